@@ -1,0 +1,3 @@
+#include "controls/btnst.h"
+
+IMPLEMENT_DYNAMIC(CButtonST, CButton)

@@ -1,0 +1,3 @@
+#include "controls/explorer1.h"
+
+IMPLEMENT_DYNCREATE(CExplorer1, CWnd)

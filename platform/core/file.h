@@ -1,0 +1,193 @@
+#pragma once
+// Files on program paths: CFile (unbuffered), CStdioFile (buffered, with text mode) and
+// CFileFind. Names given are program paths (GBK, backslashes); names returned are too.
+// Errors are reported by return values and one log line; nothing here throws.
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/core/cstring.h"
+#include "platform/core/paths.h"
+#include "platform/core/types.h"
+
+class CFileException
+{
+public:
+    enum {
+        none = 0,
+        genericException = 1,
+        fileNotFound = 2,
+        badPath = 3,
+        tooManyOpenFiles = 4,
+        accessDenied = 5,
+        invalidFile = 6,
+        removeCurrentDir = 7,
+        directoryFull = 8,
+        badSeek = 9,
+        hardIO = 10,
+        sharingViolation = 11,
+        lockViolation = 12,
+        diskFull = 13,
+        endOfFile = 14
+    };
+
+    explicit CFileException(int cause = none, LONG lOsError = -1, LPCTSTR lpszFileName = nullptr);
+
+    int m_cause;
+    LONG m_lOsError; // errno
+    CString m_strFileName;
+};
+
+class CFile
+{
+public:
+    enum OpenFlags {
+        modeRead = 0x0000,
+        modeWrite = 0x0001,
+        modeReadWrite = 0x0002,
+        shareCompat = 0x0000,
+        shareExclusive = 0x0010,
+        shareDenyWrite = 0x0020,
+        shareDenyRead = 0x0030,
+        shareDenyNone = 0x0040,
+        modeNoInherit = 0x0080,
+        modeCreate = 0x1000,
+        modeNoTruncate = 0x2000,
+        typeText = 0x4000,
+        typeBinary = 0x8000
+    };
+    enum SeekPosition { begin = 0x0, current = 0x1, end = 0x2 };
+
+    static const HANDLE hFileNull;
+
+    CFile();
+    // Opens at once; on failure the file stays closed (m_hFile == hFileNull) and one line is
+    // logged.
+    CFile(LPCTSTR lpszFileName, UINT nOpenFlags);
+    CFile(const CFile &) = delete;
+    CFile &operator=(const CFile &) = delete;
+    virtual ~CFile();
+
+    // Sharing flags are accepted and not enforced; files are never inherited by child
+    // processes. Without modeCreate the file must exist; modeCreate truncates unless
+    // modeNoTruncate is given.
+    virtual BOOL Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException *pError = nullptr);
+    // Returns the bytes read: fewer than nCount at the end of the file, 0 on error.
+    virtual UINT Read(void *lpBuf, UINT nCount);
+    virtual void Write(const void *lpBuf, UINT nCount);
+    // Returns the new position; a seek before the start fails and keeps the position.
+    virtual ULONGLONG Seek(LONGLONG lOff, UINT nFrom);
+    void SeekToBegin() { Seek(0, begin); }
+    ULONGLONG SeekToEnd() { return Seek(0, end); }
+    virtual ULONGLONG GetLength() const;
+    virtual ULONGLONG GetPosition() const;
+    virtual void SetLength(ULONGLONG dwNewLen);
+    // Writes out buffered data (CStdioFile); CFile has no buffer of its own.
+    virtual void Flush();
+    virtual void Close();
+    // Closes without reporting errors.
+    virtual void Abort();
+
+    // The full path as opened (made absolute from the current directory), its last component,
+    // and that component without its extension.
+    virtual CString GetFilePath() const;
+    virtual CString GetFileName() const;
+    virtual CString GetFileTitle() const;
+    virtual void SetFilePath(LPCTSTR lpszNewName);
+
+    operator HANDLE() const { return m_hFile; }
+
+    // Failures are logged.
+    static void Rename(LPCTSTR lpszOldName, LPCTSTR lpszNewName);
+    static void Remove(LPCTSTR lpszFileName);
+
+    HANDLE m_hFile;
+
+protected:
+    int Fd() const;
+    // Opens the descriptor; fills pError and logs on failure.
+    int OpenDescriptor(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException *pError);
+
+    CString m_strFileName;
+};
+
+// A buffered file that in text mode (the default, or typeText) writes every "\n" as "\r\n"
+// and reads "\r\n" as "\n". typeBinary passes bytes unchanged.
+class CStdioFile : public CFile
+{
+public:
+    CStdioFile();
+    CStdioFile(LPCTSTR lpszFileName, UINT nOpenFlags);
+    ~CStdioFile() override;
+
+    BOOL Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException *pError = nullptr) override;
+    UINT Read(void *lpBuf, UINT nCount) override;
+    void Write(const void *lpBuf, UINT nCount) override;
+    ULONGLONG Seek(LONGLONG lOff, UINT nFrom) override;
+    ULONGLONG GetLength() const override;
+    ULONGLONG GetPosition() const override;
+    void SetLength(ULONGLONG dwNewLen) override;
+    void Flush() override;
+    void Close() override;
+    void Abort() override;
+
+    void WriteString(LPCTSTR lpsz);
+    // Reads up to nMax - 1 bytes of one line, keeping its "\n"; nullptr at the end of the file.
+    LPTSTR ReadString(LPTSTR lpsz, UINT nMax);
+    // The next line without its line end (and, in text mode, without a trailing "\r");
+    // FALSE at the end of the file.
+    BOOL ReadString(CString &rString);
+
+    FILE *m_pStream;
+
+private:
+    enum class Direction { None, Read, Write };
+    void SwitchTo(Direction direction);
+    // The next byte with text-mode line ends translated, or EOF.
+    int GetChar();
+
+    bool m_bText = true;
+    Direction m_lastDirection = Direction::None;
+};
+
+// Lists the folder of a pattern whose last component may hold '*' and '?' (matched
+// case-insensitively; "*.*" matches every name). Entries come in name order and include "."
+// and ".." as on the original platform. Use: FindFile, then FindNextFile before reading each
+// entry; FindNextFile returns 0 when it has fetched the last one.
+class CFileFind
+{
+public:
+    CFileFind() = default;
+    virtual ~CFileFind() = default;
+
+    virtual BOOL FindFile(LPCTSTR pstrName = nullptr, DWORD dwUnused = 0);
+    virtual BOOL FindNextFile();
+    void Close();
+
+    // The found entry's name, full path, name without extension and folder (absolute, with a
+    // trailing backslash).
+    virtual CString GetFileName() const;
+    virtual CString GetFilePath() const;
+    virtual CString GetFileTitle() const;
+    virtual CString GetRoot() const;
+    ULONGLONG GetLength() const;
+    BOOL IsDirectory() const;
+    BOOL IsDots() const;
+    BOOL IsReadOnly() const;
+    BOOL IsHidden() const;
+    // TRUE when the entry has any of the FILE_ATTRIBUTE_* bits.
+    virtual BOOL MatchesMask(DWORD dwMask) const;
+
+private:
+    struct Entry
+    {
+        CString name;
+        ULONGLONG length = 0;
+        DWORD attributes = 0;
+    };
+    const Entry *Current() const;
+
+    CString m_strRoot;
+    std::vector<Entry> m_entries;
+    int m_nCurrent = -1;
+};

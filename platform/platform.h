@@ -1,0 +1,22 @@
+#pragma once
+// Everything the program's code includes of the layer.
+
+#include "platform/core/codepage.h"
+#include "platform/core/collections.h"
+#include "platform/core/cstring.h"
+#include "platform/core/file.h"
+#include "platform/core/geometry.h"
+#include "platform/core/paths.h"
+#include "platform/core/strings.h"
+#include "platform/core/trace.h"
+#include "platform/core/types.h"
+#include "platform/framework/framewndex.h"
+#include "platform/win/controls.h"
+#include "platform/win/dialog.h"
+#include "platform/win/docview.h"
+#include "platform/win/keys.h"
+#include "platform/win/messages.h"
+#include "platform/win/resources.h"
+#include "platform/win/shell.h"
+#include "platform/win/winapp.h"
+#include "platform/win/wnd.h"

@@ -1,0 +1,120 @@
+#include "platform/testing/hooks.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <cstdlib>
+#include <deque>
+
+#include "platform/win/messages.h"
+
+namespace afxtest {
+namespace {
+
+struct State
+{
+    bool testMode = false;
+    std::deque<int> boxAnswers;
+    std::vector<MessageBoxRecord> boxes;
+    std::vector<ShellRecord> shellOpens;
+    std::deque<std::function<void(CDialog &)>> dialogAnswers;
+    int screenCx = 0, screenCy = 0;
+    bool failOle = false;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+} // namespace
+
+void BeginSession(int &argc, char **argv)
+{
+    if (!QCoreApplication::instance()) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        new QApplication(argc, argv); // lives for the whole test run
+    }
+    state().testMode = true;
+    SetScreenSize(1280, 800);
+}
+
+bool IsTestMode() { return state().testMode; }
+
+void ProcessEvents()
+{
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+void QueueMessageBoxAnswer(int nAnswer) { state().boxAnswers.push_back(nAnswer); }
+const std::vector<MessageBoxRecord> &MessageBoxes() { return state().boxes; }
+void RecordMessageBox(const MessageBoxRecord &record) { state().boxes.push_back(record); }
+
+int TakeMessageBoxAnswer(UINT nType)
+{
+    if (!state().boxAnswers.empty()) {
+        int answer = state().boxAnswers.front();
+        state().boxAnswers.pop_front();
+        return answer;
+    }
+    switch (nType & MB_TYPEMASK) {
+    case MB_YESNO:
+    case MB_YESNOCANCEL:
+        return IDYES;
+    case MB_ABORTRETRYIGNORE:
+        return IDABORT;
+    case MB_RETRYCANCEL:
+        return IDRETRY;
+    default:
+        return IDOK;
+    }
+}
+
+const std::vector<ShellRecord> &ShellOpens() { return state().shellOpens; }
+void RecordShellOpen(const ShellRecord &record) { state().shellOpens.push_back(record); }
+
+void QueueDialogAnswer(std::function<void(CDialog &)> answer)
+{
+    state().dialogAnswers.push_back(std::move(answer));
+}
+
+bool TakeDialogAnswer(std::function<void(CDialog &)> &answer)
+{
+    if (state().dialogAnswers.empty())
+        return false;
+    answer = std::move(state().dialogAnswers.front());
+    state().dialogAnswers.pop_front();
+    return true;
+}
+
+void SetScreenSize(int cx, int cy)
+{
+    state().screenCx = cx;
+    state().screenCy = cy;
+}
+
+bool ScreenSize(int &cx, int &cy)
+{
+    if (!state().testMode)
+        return false;
+    cx = state().screenCx;
+    cy = state().screenCy;
+    return true;
+}
+
+void FailOleInit(bool bFail) { state().failOle = bFail; }
+bool OleInitFails() { return state().failOle; }
+
+void ClearRecords()
+{
+    state().boxAnswers.clear();
+    state().boxes.clear();
+    state().shellOpens.clear();
+    state().dialogAnswers.clear();
+    state().failOle = false;
+}
+
+} // namespace afxtest

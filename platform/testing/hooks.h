@@ -1,0 +1,68 @@
+#pragma once
+// What tests use to play the user: fire timers, answer message boxes and dialogs, read records of
+// what would leave the program (shell opens, message boxes), and set the screen size. In a test
+// session timers never tick on their own; a test fires them by id.
+
+#include <functional>
+#include <vector>
+
+#include "platform/core/cstring.h"
+
+class CDialog;
+
+namespace afxtest {
+
+// Makes the offscreen application (if none exists) and switches the layer into test mode:
+// manual timers, recorded shell opens and message boxes, a 1280 x 800 screen.
+void BeginSession(int &argc, char **argv);
+bool IsTestMode();
+
+// Timers of a window: fire one (TRUE when it was running), list the running ids, read a period.
+bool FireTimer(HWND hWnd, UINT_PTR nIDEvent);
+std::vector<UINT_PTR> RunningTimers(HWND hWnd);
+UINT TimerPeriod(HWND hWnd, UINT_PTR nIDEvent);
+
+// Delivers posted messages and pending toolkit events.
+void ProcessEvents();
+
+struct MessageBoxRecord
+{
+    CString text;
+    CString caption;
+    UINT type;
+    int answer;
+};
+// The next message box returns this answer (queued in order); without one it returns the
+// first button's id (IDOK, IDYES, IDABORT or IDRETRY).
+void QueueMessageBoxAnswer(int nAnswer);
+const std::vector<MessageBoxRecord> &MessageBoxes();
+
+struct ShellRecord
+{
+    CString verb;
+    CString file;
+    CString parameters;
+    CString directory;
+    int nShowCmd;
+    bool succeeded;
+};
+const std::vector<ShellRecord> &ShellOpens();
+void RecordShellOpen(const ShellRecord &record);
+
+// The next modal dialog calls this answer after its initialisation; the answer ends it with
+// EndDialog. A modal dialog without an answer ends at once with IDCANCEL.
+void QueueDialogAnswer(std::function<void(CDialog &)> answer);
+bool TakeDialogAnswer(std::function<void(CDialog &)> &answer);
+int TakeMessageBoxAnswer(UINT nType);
+void RecordMessageBox(const MessageBoxRecord &record);
+
+void SetScreenSize(int cx, int cy);
+bool ScreenSize(int &cx, int &cy);
+
+// Makes the next OLE initialisation fail.
+void FailOleInit(bool bFail);
+bool OleInitFails();
+
+void ClearRecords();
+
+} // namespace afxtest

@@ -1,0 +1,53 @@
+#pragma once
+// The program's resources as tables: dialog templates and menus, registered once at start-up by
+// the resources library and looked up by id.
+
+#include <vector>
+
+#include "platform/core/types.h"
+
+struct AfxDialogControl
+{
+    UINT nID;
+    const char *lpszClass; // "Button", "Edit", "Static", "ComboBox", ...
+    const char *lpszText;
+    int x, y, cx, cy;      // dialog units
+    DWORD dwStyle;
+    DWORD dwExStyle;
+};
+
+struct AfxDialogTemplate
+{
+    UINT nID;
+    const char *lpszName; // templates stored under a name instead of a number, else nullptr
+    DWORD dwStyle;
+    DWORD dwExStyle;
+    int x, y, cx, cy;     // dialog units
+    const char *lpszCaption;
+    const char *lpszFont;
+    int nFontSize;
+    std::vector<AfxDialogControl> controls;
+};
+
+struct AfxMenuItem
+{
+    UINT nID;          // 0 for a separator or a popup
+    const char *lpszText;
+    std::vector<AfxMenuItem> popup;
+};
+
+struct AfxMenuTemplate
+{
+    UINT nID;
+    std::vector<AfxMenuItem> items;
+};
+
+void AfxRegisterDialogTemplate(const AfxDialogTemplate &tmpl);
+const AfxDialogTemplate *AfxFindDialogTemplate(UINT nID);
+const AfxDialogTemplate *AfxFindDialogTemplate(const char *lpszName);
+void AfxRegisterMenuTemplate(const AfxMenuTemplate &tmpl);
+const AfxMenuTemplate *AfxFindMenuTemplate(UINT nID);
+
+// Converts dialog units of the dialog font ("MS Shell Dlg" 8) to pixels.
+int AfxDialogUnitsToPixelsX(int x);
+int AfxDialogUnitsToPixelsY(int y);

@@ -1,0 +1,61 @@
+#include "platform/win/shell.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+#include <unistd.h>
+
+#include "platform/core/codepage.h"
+#include "platform/core/paths.h"
+#include "platform/core/trace.h"
+#include "platform/testing/hooks.h"
+
+namespace {
+
+bool isWebAddress(const CString &target)
+{
+    CString lower = target;
+    lower.MakeLower();
+    return lower.Find("http://") == 0 || lower.Find("https://") == 0 || lower.Find("www.") == 0;
+}
+
+HINSTANCE result(INT_PTR code) { return reinterpret_cast<HINSTANCE>(code); }
+
+} // namespace
+
+HINSTANCE ShellExecute(HWND, LPCTSTR lpOperation, LPCTSTR lpFile, LPCTSTR lpParameters,
+                       LPCTSTR lpDirectory, int nShowCmd)
+{
+    CString file = lpFile ? lpFile : "";
+    const bool web = isWebAddress(file);
+    const std::string osPath = web ? std::string() : ToOsPath(file);
+    const bool exists = web || (!file.IsEmpty() && QFileInfo::exists(QString::fromStdString(osPath)));
+    if (afxtest::IsTestMode()) {
+        afxtest::RecordShellOpen({lpOperation ? lpOperation : "open", file,
+                                  lpParameters ? lpParameters : "",
+                                  lpDirectory ? lpDirectory : "", nShowCmd, exists});
+        return result(exists ? 42 : SE_ERR_FNF);
+    }
+    if (!exists) {
+        AfxTrace(TraceLevel::Warning, "shell: %s not found", osPath.c_str());
+        return result(SE_ERR_FNF);
+    }
+    if (web) {
+        QString address = QString::fromStdString(GbkToUtf8(file.GetString()));
+        if (!address.contains(QLatin1String("://")))
+            address.prepend(QLatin1String("http://"));
+        return result(QDesktopServices::openUrl(QUrl(address)) ? 42 : SE_ERR_FNF);
+    }
+    QFileInfo info(QString::fromStdString(osPath));
+    if (info.isFile() && info.isExecutable()) {
+        QStringList args;
+        if (lpParameters && *lpParameters)
+            args = QProcess::splitCommand(QString::fromStdString(GbkToUtf8(lpParameters)));
+        QString dir = lpDirectory && *lpDirectory ? QString::fromStdString(ToOsPath(lpDirectory))
+                                                  : info.absolutePath();
+        return result(QProcess::startDetached(info.absoluteFilePath(), args, dir) ? 42 : SE_ERR_FNF);
+    }
+    return result(QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? 42
+                                                                                          : SE_ERR_FNF);
+}

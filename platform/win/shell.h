@@ -1,0 +1,12 @@
+#pragma once
+// The desktop shell: "open" hands a file or folder to its default application, a web address to
+// the browser, and starts a program. Tests read a record instead (platform/testing/hooks.h).
+
+#include "platform/core/types.h"
+
+#define SE_ERR_FNF 2
+#define SE_ERR_PNF 3
+
+// Returns a value above 32 on success, as the original does.
+HINSTANCE ShellExecute(HWND hwnd, LPCTSTR lpOperation, LPCTSTR lpFile, LPCTSTR lpParameters,
+                       LPCTSTR lpDirectory, int nShowCmd);

@@ -1,0 +1,1204 @@
+#include "platform/win/wnd.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+#include <cstring>
+#include <unordered_map>
+
+#include "platform/core/codepage.h"
+#include "platform/core/paths.h"
+#include "platform/core/trace.h"
+#include "platform/testing/hooks.h"
+#include "platform/win/keys_p.h"
+#include "platform/win/wnd_p.h"
+
+namespace afx {
+namespace {
+
+const char *const kHandleProperty = "quill_hwnd";
+
+std::unordered_map<UINT_PTR, WndRecord> &registry()
+{
+    static std::unordered_map<UINT_PTR, WndRecord> map;
+    return map;
+}
+
+UINT_PTR nextHandle = 0x10000;
+
+// The toolkit's own processing was asked for by the handler of the current input message.
+bool defaultRequested = false;
+
+} // namespace
+
+HWND RegisterWindow(CWnd *owner, QWidget *widget, QWidget *client, HWND parent, UINT id,
+                    DWORD style, DWORD exStyle)
+{
+    UINT_PTR value = (nextHandle += 4);
+    WndRecord &rec = registry()[value];
+    rec.owner = owner;
+    rec.widget = widget;
+    rec.client = client ? client : widget;
+    rec.parent = parent;
+    rec.id = id;
+    rec.style = style;
+    rec.exStyle = exStyle;
+    widget->setProperty(kHandleProperty, QVariant::fromValue<qulonglong>(value));
+    return reinterpret_cast<HWND>(value);
+}
+
+WndRecord *Record(HWND hWnd)
+{
+    auto it = registry().find(reinterpret_cast<UINT_PTR>(hWnd));
+    return it == registry().end() ? nullptr : &it->second;
+}
+
+HWND HandleOf(const QObject *object)
+{
+    for (; object; object = object->parent()) {
+        QVariant v = object->property(kHandleProperty);
+        if (v.isValid()) {
+            HWND h = reinterpret_cast<HWND>(UINT_PTR(v.toULongLong()));
+            if (Record(h))
+                return h;
+        }
+    }
+    return nullptr;
+}
+
+QWidget *Widget(HWND hWnd)
+{
+    WndRecord *rec = Record(hWnd);
+    return rec ? rec->widget.data() : nullptr;
+}
+
+QWidget *ClientWidget(HWND hWnd)
+{
+    WndRecord *rec = Record(hWnd);
+    return rec ? rec->client.data() : nullptr;
+}
+
+std::vector<HWND> Children(HWND hWnd)
+{
+    std::vector<HWND> children;
+    for (auto &[value, rec] : registry())
+        if (rec.parent == hWnd)
+            children.push_back(reinterpret_cast<HWND>(value));
+    std::sort(children.begin(), children.end()); // creation order
+    return children;
+}
+
+QString ToQString(const char *gbk)
+{
+    if (!gbk)
+        return QString();
+    std::u16string text = GbkToUtf16(gbk);
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+QString ToQString(const CString &gbk) { return ToQString(gbk.GetString()); }
+
+CString FromQString(const QString &text)
+{
+    return Utf16ToGbk(std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()),
+                                          size_t(text.size())));
+}
+
+void NotifyParent(HWND hControl, UINT nCode)
+{
+    WndRecord *rec = Record(hControl);
+    if (!rec || !rec->parent)
+        return;
+    ::SendMessage(rec->parent, WM_COMMAND, MAKEWPARAM(rec->id, nCode),
+                  reinterpret_cast<LPARAM>(hControl));
+}
+
+namespace {
+
+// Posted messages travel through the toolkit's event queue, so they keep their order and are
+// dropped when their window is gone by the time they arrive.
+class PostedMessageEvent : public QEvent
+{
+public:
+    static QEvent::Type type()
+    {
+        static int t = QEvent::registerEventType();
+        return QEvent::Type(t);
+    }
+    PostedMessageEvent(HWND h, UINT m, WPARAM w, LPARAM l)
+        : QEvent(type()), hWnd(h), message(m), wParam(w), lParam(l)
+    {}
+    HWND hWnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+class Dispatcher : public QObject
+{
+public:
+    bool event(QEvent *e) override
+    {
+        if (e->type() != PostedMessageEvent::type())
+            return QObject::event(e);
+        auto *pm = static_cast<PostedMessageEvent *>(e);
+        if (Record(pm->hWnd))
+            ::SendMessage(pm->hWnd, pm->message, pm->wParam, pm->lParam);
+        return true;
+    }
+};
+
+Dispatcher *dispatcher()
+{
+    static Dispatcher *d = new Dispatcher;
+    return d;
+}
+
+UINT mouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
+{
+    UINT flags = 0;
+    if (buttons & Qt::LeftButton)
+        flags |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        flags |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        flags |= MK_MBUTTON;
+    if (mods & Qt::ShiftModifier)
+        flags |= MK_SHIFT;
+    if (mods & Qt::ControlModifier)
+        flags |= MK_CONTROL;
+    return flags;
+}
+
+// Turns an input event into the message that the original platform would deliver, or returns
+// FALSE for events that carry none.
+bool translateInput(QObject *obj, QEvent *e, HWND hWnd, MSG &msg)
+{
+    msg = MSG{hWnd, 0, 0, 0, 0, 0, 0};
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+        auto *me = static_cast<QMouseEvent *>(e);
+        QWidget *client = ClientWidget(hWnd);
+        QPoint pos = me->globalPosition().toPoint();
+        if (client)
+            pos = client->mapFromGlobal(pos);
+        const bool right = me->button() == Qt::RightButton;
+        const bool middle = me->button() == Qt::MiddleButton;
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+            msg.message = right ? WM_RBUTTONDOWN : middle ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
+            break;
+        case QEvent::MouseButtonRelease:
+            msg.message = right ? WM_RBUTTONUP : middle ? WM_MBUTTONUP : WM_LBUTTONUP;
+            break;
+        case QEvent::MouseButtonDblClick:
+            msg.message = right ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK;
+            break;
+        default:
+            msg.message = WM_MOUSEMOVE;
+            break;
+        }
+        msg.wParam = mouseFlags(me->buttons(), me->modifiers());
+        msg.lParam = MAKELPARAM(pos.x(), pos.y());
+        QPoint g = me->globalPosition().toPoint();
+        msg.ptX = g.x();
+        msg.ptY = g.y();
+        return true;
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        auto *ke = static_cast<QKeyEvent *>(e);
+        UINT vk = VirtualKeyFromQt(ke->key());
+        if (!vk)
+            return false;
+        const bool alt = ke->modifiers() & Qt::AltModifier;
+        if (e->type() == QEvent::KeyPress)
+            msg.message = alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
+        else
+            msg.message = alt ? WM_SYSKEYUP : WM_KEYUP;
+        msg.wParam = vk;
+        msg.lParam = MAKELPARAM(1, 0);
+        return true;
+    }
+    default:
+        (void)obj;
+        return false;
+    }
+}
+
+// Input goes first through PreTranslateMessage of the window and each of its ancestors, then to
+// the window's own message map.
+class InputFilter : public QObject
+{
+public:
+    bool eventFilter(QObject *obj, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            NoteKeyEvent(static_cast<QKeyEvent *>(e));
+            [[fallthrough]];
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            return input(obj, e);
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+            return dragEnter(obj, static_cast<QDropEvent *>(e));
+        case QEvent::Drop:
+            return drop(obj, static_cast<QDropEvent *>(e));
+        case QEvent::Close:
+            return close(obj, static_cast<QCloseEvent *>(e));
+        case QEvent::Resize:
+            return resize(obj);
+        default:
+            return false;
+        }
+    }
+
+private:
+    // The toolkit hands an input event that a child leaves alone to its parents; the original
+    // platform delivers it once, to the window under the pointer or with the focus.
+    const QEvent *m_lastEvent = nullptr;
+    QEvent::Type m_lastType = QEvent::None;
+    quint64 m_lastTimestamp = 0;
+
+    bool input(QObject *obj, QEvent *e)
+    {
+        if (!obj->isWidgetType())
+            return false;
+        auto *ie = static_cast<QInputEvent *>(e);
+        if ((e == m_lastEvent || (ie->timestamp() != 0 && ie->timestamp() == m_lastTimestamp))
+            && e->type() == m_lastType)
+            return false;
+        HWND hWnd = HandleOf(obj);
+        if (!hWnd)
+            return false;
+        MSG msg;
+        if (!translateInput(obj, e, hWnd, msg))
+            return false;
+        m_lastEvent = e;
+        m_lastType = e->type();
+        m_lastTimestamp = ie->timestamp();
+
+        for (HWND h = hWnd; h;) {
+            WndRecord *rec = Record(h);
+            if (!rec)
+                break;
+            HWND parent = rec->parent;
+            if (rec->owner && rec->owner->PreTranslateMessage(&msg))
+                return true;
+            h = parent;
+        }
+        if (!Record(hWnd))
+            return true;
+        defaultRequested = false;
+        const bool handled = dispatchInput(hWnd, msg, e);
+        return handled && !defaultRequested;
+    }
+
+    static bool dispatchInput(HWND hWnd, const MSG &msg, QEvent *e)
+    {
+        WndRecord *rec = Record(hWnd);
+        if (!rec || !rec->owner)
+            return false;
+        CWnd *owner = rec->owner;
+        bool handled = owner->FindMessageEntry(msg.message, 0, 0) != nullptr;
+        if (handled)
+            owner->WindowProc(msg.message, msg.wParam, msg.lParam);
+        if (e->type() == QEvent::KeyPress && Record(hWnd)) {
+            auto *ke = static_cast<QKeyEvent *>(e);
+            CString text = FromQString(ke->text());
+            if (!text.IsEmpty() && (unsigned char)text[0] >= 0x20
+                && owner->FindMessageEntry(WM_CHAR, 0, 0)) {
+                UINT ch = (unsigned char)text[0];
+                if (text.GetLength() >= 2 && IsGbkLeadByte((unsigned char)text[0]))
+                    ch = (ch << 8) | (unsigned char)text[1];
+                owner->WindowProc(WM_CHAR, ch, MAKELPARAM(1, 0));
+                handled = true;
+            }
+        }
+        return handled;
+    }
+
+    static bool dragEnter(QObject *obj, QDropEvent *e)
+    {
+        auto *w = qobject_cast<QWidget *>(obj);
+        if (!w || !w->acceptDrops() || !HandleOf(obj) || !e->mimeData()->hasUrls())
+            return false;
+        e->acceptProposedAction();
+        return true;
+    }
+
+    static bool drop(QObject *obj, QDropEvent *e)
+    {
+        auto *w = qobject_cast<QWidget *>(obj);
+        HWND hWnd = HandleOf(obj);
+        if (!w || !w->acceptDrops() || !hWnd || !e->mimeData()->hasUrls())
+            return false;
+        std::vector<CString> files;
+        for (const QUrl &url : e->mimeData()->urls())
+            if (url.isLocalFile())
+                files.push_back(FromOsPath(url.toLocalFile().toStdString()));
+        e->acceptProposedAction();
+        if (!files.empty())
+            ::SendMessage(hWnd, WM_DROPFILES,
+                          reinterpret_cast<WPARAM>(AfxCreateDropHandle(files)), 0);
+        return true;
+    }
+
+    static bool close(QObject *obj, QCloseEvent *e)
+    {
+        HWND hWnd = HandleOf(obj);
+        WndRecord *rec = Record(hWnd);
+        if (!rec || rec->widget != obj || rec->destroying)
+            return false;
+        e->ignore(); // the window decides through WM_CLOSE whether it goes
+        ::SendMessage(hWnd, WM_CLOSE, 0, 0);
+        return true;
+    }
+
+    static bool resize(QObject *obj)
+    {
+        HWND hWnd = HandleOf(obj);
+        WndRecord *rec = Record(hWnd);
+        if (!rec || rec->widget != obj)
+            return false;
+        QWidget *client = rec->client ? rec->client.data() : rec->widget.data();
+        UINT kind = rec->widget->isMaximized() ? SIZE_MAXIMIZED
+                    : rec->widget->isMinimized() ? SIZE_MINIMIZED
+                                                 : SIZE_RESTORED;
+        ::SendMessage(hWnd, WM_SIZE, kind, MAKELPARAM(client->width(), client->height()));
+        return false;
+    }
+};
+
+} // namespace
+
+void InstallEventPlumbing()
+{
+    static bool installed = false;
+    if (installed || !QCoreApplication::instance())
+        return;
+    installed = true;
+    qApp->installEventFilter(new InputFilter);
+    dispatcher();
+}
+
+
+} // namespace afx
+
+using namespace afx;
+
+// ---- drop handles --------------------------------------------------------------------------
+
+struct HDROP__
+{
+    std::vector<CString> files;
+};
+
+HDROP AfxCreateDropHandle(const std::vector<CString> &files) { return new HDROP__{files}; }
+
+UINT DragQueryFile(HDROP hDrop, UINT iFile, LPSTR lpszFile, UINT cch)
+{
+    if (!hDrop)
+        return 0;
+    if (iFile == 0xFFFFFFFF)
+        return UINT(hDrop->files.size());
+    if (iFile >= hDrop->files.size())
+        return 0;
+    const CString &name = hDrop->files[iFile];
+    if (!lpszFile || cch == 0)
+        return UINT(name.GetLength());
+    UINT n = std::min<UINT>(UINT(name.GetLength()), cch - 1);
+    std::memcpy(lpszFile, name.GetString(), n);
+    lpszFile[n] = '\0';
+    return n;
+}
+
+void DragFinish(HDROP hDrop) { delete hDrop; }
+
+// ---- CWnd ----------------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
+
+BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
+END_MESSAGE_MAP()
+
+CWnd::~CWnd()
+{
+    if (m_hWnd && Record(m_hWnd)) {
+        if (QCoreApplication::instance())
+            DestroyWindow();
+        else
+            registry().erase(reinterpret_cast<UINT_PTR>(m_hWnd));
+    }
+}
+
+CWnd *CWnd::FromHandle(HWND hWnd)
+{
+    WndRecord *rec = Record(hWnd);
+    return rec ? rec->owner : nullptr;
+}
+
+BOOL CWnd::Attach(HWND hWnd)
+{
+    WndRecord *rec = Record(hWnd);
+    if (!rec || m_hWnd)
+        return FALSE;
+    if (rec->ownerIsGeneric) {
+        rec->owner->m_hWnd = nullptr; // the window stays; only its stand-in object goes
+        delete rec->owner;
+    }
+    rec->owner = this;
+    rec->ownerIsGeneric = false;
+    m_hWnd = hWnd;
+    return TRUE;
+}
+
+HWND CWnd::Detach()
+{
+    HWND h = m_hWnd;
+    if (WndRecord *rec = Record(h)) {
+        rec->owner = new CWnd;
+        rec->owner->m_hWnd = h;
+        rec->ownerIsGeneric = true;
+    }
+    m_hWnd = nullptr;
+    return h;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT nID, CWnd *pParent)
+{
+    CWnd *item = pParent ? pParent->GetDlgItem(int(nID)) : nullptr;
+    return item ? Attach(item->m_hWnd) : FALSE;
+}
+
+BOOL CWnd::PreCreateWindow(CREATESTRUCT &) { return TRUE; }
+
+BOOL CWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT &rect,
+                  CWnd *pParentWnd, UINT nID, void *pContext)
+{
+    return CreateEx(0, lpszClassName, lpszWindowName, dwStyle | WS_CHILD, rect, pParentWnd, nID,
+                    pContext);
+}
+
+BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
+                    const RECT &rect, CWnd *pParentWnd, UINT nID, LPVOID lpParam)
+{
+    return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top,
+                    rect.right - rect.left, rect.bottom - rect.top,
+                    pParentWnd ? pParentWnd->m_hWnd : nullptr,
+                    reinterpret_cast<HMENU>(UINT_PTR(nID)), lpParam);
+}
+
+BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
+                    int x, int y, int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu,
+                    LPVOID lpParam)
+{
+    CREATESTRUCT cs{lpParam, nullptr, nIDorHMenu, hWndParent, nHeight, nWidth, y, x,
+                    LONG(dwStyle), lpszWindowName, lpszClassName, dwExStyle};
+    if (!PreCreateWindow(cs))
+        return FALSE;
+    return CreateFromStruct(cs, UINT(reinterpret_cast<UINT_PTR>(nIDorHMenu)));
+}
+
+HWND CWnd::CreateNativeWindow(CREATESTRUCT &cs, UINT nID)
+{
+    InstallEventPlumbing();
+    QWidget *parent = cs.hwndParent ? ClientWidget(cs.hwndParent) : nullptr;
+    if (cs.hwndParent && !parent)
+        return nullptr;
+    QWidget *w = CreateWidgetForClass(cs, (cs.style & WS_CHILD) ? parent : nullptr);
+    if (!(cs.style & WS_CHILD) && parent) {
+        // An owned top-level window (popup or dialog) stays above its owner.
+        w->setParent(parent->window(), w->windowFlags() | Qt::Window);
+    }
+    w->setGeometry(cs.x, cs.y, std::max(0, cs.cx), std::max(0, cs.cy));
+    if (cs.lpszName)
+        w->setWindowTitle(ToQString(cs.lpszName));
+    HWND h = RegisterWindow(this, w, nullptr, cs.hwndParent, nID, DWORD(cs.style), cs.dwExStyle);
+    ConnectControl(w, h);
+    return h;
+}
+
+BOOL CWnd::CreateFromStruct(CREATESTRUCT &cs, UINT nID)
+{
+    HWND h = CreateNativeWindow(cs, nID);
+    if (!h)
+        return FALSE;
+    m_hWnd = h;
+    if (cs.style & WS_DISABLED)
+        Widget(h)->setEnabled(false);
+    if (SendMessage(WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+        DestroyWindow();
+        return FALSE;
+    }
+    if (!Record(h))
+        return FALSE;
+    if (cs.dwExStyle & WS_EX_ACCEPTFILES)
+        DragAcceptFiles(TRUE);
+    if (cs.style & WS_VISIBLE)
+        ShowWindow((cs.style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOW);
+    return TRUE;
+}
+
+BOOL CWnd::DestroyWindow()
+{
+    HWND h = m_hWnd;
+    WndRecord *rec = Record(h);
+    if (!rec)
+        return FALSE;
+    if (rec->destroying)
+        return TRUE;
+    rec->destroying = true;
+    SendMessage(WM_DESTROY);
+    for (HWND child : Children(h)) {
+        if (CWnd *c = FromHandle(child))
+            c->DestroyWindow();
+    }
+    rec = Record(h);
+    QPointer<QWidget> widget = rec->widget;
+    for (auto &[id, timer] : rec->timers)
+        delete timer;
+    const bool generic = rec->ownerIsGeneric;
+    CWnd *owner = rec->owner;
+    registry().erase(reinterpret_cast<UINT_PTR>(h));
+    if (widget) {
+        widget->setProperty(kHandleProperty, QVariant());
+        widget->hide();
+        widget->deleteLater();
+    }
+    if (owner)
+        owner->m_hWnd = nullptr;
+    if (generic) {
+        delete owner;
+    } else if (owner) {
+        owner->m_hWnd = h; // PostNcDestroy sees the handle being destroyed, as the original does
+        owner->OnWndMsg(WM_NCDESTROY, 0, 0, nullptr);
+        owner->m_hWnd = nullptr;
+        owner->PostNcDestroy(); // may delete the object
+    }
+    return TRUE;
+}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return ::SendMessage(m_hWnd, message, wParam, lParam);
+}
+
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return ::PostMessage(m_hWnd, message, wParam, lParam);
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = 0;
+    MSG saved = m_currentMsg;
+    m_currentMsg = MSG{m_hWnd, message, wParam, lParam, 0, 0, 0};
+    if (!OnWndMsg(message, wParam, lParam, &result))
+        result = DefWindowProc(message, wParam, lParam);
+    m_currentMsg = saved;
+    return result;
+}
+
+const MSG *CWnd::GetCurrentMessage() { return &m_currentMsg; }
+
+BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT *pResult)
+{
+    LRESULT result = 0;
+    BOOL handled = FALSE;
+    if (message == WM_COMMAND) {
+        handled = OnCommand(wParam, lParam);
+    } else if (message == WM_NOTIFY) {
+        handled = OnNotify(wParam, lParam, &result);
+    } else if (const AFX_MSGMAP_ENTRY *e = FindMessageEntry(message, 0, 0)) {
+        result = e->pfn(this, AFX_MSGCALL{message, wParam, lParam, 0, nullptr, nullptr});
+        handled = TRUE;
+    }
+    if (pResult)
+        *pResult = result;
+    return handled;
+}
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    UINT nID = LOWORD(wParam);
+    int nCode = HIWORD(wParam);
+    (void)lParam;
+    return OnCmdMsg(nID, nCode, nullptr, nullptr);
+}
+
+BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT *pResult)
+{
+    auto *nmhdr = reinterpret_cast<NMHDR *>(lParam);
+    if (!nmhdr)
+        return FALSE;
+    const AFX_MSGMAP_ENTRY *e = FindMessageEntry(WM_NOTIFY, nmhdr->code, UINT(nmhdr->idFrom));
+    if (!e)
+        return FALSE;
+    e->pfn(this, AFX_MSGCALL{WM_NOTIFY, nmhdr->idFrom, lParam, UINT(nmhdr->idFrom), nmhdr,
+                             pResult});
+    return TRUE;
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CLOSE:
+        DestroyWindow();
+        return 0;
+    case WM_SETTEXT:
+        if (QWidget *w = Widget(m_hWnd))
+            SetWidgetText(w, ToQString(reinterpret_cast<const char *>(lParam)));
+        return TRUE;
+    case WM_GETTEXTLENGTH:
+        if (QWidget *w = Widget(m_hWnd))
+            return FromQString(WidgetText(w)).GetLength();
+        return 0;
+    case WM_GETTEXT: {
+        QWidget *w = Widget(m_hWnd);
+        auto *buf = reinterpret_cast<char *>(lParam);
+        if (!w || !buf || wParam == 0)
+            return 0;
+        CString text = FromQString(WidgetText(w));
+        size_t n = std::min<size_t>(size_t(text.GetLength()), size_t(wParam) - 1);
+        std::memcpy(buf, text.GetString(), n);
+        buf[n] = '\0';
+        return LRESULT(n);
+    }
+    case WM_DROPFILES:
+        return 0;
+    default:
+        afx::defaultRequested = true;
+        return 0;
+    }
+}
+
+LRESULT CWnd::Default()
+{
+    afx::defaultRequested = true;
+    return 0;
+}
+
+BOOL CWnd::PreTranslateMessage(MSG *) { return FALSE; }
+
+int CWnd::OnCreate(LPCREATESTRUCT) { return 0; }
+
+void CWnd::OnClose() { DestroyWindow(); }
+
+void CWnd::OnDropFiles(HDROP hDropInfo) { DragFinish(hDropInfo); }
+
+// Timers ------------------------------------------------------------------------------------
+
+UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void *)
+{
+    WndRecord *rec = Record(m_hWnd);
+    if (!rec)
+        return 0;
+    auto it = rec->timers.find(nIDEvent);
+    QTimer *timer = it != rec->timers.end() ? it->second : nullptr;
+    if (!timer) {
+        timer = new QTimer;
+        HWND h = m_hWnd;
+        QObject::connect(timer, &QTimer::timeout, [h, nIDEvent] {
+            ::SendMessage(h, WM_TIMER, nIDEvent, 0);
+        });
+        rec->timers[nIDEvent] = timer;
+    }
+    rec->timerPeriods[nIDEvent] = nElapse;
+    timer->stop();
+    timer->setInterval(int(std::max<UINT>(nElapse, 1)));
+    if (!afxtest::IsTestMode())
+        timer->start();
+    return nIDEvent;
+}
+
+BOOL CWnd::KillTimer(UINT_PTR nIDEvent)
+{
+    WndRecord *rec = Record(m_hWnd);
+    if (!rec)
+        return FALSE;
+    auto it = rec->timers.find(nIDEvent);
+    if (it == rec->timers.end())
+        return FALSE;
+    it->second->stop();
+    it->second->deleteLater();
+    rec->timers.erase(it);
+    rec->timerPeriods.erase(nIDEvent);
+    return TRUE;
+}
+
+// State and geometry -------------------------------------------------------------------------
+
+BOOL CWnd::ShowWindow(int nCmdShow)
+{
+    QWidget *w = Widget(m_hWnd);
+    if (!w)
+        return FALSE;
+    const BOOL wasVisible = !w->isHidden();
+    const bool show = nCmdShow != SW_HIDE;
+    if (bool(wasVisible) != show)
+        SendMessage(WM_SHOWWINDOW, show, 0);
+    if (!Record(m_hWnd))
+        return wasVisible;
+    switch (nCmdShow) {
+    case SW_HIDE:
+        w->hide();
+        break;
+    case SW_SHOWMAXIMIZED:
+        if (w->isWindow())
+            w->showMaximized();
+        else
+            w->show();
+        break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+        if (w->isWindow())
+            w->showMinimized();
+        break;
+    case SW_RESTORE:
+    case SW_SHOWNORMAL:
+        if (w->isWindow() && (w->isMaximized() || w->isMinimized()))
+            w->showNormal();
+        else
+            w->show();
+        break;
+    default:
+        w->show();
+        break;
+    }
+    return wasVisible;
+}
+
+BOOL CWnd::IsWindowVisible() const
+{
+    QWidget *w = Widget(m_hWnd);
+    return w && w->isVisible();
+}
+
+BOOL CWnd::IsZoomed() const
+{
+    QWidget *w = Widget(m_hWnd);
+    return w && w->isMaximized();
+}
+
+BOOL CWnd::IsIconic() const
+{
+    QWidget *w = Widget(m_hWnd);
+    return w && w->isMinimized();
+}
+
+BOOL CWnd::EnableWindow(BOOL bEnable)
+{
+    QWidget *w = Widget(m_hWnd);
+    if (!w)
+        return FALSE;
+    BOOL wasDisabled = !w->isEnabled();
+    w->setEnabled(bEnable);
+    return wasDisabled;
+}
+
+BOOL CWnd::IsWindowEnabled() const
+{
+    QWidget *w = Widget(m_hWnd);
+    return w && w->isEnabled();
+}
+
+void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL)
+{
+    if (QWidget *w = Widget(m_hWnd))
+        w->setGeometry(x, y, std::max(0, nWidth), std::max(0, nHeight));
+}
+
+void CWnd::MoveWindow(LPCRECT r, BOOL bRepaint)
+{
+    MoveWindow(r->left, r->top, r->right - r->left, r->bottom - r->top, bRepaint);
+}
+
+BOOL CWnd::SetWindowPos(const CWnd *pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags)
+{
+    QWidget *w = Widget(m_hWnd);
+    if (!w)
+        return FALSE;
+    if (!(nFlags & SWP_NOMOVE))
+        w->move(x, y);
+    if (!(nFlags & SWP_NOSIZE))
+        w->resize(std::max(0, cx), std::max(0, cy));
+    if (!(nFlags & SWP_NOZORDER) && w->isWindow()) {
+        HWND after = pWndInsertAfter ? pWndInsertAfter->m_hWnd : HWND_TOP;
+        if (pWndInsertAfter == reinterpret_cast<const CWnd *>(HWND_TOPMOST)
+            || after == HWND_TOPMOST) {
+            w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+            if (WndRecord *rec = Record(m_hWnd))
+                rec->exStyle |= WS_EX_TOPMOST;
+        } else if (pWndInsertAfter == reinterpret_cast<const CWnd *>(HWND_NOTOPMOST)
+                   || after == HWND_NOTOPMOST) {
+            w->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+            if (WndRecord *rec = Record(m_hWnd))
+                rec->exStyle &= ~DWORD(WS_EX_TOPMOST);
+        }
+    }
+    if (nFlags & SWP_SHOWWINDOW)
+        ShowWindow(SW_SHOW);
+    if (nFlags & SWP_HIDEWINDOW)
+        ShowWindow(SW_HIDE);
+    return TRUE;
+}
+
+void CWnd::GetClientRect(LPRECT lpRect) const
+{
+    QWidget *c = ClientWidget(m_hWnd);
+    *lpRect = c ? RECT{0, 0, c->width(), c->height()} : RECT{0, 0, 0, 0};
+}
+
+void CWnd::GetWindowRect(LPRECT lpRect) const
+{
+    QWidget *w = Widget(m_hWnd);
+    if (!w) {
+        *lpRect = RECT{0, 0, 0, 0};
+        return;
+    }
+    QPoint tl = w->isWindow() ? w->frameGeometry().topLeft() : w->mapToGlobal(QPoint(0, 0));
+    QSize size = w->isWindow() ? w->frameGeometry().size() : w->size();
+    *lpRect = RECT{tl.x(), tl.y(), tl.x() + size.width(), tl.y() + size.height()};
+}
+
+void CWnd::ClientToScreen(LPPOINT p) const
+{
+    if (QWidget *c = ClientWidget(m_hWnd)) {
+        QPoint g = c->mapToGlobal(QPoint(p->x, p->y));
+        *p = POINT{g.x(), g.y()};
+    }
+}
+
+void CWnd::ClientToScreen(LPRECT r) const
+{
+    POINT tl{r->left, r->top}, br{r->right, r->bottom};
+    ClientToScreen(&tl);
+    ClientToScreen(&br);
+    *r = RECT{tl.x, tl.y, br.x, br.y};
+}
+
+void CWnd::ScreenToClient(LPPOINT p) const
+{
+    if (QWidget *c = ClientWidget(m_hWnd)) {
+        QPoint l = c->mapFromGlobal(QPoint(p->x, p->y));
+        *p = POINT{l.x(), l.y()};
+    }
+}
+
+void CWnd::ScreenToClient(LPRECT r) const
+{
+    POINT tl{r->left, r->top}, br{r->right, r->bottom};
+    ScreenToClient(&tl);
+    ScreenToClient(&br);
+    *r = RECT{tl.x, tl.y, br.x, br.y};
+}
+
+void CWnd::CenterWindow(CWnd *pAlternateOwner)
+{
+    QWidget *w = Widget(m_hWnd);
+    if (!w)
+        return;
+    CRect area(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    CWnd *owner = pAlternateOwner ? pAlternateOwner : GetParent();
+    if (owner && owner->m_hWnd)
+        owner->GetWindowRect(area);
+    if (w->isWindow())
+        w->move(area.left + (area.Width() - w->width()) / 2,
+                area.top + (area.Height() - w->height()) / 2);
+}
+
+void CWnd::BringWindowToTop()
+{
+    if (QWidget *w = Widget(m_hWnd))
+        w->raise();
+}
+
+BOOL CWnd::SetForegroundWindow()
+{
+    QWidget *w = Widget(m_hWnd);
+    if (!w)
+        return FALSE;
+    w->raise();
+    w->activateWindow();
+    return TRUE;
+}
+
+void CWnd::Invalidate(BOOL)
+{
+    if (QWidget *w = Widget(m_hWnd))
+        w->update();
+}
+
+void CWnd::UpdateWindow()
+{
+    if (QWidget *w = Widget(m_hWnd))
+        w->repaint();
+}
+
+// Text, ids and relations --------------------------------------------------------------------
+
+void CWnd::SetWindowText(LPCTSTR lpszString)
+{
+    SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpszString ? lpszString : ""));
+}
+
+void CWnd::GetWindowText(CString &rString) const
+{
+    auto *self = const_cast<CWnd *>(this);
+    int n = int(self->SendMessage(WM_GETTEXTLENGTH, 0, 0));
+    std::string buf(size_t(n) + 1, '\0');
+    n = int(self->SendMessage(WM_GETTEXT, WPARAM(buf.size()), reinterpret_cast<LPARAM>(buf.data())));
+    rString = CString(buf.data(), n);
+}
+
+int CWnd::GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const
+{
+    CString text;
+    GetWindowText(text);
+    if (!lpszStringBuf || nMaxCount <= 0)
+        return 0;
+    int n = std::min(text.GetLength(), nMaxCount - 1);
+    std::memcpy(lpszStringBuf, text.GetString(), size_t(n));
+    lpszStringBuf[n] = '\0';
+    return n;
+}
+
+int CWnd::GetWindowTextLength() const
+{
+    return int(const_cast<CWnd *>(this)->SendMessage(WM_GETTEXTLENGTH, 0, 0));
+}
+
+int CWnd::GetDlgCtrlID() const
+{
+    WndRecord *rec = Record(m_hWnd);
+    return rec ? int(rec->id) : 0;
+}
+
+int CWnd::SetDlgCtrlID(int nID)
+{
+    WndRecord *rec = Record(m_hWnd);
+    if (!rec)
+        return 0;
+    int old = int(rec->id);
+    rec->id = UINT(nID);
+    return old;
+}
+
+CWnd *CWnd::GetDlgItem(int nID) const
+{
+    for (HWND child : Children(m_hWnd))
+        if (WndRecord *rec = Record(child); rec && rec->id == UINT(nID))
+            return rec->owner;
+    return nullptr;
+}
+
+void CWnd::SetDlgItemText(int nID, LPCTSTR lpszString)
+{
+    if (CWnd *item = GetDlgItem(nID))
+        item->SetWindowText(lpszString);
+}
+
+int CWnd::GetDlgItemText(int nID, CString &rString) const
+{
+    rString.Empty();
+    if (CWnd *item = GetDlgItem(nID))
+        item->GetWindowText(rString);
+    return rString.GetLength();
+}
+
+CWnd *CWnd::GetParent() const
+{
+    WndRecord *rec = Record(m_hWnd);
+    return rec ? FromHandle(rec->parent) : nullptr;
+}
+
+CWnd *CWnd::SetParent(CWnd *pWndNewParent)
+{
+    WndRecord *rec = Record(m_hWnd);
+    if (!rec)
+        return nullptr;
+    CWnd *old = FromHandle(rec->parent);
+    QWidget *w = rec->widget;
+    QWidget *newParent = pWndNewParent ? ClientWidget(pWndNewParent->m_hWnd) : nullptr;
+    const bool visible = w->isVisible();
+    const QRect geometry = w->geometry();
+    if (newParent && (rec->style & WS_CHILD))
+        w->setParent(newParent);
+    else if (newParent)
+        w->setParent(newParent->window(), w->windowFlags() | Qt::Window);
+    else
+        w->setParent(nullptr, w->windowFlags() | Qt::Window);
+    w->setGeometry(geometry);
+    w->setVisible(visible);
+    rec->parent = pWndNewParent ? pWndNewParent->m_hWnd : nullptr;
+    return old;
+}
+
+CWnd *CWnd::GetTopLevelParent() const
+{
+    CWnd *w = const_cast<CWnd *>(this);
+    while (CWnd *p = w->GetParent())
+        w = p;
+    return w;
+}
+
+DWORD CWnd::GetStyle() const
+{
+    WndRecord *rec = Record(m_hWnd);
+    if (!rec)
+        return 0;
+    DWORD style = rec->style & ~DWORD(WS_VISIBLE | WS_DISABLED);
+    if (rec->widget && !rec->widget->isHidden())
+        style |= WS_VISIBLE;
+    if (rec->widget && !rec->widget->isEnabled())
+        style |= WS_DISABLED;
+    return style;
+}
+
+DWORD CWnd::GetExStyle() const
+{
+    WndRecord *rec = Record(m_hWnd);
+    return rec ? rec->exStyle : 0;
+}
+
+BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT)
+{
+    WndRecord *rec = Record(m_hWnd);
+    if (!rec)
+        return FALSE;
+    rec->style = (rec->style & ~dwRemove) | dwAdd;
+    return TRUE;
+}
+
+BOOL CWnd::ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT)
+{
+    WndRecord *rec = Record(m_hWnd);
+    if (!rec)
+        return FALSE;
+    rec->exStyle = (rec->exStyle & ~dwRemove) | dwAdd;
+    if (rec->widget && rec->widget->isWindow() && ((dwRemove | dwAdd) & WS_EX_TOPMOST))
+        rec->widget->setWindowFlag(Qt::WindowStaysOnTopHint, rec->exStyle & WS_EX_TOPMOST);
+    return TRUE;
+}
+
+CWnd *CWnd::SetFocus()
+{
+    CWnd *old = GetFocus();
+    if (QWidget *w = Widget(m_hWnd))
+        w->setFocus(Qt::OtherFocusReason);
+    return old;
+}
+
+CWnd *CWnd::GetFocus() { return FromHandle(HandleOf(QApplication::focusWidget())); }
+
+void CWnd::DragAcceptFiles(BOOL bAccept)
+{
+    if (QWidget *w = Widget(m_hWnd))
+        w->setAcceptDrops(bAccept);
+    if (WndRecord *rec = Record(m_hWnd))
+        rec->exStyle = bAccept ? (rec->exStyle | WS_EX_ACCEPTFILES)
+                               : (rec->exStyle & ~DWORD(WS_EX_ACCEPTFILES));
+}
+
+BOOL CWnd::IsDropTarget() const
+{
+    QWidget *w = Widget(m_hWnd);
+    return w && w->acceptDrops();
+}
+
+// Free functions ----------------------------------------------------------------------------
+
+BOOL IsWindow(HWND hWnd) { return Record(hWnd) != nullptr; }
+
+LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WndRecord *rec = Record(hWnd);
+    if (!rec || !rec->owner)
+        return 0;
+    return rec->owner->WindowProc(message, wParam, lParam);
+}
+
+BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!Record(hWnd) || !QCoreApplication::instance())
+        return FALSE;
+    InstallEventPlumbing();
+    QCoreApplication::postEvent(dispatcher(), new PostedMessageEvent(hWnd, message, wParam, lParam));
+    return TRUE;
+}
+
+BOOL ShowWindow(HWND hWnd, int nCmdShow)
+{
+    CWnd *w = CWnd::FromHandle(hWnd);
+    return w ? w->ShowWindow(nCmdShow) : FALSE;
+}
+
+int GetSystemMetrics(int nIndex)
+{
+    int cx = 0, cy = 0;
+    if (!afxtest::ScreenSize(cx, cy)) {
+        if (QScreen *screen = QGuiApplication::primaryScreen()) {
+            cx = screen->geometry().width();
+            cy = screen->geometry().height();
+        }
+    }
+    switch (nIndex) {
+    case SM_CXSCREEN:
+        return cx;
+    case SM_CYSCREEN:
+        return cy;
+    default:
+        return 0;
+    }
+}
+
+// Test hooks over timers ---------------------------------------------------------------------
+
+namespace afxtest {
+
+bool FireTimer(HWND hWnd, UINT_PTR nIDEvent)
+{
+    WndRecord *rec = Record(hWnd);
+    if (!rec || !rec->timers.count(nIDEvent))
+        return false;
+    ::SendMessage(hWnd, WM_TIMER, nIDEvent, 0);
+    return true;
+}
+
+std::vector<UINT_PTR> RunningTimers(HWND hWnd)
+{
+    std::vector<UINT_PTR> ids;
+    if (WndRecord *rec = Record(hWnd))
+        for (auto &[id, timer] : rec->timers)
+            ids.push_back(id);
+    return ids;
+}
+
+UINT TimerPeriod(HWND hWnd, UINT_PTR nIDEvent)
+{
+    WndRecord *rec = Record(hWnd);
+    if (!rec)
+        return 0;
+    auto it = rec->timerPeriods.find(nIDEvent);
+    return it == rec->timerPeriods.end() ? 0 : it->second;
+}
+
+} // namespace afxtest

@@ -1,0 +1,190 @@
+#pragma once
+// Windows. A CWnd owns one window of the toolkit, known to the program by its HWND; the handle
+// maps back to the CWnd and is invalid after destruction, so a message sent or posted to a dead
+// handle is dropped. Messages reach the class's message map through WindowProc.
+
+#include <vector>
+
+#include "platform/core/cstring.h"
+#include "platform/win/cmdtarget.h"
+
+class CWnd;
+class CMenu;
+class CFont;
+class CDC;
+
+struct CREATESTRUCT
+{
+    LPVOID lpCreateParams;
+    HINSTANCE hInstance;
+    HMENU hMenu;
+    HWND hwndParent;
+    int cy;
+    int cx;
+    int y;
+    int x;
+    LONG style;
+    LPCSTR lpszName;
+    LPCSTR lpszClass;
+    DWORD dwExStyle;
+};
+using LPCREATESTRUCT = CREATESTRUCT *;
+
+struct MINMAXINFO
+{
+    POINT ptReserved;
+    POINT ptMaxSize;
+    POINT ptMaxPosition;
+    POINT ptMinTrackSize;
+    POINT ptMaxTrackSize;
+};
+
+// Files dropped on a window (WM_DROPFILES); read with DragQueryFile, freed with DragFinish.
+struct HDROP__;
+using HDROP = HDROP__ *;
+UINT DragQueryFile(HDROP hDrop, UINT iFile, LPSTR lpszFile, UINT cch);
+void DragFinish(HDROP hDrop);
+// Makes a drop handle for the given program paths (the layer's drop events and tests use it).
+HDROP AfxCreateDropHandle(const std::vector<CString> &files);
+
+class CWnd : public CCmdTarget
+{
+    DECLARE_DYNCREATE(CWnd)
+public:
+    CWnd() = default;
+    ~CWnd() override;
+    CWnd(const CWnd &) = delete;
+    CWnd &operator=(const CWnd &) = delete;
+
+    HWND m_hWnd = nullptr;
+
+    // Handles.
+    static CWnd *FromHandle(HWND hWnd);
+    static CWnd *FromHandlePermanent(HWND hWnd) { return FromHandle(hWnd); }
+    HWND GetSafeHwnd() const { return m_hWnd; }
+    operator HWND() const { return GetSafeHwnd(); }
+    BOOL Attach(HWND hWnd);
+    HWND Detach();
+    BOOL SubclassDlgItem(UINT nID, CWnd *pParent);
+    BOOL SubclassWindow(HWND hWnd) { return Attach(hWnd); }
+
+    // Creation and destruction.
+    virtual BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
+                        const RECT &rect, CWnd *pParentWnd, UINT nID,
+                        void *pContext = nullptr);
+    BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName,
+                  DWORD dwStyle, const RECT &rect, CWnd *pParentWnd, UINT nID,
+                  LPVOID lpParam = nullptr);
+    BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName,
+                  DWORD dwStyle, int x, int y, int nWidth, int nHeight, HWND hWndParent,
+                  HMENU nIDorHMenu, LPVOID lpParam = nullptr);
+    virtual BOOL DestroyWindow();
+    virtual BOOL PreCreateWindow(CREATESTRUCT &cs);
+    virtual void PostNcDestroy() {}
+
+    // Messages.
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT *pResult);
+    virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT *pResult);
+    // Input of this window and its descendants, before it is dispatched; TRUE consumes it.
+    virtual BOOL PreTranslateMessage(MSG *pMsg);
+    const MSG *GetCurrentMessage();
+
+    // Timers: one per id, a new SetTimer with the same id replaces it.
+    UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, void *lpfnTimer);
+    BOOL KillTimer(UINT_PTR nIDEvent);
+
+    // State and geometry.
+    BOOL ShowWindow(int nCmdShow);
+    BOOL IsWindowVisible() const;
+    BOOL IsZoomed() const;
+    BOOL IsIconic() const;
+    BOOL EnableWindow(BOOL bEnable = TRUE);
+    BOOL IsWindowEnabled() const;
+    void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
+    void MoveWindow(LPCRECT lpRect, BOOL bRepaint = TRUE);
+    BOOL SetWindowPos(const CWnd *pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
+    void GetClientRect(LPRECT lpRect) const;
+    void GetWindowRect(LPRECT lpRect) const;
+    void ClientToScreen(LPPOINT lpPoint) const;
+    void ClientToScreen(LPRECT lpRect) const;
+    void ScreenToClient(LPPOINT lpPoint) const;
+    void ScreenToClient(LPRECT lpRect) const;
+    void CenterWindow(CWnd *pAlternateOwner = nullptr);
+    void BringWindowToTop();
+    BOOL SetForegroundWindow();
+    void Invalidate(BOOL bErase = TRUE);
+    void UpdateWindow();
+
+    // Text, ids and relations.
+    void SetWindowText(LPCTSTR lpszString);
+    int GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const;
+    void GetWindowText(CString &rString) const;
+    int GetWindowTextLength() const;
+    int GetDlgCtrlID() const;
+    int SetDlgCtrlID(int nID);
+    CWnd *GetDlgItem(int nID) const;
+    void SetDlgItemText(int nID, LPCTSTR lpszString);
+    int GetDlgItemText(int nID, CString &rString) const;
+    CWnd *GetParent() const;
+    CWnd *SetParent(CWnd *pWndNewParent);
+    CWnd *GetTopLevelParent() const;
+    DWORD GetStyle() const;
+    DWORD GetExStyle() const;
+    BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
+    BOOL ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
+    CWnd *SetFocus();
+    static CWnd *GetFocus();
+    void DragAcceptFiles(BOOL bAccept = TRUE);
+    BOOL IsDropTarget() const;
+
+    // Default handlers that the program's overrides call. Default() lets the toolkit do its own
+    // processing of the current input message (a button press still clicks the button).
+    LRESULT Default();
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnDestroy() {}
+    void OnClose();
+    void OnSize(UINT, int, int) { Default(); }
+    void OnTimer(UINT_PTR) {}
+    void OnPaint() { Default(); }
+    void OnShowWindow(BOOL, UINT) { Default(); }
+    void OnLButtonDown(UINT, CPoint) { Default(); }
+    void OnLButtonUp(UINT, CPoint) { Default(); }
+    void OnLButtonDblClk(UINT, CPoint) { Default(); }
+    void OnRButtonDown(UINT, CPoint) { Default(); }
+    void OnRButtonUp(UINT, CPoint) { Default(); }
+    void OnMouseMove(UINT, CPoint) { Default(); }
+    void OnKeyDown(UINT, UINT, UINT) { Default(); }
+    void OnKeyUp(UINT, UINT, UINT) { Default(); }
+    void OnChar(UINT, UINT, UINT) { Default(); }
+    void OnDropFiles(HDROP hDropInfo);
+    void OnSetFocus(CWnd *) { Default(); }
+    void OnKillFocus(CWnd *) { Default(); }
+
+    DECLARE_MESSAGE_MAP()
+
+protected:
+    // Creates the toolkit window for this object from a filled CREATESTRUCT; the kind of
+    // window (plain, frame, control) comes from CreateNativeWindow, which subclasses override.
+    BOOL CreateFromStruct(CREATESTRUCT &cs, UINT nID);
+    virtual HWND CreateNativeWindow(CREATESTRUCT &cs, UINT nID);
+
+private:
+    MSG m_currentMsg{};
+};
+
+// Free functions over handles.
+BOOL IsWindow(HWND hWnd);
+LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL ShowWindow(HWND hWnd, int nCmdShow);
+int GetSystemMetrics(int nIndex);
+CWnd *AfxGetMainWnd();
+
+// Virtual-key state: high bit (0x8000, and 0x80 in the low byte) while down, low bit the toggle.
+short GetKeyState(int nVirtKey);
+short GetAsyncKeyState(int nVirtKey);

@@ -1,0 +1,61 @@
+#pragma once
+// Private to the layer: the record behind each window handle and the toolkit side of windows.
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <map>
+
+#include "platform/win/wnd.h"
+
+class QTimer;
+
+namespace afx {
+
+struct WndRecord
+{
+    CWnd *owner = nullptr;        // the CWnd that receives this window's messages
+    bool ownerIsGeneric = false;  // owner was made by the layer for a control without a member
+    QPointer<QWidget> widget;     // the window itself (moved, shown, destroyed)
+    QPointer<QWidget> client;     // where child windows go (the central area of a frame)
+    HWND parent = nullptr;
+    UINT id = 0;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    std::map<UINT_PTR, QTimer *> timers;
+    std::map<UINT_PTR, UINT> timerPeriods;
+    bool destroying = false;
+};
+
+// Handle registry.
+HWND RegisterWindow(CWnd *owner, QWidget *widget, QWidget *client, HWND parent, UINT id,
+                    DWORD style, DWORD exStyle);
+WndRecord *Record(HWND hWnd);
+HWND HandleOf(const QObject *object); // nearest registered window at or above the object
+QWidget *Widget(HWND hWnd);
+QWidget *ClientWidget(HWND hWnd);
+std::vector<HWND> Children(HWND hWnd);
+
+// Window classes: a factory makes the toolkit widget for a class name ("Edit", "Button" ...);
+// the connect step wires the widget's signals to WM_COMMAND notifications once it has a handle.
+using WidgetFactory = std::function<QWidget *(const CREATESTRUCT &cs, QWidget *parent)>;
+void RegisterWindowClass(const char *className, WidgetFactory factory);
+QWidget *CreateWidgetForClass(const CREATESTRUCT &cs, QWidget *parent);
+void ConnectControl(QWidget *widget, HWND hWnd);
+
+// Sends WM_COMMAND(id, code) from a control to its parent.
+void NotifyParent(HWND hControl, UINT nCode);
+
+// Converts program text to the toolkit's and back.
+QString ToQString(const char *gbk);
+QString ToQString(const CString &gbk);
+CString FromQString(const QString &text);
+
+// The text a window shows: an edit's or button's text, a label's, else the window title.
+QString WidgetText(const QWidget *widget);
+void SetWidgetText(QWidget *widget, const QString &text);
+
+// Installs the application-wide input filter and the posted-message dispatcher.
+void InstallEventPlumbing();
+
+} // namespace afx

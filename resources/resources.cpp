@@ -1,0 +1,66 @@
+#include "resources/resources.h"
+
+#include <utility>
+
+#include "platform/platform.h"
+#include "resources/resource.h"
+
+namespace {
+
+const std::pair<UINT, const char *> kStrings[] = {
+    {IDP_OLE_INIT_FAILED, "OLE 初始化失败。请确保 OLE 库是正确的版本。"},
+    {IDR_MAINFRAME, "QuillmereReader\n\nQuillmereRe\nQuillmereReader Files (*.QuillmereReader)\n"
+                    ".QuillmereReader\nQuillmereReader.Document\nQuillmereReader.Document"},
+    {IDS_EDIT_MENU, "编辑"},
+    {AFX_IDS_APP_TITLE, "QuillmereReader"},
+};
+
+void registerDialogs()
+{
+    const DWORD child = WS_CHILD | WS_VISIBLE;
+    AfxRegisterDialogTemplate(
+        {IDD_ABOUTBOX, nullptr, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 170,
+         62, "关于 QuillmereReader", "MS Shell Dlg", 8,
+         {{IDI_MAINFRAME, "Static", "", 14, 14, 21, 20, child | SS_ICON, 0},
+          {0xFFFF, "Static", "QuillmereReader，1.0 版", 42, 14, 114, 8, child, 0},
+          {0xFFFF, "Static", "版权所有 (C) 2026", 42, 26, 114, 8, child, 0},
+          {IDOK, "Button", "确定", 113, 41, 50, 14, child | WS_GROUP | BS_DEFPUSHBUTTON, 0}}});
+    AfxRegisterDialogTemplate({IDD_SEARCH, nullptr, WS_POPUP, 0, 0, 0, 185, 17, nullptr,
+                               "MS Shell Dlg", 8,
+                               {{IDC_SEARCH_EDIT, "Edit", "", 0, 0, 185, 17,
+                                 child | ES_AUTOHSCROLL | WS_TABSTOP, 0}}});
+    const DWORD push = child | BS_PUSHBUTTON | WS_TABSTOP;
+    AfxRegisterDialogTemplate(
+        {IDD_MINIHTML, nullptr, WS_POPUP, 0, 0, 0, 310, 177, nullptr, "MS Shell Dlg", 8,
+         {{IDC_EXPLORER1, "WebBrowser", "", 0, 17, 310, 160, child, 0},
+          {IDC_BUTTON_PREWORD, "Button", "", 0, 0, 16, 15, push, 0},
+          {IDC_BUTTON_NEXTWORD, "Button", "", 17, 0, 16, 15, push, 0},
+          {IDC_BUTTON_UNUSED1, "Button", "", 34, 0, 16, 15, push & ~DWORD(WS_VISIBLE), 0},
+          {IDC_BUTTON_UNUSED2, "Button", "", 51, 0, 16, 15, push & ~DWORD(WS_VISIBLE), 0},
+          {IDC_BUTTON_SAVEWORD, "Button", "", 40, 0, 16, 15, push, 0},
+          {IDC_BUTTON_DELWORD, "Button", "", 57, 0, 16, 15, push, 0},
+          {IDC_BUTTON_CLOSE, "Button", "", 294, 0, 16, 15, push, 0}}});
+}
+
+void registerMenus()
+{
+    AfxRegisterMenuTemplate({IDR_POPUP_EDIT,
+                             {{0,
+                               "编辑",
+                               {{ID_EDIT_CUT, "剪切(&T)\tCtrl+X", {}},
+                                {ID_EDIT_COPY, "复制(&C)\tCtrl+C", {}},
+                                {ID_EDIT_PASTE, "粘贴(&P)\tCtrl+V", {}}}}}});
+}
+
+} // namespace
+
+void RegisterProgramResources()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    AfxRegisterStringTable(kStrings, std::size(kStrings));
+    registerDialogs();
+    registerMenus();
+}

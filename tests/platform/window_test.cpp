@@ -1,0 +1,184 @@
+// Windows, message maps, posted messages, timers and dialogs of the layer.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/testing/hooks.h"
+
+namespace {
+
+constexpr UINT WM_PROBE = WM_USER + 7;
+
+class CProbeBase : public CWnd
+{
+public:
+    std::vector<CString> log;
+    void OnBaseCommand() { log.push_back("base"); }
+    void OnRange(UINT id)
+    {
+        CString s;
+        s.Format("range %u", id);
+        log.push_back(s);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CProbeBase, CWnd)
+    ON_COMMAND(100, &CProbeBase::OnBaseCommand)
+    ON_COMMAND(101, &CProbeBase::OnBaseCommand)
+    ON_COMMAND_RANGE(200, 210, &CProbeBase::OnRange)
+END_MESSAGE_MAP()
+
+class CProbeWnd : public CProbeBase
+{
+public:
+    void OnDerivedCommand() { log.push_back("derived"); }
+    void OnUpdate(CCmdUI *pCmdUI) { pCmdUI->Enable(FALSE); }
+    LRESULT OnProbe(WPARAM w, LPARAM l)
+    {
+        CString s;
+        s.Format("probe %d %d", int(w), int(l));
+        log.push_back(s);
+        return LRESULT(w + l);
+    }
+    void OnTimer(UINT_PTR id)
+    {
+        CString s;
+        s.Format("timer %d", int(id));
+        log.push_back(s);
+        if (id == 1) { // a one-shot timer kills itself and starts the next in the chain
+            KillTimer(1);
+            SetTimer(2, 500, nullptr);
+        }
+    }
+    void OnDestroy() { log.push_back("destroy"); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CProbeWnd, CProbeBase)
+    ON_COMMAND(101, &CProbeWnd::OnDerivedCommand)
+    ON_UPDATE_COMMAND_UI(101, &CProbeWnd::OnUpdate)
+    ON_MESSAGE(WM_PROBE, &CProbeWnd::OnProbe)
+    ON_WM_TIMER()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+TEST(MessageMap, DerivedEntriesWinAndBaseEntriesStillServe)
+{
+    CProbeWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "probe", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0));
+    wnd.SendMessage(WM_COMMAND, 100);
+    wnd.SendMessage(WM_COMMAND, 101);
+    wnd.SendMessage(WM_COMMAND, 205);
+    wnd.SendMessage(WM_COMMAND, 211); // outside the range: nobody handles it
+    EXPECT_EQ(wnd.SendMessage(WM_PROBE, 3, 4), 7);
+    std::vector<CString> want = {"base", "derived", "range 205", "probe 3 4"};
+    EXPECT_EQ(wnd.log, want);
+
+    CCmdUI ui;
+    ui.m_nID = 101;
+    ui.DoUpdate(&wnd, TRUE);
+    EXPECT_FALSE(ui.m_bEnabled);
+    CCmdUI unhandled;
+    unhandled.m_nID = 999;
+    unhandled.DoUpdate(&wnd, TRUE);
+    EXPECT_FALSE(unhandled.m_bEnabled) << "a command without a handler is disabled";
+    wnd.DestroyWindow();
+}
+
+TEST(MessageMap, PostedMessagesKeepOrderAndDeadHandlesDropThem)
+{
+    CProbeWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "probe", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    HWND h = wnd.m_hWnd;
+    for (int i = 0; i < 3; ++i)
+        wnd.PostMessage(WM_PROBE, WPARAM(i), 0);
+    EXPECT_TRUE(wnd.log.empty()) << "posted messages wait for the event loop";
+    afxtest::ProcessEvents();
+    std::vector<CString> want = {"probe 0 0", "probe 1 0", "probe 2 0"};
+    EXPECT_EQ(wnd.log, want);
+
+    ::PostMessage(h, WM_PROBE, 9, 9);
+    wnd.DestroyWindow();
+    EXPECT_FALSE(IsWindow(h));
+    afxtest::ProcessEvents(); // must not crash or reach the object
+    EXPECT_EQ(wnd.log.back(), "destroy");
+    EXPECT_EQ(::SendMessage(h, WM_PROBE, 1, 1), 0);
+    EXPECT_EQ(CWnd::FromHandle(h), nullptr);
+}
+
+TEST(Timers, FiredThroughTheHookAndReplacedById)
+{
+    CProbeWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "probe", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    wnd.SetTimer(1, 1000, nullptr);
+    wnd.SetTimer(1, 250, nullptr); // same id: replaces
+    EXPECT_EQ(afxtest::RunningTimers(wnd), std::vector<UINT_PTR>{1});
+    EXPECT_EQ(afxtest::TimerPeriod(wnd, 1), 250u);
+    EXPECT_TRUE(afxtest::FireTimer(wnd, 1));
+    EXPECT_EQ(afxtest::RunningTimers(wnd), std::vector<UINT_PTR>{2});
+    EXPECT_FALSE(afxtest::FireTimer(wnd, 1)) << "a killed timer cannot fire";
+    EXPECT_TRUE(afxtest::FireTimer(wnd, 2));
+    std::vector<CString> want = {"timer 1", "timer 2"};
+    EXPECT_EQ(wnd.log, want);
+    wnd.DestroyWindow();
+    EXPECT_TRUE(afxtest::RunningTimers(wnd.m_hWnd).empty());
+}
+
+class CNameDlg : public CDialogEx
+{
+public:
+    CNameDlg() : CDialogEx(UINT(395)) {}
+    CEdit m_edit;
+    CString m_strName;
+    int changes = 0;
+    void DoDataExchange(CDataExchange *pDX) override
+    {
+        DDX_Control(pDX, 1023, m_edit);
+        DDX_Text(pDX, 1023, m_strName);
+    }
+    void OnChange() { ++changes; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CNameDlg, CDialogEx)
+    ON_EN_CHANGE(1023, &CNameDlg::OnChange)
+END_MESSAGE_MAP()
+
+TEST(Dialogs, TemplateControlsBindAndModalAnswersEndThem)
+{
+    CNameDlg dlg;
+    dlg.m_strName = "起始";
+    afxtest::QueueDialogAnswer([](CDialog &d) {
+        auto &nd = static_cast<CNameDlg &>(d);
+        EXPECT_EQ(nd.GetDlgItem(1023), &nd.m_edit);
+        CString text;
+        nd.m_edit.GetWindowText(text);
+        EXPECT_EQ(text, "起始");
+        nd.m_edit.SetWindowText("新的名字");
+        EXPECT_EQ(nd.changes, 0) << "text set by the program is not a user edit";
+        nd.SendMessage(WM_COMMAND, IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_strName, "新的名字");
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
+    EXPECT_EQ(dlg.m_edit.m_hWnd, nullptr);
+
+    CNameDlg unanswered;
+    EXPECT_EQ(unanswered.DoModal(), IDCANCEL) << "a modal dialog never waits in tests";
+}
+
+TEST(MessageBoxes, AnswersAreQueuedAndRecorded)
+{
+    afxtest::ClearRecords();
+    afxtest::QueueMessageBoxAnswer(IDNO);
+    EXPECT_EQ(AfxMessageBox("清空生词库？", MB_YESNO), IDNO);
+    EXPECT_EQ(AfxMessageBox("无效的地址"), IDOK);
+    ASSERT_EQ(afxtest::MessageBoxes().size(), 2u);
+    EXPECT_EQ(afxtest::MessageBoxes()[0].text, "清空生词库？");
+    EXPECT_EQ(afxtest::MessageBoxes()[1].answer, IDOK);
+}
+
+} // namespace

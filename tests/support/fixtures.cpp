@@ -1,0 +1,36 @@
+#include "tests/support/fixtures.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/core/codepage.h"
+#include "platform/core/paths.h"
+
+TempProgramDir::TempProgramDir()
+{
+    char tmpl[] = "/tmp/quill-program-XXXXXX";
+    const char *dir = mkdtemp(tmpl);
+    if (!dir)
+        throw std::runtime_error("cannot make a temporary program folder");
+    m_path = dir;
+    AfxSetProgramDirectory(dir);
+}
+
+TempProgramDir::~TempProgramDir()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(m_path, ec);
+}
+
+CString TempProgramDir::programPath() const
+{
+    return AfxGetProgramDirectory() + "\\";
+}
+
+void TempProgramDir::writeFile(const char *relative, const std::string &content) const
+{
+    std::filesystem::path file = ToOsPath(programPath() + relative);
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << content;
+}
