@@ -38,7 +38,7 @@ HINSTANCE ShellExecute(HWND, LPCTSTR lpOperation, LPCTSTR lpFile, LPCTSTR lpPara
         return result(exists ? 42 : SE_ERR_FNF);
     }
     if (!exists) {
-        AfxTrace(TraceLevel::Warning, "shell: %s not found", osPath.c_str());
+        AfxTrace(TraceLevel::Warning, "shell: %s not found", file.GetString());
         return result(SE_ERR_FNF);
     }
     if (web) {
