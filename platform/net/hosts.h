@@ -17,7 +17,7 @@
 #define HOST_SUBTITLE_SERVER "SubtitleServer"   // subtitle packages ("/subtitles/")
 #define HOST_DICTIONARY_PAGE "DictionaryPage"   // online dictionary ("/s?wd=")
 #define HOST_TRANSLATION_PAGE "TranslationPage" // online translation ("/#auto2auto|")
-#define HOST_TRANSLATION_SITE "TranslationSite" // the second translation site of the views
+#define HOST_TRANSLATION_SITE "TranslationSite" // the other translation site ("/#auto/zh-CN/")
 #define HOST_CLOUD_SITE "CloudSite"             // the cloud-storage site of the cloud page
 
 // The setting host[:port] of the named host. Reads the environment and the file at each call.

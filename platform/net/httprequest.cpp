@@ -142,6 +142,11 @@ DWORD HttpRequest::Open(const RequestOptions &options)
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, m_followRedirects ? 1L : 0L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(timeouts.connectMs));
+#if LIBCURL_VERSION_NUM >= 0x075700
+    // A name look-up that outlives its time-out is left to finish on its own instead of being
+    // waited for when the request ends.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+#endif
     if (!options.userAgent.empty())
         curl_easy_setopt(easy, CURLOPT_USERAGENT, options.userAgent.c_str());
     if (options.accessType == INTERNET_OPEN_TYPE_DIRECT)
@@ -149,6 +154,8 @@ DWORD HttpRequest::Open(const RequestOptions &options)
     else if (options.accessType == INTERNET_OPEN_TYPE_PROXY && !options.proxy.empty())
         curl_easy_setopt(easy, CURLOPT_PROXY, options.proxy.c_str());
     curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    // A proxy's own answer to CONNECT is not the server's response.
+    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
 
     curl_slist *list = nullptr;
     if (options.flags & INTERNET_FLAG_RELOAD)

@@ -2,6 +2,8 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -487,4 +489,47 @@ TEST(HostSettings, ResolvedHostKeepsThePort)
     EXPECT_TRUE(file->QueryInfo(HTTP_QUERY_CONTENT_LENGTH, length));
     EXPECT_STREQ(length, "5");
     delete file;
+}
+
+TEST(InternetDirect, WorkersRequestAndLookUpAtTheSameTime)
+{
+    TestHttpServer server;
+    server.Route("/probe", 200, std::string(3000, 'w'));
+    // The address by name goes through libcurl's own resolver as well.
+    const std::string byName = "http://localhost:" + std::to_string(server.Port()) + "/probe";
+    std::vector<std::string> results(6);
+    std::vector<std::thread> workers;
+    for (size_t i = 0; i < results.size(); ++i) {
+        workers.emplace_back([&, i] {
+            if (i % 3 == 2) {
+                hostent *host = gethostbyname("localhost");
+                results[i] =
+                    host ? inet_ntoa(*reinterpret_cast<in_addr *>(host->h_addr_list[0])) : "none";
+                return;
+            }
+            HINTERNET hSession =
+                InternetOpenA("Agent", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+            HINTERNET hUrl = InternetOpenUrlA(
+                hSession, i % 3 == 0 ? server.Url("/probe").c_str() : byName.c_str(), nullptr, 0,
+                0x84000100, 0);
+            results[i] = hUrl ? std::to_string(ReadAll(hUrl).body.size()) : "failed";
+            InternetCloseHandle(hUrl);
+            InternetCloseHandle(hSession);
+        });
+    }
+    for (std::thread &worker : workers)
+        worker.join();
+    EXPECT_EQ(results,
+              (std::vector<std::string>{"3000", "3000", "127.0.0.1", "3000", "3000", "127.0.0.1"}));
+
+    // A look-up given up at once still ends cleanly on its own thread: an answer or none, never
+    // a wrong one.
+    ScopedTimeouts timeouts({0, 1000, 1000, 1000});
+    for (int i = 0; i < 4; ++i) {
+        hostent *host = gethostbyname("localhost");
+        if (host) {
+            EXPECT_STREQ(inet_ntoa(*reinterpret_cast<in_addr *>(host->h_addr_list[0])),
+                         "127.0.0.1");
+        }
+    }
 }
