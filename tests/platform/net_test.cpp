@@ -533,3 +533,33 @@ TEST(InternetDirect, WorkersRequestAndLookUpAtTheSameTime)
         }
     }
 }
+
+TEST(InternetDirect, AddressBytesAreSentPercentEncoded)
+{
+    TestHttpServer server;
+    struct Case
+    {
+        const char *path;
+        const char *sent;
+    };
+    const Case cases[] = {
+        {"/talks/a b.mp4", "/talks/a%20b.mp4"},
+        {"/talks/字幕.mp4", "/talks/%D7%D6%C4%BB.mp4"},
+        {"/s?wd=x\r\nX-Injected: 1", "/s?wd=x%0D%0AX-Injected:%201"},
+        {"/already%20encoded", "/already%20encoded"},
+    };
+    HINTERNET hSession = InternetOpenA("Agent", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+    for (const Case &c : cases) {
+        HINTERNET hUrl = InternetOpenUrlA(hSession, (server.Url("") + c.path).c_str(), nullptr, 0,
+                                          0x84000100, 0);
+        EXPECT_NE(hUrl, nullptr) << c.sent;
+        InternetCloseHandle(hUrl);
+    }
+    InternetCloseHandle(hSession);
+    auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), std::size(cases));
+    for (size_t i = 0; i < requests.size(); ++i) {
+        EXPECT_EQ(requests[i].path, cases[i].sent);
+        EXPECT_FALSE(requests[i].HasHeader("X-Injected"));
+    }
+}
