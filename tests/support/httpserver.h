@@ -1,0 +1,93 @@
+#pragma once
+// A small HTTP/1.1 server for tests: listens on 127.0.0.1 at a port the system picks, serves
+// one connection at a time on its own thread, answers every request with "Connection: close"
+// and logs the requests. It stops with the object, or by itself after kLifetime, and every
+// wait of its own is bounded, so a test that goes wrong cannot hang on it.
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+class TestHttpServer
+{
+public:
+    static constexpr std::chrono::seconds kLifetime{60};
+
+    struct Response
+    {
+        enum class Framing {
+            Length,  // Content-Length of the body
+            None,    // no framing header of its own (headers may hold any Content-Length); the
+                     // body ends when the connection closes
+            Chunked, // Transfer-Encoding: chunked, one chunk per piece sent
+        };
+        int status = 200;
+        std::string reason;               // empty: the usual phrase of the status
+        std::vector<std::string> headers; // raw lines, "Name: value"
+        std::string body;
+        Framing framing = Framing::Length;
+        int headerDelayMs = 0;      // silence before the status line
+        int bodyDelayMs = 0;        // silence between the headers and the body
+        int dripBytesPerSecond = 0; // 0: the body at once
+    };
+
+    struct Request
+    {
+        std::string method;
+        std::string path; // as sent, query included
+        std::vector<std::pair<std::string, std::string>> headers;
+        // The first header of that name (ASCII case ignored), or "" when missing.
+        std::string Header(const std::string &name) const;
+        bool HasHeader(const std::string &name) const;
+    };
+
+    TestHttpServer();
+    ~TestHttpServer();
+    TestHttpServer(const TestHttpServer &) = delete;
+    TestHttpServer &operator=(const TestHttpServer &) = delete;
+
+    // Routes may be set at any time; a later one for the same path replaces the earlier.
+    void Route(const std::string &path, Response response);
+    void Route(const std::string &path, int status, std::string body);
+    void Redirect(const std::string &from, const std::string &to, int status = 302);
+    // Files of a folder under a path prefix ("/files/" + name); missing files give 404.
+    void ServeFolder(const std::string &prefix, const std::filesystem::path &folder);
+
+    int Port() const { return m_port; }
+    // "http://127.0.0.1:<port>" + path.
+    std::string Url(const std::string &path) const;
+    // "127.0.0.1:<port>", the form of a host setting.
+    std::string HostSetting() const;
+    std::vector<Request> Requests() const;
+
+    // Stops serving and waits for the thread; also done by the destructor.
+    void Stop();
+
+private:
+    void Serve();
+    void Handle(int fd);
+    bool ReadRequest(int fd, Request &request);
+    Response Find(const std::string &path) const;
+    bool SendAll(int fd, const std::string &data);
+    // Waits ms, or less when stopping or when the client hung up; true when the answer
+    // should end.
+    bool Sleep(int fd, int ms);
+
+    int m_listenFd = -1;
+    int m_wakePipe[2] = {-1, -1};
+    int m_port = 0;
+    std::atomic<bool> m_stopping{false};
+    std::chrono::steady_clock::time_point m_deadline;
+    std::thread m_thread;
+
+    mutable std::mutex m_mutex; // guards the routes, folders and log
+    std::map<std::string, Response> m_routes;
+    std::vector<std::pair<std::string, std::filesystem::path>> m_folders;
+    std::vector<Request> m_log;
+};
