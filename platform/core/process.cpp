@@ -133,7 +133,8 @@ HANDLE CreateToolhelp32Snapshot(DWORD dwFlags, DWORD)
         return INVALID_HANDLE_VALUE;
     DIR *proc = opendir("/proc");
     if (proc == nullptr) {
-        AfxTrace(TraceLevel::Error, "process snapshot: cannot list /proc: %s", std::strerror(errno));
+        AfxTrace(TraceLevel::Error, "process snapshot: cannot list /proc: %s",
+                 std::strerror(errno));
         return INVALID_HANDLE_VALUE;
     }
     auto *snapshot = new ProcessSnapshot;

@@ -1,12 +1,12 @@
 #include "platform/win/shellfolder.h"
 
-#include <QFileDialog>
-#include <QStandardPaths>
-
 #include <cstdlib>
 #include <cstring>
 
 #include <sys/stat.h>
+
+#include <QFileDialog>
+#include <QStandardPaths>
 
 #include "platform/core/codepage.h"
 #include "platform/core/paths.h"

@@ -1,7 +1,5 @@
 // Process snapshots, termination and detached starts, on copies of a real program.
 
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <filesystem>
 
@@ -9,6 +7,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "platform/core/process.h"
 #include "tempdir.h"
@@ -31,7 +31,8 @@ std::vector<DWORD> FindByName(const char *name)
     EXPECT_NE(snapshot, INVALID_HANDLE_VALUE);
     PROCESSENTRY32 entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+    for (BOOL more = Process32First(snapshot, &entry); more;
+         more = Process32Next(snapshot, &entry)) {
         if (std::strcmp(entry.szExeFile, name) == 0)
             ids.push_back(entry.th32ProcessID);
     }
@@ -80,7 +81,8 @@ TEST(Process, SnapshotListsThisProcessAndEnumeratesFromTheStart)
     entry.dwSize = sizeof entry;
     bool self = false;
     int count = 0;
-    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+    for (BOOL more = Process32First(snapshot, &entry); more;
+         more = Process32Next(snapshot, &entry)) {
         ++count;
         if (entry.th32ProcessID == DWORD(getpid())) {
             self = true;
@@ -120,8 +122,9 @@ TEST(Process, OtherUsersProcessesAreNotListed)
     bool running = false;
     for (int i = 0; i < 400 && !running; ++i) {
         std::error_code ec;
-        running = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec)
-                      .filename() == "QuillOtherUser.exe";
+        running =
+            std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec).filename()
+            == "QuillOtherUser.exe";
         if (!running)
             usleep(5000);
     }
