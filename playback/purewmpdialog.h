@@ -14,6 +14,8 @@ public:
     explicit CPureWMPDialog(CWnd *pParent = nullptr);
     ~CPureWMPDialog() override;
 
+    // The dialog's own player (CVlcPlayer m_player) belongs first in this list; it is added
+    // together with the player class.
     CStatic m_staticVideo; // 1106, the video surface
     CString m_strMediaUrl; // the path or address last opened
 

@@ -3,8 +3,6 @@
 #include <filesystem>
 #include <vector>
 
-#include <signal.h>
-
 #include <gtest/gtest.h>
 
 #include "app/quillmerereader.h"
@@ -12,6 +10,7 @@
 #include "platform/testing/hooks.h"
 #include "playback/purewmpdialog.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/sleeper.h"
 
 namespace {
 
@@ -143,15 +142,8 @@ TEST_F(AppFiles, BrowseForFolderReturnsTheChoiceOrNothing)
 TEST_F(AppFiles, DownloaderProcessIsFoundByItsExactNameAndKilled)
 {
     // The downloader's stand-in: a copy of sleep under the downloader's file name.
-    const std::filesystem::path exe = dir.path() / "DorvSoftDownloader.exe";
-    std::filesystem::copy_file("/bin/sleep", exe);
-    const DWORD pid = AfxStartDetachedProcess(exe.string(), {"60"}, "");
-    ASSERT_NE(pid, 0u);
-    struct Guard
-    {
-        DWORD pid;
-        ~Guard() { kill(pid_t(pid), SIGKILL); }
-    } guard{pid};
+    SleeperProcess downloader(dir.path(), "DorvSoftDownloader.exe");
+    ASSERT_NE(downloader.pid(), 0u);
 
     EXPECT_EQ(theApp.IsProcessRunning("DorvSoftDownloader.exe"), 1);
     EXPECT_EQ(theApp.IsProcessRunning("dorvsoftdownloader.exe"), 0);

@@ -12,6 +12,7 @@
 
 #include "platform/core/process.h"
 #include "tempdir.h"
+#include "tests/support/sleeper.h"
 
 namespace {
 
@@ -40,23 +41,12 @@ std::vector<DWORD> FindByName(const char *name)
     return ids;
 }
 
-// Kills a process a test started, whatever the test's outcome.
-struct KillOnExit
-{
-    DWORD pid;
-    ~KillOnExit()
-    {
-        if (pid != 0)
-            kill(pid_t(pid), SIGKILL);
-    }
-};
-
 TEST(Process, DetachedProgramIsFoundByItsFullFileNameAndTerminated)
 {
     TempDir dir;
     const std::string name = "QuillSnapshotProbe.exe"; // longer than the kernel's 15-byte name
-    DWORD pid = AfxStartDetachedProcess(CopySleep(dir, name), {"30"}, dir.Os());
-    KillOnExit guard{pid};
+    SleeperProcess sleeper(dir.Os(), name);
+    const DWORD pid = sleeper.pid();
     ASSERT_NE(pid, 0u);
 
     EXPECT_EQ(FindByName(name.c_str()), std::vector<DWORD>{pid});
@@ -117,7 +107,15 @@ TEST(Process, OtherUsersProcessesAreNotListed)
         _exit(127);
     }
     ASSERT_GT(pid, 0);
-    KillOnExit guard{DWORD(pid)};
+    struct Reap
+    {
+        pid_t pid;
+        ~Reap()
+        {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    } reap{pid};
     // Wait (bounded) until the child runs the copy as the other user.
     bool running = false;
     for (int i = 0; i < 400 && !running; ++i) {
@@ -130,9 +128,6 @@ TEST(Process, OtherUsersProcessesAreNotListed)
     }
     ASSERT_TRUE(running);
     EXPECT_TRUE(FindByName("QuillOtherUser.exe").empty());
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    guard.pid = 0;
 }
 
 TEST(Process, StartFailuresReturnZero)
