@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/quillmerereader.h"
-#include "app/talkfilenames.h"
 #include "playback/purewmpdialog.h"
+#include "playback/talkfilenames.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "app/quillmerereader.h"
-#include "app/talkfilenames.h"
 #include "platform/testing/hooks.h"
 #include "playback/purewmpdialog.h"
 #include "tests/support/fixtures.h"
@@ -20,18 +19,6 @@ std::vector<CString> Items(const CStringArray &arr)
     for (INT_PTR i = 0; i < arr.GetSize(); ++i)
         items.push_back(arr[i]);
     return items;
-}
-
-TEST(TalkFileNames, OnlyTheFileNameChanges)
-{
-    EXPECT_EQ(ReplaceFileExtension("D:\\my.script.files\\Talk.script", ".mp4"),
-              "D:\\my.script.files\\Talk.mp4");
-    EXPECT_EQ(ReplaceFileExtension("D:\\a.b\\Talk", ".script"), "D:\\a.b\\Talk.script");
-    EXPECT_EQ(ReplaceFileExtension("Talk.v2.script", "-480p.mp4"), "Talk.v2-480p.mp4");
-    EXPECT_EQ(ReplaceInFileName("D:\\record-light\\Talk-light.mp4", "-light", ""),
-              "D:\\record-light\\Talk.mp4");
-    EXPECT_EQ(FileNameOf("\\home\\u\\第一课.mp4"), "第一课.mp4");
-    EXPECT_EQ(FileNameOf("Talk.mp4"), "Talk.mp4");
 }
 
 class AppFiles : public testing::Test

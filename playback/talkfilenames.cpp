@@ -1,4 +1,4 @@
-#include "app/talkfilenames.h"
+#include "playback/talkfilenames.h"
 
 #include <algorithm>
 
