@@ -34,6 +34,39 @@ public:
 
     void OnAppAbout();
 
+    // Utilities (quillmerereader_utils.cpp). Several keep their working values in the work
+    // members below, so none of them is re-entrant.
+    CString ConvertCodePage(CString strText, UINT nSourceCodePage, UINT nTargetCodePage);
+    CString AnsiToUtf8(CString strText);
+    CString Utf8ToAnsi(CString strText);
+    // The system form of a program path, as SQLite and libvlc take it: backslashes become
+    // '/', GBK becomes UTF-8.
+    CString FilePathToUtf8(CString strPath);
+    // 1 video (also a path without an extension), 2 audio, 3 other.
+    int GetMediaKind(CString strPath);
+    CString FindMediaForScript(CString strScriptPath);
+    // 0 for a missing, unreadable or empty file.
+    LONGLONG GetFileSize(CString strPath);
+    // Append to m_arrScriptFiles / m_arrDataFiles; the folder path ends in a backslash.
+    void FindScriptFiles(CString strFolder);
+    void FindDataFiles(CString strFolder);
+    CString BrowseForFolder(HWND hOwner, CString strTitle);
+    // Compare executable file names exactly, letter case included.
+    int IsProcessRunning(CString strExeName);
+    void KillProcessByName(CString strExeName);
+    BOOL IsUtf8Text(const void *pData, int nSize);
+    CString GetCloudUrlKey(CString strUrl);
+    int IsPlayableUrl(CString strUrl);
+    CString FormatMinSec(ULONGLONG nMilliseconds);
+    int RandomIndex(int n);
+    CString ApplyReplacements(CString strText);
+    void CreateVideoDialog();
+    CString FindEpisodeTag(CString strName);
+    CString FindQualityTag(CString strName);
+    void SplitByDots(CString strName);
+    int CountGbkBytes(const void *pData, int nSize);
+    int CountUtf8Bytes(const void *pData, int nSize);
+
     // Look, screen and fonts.
     COLORREF m_crBack{};
     COLORREF m_crText{};

@@ -40,6 +40,10 @@ void registerDialogs()
           {IDC_BUTTON_SAVEWORD, "Button", "", 40, 0, 16, 15, push, 0},
           {IDC_BUTTON_DELWORD, "Button", "", 57, 0, 16, 15, push, 0},
           {IDC_BUTTON_CLOSE, "Button", "", 294, 0, 16, 15, push, 0}}});
+    // The video host: a topmost resizable popup whose only control is the video surface.
+    AfxRegisterDialogTemplate({IDD_PUREWMPDIALOG, nullptr, WS_POPUP | WS_THICKFRAME | WS_SYSMENU,
+                               WS_EX_TOPMOST, 0, 0, 531, 225, nullptr, "MS Shell Dlg", 8,
+                               {{IDC_PUREWMP_VIDEO, "Static", "", 2, 0, 529, 190, child, 0}}});
 }
 
 void registerMenus()

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <cstdlib>
 #include <deque>
+#include <optional>
 
 #include "platform/win/messages.h"
 
@@ -19,6 +20,8 @@ struct State
     std::deque<std::function<void(CDialog &)>> dialogAnswers;
     int screenCx = 0, screenCy = 0;
     bool failOle = false;
+    std::deque<std::optional<CString>> folderAnswers;
+    std::vector<FolderDialogRecord> folderDialogs;
 };
 
 State &state()
@@ -108,6 +111,30 @@ bool ScreenSize(int &cx, int &cy)
 void FailOleInit(bool bFail) { state().failOle = bFail; }
 bool OleInitFails() { return state().failOle; }
 
+void QueueFolderAnswer(const char *programPath)
+{
+    state().folderAnswers.push_back(programPath != nullptr ? std::optional<CString>(programPath)
+                                                           : std::nullopt);
+}
+
+const std::vector<FolderDialogRecord> &FolderDialogs() { return state().folderDialogs; }
+void RecordFolderDialog(const FolderDialogRecord &record)
+{
+    state().folderDialogs.push_back(record);
+}
+
+bool TakeFolderAnswer(CString &folder)
+{
+    if (state().folderAnswers.empty())
+        return false;
+    std::optional<CString> answer = std::move(state().folderAnswers.front());
+    state().folderAnswers.pop_front();
+    if (!answer)
+        return false;
+    folder = *answer;
+    return true;
+}
+
 void ClearRecords()
 {
     state().boxAnswers.clear();
@@ -115,6 +142,8 @@ void ClearRecords()
     state().shellOpens.clear();
     state().dialogAnswers.clear();
     state().failOle = false;
+    state().folderAnswers.clear();
+    state().folderDialogs.clear();
 }
 
 } // namespace afxtest

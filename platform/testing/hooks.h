@@ -63,6 +63,21 @@ bool ScreenSize(int &cx, int &cy);
 void FailOleInit(bool bFail);
 bool OleInitFails();
 
+// Folder pickers: the next one chooses this folder (a program path), or is cancelled for
+// nullptr; a picker without a queued answer is cancelled. Each picker shown is recorded.
+struct FolderDialogRecord
+{
+    CString title;
+    HWND owner;
+};
+void QueueFolderAnswer(const char *programPath);
+const std::vector<FolderDialogRecord> &FolderDialogs();
+void RecordFolderDialog(const FolderDialogRecord &record);
+bool TakeFolderAnswer(CString &folder);
+
+// Restarts the program-wide random sequence (AfxRand) at its first value.
+void ResetRandomSequence();
+
 void ClearRecords();
 
 } // namespace afxtest

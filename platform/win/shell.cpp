@@ -8,6 +8,7 @@
 
 #include "platform/core/codepage.h"
 #include "platform/core/paths.h"
+#include "platform/core/process.h"
 #include "platform/core/trace.h"
 #include "platform/testing/hooks.h"
 
@@ -49,12 +50,17 @@ HINSTANCE ShellExecute(HWND, LPCTSTR lpOperation, LPCTSTR lpFile, LPCTSTR lpPara
     }
     QFileInfo info(QString::fromStdString(osPath));
     if (info.isFile() && info.isExecutable()) {
-        QStringList args;
-        if (lpParameters && *lpParameters)
-            args = QProcess::splitCommand(QString::fromStdString(GbkToUtf8(lpParameters)));
-        QString dir = lpDirectory && *lpDirectory ? QString::fromStdString(ToOsPath(lpDirectory))
-                                                  : info.absolutePath();
-        return result(QProcess::startDetached(info.absoluteFilePath(), args, dir) ? 42 : SE_ERR_FNF);
+        std::vector<std::string> args;
+        if (lpParameters && *lpParameters) {
+            for (const QString &arg :
+                 QProcess::splitCommand(QString::fromStdString(GbkToUtf8(lpParameters))))
+                args.push_back(arg.toStdString());
+        }
+        std::string dir = lpDirectory && *lpDirectory ? ToOsPath(lpDirectory)
+                                                      : info.absolutePath().toStdString();
+        return result(AfxStartDetachedProcess(info.absoluteFilePath().toStdString(), args, dir) != 0
+                          ? 42
+                          : SE_ERR_FNF);
     }
     return result(QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? 42
                                                                                           : SE_ERR_FNF);

@@ -1,0 +1,23 @@
+#include "playback/purewmpdialog.h"
+
+IMPLEMENT_DYNAMIC(CPureWMPDialog, CDialogEx)
+
+BEGIN_MESSAGE_MAP(CPureWMPDialog, CDialogEx)
+END_MESSAGE_MAP()
+
+CPureWMPDialog::CPureWMPDialog(CWnd *pParent) : CDialogEx(IDD, pParent)
+{}
+
+CPureWMPDialog::~CPureWMPDialog() = default;
+
+void CPureWMPDialog::DoDataExchange(CDataExchange *pDX)
+{
+    CDialogEx::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_PUREWMP_VIDEO, m_staticVideo);
+}
+
+void CPureWMPDialog::OnOK()
+{}
+
+void CPureWMPDialog::OnCancel()
+{}
