@@ -18,5 +18,6 @@
 #include "platform/win/messages.h"
 #include "platform/win/resources.h"
 #include "platform/win/shell.h"
+#include "platform/win/tooltip.h"
 #include "platform/win/winapp.h"
 #include "platform/win/wnd.h"

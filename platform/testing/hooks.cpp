@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QToolTip>
 #include <cstdlib>
 #include <deque>
 
+#include "platform/core/codepage.h"
 #include "platform/win/messages.h"
 
 namespace afxtest {
@@ -47,6 +49,11 @@ void ProcessEvents()
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
+}
+
+CString ShownToolTip()
+{
+    return QToolTip::isVisible() ? Utf8ToGbk(QToolTip::text().toStdString()) : CString();
 }
 
 void QueueMessageBoxAnswer(int nAnswer) { state().boxAnswers.push_back(nAnswer); }
