@@ -3,6 +3,8 @@
 
 #include "app/quillmerereader.h"
 
+#include "app/showmsgdlg.h"
+
 void CQuillmereReaderApp::PostStatusMessage(CString strText, CString strKindWord, int nMilliseconds)
 {
     const int nKind = strKindWord == "error" ? 1 : strKindWord == "warning" ? 2 : 3;
@@ -31,4 +33,27 @@ BOOL CQuillmereReaderApp::TakeStatusMessage(CString &strText, int &nKind, int &n
     nSeconds = m_nStatusSeconds;
     m_strStatusText.Empty();
     return TRUE;
+}
+
+// Called once by the main frame's creation; the window stays hidden until shown.
+void CQuillmereReaderApp::CreateMessageDialog()
+{
+    m_pShowMsgDlg = new CShowMsgDlg();
+    m_pShowMsgDlg->Create(CShowMsgDlg::IDD);
+    m_pShowMsgDlg->MoveWindow(0, 0, 500, 50);
+    m_pShowMsgDlg->ShowWindow(SW_HIDE);
+    m_strMsgDlgCreated = "true";
+}
+
+// Shows the text in the message window, on red for "error", orange for "warning" and green
+// otherwise. Does nothing before the window exists.
+void CQuillmereReaderApp::ShowMessageWindow(CString strText, CString strKindWord)
+{
+    if (!m_pShowMsgDlg || !m_pShowMsgDlg->GetSafeHwnd())
+        return;
+    const COLORREF crBack = strKindWord == "error"     ? RGB(255, 0, 0)
+                            : strKindWord == "warning" ? RGB(255, 165, 0)
+                                                       : RGB(46, 139, 87);
+    m_pShowMsgDlg->ShowText("  " + strText, crBack, RGB(255, 255, 255));
+    m_pShowMsgDlg->ShowWindow(SW_SHOWNORMAL);
 }

@@ -40,6 +40,12 @@ void registerDialogs()
           {IDC_BUTTON_SAVEWORD, "Button", "", 40, 0, 16, 15, push, 0},
           {IDC_BUTTON_DELWORD, "Button", "", 57, 0, 16, 15, push, 0},
           {IDC_BUTTON_CLOSE, "Button", "", 294, 0, 16, 15, push, 0}}});
+    AfxRegisterDialogTemplate(
+        {IDD_SHOWMSG, nullptr, WS_POPUP, 0, 0, 0, 480, 61, nullptr, "MS Shell Dlg", 8,
+         {{IDC_RICHEDIT_MSG, "RichEdit20A", "", 20, 0, 460, 61,
+           child | ES_MULTILINE | ES_AUTOVSCROLL | WS_TABSTOP, 0},
+          {IDC_EDIT_MSGFOCUS, "Edit", "", 0, 0, 1, 1, child | ES_AUTOHSCROLL, 0},
+          {IDC_BUTTON_CLOSEMSG, "Button", "", 0, 0, 20, 20, push | BS_ICON, 0}}});
 }
 
 void registerMenus()
