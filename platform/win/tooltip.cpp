@@ -25,6 +25,9 @@ BOOL CToolTipCtrl::AddTool(CWnd *pWnd, LPCTSTR lpszText)
             return TRUE;
         }
     }
+    // Moves over the tool reach its owner with no button down too, as on the original.
+    if (QWidget *widget = Widget(pWnd->GetSafeHwnd()))
+        widget->setMouseTracking(true);
     m_tools.push_back({pWnd->GetSafeHwnd(), lpszText});
     return TRUE;
 }
