@@ -23,6 +23,7 @@ void CShowMsgDlg::DoDataExchange(CDataExchange *pDX)
 BOOL CShowMsgDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
+    m_btnClose.SetIcon(AfxGetApp()->LoadIcon(IDI_CLOSEMSG));
     m_toolTip.Create(this, TTS_ALWAYSTIP);
     m_toolTip.AddTool(&m_btnClose, "关闭消息框。");
     return TRUE;

@@ -11,6 +11,7 @@
 #include "platform/core/trace.h"
 #include "platform/core/types.h"
 #include "platform/framework/framewndex.h"
+#include "platform/gdi/icon.h"
 #include "platform/win/controls.h"
 #include "platform/win/dialog.h"
 #include "platform/win/docview.h"

@@ -48,6 +48,11 @@ void registerDialogs()
           {IDC_BUTTON_CLOSEMSG, "Button", "", 0, 0, 20, 20, push | BS_ICON, 0}}});
 }
 
+void registerIcons()
+{
+    AfxRegisterIcon(IDI_CLOSEMSG, "window-close");
+}
+
 void registerMenus()
 {
     AfxRegisterMenuTemplate({IDR_POPUP_EDIT,
@@ -69,4 +74,5 @@ void RegisterProgramResources()
     AfxRegisterStringTable(kStrings, std::size(kStrings));
     registerDialogs();
     registerMenus();
+    registerIcons();
 }

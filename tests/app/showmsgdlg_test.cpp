@@ -56,6 +56,8 @@ TEST_F(MessageWindow, IsCreatedHiddenWithItsControlsBound)
     EXPECT_EQ(dlg->GetDlgItem(IDC_EDIT_MSGFOCUS), &dlg->m_editFocus);
     EXPECT_EQ(dlg->GetDlgItem(IDC_BUTTON_CLOSEMSG), &dlg->m_btnClose);
     EXPECT_EQ(dlg->m_toolTip.GetToolCount(), 1);
+    EXPECT_NE(dlg->m_btnClose.GetIcon(), nullptr);
+    EXPECT_EQ(dlg->m_btnClose.GetIcon(), theApp.LoadIcon(IDI_CLOSEMSG));
 }
 
 TEST_F(MessageWindow, ShowsTheTextWithTwoLeadingBlanksAndHidesByButtonOrTimer)
