@@ -68,6 +68,8 @@ TEST_F(MessageWindow, ShowsTheTextWithTwoLeadingBlanksAndHidesByButtonOrTimer)
     dlg->m_richMsg.GetWindowText(text);
     EXPECT_EQ(text, "  打开数据文件失败!");
     EXPECT_EQ(rectIn(*dlg, dlg->m_editFocus), CRect(0, 0, 1, 1));
+    afxtest::ProcessEvents();
+    EXPECT_EQ(CWnd::GetFocus(), &dlg->m_editFocus);
 
     dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BUTTON_CLOSEMSG, BN_CLICKED),
                      LPARAM(dlg->m_btnClose.GetSafeHwnd()));
