@@ -88,7 +88,7 @@ bool OnlySeparatorsLeft(const char *pszTail)
 } // namespace
 
 CQuillmereReaderApp::QueryResult *CQuillmereReaderApp::GetTable(const char *pszSql,
-                                                               const std::vector<CString> &params)
+                                                                const std::vector<CString> &params)
 {
     if (!m_pUserDataDbTable)
         m_pUserDataDbTable = std::make_unique<QueryResult>();
@@ -106,8 +106,7 @@ CQuillmereReaderApp::QueryResult *CQuillmereReaderApp::GetTable(const char *pszS
         return nullptr;
     }
     // One statement per call: anything after it is refused, never run.
-    if (!OnlySeparatorsLeft(pszTail)
-        || sqlite3_bind_parameter_count(pStmt) != int(params.size())) {
+    if (!OnlySeparatorsLeft(pszTail) || sqlite3_bind_parameter_count(pStmt) != int(params.size())) {
         AfxTrace(TraceLevel::Warning, "user data: refused statement %s", pszSql);
         sqlite3_finalize(pStmt);
         m_nUserDataDbResult = SQLITE_MISUSE;
@@ -128,8 +127,8 @@ CQuillmereReaderApp::QueryResult *CQuillmereReaderApp::GetTable(const char *pszS
         for (int c = 0; c < nColumn; ++c) {
             const auto *pText = sqlite3_column_text(pStmt, c);
             if (pText)
-                result.cells.emplace_back(CString(reinterpret_cast<const char *>(pText),
-                                                  sqlite3_column_bytes(pStmt, c)));
+                result.cells.emplace_back(
+                    CString(reinterpret_cast<const char *>(pText), sqlite3_column_bytes(pStmt, c)));
             else
                 result.cells.emplace_back(std::nullopt);
         }
@@ -148,8 +147,7 @@ CQuillmereReaderApp::QueryResult *CQuillmereReaderApp::GetTable(const char *pszS
 
 const char *CQuillmereReaderApp::GetCell(const QueryResult *pResult, int nRow, int nColumn) const
 {
-    if (!pResult || nRow < 0 || nColumn < 0 || nRow >= pResult->nRow
-        || nColumn >= pResult->nColumn)
+    if (!pResult || nRow < 0 || nColumn < 0 || nRow >= pResult->nRow || nColumn >= pResult->nColumn)
         return nullptr;
     const auto &cell = pResult->cells[size_t((nRow + 1) * pResult->nColumn + nColumn)];
     return cell ? cell->GetString() : nullptr;
@@ -183,8 +181,7 @@ int CQuillmereReaderApp::KeyValuePut(CString strTable, CString strKey, CString s
     // Checked before opening, so that a refused call makes no file.
     if (!IsKeyValueTable(strTable))
         return 0;
-    UserDataConnection db(*this, m_strUserDataDbPath,
-                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    UserDataConnection db(*this, m_strUserDataDbPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (!db || !GetTable("begin immediate;"))
         return 0;
     GetTable(WithTable("create table if not exists tmptablename( strKeyWord varchar(1000) primary "
@@ -199,8 +196,8 @@ int CQuillmereReaderApp::KeyValuePut(CString strTable, CString strKey, CString s
                   {strStoredKey, ToStored(strValue1), ToStored(strValue2), ToStored(strValue3),
                    ToStored(strValue4), ToStored(strValue5)})
         || !GetTable("commit;")) {
-        AfxTrace(TraceLevel::Warning, "user data: cannot store \"%s\" in %s",
-                 strKey.GetString(), strTable.GetString());
+        AfxTrace(TraceLevel::Warning, "user data: cannot store \"%s\" in %s", strKey.GetString(),
+                 strTable.GetString());
         GetTable("rollback;");
         return 0;
     }
@@ -229,10 +226,10 @@ int CQuillmereReaderApp::KeyValueLoad(CString strTable, CString strKey)
         return 0;
     if (!IsKeyValueTable(strTable))
         return 1;
-    CStringArray *pRows = strTable == m_strPanAddressTable     ? &m_arrPanAddress
-                          : strTable == m_strLocalFolderTable  ? &m_arrLocalFolderRows
-                          : strTable == m_strPlayHistoryTable  ? &m_arrPlayHistory
-                                                               : nullptr;
+    CStringArray *pRows = strTable == m_strPanAddressTable    ? &m_arrPanAddress
+                          : strTable == m_strLocalFolderTable ? &m_arrLocalFolderRows
+                          : strTable == m_strPlayHistoryTable ? &m_arrPlayHistory
+                                                              : nullptr;
     if (!pRows)
         return 1;
     pRows->RemoveAll();
@@ -254,9 +251,9 @@ CString CQuillmereReaderApp::GetLocalFolderPath(CString strKey)
     UserDataConnection db(*this, m_strUserDataDbPath, SQLITE_OPEN_READWRITE);
     if (!db)
         return CString();
-    const QueryResult *pResult = GetTable(
-        "select strContentInfo1 from  LocalMediaPlaylistTable where strKeyWord = ?;",
-        {ToStored(strKey)});
+    const QueryResult *pResult =
+        GetTable("select strContentInfo1 from  LocalMediaPlaylistTable where strKeyWord = ?;",
+                 {ToStored(strKey)});
     if (!pResult || pResult->nRow < 1)
         return CString();
     return FromStored(CString(GetCell(pResult, 0, 0)).Trim());

@@ -2,7 +2,6 @@
 // worker thread) fills, and that the main frame's one-second timers take.
 
 #include "app/quillmerereader.h"
-
 #include "app/showmsgdlg.h"
 
 void CQuillmereReaderApp::PostStatusMessage(CString strText, CString strKindWord, int nMilliseconds)

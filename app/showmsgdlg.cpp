@@ -10,7 +10,8 @@ BEGIN_MESSAGE_MAP(CShowMsgDlg, CDialogEx)
     ON_BN_CLICKED(IDC_BUTTON_CLOSEMSG, &CShowMsgDlg::OnCloseButton)
 END_MESSAGE_MAP()
 
-CShowMsgDlg::CShowMsgDlg(CWnd *pParent) : CDialogEx(IDD, pParent) {}
+CShowMsgDlg::CShowMsgDlg(CWnd *pParent) : CDialogEx(IDD, pParent)
+{}
 
 void CShowMsgDlg::DoDataExchange(CDataExchange *pDX)
 {

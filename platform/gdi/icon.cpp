@@ -1,10 +1,11 @@
 #include "platform/gdi/icon.h"
 
-#include <QPainter>
-#include <QPixmap>
 #include <map>
 #include <memory>
 #include <string>
+
+#include <QPainter>
+#include <QPixmap>
 
 #include "platform/gdi/icon_p.h"
 
@@ -56,8 +57,8 @@ HICON AfxLoadIcon(UINT nID)
     IconEntry &entry = it->second;
     if (!entry.loaded) {
         QIcon icon = QIcon::fromTheme(QString::fromStdString(entry.themeName));
-        entry.loaded = std::make_unique<HICON__>(
-            HICON__{icon.isNull() ? drawnIcon(entry.themeName) : icon});
+        entry.loaded =
+            std::make_unique<HICON__>(HICON__{icon.isNull() ? drawnIcon(entry.themeName) : icon});
     }
     return entry.loaded.get();
 }

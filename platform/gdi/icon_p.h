@@ -11,5 +11,8 @@ struct HICON__
 };
 
 namespace afx {
-inline QIcon ToQIcon(HICON hIcon) { return hIcon ? hIcon->icon : QIcon(); }
+inline QIcon ToQIcon(HICON hIcon)
+{
+    return hIcon ? hIcon->icon : QIcon();
+}
 } // namespace afx

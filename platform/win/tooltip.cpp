@@ -42,11 +42,10 @@ void CToolTipCtrl::RelayEvent(LPMSG lpMsg)
         QWidget *widget = Widget(tool.hWnd);
         if (!m_bActive || !widget || !widget->isVisible() || tool.strText.IsEmpty())
             return;
-        const QPoint pos =
-            lpMsg->ptX || lpMsg->ptY
-                ? QPoint(lpMsg->ptX, lpMsg->ptY)
-                : widget->mapToGlobal(QPoint(GET_X_LPARAM(lpMsg->lParam),
-                                             GET_Y_LPARAM(lpMsg->lParam)));
+        const QPoint pos = lpMsg->ptX || lpMsg->ptY
+                               ? QPoint(lpMsg->ptX, lpMsg->ptY)
+                               : widget->mapToGlobal(QPoint(GET_X_LPARAM(lpMsg->lParam),
+                                                            GET_Y_LPARAM(lpMsg->lParam)));
         if (!QToolTip::isVisible() || QToolTip::text() != ToQString(tool.strText))
             QToolTip::showText(pos, ToQString(tool.strText), widget);
         return;
