@@ -3,6 +3,11 @@
 // directly. Members that start-up does not set read as 0 or empty: they are value-initialised
 // here, and the working values come from the main frame's creation and the settings file.
 
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
 #include <sqlite3.h>
 
 #include "platform/platform.h"
@@ -66,6 +71,39 @@ public:
     void SplitByDots(CString strName);
     int CountGbkBytes(const void *pData, int nSize);
     int CountUtf8Bytes(const void *pData, int nSize);
+
+    // Status messages. One pending message: a newer post replaces one not yet shown. Posting
+    // can be done from any thread; the three members are guarded by m_statusMutex.
+    void PostStatusMessage(CString strText, CString strKindWord, int nMilliseconds);
+    void PostStatusMessageKind(int nKind, CString strText, int nSeconds);
+    // Takes the pending message as a whole when its text holds two or more bytes and empties
+    // the text (kind and seconds stay); FALSE leaves a shorter text pending. Any thread.
+    BOOL TakeStatusMessage(CString &strText, int &nKind, int &nSeconds);
+    std::mutex m_statusMutex;
+    // The hidden message window.
+    void CreateMessageDialog();
+    void ShowMessageWindow(CString strText, CString strKindWord);
+
+    // Key/value tables of the user-data database. Every operation opens the database and
+    // closes it again within the call; user-interface thread only.
+    struct QueryResult
+    {
+        std::vector<std::optional<CString>> cells; // row 0 holds the column names
+        int nRow = 0;
+        int nColumn = 0;
+    };
+    int KeyValueExists(CString strDbPath, CString strTable, CString strKey);
+    int KeyValuePut(CString strTable, CString strKey, CString strValue1, CString strValue2,
+                    CString strValue3, CString strValue4, CString strValue5);
+    int KeyValueDelete(CString strTable, CString strKey);
+    int KeyValueLoad(CString strTable, CString strKey);
+    CString GetLocalFolderPath(CString strKey);
+    // Runs one statement on m_pUserDataDb with the values bound to its parameters in order;
+    // answers the shared result record, or null on an error.
+    QueryResult *GetTable(const char *pszSql, const std::vector<CString> &params = {});
+    const char *GetCell(const QueryResult *pResult, int nRow, int nColumn) const;
+    const char *GetColumnName(const QueryResult *pResult, int nColumn) const;
+    std::unique_ptr<QueryResult> m_pUserDataDbTable;
 
     // Look, screen and fonts.
     COLORREF m_crBack{};

@@ -44,6 +44,17 @@ void registerDialogs()
     AfxRegisterDialogTemplate({IDD_PUREWMPDIALOG, nullptr, WS_POPUP | WS_THICKFRAME | WS_SYSMENU,
                                WS_EX_TOPMOST, 0, 0, 531, 225, nullptr, "MS Shell Dlg", 8,
                                {{IDC_PUREWMP_VIDEO, "Static", "", 2, 0, 529, 190, child, 0}}});
+    AfxRegisterDialogTemplate(
+        {IDD_SHOWMSG, nullptr, WS_POPUP, 0, 0, 0, 480, 61, nullptr, "MS Shell Dlg", 8,
+         {{IDC_RICHEDIT_MSG, "RichEdit20A", "", 20, 0, 460, 61,
+           child | ES_MULTILINE | ES_AUTOVSCROLL | WS_TABSTOP, 0},
+          {IDC_EDIT_MSGFOCUS, "Edit", "", 0, 0, 1, 1, child | ES_AUTOHSCROLL, 0},
+          {IDC_BUTTON_CLOSEMSG, "Button", "", 0, 0, 20, 20, push | BS_ICON, 0}}});
+}
+
+void registerIcons()
+{
+    AfxRegisterIcon(IDI_CLOSEMSG, "window-close");
 }
 
 void registerMenus()
@@ -67,4 +78,5 @@ void RegisterProgramResources()
     AfxRegisterStringTable(kStrings, std::size(kStrings));
     registerDialogs();
     registerMenus();
+    registerIcons();
 }

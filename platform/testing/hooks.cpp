@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QToolTip>
 #include <cstdlib>
 #include <deque>
 #include <optional>
 
+#include "platform/core/codepage.h"
 #include "platform/win/messages.h"
 
 namespace afxtest {
@@ -50,6 +52,11 @@ void ProcessEvents()
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
+}
+
+CString ShownToolTip()
+{
+    return QToolTip::isVisible() ? Utf8ToGbk(QToolTip::text().toStdString()) : CString();
 }
 
 void QueueMessageBoxAnswer(int nAnswer) { state().boxAnswers.push_back(nAnswer); }

@@ -56,6 +56,9 @@ bool TakeDialogAnswer(std::function<void(CDialog &)> &answer);
 int TakeMessageBoxAnswer(UINT nType);
 void RecordMessageBox(const MessageBoxRecord &record);
 
+// The text of the tooltip on show, or an empty string when none is shown.
+CString ShownToolTip();
+
 void SetScreenSize(int cx, int cy);
 bool ScreenSize(int &cx, int &cy);
 

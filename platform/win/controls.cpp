@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 
+#include "platform/gdi/icon_p.h"
 #include "platform/win/wnd_p.h"
 
 namespace afx {
@@ -259,6 +260,24 @@ void CButton::SetCheck(int nCheck)
 {
     if (auto *button = qobject_cast<QAbstractButton *>(Widget(m_hWnd)))
         button->setChecked(nCheck == BST_CHECKED);
+}
+
+// The handle is kept on the widget, so that it goes with the window.
+HICON CButton::SetIcon(HICON hIcon)
+{
+    auto *button = qobject_cast<QAbstractButton *>(Widget(m_hWnd));
+    if (!button)
+        return nullptr;
+    HICON hOld = GetIcon();
+    button->setIcon(ToQIcon(hIcon));
+    button->setProperty("afxIcon", QVariant::fromValue(quintptr(hIcon)));
+    return hOld;
+}
+
+HICON CButton::GetIcon() const
+{
+    QWidget *w = Widget(m_hWnd);
+    return w ? reinterpret_cast<HICON>(w->property("afxIcon").value<quintptr>()) : nullptr;
 }
 
 BOOL CStatic::Create(LPCTSTR lpszText, DWORD dwStyle, const RECT &rect, CWnd *pParentWnd,

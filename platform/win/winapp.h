@@ -131,6 +131,9 @@ public:
     const CStringArray &GetRecentFileList() const { return m_recentFiles; }
     void SetAppID(LPCTSTR lpszAppID) { m_strAppID = lpszAppID; }
 
+    // Resources.
+    HICON LoadIcon(UINT nIDResource) const;
+
     const char *m_pszAppName = nullptr;
     const char *m_pszRegistryKey = nullptr;
     const char *m_pszExeName = nullptr;

@@ -1,0 +1,118 @@
+// The hidden message window of the application.
+
+#include <gtest/gtest.h>
+
+#include "app/quillmerereader.h"
+#include "app/showmsgdlg.h"
+#include "platform/testing/hooks.h"
+#include "resources/resource.h"
+
+namespace {
+
+class MessageWindow : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        theApp.CreateMessageDialog();
+        dlg = theApp.m_pShowMsgDlg;
+        ASSERT_NE(dlg, nullptr);
+    }
+    void TearDown() override
+    {
+        if (dlg) {
+            dlg->DestroyWindow();
+            delete dlg;
+        }
+        theApp.m_pShowMsgDlg = nullptr;
+        theApp.m_strMsgDlgCreated.Empty();
+    }
+    static CRect rectIn(CWnd &parent, CWnd &child)
+    {
+        CRect rc;
+        child.GetWindowRect(&rc);
+        parent.ScreenToClient(&rc);
+        return rc;
+    }
+    static MSG mouseMove(CWnd &over)
+    {
+        CRect rc;
+        over.GetWindowRect(&rc);
+        return MSG{over.GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2), 0, rc.left + 2,
+                   rc.top + 2};
+    }
+    CShowMsgDlg *dlg = nullptr;
+};
+
+TEST_F(MessageWindow, IsCreatedHiddenWithItsControlsBound)
+{
+    EXPECT_EQ(theApp.m_strMsgDlgCreated, "true");
+    EXPECT_FALSE(dlg->IsWindowVisible());
+    CRect rc;
+    dlg->GetClientRect(&rc);
+    EXPECT_EQ(rc.Width(), 500);
+    EXPECT_EQ(rc.Height(), 50);
+    EXPECT_EQ(dlg->GetDlgItem(IDC_RICHEDIT_MSG), &dlg->m_richMsg);
+    EXPECT_EQ(dlg->GetDlgItem(IDC_EDIT_MSGFOCUS), &dlg->m_editFocus);
+    EXPECT_EQ(dlg->GetDlgItem(IDC_BUTTON_CLOSEMSG), &dlg->m_btnClose);
+    EXPECT_EQ(dlg->m_toolTip.GetToolCount(), 1);
+    EXPECT_NE(dlg->m_btnClose.GetIcon(), nullptr);
+    EXPECT_EQ(dlg->m_btnClose.GetIcon(), theApp.LoadIcon(IDI_CLOSEMSG));
+}
+
+TEST_F(MessageWindow, ShowsTheTextWithTwoLeadingBlanksAndHidesByButtonOrTimer)
+{
+    theApp.ShowMessageWindow("打开数据文件失败!", "error");
+    EXPECT_TRUE(dlg->IsWindowVisible());
+    CString text;
+    dlg->m_richMsg.GetWindowText(text);
+    EXPECT_EQ(text, "  打开数据文件失败!");
+    EXPECT_EQ(rectIn(*dlg, dlg->m_editFocus), CRect(0, 0, 1, 1));
+    afxtest::ProcessEvents();
+    EXPECT_EQ(CWnd::GetFocus(), &dlg->m_editFocus);
+
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BUTTON_CLOSEMSG, BN_CLICKED),
+                     LPARAM(dlg->m_btnClose.GetSafeHwnd()));
+    EXPECT_FALSE(dlg->IsWindowVisible());
+
+    theApp.ShowMessageWindow("ok", "other");
+    dlg->SetTimer(100, 3000, nullptr);
+    ASSERT_TRUE(afxtest::FireTimer(dlg->GetSafeHwnd(), 100));
+    EXPECT_FALSE(dlg->IsWindowVisible());
+    EXPECT_TRUE(afxtest::RunningTimers(dlg->GetSafeHwnd()).empty());
+}
+
+// The main frame keeps the window 30 pixels high: a square close button on the left and the
+// text filling the rest.
+TEST_F(MessageWindow, SizingPutsASquareButtonLeftOfTheText)
+{
+    theApp.ShowMessageWindow("x", "warning");
+    dlg->MoveWindow(10, 740, 1270, 30);
+    afxtest::ProcessEvents();
+    EXPECT_EQ(rectIn(*dlg, dlg->m_btnClose), CRect(0, 0, 30, 30));
+    EXPECT_EQ(rectIn(*dlg, dlg->m_richMsg), CRect(30, 0, 1270, 30));
+}
+
+TEST_F(MessageWindow, MouseMovesShowTheButtonTipAndAreConsumed)
+{
+    theApp.ShowMessageWindow("x", "warning");
+    afxtest::ProcessEvents();
+    MSG overButton = mouseMove(dlg->m_btnClose);
+    EXPECT_TRUE(dlg->PreTranslateMessage(&overButton));
+    EXPECT_EQ(afxtest::ShownToolTip(), "关闭消息框。");
+
+    MSG overText = mouseMove(dlg->m_richMsg);
+    EXPECT_TRUE(dlg->PreTranslateMessage(&overText));
+    EXPECT_EQ(afxtest::ShownToolTip(), "");
+
+    MSG key{dlg->m_editFocus.GetSafeHwnd(), WM_KEYDOWN, 'A', 0, 0, 0, 0};
+    EXPECT_FALSE(dlg->PreTranslateMessage(&key));
+}
+
+TEST(MessageWindowMissing, ShowingBeforeCreationDoesNothing)
+{
+    ASSERT_EQ(theApp.m_pShowMsgDlg, nullptr);
+    theApp.ShowMessageWindow("x", "error");
+}
+
+} // namespace
