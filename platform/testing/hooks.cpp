@@ -19,6 +19,7 @@ struct State
     std::deque<std::function<void(CDialog &)>> dialogAnswers;
     int screenCx = 0, screenCy = 0;
     bool failOle = false;
+    bool failModuleFileName = false;
 };
 
 State &state()
@@ -107,6 +108,9 @@ bool ScreenSize(int &cx, int &cy)
 
 void FailOleInit(bool bFail) { state().failOle = bFail; }
 bool OleInitFails() { return state().failOle; }
+
+void FailModuleFileName(bool bFail) { state().failModuleFileName = bFail; }
+bool ModuleFileNameFails() { return state().failModuleFileName; }
 
 void ClearRecords()
 {

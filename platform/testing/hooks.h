@@ -63,6 +63,10 @@ bool ScreenSize(int &cx, int &cy);
 void FailOleInit(bool bFail);
 bool OleInitFails();
 
+// Makes GetModuleFileName fail (return 0) while set.
+void FailModuleFileName(bool bFail);
+bool ModuleFileNameFails();
+
 void ClearRecords();
 
 } // namespace afxtest

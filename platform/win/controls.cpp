@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 
+#include "platform/gdi/icons_p.h"
 #include "platform/win/wnd_p.h"
 
 namespace afx {
@@ -259,6 +260,30 @@ void CButton::SetCheck(int nCheck)
 {
     if (auto *button = qobject_cast<QAbstractButton *>(Widget(m_hWnd)))
         button->setChecked(nCheck == BST_CHECKED);
+}
+
+namespace {
+const char *const kIconProperty = "quill_hicon";
+}
+
+HICON CButton::SetIcon(HICON hIcon)
+{
+    auto *button = qobject_cast<QAbstractButton *>(Widget(m_hWnd));
+    if (!button)
+        return nullptr;
+    HICON previous = GetIcon();
+    button->setProperty(kIconProperty, QVariant::fromValue<qulonglong>(
+                                           qulonglong(reinterpret_cast<UINT_PTR>(hIcon))));
+    button->setIcon(IconOf(hIcon));
+    return previous;
+}
+
+HICON CButton::GetIcon() const
+{
+    auto *button = qobject_cast<QAbstractButton *>(Widget(m_hWnd));
+    if (!button)
+        return nullptr;
+    return reinterpret_cast<HICON>(UINT_PTR(button->property(kIconProperty).toULongLong()));
 }
 
 BOOL CStatic::Create(LPCTSTR lpszText, DWORD dwStyle, const RECT &rect, CWnd *pParentWnd,

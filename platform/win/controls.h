@@ -26,6 +26,9 @@ public:
     BOOL Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT &rect, CWnd *pParentWnd, UINT nID);
     int GetCheck() const;
     void SetCheck(int nCheck);
+    // Shows the icon on the button (scaled to fit inside it); returns the previous one.
+    HICON SetIcon(HICON hIcon);
+    HICON GetIcon() const;
 };
 
 class CStatic : public CWnd

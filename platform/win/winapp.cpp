@@ -5,6 +5,7 @@
 
 #include "platform/core/paths.h"
 #include "platform/core/trace.h"
+#include "platform/gdi/icons.h"
 #include "platform/testing/hooks.h"
 #include "platform/win/dialog.h"
 #include "platform/win/resources.h"
@@ -171,6 +172,8 @@ CWinApp::~CWinApp()
 }
 
 int CWinApp::ExitInstance() { return CWinThread::ExitInstance(); }
+
+HICON CWinApp::LoadIcon(UINT nIDResource) const { return AfxLoadIcon(nIDResource); }
 
 BOOL CWinApp::OnCmdMsg(UINT nID, int nCode, void *pExtra, void *pHandlerInfo)
 {
