@@ -9,20 +9,12 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
     ON_WM_DROPFILES()
 END_MESSAGE_MAP()
 
-CString CMainFrame::GetAppDirectory()
-{
-    char path[MAX_PATH * 4] = {};
-    GetModuleFileName(nullptr, path, sizeof path);
-    CString dir(path);
-    return dir.Left(dir.ReverseFind('\\') + 1);
-}
-
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CFrameWndEx::OnCreate(lpCreateStruct) == -1)
         return -1;
-    theApp.m_strAppDir = GetAppDirectory();
-    theApp.m_strHelpHtmlPath = theApp.m_strAppDir + "AppData\\Help\\Help.html";
+    InitPathsAndDefaults();
+    LoadUiSettings();
     return 0;
 }
 

@@ -14,6 +14,9 @@
 #include "playback/sentence.h"
 #include "vocabulary/minihtmldlg.h"
 
+// theApp.m_nSubtitleState: the player shows the generated bilingual subtitle file.
+constexpr int SUBTITLE_STATE_ASS_BOTH = 25;
+
 class CShowMsgDlg;
 class CPureWMPDialog;
 

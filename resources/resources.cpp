@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/platform.h"
+#include "resources/icons.h"
 #include "resources/resource.h"
 
 namespace {
@@ -50,11 +51,29 @@ void registerDialogs()
            child | ES_MULTILINE | ES_AUTOVSCROLL | WS_TABSTOP, 0},
           {IDC_EDIT_MSGFOCUS, "Edit", "", 0, 0, 1, 1, child | ES_AUTOHSCROLL, 0},
           {IDC_BUTTON_CLOSEMSG, "Button", "", 0, 0, 20, 20, push | BS_ICON, 0}}});
-}
-
-void registerIcons()
-{
-    AfxRegisterIcon(IDI_CLOSEMSG, "window-close");
+    // The help page's form, also the template of the hidden update window.
+    const DWORD progress = child | WS_BORDER;
+    const DWORD rich = child | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL;
+    // clang-format off
+    AfxRegisterDialogTemplate(
+        {IDD_UPDATE_FORM, nullptr, WS_CHILD, 0, 0, 0, 320, 200, nullptr, "MS Shell Dlg", 8,
+         {{IDC_EXPLORER1, "WebBrowser", "", 0, 0, 320, 120, child, 0},
+          {IDC_RICHEDIT_UPDATE1, "RichEdit20A", "", 0, 122, 158, 40, rich, 0},
+          {IDC_RICHEDIT_UPDATE2, "RichEdit20A", "", 162, 122, 158, 40, rich, 0},
+          {IDC_PROGRESS_UPDATE1, "msctls_progress32", "", 0, 166, 320, 6, progress, 0},
+          {IDC_PROGRESS_UPDATE2, "msctls_progress32", "", 0, 173, 320, 6, progress, 0},
+          {IDC_PROGRESS_UPDATE3, "msctls_progress32", "", 0, 180, 320, 6, progress, 0},
+          {IDC_PROGRESS_UPDATE4, "msctls_progress32", "", 0, 187, 320, 6, progress, 0},
+          {IDC_PROGRESS_UPDATE5, "msctls_progress32", "", 0, 194, 320, 6, progress, 0}}});
+    // The network-address bar: the main frame replaces these positions.
+    const DWORD iconButton = child | BS_PUSHBUTTON | BS_ICON | WS_TABSTOP;
+    AfxRegisterDialogTemplate(
+        {IDD_INPUT_NETADRESS, nullptr, WS_POPUP | WS_SYSMENU, WS_EX_TOPMOST, 0, 0, 344, 14,
+         nullptr, "MS Shell Dlg", 8,
+         {{IDC_EDIT_NETADRESS, "Edit", "", 0, 0, 316, 14, child | ES_AUTOHSCROLL | WS_TABSTOP, 0},
+          {IDC_BUTTON_NETGO, "Button", "", 316, 0, 14, 14, iconButton, 0},
+          {IDC_BUTTON_NETHIDE, "Button", "", 330, 0, 14, 14, iconButton, 0}}});
+    // clang-format on
 }
 
 void registerMenus()
@@ -78,5 +97,5 @@ void RegisterProgramResources()
     AfxRegisterStringTable(kStrings, std::size(kStrings));
     registerDialogs();
     registerMenus();
-    registerIcons();
+    RegisterProgramIcons();
 }

@@ -16,6 +16,7 @@
 
 #include "platform/core/codepage.h"
 #include "platform/core/trace.h"
+#include "platform/testing/hooks.h"
 
 namespace {
 
@@ -178,10 +179,13 @@ void AfxSetProgramDirectory(const char *programPathOrOsPath)
 DWORD GetModuleFileName(HINSTANCE hModule, char *lpFilename, DWORD nSize)
 {
     (void)hModule;
-    if (lpFilename == nullptr || nSize == 0)
+    if (lpFilename == nullptr || nSize == 0 || afxtest::ModuleFileNameFails())
+        return 0;
+    std::string exe = ExecutablePath();
+    if (exe.empty())
         return 0;
     CString name = AfxGetProgramDirectory() + "\\"
-                   + FromOsPath(std::filesystem::path(ExecutablePath()).filename().string());
+                   + FromOsPath(std::filesystem::path(exe).filename().string());
     DWORD nLength = DWORD(name.GetLength());
     DWORD nCopy = std::min(nLength, nSize - 1);
     std::memcpy(lpFilename, name.GetString(), nCopy);

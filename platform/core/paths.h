@@ -30,7 +30,8 @@ CString AfxGetProgramDirectory();
 void AfxSetProgramDirectory(const char *programPathOrOsPath);
 
 // <program directory>\<executable file name>; the module handle is ignored. Returns the length
-// copied, or nSize when the name was cut to fit (still terminated), as the original does.
+// copied, or nSize when the name was cut to fit (still terminated), as the original does; 0 when
+// the executable's name cannot be read (or afxtest::FailModuleFileName is set).
 DWORD GetModuleFileName(HINSTANCE hModule, char *lpFilename, DWORD nSize);
 
 constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;

@@ -24,6 +24,7 @@ struct State
     bool failOle = false;
     std::deque<std::optional<CString>> folderAnswers;
     std::vector<FolderDialogRecord> folderDialogs;
+    bool failModuleFileName = false;
 };
 
 State &state()
@@ -141,6 +142,8 @@ bool TakeFolderAnswer(CString &folder)
     folder = *answer;
     return true;
 }
+void FailModuleFileName(bool bFail) { state().failModuleFileName = bFail; }
+bool ModuleFileNameFails() { return state().failModuleFileName; }
 
 void ClearRecords()
 {

@@ -81,6 +81,10 @@ bool TakeFolderAnswer(CString &folder);
 // Restarts the program-wide random sequence (AfxRand) at its first value.
 void ResetRandomSequence();
 
+// Makes GetModuleFileName fail (return 0) while set.
+void FailModuleFileName(bool bFail);
+bool ModuleFileNameFails();
+
 void ClearRecords();
 
 } // namespace afxtest

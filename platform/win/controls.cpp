@@ -13,7 +13,7 @@
 #include <map>
 #include <string>
 
-#include "platform/gdi/icon_p.h"
+#include "platform/gdi/icons_p.h"
 #include "platform/win/wnd_p.h"
 
 namespace afx {
@@ -262,22 +262,28 @@ void CButton::SetCheck(int nCheck)
         button->setChecked(nCheck == BST_CHECKED);
 }
 
-// The handle is kept on the widget, so that it goes with the window.
+namespace {
+const char *const kIconProperty = "quill_hicon";
+}
+
 HICON CButton::SetIcon(HICON hIcon)
 {
     auto *button = qobject_cast<QAbstractButton *>(Widget(m_hWnd));
     if (!button)
         return nullptr;
-    HICON hOld = GetIcon();
-    button->setIcon(ToQIcon(hIcon));
-    button->setProperty("afxIcon", QVariant::fromValue(quintptr(hIcon)));
-    return hOld;
+    HICON previous = GetIcon();
+    button->setProperty(kIconProperty, QVariant::fromValue<qulonglong>(
+                                           qulonglong(reinterpret_cast<UINT_PTR>(hIcon))));
+    button->setIcon(IconOf(hIcon));
+    return previous;
 }
 
 HICON CButton::GetIcon() const
 {
-    QWidget *w = Widget(m_hWnd);
-    return w ? reinterpret_cast<HICON>(w->property("afxIcon").value<quintptr>()) : nullptr;
+    auto *button = qobject_cast<QAbstractButton *>(Widget(m_hWnd));
+    if (!button)
+        return nullptr;
+    return reinterpret_cast<HICON>(UINT_PTR(button->property(kIconProperty).toULongLong()));
 }
 
 BOOL CStatic::Create(LPCTSTR lpszText, DWORD dwStyle, const RECT &rect, CWnd *pParentWnd,

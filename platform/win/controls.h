@@ -26,7 +26,7 @@ public:
     BOOL Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT &rect, CWnd *pParentWnd, UINT nID);
     int GetCheck() const;
     void SetCheck(int nCheck);
-    // Shows the icon on the button face; returns the icon shown before.
+    // Shows the icon on the button (scaled to fit inside it); returns the previous one.
     HICON SetIcon(HICON hIcon);
     HICON GetIcon() const;
 };

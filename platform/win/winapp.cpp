@@ -5,7 +5,7 @@
 
 #include "platform/core/paths.h"
 #include "platform/core/trace.h"
-#include "platform/gdi/icon.h"
+#include "platform/gdi/icons.h"
 #include "platform/testing/hooks.h"
 #include "platform/win/dialog.h"
 #include "platform/win/resources.h"

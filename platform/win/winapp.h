@@ -130,8 +130,7 @@ public:
     void AddToRecentFileList(LPCTSTR lpszPathName);
     const CStringArray &GetRecentFileList() const { return m_recentFiles; }
     void SetAppID(LPCTSTR lpszAppID) { m_strAppID = lpszAppID; }
-
-    // Resources.
+    // The shared handle of a registered icon (see AfxRegisterIcon); nullptr when unknown.
     HICON LoadIcon(UINT nIDResource) const;
 
     const char *m_pszAppName = nullptr;

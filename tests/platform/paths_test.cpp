@@ -8,6 +8,7 @@
 
 #include "platform/core/codepage.h"
 #include "platform/core/paths.h"
+#include "platform/testing/hooks.h"
 #include "tempdir.h"
 
 namespace {
@@ -95,6 +96,10 @@ TEST(Paths, ProgramDirectoryDefaultsAndOverrides)
     char small[5];
     EXPECT_EQ(GetModuleFileName(nullptr, small, 5), 5u); // cut to fit, still terminated
     EXPECT_EQ(CString(small), expected.Left(4));
+
+    afxtest::FailModuleFileName(true); // a name that cannot be read gives 0
+    EXPECT_EQ(GetModuleFileName(nullptr, name, MAX_PATH), 0u);
+    afxtest::FailModuleFileName(false);
 
     AfxSetProgramDirectory(previous);
 }

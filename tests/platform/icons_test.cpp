@@ -1,0 +1,55 @@
+// Icons registered by id: one shared handle per id, shown on buttons.
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstring>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace {
+
+const char *const kDotXpm[] = {"2 2 1 1", ". c #FF0000", "..", ".."};
+
+TEST(Icons, OneSharedHandlePerRegisteredIdAndNoneForUnknownIds)
+{
+    AfxRegisterIcon({60001, nullptr, kDotXpm});
+    AfxRegisterIcon({60002, "no-such-theme-icon", kDotXpm});
+    HICON first = AfxLoadIcon(60001);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(AfxLoadIcon(60001), first);
+    HICON second = AfxLoadIcon(60002);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(AfxIconResourceId(first), 60001u);
+    EXPECT_EQ(AfxIconResourceId(second), 60002u);
+    EXPECT_EQ(AfxLoadIcon(60999), nullptr);
+    EXPECT_EQ(AfxIconResourceId(nullptr), 0u);
+}
+
+TEST(Icons, ButtonKeepsItsIconAndReturnsThePreviousOne)
+{
+    AfxRegisterIcon({60003, nullptr, kDotXpm});
+    AfxRegisterIcon({60004, nullptr, kDotXpm});
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "probe", WS_POPUP, CRect(0, 0, 50, 30), nullptr, 0));
+    CButton button;
+    ASSERT_TRUE(button.Create("", WS_CHILD | BS_PUSHBUTTON | BS_ICON, CRect(0, 0, 25, 25), &parent,
+                              1));
+    EXPECT_EQ(button.GetIcon(), nullptr);
+    EXPECT_EQ(button.SetIcon(AfxLoadIcon(60003)), nullptr);
+    EXPECT_EQ(button.SetIcon(AfxLoadIcon(60004)), AfxLoadIcon(60003));
+    EXPECT_EQ(AfxIconResourceId(button.GetIcon()), 60004u);
+    parent.DestroyWindow();
+}
+
+TEST(Locale, ChineseClassificationLeavesTheProcessLocaleAlone)
+{
+    const std::string before = std::setlocale(LC_CTYPE, nullptr);
+    EXPECT_NE(_tsetlocale(LC_CTYPE, "chs"), nullptr);
+    EXPECT_EQ(std::setlocale(LC_CTYPE, nullptr), before);
+    EXPECT_EQ(_tsetlocale(LC_CTYPE, "no-such-locale"), nullptr);
+}
+
+} // namespace
