@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
+#include <QWidget>
 #include <cstdlib>
 #include <deque>
 
 #include "platform/win/messages.h"
+#include "platform/win/wnd_p.h"
 
 namespace afxtest {
 namespace {
@@ -47,6 +50,18 @@ void ProcessEvents()
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
+}
+
+COLORREF WindowPixel(HWND hWnd, int x, int y)
+{
+    QWidget *widget = afx::ClientWidget(hWnd);
+    if (!widget)
+        return 0xFFFFFFFF;
+    const QImage image = widget->grab().toImage();
+    if (!image.valid(x, y))
+        return 0xFFFFFFFF;
+    const QRgb pixel = image.pixel(x, y);
+    return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
 }
 
 void QueueMessageBoxAnswer(int nAnswer) { state().boxAnswers.push_back(nAnswer); }
