@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
+#include <QScreen>
+#include <QWindow>
 #include <QWidget>
 #include <cstdlib>
 #include <deque>
@@ -55,12 +57,18 @@ void ProcessEvents()
 COLORREF WindowPixel(HWND hWnd, int x, int y)
 {
     QWidget *widget = afx::ClientWidget(hWnd);
-    if (!widget)
+    if (!widget || !widget->isVisible() || !widget->rect().contains(x, y))
         return 0xFFFFFFFF;
-    const QImage image = widget->grab().toImage();
-    if (!image.valid(x, y))
+    // Read from the screen, so that only what the window really painted counts.
+    QWidget *top = widget->window();
+    QScreen *screen = top->screen();
+    if (!screen || !top->windowHandle())
         return 0xFFFFFFFF;
-    const QRgb pixel = image.pixel(x, y);
+    const QPoint at = widget->mapTo(top, QPoint(x, y));
+    const QImage image = screen->grabWindow(top->winId(), at.x(), at.y(), 1, 1).toImage();
+    if (!image.valid(0, 0))
+        return 0xFFFFFFFF;
+    const QRgb pixel = image.pixel(0, 0);
     return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
 }
 

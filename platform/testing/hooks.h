@@ -56,8 +56,9 @@ bool TakeDialogAnswer(std::function<void(CDialog &)> &answer);
 int TakeMessageBoxAnswer(UINT nType);
 void RecordMessageBox(const MessageBoxRecord &record);
 
-// The colour of a pixel of a window as it paints now (client coordinates), or 0xFFFFFFFF
-// outside it or for a handle that is not a window.
+// The colour of a pixel of a window as it is shown on the screen (client coordinates): what
+// the window painted by the last delivered events. 0xFFFFFFFF outside it, for a hidden window
+// or for a handle that is not a window.
 COLORREF WindowPixel(HWND hWnd, int x, int y);
 
 void SetScreenSize(int cx, int cy);

@@ -1,12 +1,14 @@
 #include "platform/video/videosurface.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QWidget>
 #include <mutex>
+#include <sys/eventfd.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -34,8 +36,10 @@ struct CVideoSurface::Impl
     unsigned pitchPixels = 0; // row length of both buffers, in pixels
     bool hasFrame = false;    // the front buffer holds a presented frame
     std::uint64_t frames = 0;
-    QObject *painter = nullptr; // the window's painter, while it exists
-    bool repaintPending = false;
+    // Wakes the window's painter on the user-interface thread; -1 while there is no painter.
+    // A plain descriptor rather than a posted toolkit event, so that the hand-over between
+    // the threads is visible to the thread sanitizer too.
+    int wakeFd = -1;
 
     void requestRepaintLocked();
     QImage copyFrontLocked() const;
@@ -135,28 +139,35 @@ public:
     {
         setObjectName(kPainterName);
         widget->installEventFilter(this);
+        const int fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (fd < 0)
+            return; // frames are then painted with the window's next repaint
+        m_notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        connect(m_notifier, &QSocketNotifier::activated, this, [this, fd] {
+            std::uint64_t count = 0;
+            while (read(fd, &count, sizeof count) > 0) {
+            }
+            if (m_widget)
+                m_widget->update();
+        });
         std::lock_guard lock(m_surface->m_impl->mutex);
-        m_surface->m_impl->painter = this;
+        m_surface->m_impl->wakeFd = fd;
     }
 
     ~VideoSurfacePainter() override
     {
-        std::lock_guard lock(m_surface->m_impl->mutex);
-        m_surface->m_impl->painter = nullptr;
+        int fd = -1;
+        {
+            std::lock_guard lock(m_surface->m_impl->mutex);
+            fd = std::exchange(m_surface->m_impl->wakeFd, -1);
+        }
+        delete m_notifier;
+        if (fd >= 0)
+            close(fd);
     }
 
     const std::shared_ptr<CVideoSurface> &surface() const { return m_surface; }
 
-    // Runs on the user-interface thread, posted by PresentFrame and Reset.
-    void repaint()
-    {
-        {
-            std::lock_guard lock(m_surface->m_impl->mutex);
-            m_surface->m_impl->repaintPending = false;
-        }
-        if (m_widget)
-            m_widget->update();
-    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -184,17 +195,16 @@ protected:
 private:
     QPointer<QWidget> m_widget;
     std::shared_ptr<CVideoSurface> m_surface;
+    QSocketNotifier *m_notifier = nullptr;
 };
 
 void CVideoSurface::Impl::requestRepaintLocked()
 {
-    if (!painter || repaintPending)
+    // The painter closes the descriptor only after taking it away under this lock.
+    if (wakeFd < 0)
         return;
-    repaintPending = true;
-    // Queued to the painter's thread; dropped by the toolkit if the painter is gone by then,
-    // and the painter cannot go while this lock is held.
-    auto *target = static_cast<VideoSurfacePainter *>(painter);
-    QMetaObject::invokeMethod(target, [target] { target->repaint(); }, Qt::QueuedConnection);
+    const std::uint64_t one = 1;
+    [[maybe_unused]] ssize_t written = write(wakeFd, &one, sizeof one);
 }
 
 std::shared_ptr<CVideoSurface> AfxGetVideoSurface(HWND hWnd)
