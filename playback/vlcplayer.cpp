@@ -330,7 +330,8 @@ float CVlcPlayerImpl::GetPosition()
 void CVlcPlayerImpl::SetPosition(float fPosition)
 {
     if (m_player)
-        libvlc_media_player_set_position(m_player, std::clamp(fPosition, 0.0f, 1.0f));
+        libvlc_media_player_set_position(m_player, fPosition > 0.0f ? std::min(fPosition, 1.0f)
+                                                                    : 0.0f); // NaN too
 }
 
 void CVlcPlayerImpl::ListAudioTracks()

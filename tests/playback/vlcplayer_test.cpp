@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -40,12 +41,21 @@ TEST(VlcPlayer, PlaysAWavPausesSeeksAndStops)
     PlayerFolder folder;
     media::WriteWav(folder.file("tone.wav"), 5000);
     CVlcPlayer player;
+    // Called on libvlc's threads.
+    std::atomic<int> timeChanges{0};
+    player.SetEventHandler(
+        [](const libvlc_event_t *event, void *data) {
+            if (event->type == libvlc_MediaPlayerTimeChanged)
+                ++*static_cast<std::atomic<int> *>(data);
+        },
+        &timeChanges);
 
     player.OpenMedia(folder.file("tone.wav").c_str());
     EXPECT_NE(player.GetState(), kPlaying) << "opening alone does not play";
     player.Play();
     ASSERT_TRUE(WaitFor([&] { return player.GetState() == kPlaying; })) << "state 3";
     ASSERT_TRUE(WaitFor([&] { return player.GetTime() > 200; })) << "time advancing";
+    EXPECT_TRUE(WaitFor([&] { return timeChanges > 0; }));
     EXPECT_EQ(player.GetLength(), 5000);
     EXPECT_EQ(player.WillPlay(), 1);
     EXPECT_GT(player.GetReadBytes(), 0);
@@ -79,6 +89,10 @@ TEST(VlcPlayer, PlaysAWavPausesSeeksAndStops)
     EXPECT_EQ(player.IsMuted(), 1);
     player.Mute(false);
     EXPECT_EQ(player.IsMuted(), 0);
+    player.SetFullscreen(true);
+    EXPECT_TRUE(player.IsFullscreen());
+    player.SetFullscreen(false);
+    EXPECT_FALSE(player.IsFullscreen());
 
     player.Stop();
     EXPECT_EQ(player.GetState(), kStopped);
