@@ -90,6 +90,28 @@ TEST(VideoSurface, PaintsTheLatestFrameAspectFittedOnBlack)
     EXPECT_FALSE(surface->GetFrameSize(cx, cy));
 }
 
+// The video control of a dialog moves into another window (a pane, a full-screen window) and
+// keeps painting the frames; its own text is never drawn over the video.
+TEST(VideoSurface, FollowsItsControlIntoAnotherWindow)
+{
+    VideoWindow dialog(120, 120), fullScreen(300, 200);
+    CStatic control;
+    ASSERT_TRUE(control.Create("video here", WS_CHILD | WS_VISIBLE, CRect(10, 10, 90, 90),
+                               &dialog.wnd, 1001));
+    auto surface = AfxGetVideoSurface(control.GetSafeHwnd());
+    unsigned pitch = 0, lines = 0;
+    ASSERT_TRUE(surface->Configure(4, 4, pitch, lines));
+    PresentPlainFrame(*surface, 4, 4, pitch, 0x00FF0000);
+    EXPECT_EQ(dialog.Pixel(50, 50), RGB(255, 0, 0));
+
+    control.SetParent(&fullScreen.wnd);
+    control.MoveWindow(0, 0, 300, 200);
+    PresentPlainFrame(*surface, 4, 4, pitch, 0x0000FF00);
+    EXPECT_EQ(fullScreen.Pixel(150, 100), RGB(0, 255, 0));
+    EXPECT_EQ(fullScreen.Pixel(20, 100), kBlack); // bars at the sides
+    EXPECT_EQ(AfxGetVideoSurface(control.GetSafeHwnd()), surface);
+}
+
 TEST(VideoSurface, RefusesSizesItCannotHold)
 {
     CVideoSurface surface;
