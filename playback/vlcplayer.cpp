@@ -1,7 +1,6 @@
 #include "playback/vlcplayer.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <utility>
 #include <vector>
