@@ -3,12 +3,17 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QToolTip>
+#include <QImage>
+#include <QScreen>
+#include <QWindow>
+#include <QWidget>
 #include <cstdlib>
 #include <deque>
 #include <optional>
 
 #include "platform/core/codepage.h"
 #include "platform/win/messages.h"
+#include "platform/win/wnd_p.h"
 
 namespace afxtest {
 namespace {
@@ -58,6 +63,24 @@ void ProcessEvents()
 CString ShownToolTip()
 {
     return QToolTip::isVisible() ? Utf8ToGbk(QToolTip::text().toStdString()) : CString();
+}
+
+COLORREF WindowPixel(HWND hWnd, int x, int y)
+{
+    QWidget *widget = afx::ClientWidget(hWnd);
+    if (!widget || !widget->isVisible() || !widget->rect().contains(x, y))
+        return 0xFFFFFFFF;
+    // Read from the screen, so that only what the window really painted counts.
+    QWidget *top = widget->window();
+    QScreen *screen = top->screen();
+    if (!screen || !top->windowHandle())
+        return 0xFFFFFFFF;
+    const QPoint at = widget->mapTo(top, QPoint(x, y));
+    const QImage image = screen->grabWindow(top->winId(), at.x(), at.y(), 1, 1).toImage();
+    if (!image.valid(0, 0))
+        return 0xFFFFFFFF;
+    const QRgb pixel = image.pixel(0, 0);
+    return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
 }
 
 void QueueMessageBoxAnswer(int nAnswer) { state().boxAnswers.push_back(nAnswer); }

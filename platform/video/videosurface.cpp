@@ -1,0 +1,223 @@
+#include "platform/video/videosurface.h"
+
+#include <QEvent>
+#include <QImage>
+#include <QPainter>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QWidget>
+#include <mutex>
+#include <sys/eventfd.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#include "platform/win/wnd_p.h"
+
+namespace {
+
+// Larger frames are refused rather than allocated (8K UHD fits).
+constexpr unsigned kMaxSide = 8192;
+
+const char *const kPainterName = "quill_video_surface";
+
+} // namespace
+
+// The decoder writes into the back buffer between LockFrame and PresentFrame without holding
+// the lock; PresentFrame swaps it with the front buffer under the lock, and the window copies
+// the front buffer under the lock. So the two threads never touch the same buffer at once.
+struct CVideoSurface::Impl
+{
+    mutable std::mutex mutex;
+    std::vector<std::uint32_t> back;
+    std::vector<std::uint32_t> front;
+    unsigned width = 0;       // size of the configured frames
+    unsigned height = 0;
+    unsigned pitchPixels = 0; // row length of both buffers, in pixels
+    bool hasFrame = false;    // the front buffer holds a presented frame
+    std::uint64_t frames = 0;
+    // Wakes the window's painter on the user-interface thread; -1 while there is no painter.
+    // A plain descriptor rather than a posted toolkit event, so that the hand-over between
+    // the threads is visible to the thread sanitizer too.
+    int wakeFd = -1;
+
+    void requestRepaintLocked();
+    QImage copyFrontLocked() const;
+};
+
+CVideoSurface::CVideoSurface() : m_impl(std::make_unique<Impl>()) {}
+
+CVideoSurface::~CVideoSurface() = default;
+
+BOOL CVideoSurface::Configure(unsigned nWidth, unsigned nHeight, unsigned &nPitch,
+                              unsigned &nLines)
+{
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->hasFrame = false;
+    m_impl->back.clear();
+    m_impl->front.clear();
+    m_impl->width = m_impl->height = m_impl->pitchPixels = 0;
+    nPitch = nLines = 0;
+    if (nWidth == 0 || nHeight == 0 || nWidth > kMaxSide || nHeight > kMaxSide)
+        return FALSE;
+    // Rows aligned to 32 bytes and a few spare rows: decoders may write whole aligned blocks.
+    const unsigned pitchPixels = (nWidth + 7) / 8 * 8;
+    const unsigned lines = (nHeight + 15) / 16 * 16;
+    m_impl->back.assign(size_t(pitchPixels) * lines, 0);
+    m_impl->front.assign(size_t(pitchPixels) * lines, 0);
+    m_impl->width = nWidth;
+    m_impl->height = nHeight;
+    m_impl->pitchPixels = pitchPixels;
+    nPitch = pitchPixels * 4;
+    nLines = lines;
+    return TRUE;
+}
+
+void *CVideoSurface::LockFrame()
+{
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->back.empty() ? nullptr : m_impl->back.data();
+}
+
+void CVideoSurface::PresentFrame()
+{
+    std::lock_guard lock(m_impl->mutex);
+    if (m_impl->back.empty())
+        return;
+    std::swap(m_impl->back, m_impl->front);
+    m_impl->hasFrame = true;
+    ++m_impl->frames;
+    m_impl->requestRepaintLocked();
+}
+
+void CVideoSurface::Reset()
+{
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->back.clear();
+    m_impl->front.clear();
+    m_impl->width = m_impl->height = m_impl->pitchPixels = 0;
+    m_impl->hasFrame = false;
+    m_impl->requestRepaintLocked();
+}
+
+std::uint64_t CVideoSurface::GetFrameCount() const
+{
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->frames;
+}
+
+BOOL CVideoSurface::GetFrameSize(unsigned &nWidth, unsigned &nHeight) const
+{
+    std::lock_guard lock(m_impl->mutex);
+    nWidth = m_impl->hasFrame ? m_impl->width : 0;
+    nHeight = m_impl->hasFrame ? m_impl->height : 0;
+    return m_impl->hasFrame;
+}
+
+QImage CVideoSurface::Impl::copyFrontLocked() const
+{
+    if (!hasFrame)
+        return QImage();
+    QImage image(int(width), int(height), QImage::Format_RGB32);
+    for (unsigned y = 0; y < height; ++y) {
+        const std::uint32_t *src = front.data() + size_t(y) * pitchPixels;
+        auto *dst = reinterpret_cast<std::uint32_t *>(image.scanLine(int(y)));
+        // The format wants an opaque top byte; decoders leave it undefined.
+        for (unsigned x = 0; x < width; ++x)
+            dst[x] = src[x] | 0xFF000000u;
+    }
+    return image;
+}
+
+// Paints the surface in place of its window's own drawing and repaints it when a frame
+// arrives. A child of the window, so it lives exactly as long as the window.
+class VideoSurfacePainter : public QObject
+{
+public:
+    VideoSurfacePainter(QWidget *widget, std::shared_ptr<CVideoSurface> surface)
+        : QObject(widget), m_widget(widget), m_surface(std::move(surface))
+    {
+        setObjectName(kPainterName);
+        widget->installEventFilter(this);
+        const int fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (fd < 0)
+            return; // frames are then painted with the window's next repaint
+        m_notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        connect(m_notifier, &QSocketNotifier::activated, this, [this, fd] {
+            std::uint64_t count = 0;
+            while (read(fd, &count, sizeof count) > 0) {
+            }
+            if (m_widget)
+                m_widget->update();
+        });
+        std::lock_guard lock(m_surface->m_impl->mutex);
+        m_surface->m_impl->wakeFd = fd;
+    }
+
+    ~VideoSurfacePainter() override
+    {
+        int fd = -1;
+        {
+            std::lock_guard lock(m_surface->m_impl->mutex);
+            fd = std::exchange(m_surface->m_impl->wakeFd, -1);
+        }
+        delete m_notifier;
+        if (fd >= 0)
+            close(fd);
+    }
+
+    const std::shared_ptr<CVideoSurface> &surface() const { return m_surface; }
+
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_widget || event->type() != QEvent::Paint)
+            return QObject::eventFilter(watched, event);
+        QImage frame;
+        {
+            std::lock_guard lock(m_surface->m_impl->mutex);
+            frame = m_surface->m_impl->copyFrontLocked();
+        }
+        QPainter painter(m_widget);
+        const QRect area = m_widget->rect();
+        painter.fillRect(area, Qt::black);
+        if (!frame.isNull()) {
+            QSize fitted = frame.size().scaled(area.size(), Qt::KeepAspectRatio);
+            QRect target(QPoint(0, 0), fitted);
+            target.moveCenter(area.center());
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(target, frame);
+        }
+        return true;
+    }
+
+private:
+    QPointer<QWidget> m_widget;
+    std::shared_ptr<CVideoSurface> m_surface;
+    QSocketNotifier *m_notifier = nullptr;
+};
+
+void CVideoSurface::Impl::requestRepaintLocked()
+{
+    // The painter closes the descriptor only after taking it away under this lock.
+    if (wakeFd < 0)
+        return;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] ssize_t written = write(wakeFd, &one, sizeof one);
+}
+
+std::shared_ptr<CVideoSurface> AfxGetVideoSurface(HWND hWnd)
+{
+    QWidget *widget = afx::ClientWidget(hWnd);
+    if (!widget)
+        return nullptr;
+    if (auto *painter = dynamic_cast<VideoSurfacePainter *>(
+            widget->findChild<QObject *>(kPainterName, Qt::FindDirectChildrenOnly)))
+        return painter->surface();
+    auto surface = std::make_shared<CVideoSurface>();
+    new VideoSurfacePainter(widget, surface);
+    widget->setAttribute(Qt::WA_OpaquePaintEvent);
+    widget->update();
+    return surface;
+}

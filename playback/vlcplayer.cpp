@@ -1,0 +1,418 @@
+#include "playback/vlcplayer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "app/quillmerereader.h"
+#include "platform/core/trace.h"
+#include "platform/video/videosurface.h"
+#include "playback/vlctracks.h"
+
+namespace {
+
+VlcInstanceFactory instanceFactory = nullptr;
+
+libvlc_instance_t *NewInstance(const std::vector<const char *> &options)
+{
+    const int argc = int(options.size());
+    const char *const *argv = options.empty() ? nullptr : options.data();
+    return instanceFactory ? instanceFactory(argc, argv) : libvlc_new(argc, argv);
+}
+
+// The instance with the given options; when libvlc refuses them, the options are tried one by
+// one and the instance is made with those it accepts, so a stale option in the program's set
+// cannot leave it without playback.
+libvlc_instance_t *CreateInstance(const std::vector<const char *> &options)
+{
+    if (libvlc_instance_t *instance = NewInstance(options))
+        return instance;
+    std::vector<const char *> accepted;
+    libvlc_instance_t *best = nullptr;
+    for (const char *option : options) {
+        accepted.push_back(option);
+        if (libvlc_instance_t *instance = NewInstance(accepted)) {
+            if (best)
+                libvlc_release(best);
+            best = instance;
+        } else {
+            AfxTrace(TraceLevel::Warning, "libvlc: option %s refused, left out", option);
+            accepted.pop_back();
+        }
+    }
+    if (!best && !options.empty())
+        best = NewInstance({});
+    if (!best)
+        AfxTrace(TraceLevel::Error, "libvlc: no instance could be made");
+    return best;
+}
+
+// Video callbacks: libvlc's video output thread writes each frame into the window's surface.
+unsigned VideoFormat(void **opaque, char *chroma, unsigned *width, unsigned *height,
+                     unsigned *pitches, unsigned *lines)
+{
+    auto *surface = static_cast<CVideoSurface *>(*opaque);
+    std::memcpy(chroma, "RV32", 4);
+    return surface->Configure(*width, *height, pitches[0], lines[0]) ? 1 : 0;
+}
+
+void VideoCleanup(void *opaque)
+{
+    static_cast<CVideoSurface *>(opaque)->Reset();
+}
+
+void *VideoLock(void *opaque, void **planes)
+{
+    planes[0] = static_cast<CVideoSurface *>(opaque)->LockFrame();
+    return nullptr;
+}
+
+void VideoDisplay(void *opaque, void *)
+{
+    static_cast<CVideoSurface *>(opaque)->PresentFrame();
+}
+
+} // namespace
+
+VlcInstanceFactory VlcSetInstanceFactory(VlcInstanceFactory factory)
+{
+    return std::exchange(instanceFactory, factory);
+}
+
+class CVlcPlayerImpl
+{
+public:
+    CVlcPlayerImpl();
+    ~CVlcPlayerImpl();
+    CVlcPlayerImpl(const CVlcPlayerImpl &) = delete;
+    CVlcPlayerImpl &operator=(const CVlcPlayerImpl &) = delete;
+
+    void SetOutputWindow(HWND hWnd);
+    void SetEventHandler(libvlc_callback_t callback, void *pUserData);
+    void Play();
+    void Pause();
+    void Stop();
+    libvlc_time_t GetLength();
+    libvlc_time_t GetTime();
+    void Mute(bool bMute);
+    int IsMuted();
+    int GetVolume();
+    void SetVolume(int nVolume);
+    void OpenMedia(const char *pszUtf8Path);
+    void OpenLocation(const char *pszUtf8Url, const char *pszOption);
+    void SetFullscreen(bool bFullscreen);
+    void SetSubtitleFile(const char *pszUtf8Path);
+    bool IsFullscreen();
+    int GetSubtitleCount();
+    void SetSubtitle(int nTrack);
+    int GetState();
+    void SetTime(libvlc_time_t nTimeMs);
+    int GetReadBytes();
+    int WillPlay();
+    float GetPosition();
+    void SetPosition(float fPosition);
+    void ListAudioTracks();
+    void SetAudioTrack(int nTrack);
+    void ListSubtitleTracks();
+
+private:
+    void UseMedia(libvlc_media_t *media, const char *pszOption);
+
+    libvlc_instance_t *m_instance = nullptr;
+    libvlc_media_player_t *m_player = nullptr;
+    libvlc_media_t *m_media = nullptr;
+    libvlc_event_manager_t *m_eventManager = nullptr;
+    libvlc_callback_t m_eventCallback = nullptr;
+    // Every surface handed to libvlc stays alive until the player is released, since its
+    // video thread may still be drawing into an earlier one.
+    std::vector<std::shared_ptr<CVideoSurface>> m_surfaces;
+};
+
+CVlcPlayerImpl::CVlcPlayerImpl()
+{
+    m_instance = CreateInstance({"--no-ignore-config", "--config=./AppData/CommonData/Player.cfg",
+                                 "--plugin-path=./plugins"});
+    if (m_instance)
+        m_player = libvlc_media_player_new(m_instance);
+    if (m_player)
+        m_eventManager = libvlc_media_player_event_manager(m_player);
+}
+
+CVlcPlayerImpl::~CVlcPlayerImpl()
+{
+    // Releasing the player stops it and ends its threads before the surfaces go.
+    if (m_player)
+        libvlc_media_player_release(m_player);
+    if (m_media)
+        libvlc_media_release(m_media);
+    if (m_instance)
+        libvlc_release(m_instance);
+}
+
+void CVlcPlayerImpl::SetOutputWindow(HWND hWnd)
+{
+    if (!m_player)
+        return;
+    std::shared_ptr<CVideoSurface> surface = AfxGetVideoSurface(hWnd);
+    if (!surface)
+        return;
+    if (std::find(m_surfaces.begin(), m_surfaces.end(), surface) == m_surfaces.end())
+        m_surfaces.push_back(surface);
+    libvlc_video_set_format_callbacks(m_player, VideoFormat, VideoCleanup);
+    libvlc_video_set_callbacks(m_player, VideoLock, nullptr, VideoDisplay, surface.get());
+}
+
+void CVlcPlayerImpl::SetEventHandler(libvlc_callback_t callback, void *pUserData)
+{
+    m_eventCallback = callback;
+    if (m_eventManager && callback)
+        libvlc_event_attach(m_eventManager, libvlc_MediaPlayerTimeChanged, callback, pUserData);
+}
+
+void CVlcPlayerImpl::Play()
+{
+    if (m_player && m_media)
+        libvlc_media_player_play(m_player);
+}
+
+void CVlcPlayerImpl::Pause()
+{
+    if (m_player)
+        libvlc_media_player_pause(m_player);
+}
+
+void CVlcPlayerImpl::Stop()
+{
+    if (m_player)
+        libvlc_media_player_stop(m_player);
+}
+
+libvlc_time_t CVlcPlayerImpl::GetLength()
+{
+    return m_player ? libvlc_media_player_get_length(m_player) : -1;
+}
+
+libvlc_time_t CVlcPlayerImpl::GetTime()
+{
+    return m_player ? libvlc_media_player_get_time(m_player) : -1;
+}
+
+void CVlcPlayerImpl::Mute(bool bMute)
+{
+    if (m_player)
+        libvlc_audio_set_mute(m_player, bMute);
+}
+
+int CVlcPlayerImpl::IsMuted()
+{
+    // libvlc answers -1 when there is no audio output: that is not "muted".
+    return m_player && libvlc_audio_get_mute(m_player) > 0 ? 1 : 0;
+}
+
+int CVlcPlayerImpl::GetVolume()
+{
+    return m_player ? libvlc_audio_get_volume(m_player) : -1;
+}
+
+void CVlcPlayerImpl::SetVolume(int nVolume)
+{
+    if (m_player)
+        libvlc_audio_set_volume(m_player, nVolume);
+}
+
+void CVlcPlayerImpl::UseMedia(libvlc_media_t *media, const char *pszOption)
+{
+    libvlc_media_player_set_media(m_player, media);
+    if (pszOption && *pszOption)
+        libvlc_media_add_option(media, pszOption);
+    // The player holds its own reference to the media it plays.
+    if (m_media)
+        libvlc_media_release(m_media);
+    m_media = media;
+    // Clicks and keys over the video go to the program's window.
+    libvlc_video_set_key_input(m_player, 0);
+    libvlc_video_set_mouse_input(m_player, 0);
+}
+
+void CVlcPlayerImpl::OpenMedia(const char *pszUtf8Path)
+{
+    if (!m_instance || !m_player || !pszUtf8Path)
+        return;
+    if (libvlc_media_t *media = libvlc_media_new_path(m_instance, pszUtf8Path))
+        UseMedia(media, nullptr);
+    else
+        AfxTrace(TraceLevel::Error, "libvlc: cannot make a media of %s", pszUtf8Path);
+}
+
+void CVlcPlayerImpl::OpenLocation(const char *pszUtf8Url, const char *pszOption)
+{
+    if (!m_instance || !m_player || !pszUtf8Url)
+        return;
+    if (libvlc_media_t *media = libvlc_media_new_location(m_instance, pszUtf8Url))
+        UseMedia(media, pszOption);
+    else
+        AfxTrace(TraceLevel::Error, "libvlc: cannot make a media of %s", pszUtf8Url);
+}
+
+void CVlcPlayerImpl::SetFullscreen(bool bFullscreen)
+{
+    if (m_player)
+        libvlc_set_fullscreen(m_player, bFullscreen);
+}
+
+void CVlcPlayerImpl::SetSubtitleFile(const char *pszUtf8Path)
+{
+    if (!m_player || !pszUtf8Path)
+        return;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    libvlc_video_set_subtitle_file(m_player, pszUtf8Path);
+#pragma GCC diagnostic pop
+}
+
+bool CVlcPlayerImpl::IsFullscreen()
+{
+    return m_player && libvlc_get_fullscreen(m_player) != 0;
+}
+
+int CVlcPlayerImpl::GetSubtitleCount()
+{
+    return m_player ? libvlc_video_get_spu_count(m_player) : 0;
+}
+
+void CVlcPlayerImpl::SetSubtitle(int nTrack)
+{
+    if (!m_player)
+        return;
+    int id = -1;
+    if (nTrack != -1) {
+        libvlc_track_description_t *list = libvlc_video_get_spu_description(m_player);
+        const bool found = TrackIdAt(list, libvlc_video_get_spu_count(m_player), nTrack, id);
+        if (list)
+            libvlc_track_description_list_release(list);
+        if (!found)
+            return;
+    }
+    libvlc_video_set_spu(m_player, id);
+}
+
+int CVlcPlayerImpl::GetState()
+{
+    return m_player ? int(libvlc_media_player_get_state(m_player)) : int(libvlc_NothingSpecial);
+}
+
+void CVlcPlayerImpl::SetTime(libvlc_time_t nTimeMs)
+{
+    if (m_player)
+        libvlc_media_player_set_time(m_player, std::max<libvlc_time_t>(nTimeMs, 0));
+}
+
+int CVlcPlayerImpl::GetReadBytes()
+{
+    libvlc_media_stats_t stats{};
+    if (!m_media || !libvlc_media_get_stats(m_media, &stats))
+        return 0;
+    return stats.i_read_bytes;
+}
+
+int CVlcPlayerImpl::WillPlay()
+{
+    return m_player ? libvlc_media_player_will_play(m_player) : 0;
+}
+
+float CVlcPlayerImpl::GetPosition()
+{
+    return m_player ? libvlc_media_player_get_position(m_player) : -1.0f;
+}
+
+void CVlcPlayerImpl::SetPosition(float fPosition)
+{
+    if (m_player)
+        libvlc_media_player_set_position(m_player, fPosition > 0.0f ? std::min(fPosition, 1.0f)
+                                                                    : 0.0f); // NaN too
+}
+
+void CVlcPlayerImpl::ListAudioTracks()
+{
+    if (!m_player) {
+        theApp.m_arrAudioTracks.RemoveAll();
+        return;
+    }
+    const int count = libvlc_audio_get_track_count(m_player);
+    libvlc_track_description_t *list =
+        count >= 1 && count <= kMaxAudioTracks ? libvlc_audio_get_track_description(m_player)
+                                               : nullptr;
+    FillTrackList(theApp.m_arrAudioTracks, count, kMaxAudioTracks, list);
+    if (list)
+        libvlc_track_description_list_release(list);
+}
+
+void CVlcPlayerImpl::SetAudioTrack(int nTrack)
+{
+    if (!m_player)
+        return;
+    libvlc_track_description_t *list = libvlc_audio_get_track_description(m_player);
+    int id = -1;
+    const bool found = TrackIdAt(list, libvlc_audio_get_track_count(m_player), nTrack, id);
+    if (list)
+        libvlc_track_description_list_release(list);
+    if (found)
+        libvlc_audio_set_track(m_player, id);
+}
+
+void CVlcPlayerImpl::ListSubtitleTracks()
+{
+    if (!m_player) {
+        theApp.m_arrSubtitleTracks.RemoveAll();
+        return;
+    }
+    const int count = libvlc_video_get_spu_count(m_player);
+    libvlc_track_description_t *list =
+        count >= 1 && count <= kMaxSubtitleTracks ? libvlc_video_get_spu_description(m_player)
+                                                  : nullptr;
+    FillTrackList(theApp.m_arrSubtitleTracks, count, kMaxSubtitleTracks, list);
+    if (list)
+        libvlc_track_description_list_release(list);
+}
+
+CVlcPlayer::CVlcPlayer() : m_pImpl(std::make_unique<CVlcPlayerImpl>()) {}
+CVlcPlayer::~CVlcPlayer() = default;
+void CVlcPlayer::SetOutputWindow(HWND hWnd) { m_pImpl->SetOutputWindow(hWnd); }
+void CVlcPlayer::SetEventHandler(libvlc_callback_t callback, void *pUserData)
+{
+    m_pImpl->SetEventHandler(callback, pUserData);
+}
+void CVlcPlayer::Play() { m_pImpl->Play(); }
+void CVlcPlayer::Pause() { m_pImpl->Pause(); }
+void CVlcPlayer::Stop() { m_pImpl->Stop(); }
+libvlc_time_t CVlcPlayer::GetLength() { return m_pImpl->GetLength(); }
+libvlc_time_t CVlcPlayer::GetTime() { return m_pImpl->GetTime(); }
+void CVlcPlayer::Seek(libvlc_time_t nTimeMs) { m_pImpl->SetTime(nTimeMs); }
+void CVlcPlayer::Mute(bool bMute) { m_pImpl->Mute(bMute); }
+int CVlcPlayer::IsMuted() { return m_pImpl->IsMuted(); }
+int CVlcPlayer::GetVolume() { return m_pImpl->GetVolume(); }
+void CVlcPlayer::SetVolume(int nVolume) { m_pImpl->SetVolume(nVolume); }
+void CVlcPlayer::OpenMedia(const char *pszUtf8Path) { m_pImpl->OpenMedia(pszUtf8Path); }
+void CVlcPlayer::OpenLocation(const char *pszUtf8Url, const char *pszOption)
+{
+    m_pImpl->OpenLocation(pszUtf8Url, pszOption);
+}
+void CVlcPlayer::SetFullscreen(bool bFullscreen) { m_pImpl->SetFullscreen(bFullscreen); }
+void CVlcPlayer::SetSubtitleFile(const char *pszUtf8Path)
+{
+    m_pImpl->SetSubtitleFile(pszUtf8Path);
+}
+bool CVlcPlayer::IsFullscreen() { return m_pImpl->IsFullscreen(); }
+int CVlcPlayer::GetSubtitleCount() { return m_pImpl->GetSubtitleCount(); }
+void CVlcPlayer::SetSubtitle(int nTrack) { m_pImpl->SetSubtitle(nTrack); }
+int CVlcPlayer::GetState() { return m_pImpl->GetState(); }
+void CVlcPlayer::SetTime(libvlc_time_t nTimeMs) { m_pImpl->SetTime(nTimeMs); }
+int CVlcPlayer::GetReadBytes() { return m_pImpl->GetReadBytes(); }
+int CVlcPlayer::WillPlay() { return m_pImpl->WillPlay(); }
+float CVlcPlayer::GetPosition() { return m_pImpl->GetPosition(); }
+void CVlcPlayer::SetPosition(float fPosition) { m_pImpl->SetPosition(fPosition); }
+void CVlcPlayer::ListAudioTracks() { m_pImpl->ListAudioTracks(); }
+void CVlcPlayer::SetAudioTrack(int nTrack) { m_pImpl->SetAudioTrack(nTrack); }
+void CVlcPlayer::SetAudioTrack(int nTrack, int) { m_pImpl->SetAudioTrack(nTrack); }
+void CVlcPlayer::ListSubtitleTracks() { m_pImpl->ListSubtitleTracks(); }
