@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 
+#include "platform/richedit/richeditwidget_p.h"
 #include "platform/win/wnd_p.h"
 
 namespace afx {
@@ -98,6 +99,7 @@ void registerStandardClasses()
     factories()["edit"] = makeEdit;
     factories()["static"] = makeStatic;
     factories()["combobox"] = makeComboBox;
+    RegisterRichEditClasses();
 }
 
 } // namespace
@@ -130,6 +132,8 @@ QWidget *CreateWidgetForClass(const CREATESTRUCT &cs, QWidget *parent)
 
 void ConnectControl(QWidget *widget, HWND hWnd)
 {
+    if (auto *native = dynamic_cast<NativeControl *>(widget))
+        native->AttachHandle(hWnd);
     if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
         QObject::connect(button, &QAbstractButton::clicked,
                          [hWnd] { NotifyParent(hWnd, BN_CLICKED); });

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
+#include <QWheelEvent>
 #include <QWidget>
 #include <cstring>
 #include <unordered_map>
@@ -217,6 +218,19 @@ bool translateInput(QObject *obj, QEvent *e, HWND hWnd, MSG &msg)
         msg.ptY = g.y();
         return true;
     }
+    case QEvent::Wheel: {
+        auto *we = static_cast<QWheelEvent *>(e);
+        const int delta = we->angleDelta().y();
+        if (delta == 0)
+            return false;
+        const QPoint g = we->globalPosition().toPoint();
+        msg.message = WM_MOUSEWHEEL;
+        msg.wParam = MAKEWPARAM(mouseFlags(we->buttons(), we->modifiers()), WORD(short(delta)));
+        msg.lParam = MAKELPARAM(g.x(), g.y());
+        msg.ptX = g.x();
+        msg.ptY = g.y();
+        return true;
+    }
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         auto *ke = static_cast<QKeyEvent *>(e);
@@ -254,6 +268,7 @@ public:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
+        case QEvent::Wheel:
             return input(obj, e);
         case QEvent::DragEnter:
         case QEvent::DragMove:
@@ -658,6 +673,11 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT *pResult)
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (auto *native = dynamic_cast<afx::NativeControl *>(Widget(m_hWnd))) {
+        LRESULT result = 0;
+        if (native->ControlProc(message, wParam, lParam, &result))
+            return result;
+    }
     switch (message) {
     case WM_CLOSE:
         DestroyWindow();
