@@ -248,6 +248,7 @@ RichEditWidget::RichEditWidget(DWORD style, QWidget *parent) : QTextEdit(parent)
 
     connect(doc, &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
         m_linesDirty = true;
+        m_textDirty = true;
         if (m_userDepth > 0 && m_apiDepth == 0 && (removed || added))
             m_userChanged = true;
     });
@@ -263,6 +264,15 @@ RichEditWidget::RichEditWidget(DWORD style, QWidget *parent) : QTextEdit(parent)
     connect(this, &QTextEdit::selectionChanged, this, selectionMoved);
     applyInsets();
     applyWrap();
+}
+
+RichEditWidget::~RichEditWidget()
+{
+    // The toolkit's teardown may still move the cursor; nothing of this class may run then.
+    m_hWnd = nullptr;
+    disconnect(document()->documentLayout(), nullptr, this, nullptr);
+    disconnect(document(), nullptr, this, nullptr);
+    disconnect(this, nullptr, this, nullptr);
 }
 
 void RichEditWidget::AttachHandle(HWND hWnd)
@@ -296,9 +306,12 @@ int RichEditWidget::length() const { return document()->characterCount() - 1; }
 
 QString RichEditWidget::text() const
 {
-    QString t = document()->toPlainText(); // one character per position, breaks as '\n'
-    t.replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
-    return t;
+    if (m_textDirty) {
+        m_text = document()->toPlainText(); // one character per position, breaks as '\n'
+        m_text.replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
+        m_textDirty = false;
+    }
+    return m_text;
 }
 
 QString RichEditWidget::range(int start, int end) const
@@ -526,10 +539,13 @@ void RichEditWidget::paintEvent(QPaintEvent *event)
 void RichEditWidget::ensureLayout()
 {
     // A hidden window has not yet been told its size; its lines depend on it.
-    if (testAttribute(Qt::WA_PendingResizeEvent)) {
+    if (testAttribute(Qt::WA_PendingResizeEvent) || !isVisible()) {
+        setViewportMargins(0, 0, 0, 0); // lays the text area out in the window's size
         QResizeEvent resize(size(), QSize());
         QApplication::sendEvent(this, &resize);
         setAttribute(Qt::WA_PendingResizeEvent, false);
+        if (m_wrap == Wrap::Window && document()->pageSize().width() != viewport()->width())
+            document()->setPageSize(QSizeF(viewport()->width(), -1));
     }
     document()->documentLayout()->documentSize();
 }
@@ -601,7 +617,7 @@ CPoint RichEditWidget::posFromChar(int pos)
     pos = std::clamp(pos, 0, length());
     // The display line that starts at or before the position: at a wrap the character begins
     // the next line, not the end of the one before.
-    const VisualLine &vl = all[size_t(lineOf(pos))];
+    const VisualLine vl = all[size_t(lineOf(pos))];
     const QTextBlock b = document()->findBlockByNumber(vl.block);
     const QRectF rect = document()->documentLayout()->blockBoundingRect(b);
     const QTextLayout *tl = b.layout();
@@ -618,7 +634,7 @@ int RichEditWidget::charFromPos(CPoint pt)
     // A point names a pixel; its centre decides between neighbouring characters.
     const double x = pt.x + horizontalScrollBar()->value() + 0.5;
     const double y = pt.y + verticalScrollBar()->value() + 0.5;
-    const VisualLine &vl = all[size_t(lineAtY(y))];
+    const VisualLine vl = all[size_t(lineAtY(y))];
     const QTextBlock b = document()->findBlockByNumber(vl.block);
     const QRectF rect = document()->documentLayout()->blockBoundingRect(b);
     const QTextLayout *tl = b.layout();
@@ -1296,8 +1312,8 @@ bool RichEditWidget::ControlProc(UINT message, WPARAM wParam, LPARAM lParam, LRE
         if (int(wParam) == -1) { // unselected characters on the lines of the selection
             int start = 0, end = 0;
             selection(start, end);
-            const VisualLine &a = all[size_t(lineOf(start))];
-            const VisualLine &b = all[size_t(lineOf(end))];
+            const VisualLine a = all[size_t(lineOf(start))];
+            const VisualLine b = all[size_t(lineOf(end))];
             r = std::max(0, (start - a.start) + std::max(0, b.start + b.length - end));
         } else {
             r = all[size_t(lineOf(int(wParam)))].length;

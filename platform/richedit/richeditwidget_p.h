@@ -20,6 +20,7 @@ class RichEditWidget : public QTextEdit, public NativeControl
 {
 public:
     RichEditWidget(DWORD style, QWidget *parent);
+    ~RichEditWidget() override;
 
     void AttachHandle(HWND hWnd) override;
     bool ControlProc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT *pResult) override;
@@ -134,6 +135,8 @@ private:
     QTextCharFormat m_defaultExtra; // default attributes that the document font cannot carry
     std::vector<VisualLine> m_lines;
     bool m_linesDirty = true;
+    mutable QString m_text; // the text as positions count it
+    mutable bool m_textDirty = true;
 };
 
 } // namespace afx

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -107,6 +108,18 @@ void PressMenuKey(HWND hWnd)
         return;
     QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), target->mapToGlobal(QPoint(0, 0)));
     send(target, event);
+}
+
+COLORREF WindowPixel(HWND hWnd, POINT client)
+{
+    QWidget *target = afx::ClientWidget(hWnd);
+    if (!target)
+        return 0;
+    const QImage image = target->grab().toImage();
+    if (!image.valid(client.x, client.y))
+        return 0;
+    const QColor c = image.pixelColor(client.x, client.y);
+    return RGB(c.red(), c.green(), c.blue());
 }
 
 } // namespace afxtest

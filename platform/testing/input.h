@@ -19,4 +19,7 @@ void TurnWheel(HWND hWnd, int delta, POINT client);
 // The keyboard's context-menu key.
 void PressMenuKey(HWND hWnd);
 
+// The colour the window's client area shows at a point, as it would be painted now.
+COLORREF WindowPixel(HWND hWnd, POINT client);
+
 } // namespace afxtest

@@ -337,6 +337,33 @@ TEST_F(RichEdit, ParagraphAlignmentBackgroundAndReadOnly)
     EXPECT_EQ(Text(), "xone\r\ntwo\r\nthree");
 }
 
+TEST_F(RichEdit, TheSelectionShowsWithoutFocusOnlyWithNoHideSel)
+{
+    // Blanks, so that a pixel in a character cell shows only its background.
+    const CString blanks = "          x";
+    auto shown = [&](int pos) {
+        const CPoint a = edit.PosFromChar(UINT(pos)), b = edit.PosFromChar(UINT(pos + 1));
+        return afxtest::WindowPixel(edit.m_hWnd, POINT{(a.x + b.x) / 2, a.y + 3}) != RGB(255, 255, 255);
+    };
+    CEdit other;
+    ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE, CRect(0, 200, 100, 220), &host, 2));
+    other.SetFocus();
+    edit.SetWindowText(blanks);
+    edit.SetSel(0, 4);
+    ASSERT_EQ(CWnd::GetFocus(), &other);
+    EXPECT_TRUE(shown(1));
+    EXPECT_FALSE(shown(6));
+    edit.HideSelection(TRUE, FALSE);
+    EXPECT_FALSE(shown(1));
+    edit.HideSelection(FALSE, FALSE);
+    EXPECT_TRUE(shown(1));
+
+    Make(ES_MULTILINE, 200, 100);
+    edit.SetWindowText(blanks);
+    edit.SetSel(0, 4);
+    EXPECT_FALSE(shown(1));
+}
+
 TEST_F(RichEdit, FindTextHonoursWholeWordCaseAndDirection)
 {
     edit.SetWindowText("a run, running Run\nrun");
@@ -484,7 +511,8 @@ TEST(RichEditTemplate, ControlsOfTheTemplateClassesAreRichEdits)
 {
     AfxDialogTemplate tmpl{64001, nullptr, WS_POPUP, 0, 0, 0, 185, 118, "", "MS Shell Dlg", 8,
                            {{1014, "RichEdit20A", "", 0, 0, 180, 100,
-                             ES_MULTILINE | ES_READONLY | WS_VSCROLL, 0}}};
+                             ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_VISIBLE, 0},
+                            {1021, "RichEdit20A", "", 0, 0, 40, 40, ES_MULTILINE, 0}}};
     AfxRegisterDialogTemplate(tmpl);
     CTemplateDlg dlg;
     ASSERT_TRUE(dlg.Create(64001, nullptr));
@@ -495,6 +523,17 @@ TEST(RichEditTemplate, ControlsOfTheTemplateClassesAreRichEdits)
     CString text;
     dlg.GetDlgItemText(1014, text);
     EXPECT_EQ(text, "甲\r\n乙");
+
+    // A hidden control has display lines too: wrapped at its own width, or not at all.
+    CWnd *hidden = dlg.GetDlgItem(1021);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_FALSE(hidden->IsWindowVisible());
+    hidden->SetWindowText(LongLine());
+    const LRESULT wrapped = hidden->SendMessage(EM_GETLINECOUNT);
+    EXPECT_GT(wrapped, 10);
+    hidden->SendMessage(EM_SETTARGETDEVICE, 0, 500000);
+    EXPECT_EQ(hidden->SendMessage(EM_GETLINECOUNT), 1);
+    EXPECT_EQ(hidden->SendMessage(EM_LINEINDEX, 0), 0);
     dlg.DestroyWindow();
 }
 
