@@ -508,6 +508,9 @@ void RichEditWidget::resizeEvent(QResizeEvent *event)
 {
     QTextEdit::resizeEvent(event);
     m_linesDirty = true;
+    if (Record(m_hWnd)) // the new client size, now that the text area is laid out
+        ::SendMessage(m_hWnd, WM_SIZE, SIZE_RESTORED,
+                      MAKELPARAM(viewport()->width(), viewport()->height()));
 }
 
 // The selection shows while the control has the focus, or always with ES_NOHIDESEL, in the

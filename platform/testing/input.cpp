@@ -59,10 +59,14 @@ void TypeText(HWND hWnd, const char *gbk)
     }
 }
 
-void PressKey(HWND hWnd, UINT vk, bool shift)
+void PressKey(HWND hWnd, UINT vk, bool shift, bool ctrl)
 {
     const int key = qtKeyFromVirtual(vk);
-    const Qt::KeyboardModifiers mods = shift ? Qt::ShiftModifier : Qt::NoModifier;
+    Qt::KeyboardModifiers mods = Qt::NoModifier;
+    if (shift)
+        mods |= Qt::ShiftModifier;
+    if (ctrl)
+        mods |= Qt::ControlModifier;
     QKeyEvent press(QEvent::KeyPress, key, mods);
     send(afx::Widget(hWnd), press);
     QKeyEvent release(QEvent::KeyRelease, key, mods);

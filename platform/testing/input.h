@@ -9,8 +9,8 @@ namespace afxtest {
 
 // Types GBK text into the window, one key press and release per character.
 void TypeText(HWND hWnd, const char *gbk);
-// Presses and releases a virtual key (VK_F10, VK_RETURN ...), with Shift held when asked.
-void PressKey(HWND hWnd, UINT vk, bool shift = false);
+// Presses and releases a virtual key (VK_RETURN, 'A' ...), with Shift or Ctrl held when asked.
+void PressKey(HWND hWnd, UINT vk, bool shift = false, bool ctrl = false);
 // One mouse event at a client point: message is WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN,
 // WM_RBUTTONUP or WM_MOUSEMOVE.
 void SendMouse(HWND hWnd, UINT message, POINT client);

@@ -392,6 +392,8 @@ private:
         WndRecord *rec = Record(hWnd);
         if (!rec || rec->widget != obj)
             return false;
+        if (dynamic_cast<NativeControl *>(rec->widget.data()))
+            return false; // reports its own size once its client area is laid out
         QWidget *client = rec->client ? rec->client.data() : rec->widget.data();
         UINT kind = rec->widget->isMaximized() ? SIZE_MAXIMIZED
                     : rec->widget->isMinimized() ? SIZE_MINIMIZED

@@ -209,6 +209,7 @@ TEST_F(RichEdit, LineScrollMovesTheFirstVisibleLine)
     EXPECT_LT(edit.PosFromChar(0).y, 0);
     // Selecting does not scroll.
     edit.SetSel(0, 3);
+    afxtest::ProcessEvents();
     EXPECT_EQ(edit.GetFirstVisibleLine(), 12);
     edit.LineScroll(-3000);
     EXPECT_EQ(edit.GetFirstVisibleLine(), 0);
@@ -332,7 +333,13 @@ TEST_F(RichEdit, ParagraphAlignmentBackgroundAndReadOnly)
     edit.SetSel(0, 0);
     afxtest::TypeText(edit.m_hWnd, "x");
     EXPECT_EQ(Text(), "one\r\ntwo\r\nthree");
+    afxtest::PressKey(edit.m_hWnd, 'A', false, true); // Ctrl+A still selects everything
+    long start = 0, end = 0;
+    edit.GetSel(start, end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 13);
     edit.SetReadOnly(FALSE);
+    edit.SetSel(0, 0);
     afxtest::TypeText(edit.m_hWnd, "x");
     EXPECT_EQ(Text(), "xone\r\ntwo\r\nthree");
 }
@@ -549,6 +556,13 @@ public:
     bool ownWheel = true;
     bool ownRightButton = false;
     std::vector<CString> printing;
+    CSize lastSize;
+
+    void OnSize(UINT nType, int cx, int cy)
+    {
+        CRichEditView::OnSize(nType, cx, cy);
+        lastSize = CSize(cx, cy);
+    }
 
     void OnSelChange(NMHDR *pNMHDR, LRESULT *pResult)
     {
@@ -590,6 +604,7 @@ BEGIN_MESSAGE_MAP(CTestView, CRichEditView)
     ON_WM_CONTEXTMENU()
     ON_WM_RBUTTONUP()
     ON_WM_MOUSEWHEEL()
+    ON_WM_SIZE()
     ON_COMMAND(ID_FILE_PRINT, &CRichEditView::OnFilePrint)
 END_MESSAGE_MAP()
 
@@ -625,6 +640,15 @@ TEST_F(RichEditViewTest, TheViewIsARichEditThatWrapsAtItsEdge)
     CString text;
     view->GetWindowText(text);
     EXPECT_EQ(text, LongLine());
+
+    // WM_SIZE tells the new client size, which GetClientRect reads too.
+    view->MoveWindow(0, 0, 250, 90);
+    afxtest::ProcessEvents();
+    CRect client;
+    view->GetClientRect(client);
+    EXPECT_EQ(view->lastSize, client.Size());
+    EXPECT_GT(client.Width(), 200);
+    EXPECT_LE(client.Width(), 250);
 }
 
 TEST_F(RichEditViewTest, SelectionChangesReachTheViewOnceEach)
