@@ -190,7 +190,16 @@ BOOL CRichEditView::DoPreparePrinting(CPrintInfo *pInfo)
     return TRUE;
 }
 
-void CRichEditView::OnFilePrint() { PrintJob(ID_FILE_PRINT); }
+// Direct printing is the same handler reached by ID_FILE_PRINT_DIRECT: the command being
+// processed, by this view or by the frame that routed it, tells which.
+void CRichEditView::OnFilePrint()
+{
+    auto isDirect = [](CWnd *wnd) {
+        const MSG *msg = wnd ? wnd->GetCurrentMessage() : nullptr;
+        return msg && msg->message == WM_COMMAND && LOWORD(msg->wParam) == ID_FILE_PRINT_DIRECT;
+    };
+    PrintJob(isDirect(this) || isDirect(GetTopLevelParent()) ? ID_FILE_PRINT_DIRECT : ID_FILE_PRINT);
+}
 
 void CRichEditView::OnFilePrintPreview() { PrintJob(ID_FILE_PRINT_PREVIEW); }
 

@@ -588,7 +588,7 @@ public:
     }
     BOOL OnPreparePrinting(CPrintInfo *pInfo) override
     {
-        printing.push_back("prepare");
+        printing.push_back(pInfo->m_bDirect ? "prepare direct" : "prepare");
         return DoPreparePrinting(pInfo);
     }
     void OnBeginPrinting(CDC *pDC, CPrintInfo *) override
@@ -606,6 +606,7 @@ BEGIN_MESSAGE_MAP(CTestView, CRichEditView)
     ON_WM_MOUSEWHEEL()
     ON_WM_SIZE()
     ON_COMMAND(ID_FILE_PRINT, &CRichEditView::OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_DIRECT, &CRichEditView::OnFilePrint)
 END_MESSAGE_MAP()
 
 class RichEditViewTest : public ::testing::Test
@@ -766,6 +767,12 @@ TEST_F(RichEditViewTest, PrintingTheViewWritesItsTextToAPdf)
     ASSERT_EQ(pclose(pipe), 0) << "pdftotext (poppler-utils) must be installed";
     EXPECT_NE(text.find("Quillmere printing check"), std::string::npos) << text;
     EXPECT_NE(text.find("second paragraph"), std::string::npos) << text;
+
+    view->printing.clear();
+    std::filesystem::remove(pdf);
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+    EXPECT_EQ(view->printing, (std::vector<CString>{"prepare direct", "begin printing", "end"}));
+    EXPECT_TRUE(std::filesystem::exists(pdf));
 }
 
 } // namespace
