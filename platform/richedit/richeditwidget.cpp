@@ -184,7 +184,7 @@ QByteArray textFromRtf(const QByteArray &rtf)
 void RegisterRichEditClasses()
 {
     auto make = [](const CREATESTRUCT &cs, QWidget *parent) -> QWidget * {
-        return new RichEditWidget(DWORD(cs.style), parent);
+        return new RichEditWidget(DWORD(cs.style), cs.dwExStyle, parent);
     };
     for (const char *name : {"RichEdit20A", "RichEdit20W", "RichEdit", "RICHEDIT50W"})
         RegisterWindowClass(name, make);
@@ -216,10 +216,12 @@ RichEditWidget::UserEditScope::~UserEditScope()
 
 // ---- construction ---------------------------------------------------------------------------
 
-RichEditWidget::RichEditWidget(DWORD style, QWidget *parent) : QTextEdit(parent), m_style(style)
+RichEditWidget::RichEditWidget(DWORD style, DWORD exStyle, QWidget *parent)
+    : QTextEdit(parent), m_style(style)
 {
     setAcceptRichText(false);
-    setFrameShape((style & WS_BORDER) ? QFrame::StyledPanel : QFrame::NoFrame);
+    setFrameShape((style & WS_BORDER) || (exStyle & WS_EX_CLIENTEDGE) ? QFrame::StyledPanel
+                                                                      : QFrame::NoFrame);
     setContextMenuPolicy(Qt::DefaultContextMenu);
     const bool multiLine = style & ES_MULTILINE;
     const auto policy = [&](DWORD bar) {

@@ -19,7 +19,7 @@ void RegisterRichEditClasses();
 class RichEditWidget : public QTextEdit, public NativeControl
 {
 public:
-    RichEditWidget(DWORD style, QWidget *parent);
+    RichEditWidget(DWORD style, DWORD exStyle, QWidget *parent);
     ~RichEditWidget() override;
 
     void AttachHandle(HWND hWnd) override;

@@ -252,6 +252,21 @@ bool translateInput(QObject *obj, QEvent *e, HWND hWnd, MSG &msg)
     }
 }
 
+// Mouse buttons and moves over the parts of a control outside its client area (a rich edit's
+// scroll bars) are no client input; the wheel is.
+bool isNonClientMouse(QObject *obj, QEvent *e, HWND hWnd)
+{
+    if (e->type() == QEvent::Wheel)
+        return false;
+    WndRecord *rec = Record(hWnd);
+    if (!rec || !dynamic_cast<NativeControl *>(rec->widget.data()) || !rec->client)
+        return false;
+    for (QObject *o = obj; o; o = o->parent())
+        if (o == rec->client)
+            return false;
+    return true;
+}
+
 // Input goes first through PreTranslateMessage of the window and each of its ancestors, then to
 // the window's own message map.
 class InputFilter : public QObject
@@ -302,6 +317,8 @@ private:
         HWND hWnd = HandleOf(obj);
         if (!hWnd)
             return false;
+        if (isNonClientMouse(obj, e, hWnd))
+            return false; // a control's own scroll bars: the toolkit handles them
         MSG msg;
         if (!translateInput(obj, e, hWnd, msg))
             return false;
