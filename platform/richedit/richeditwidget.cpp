@@ -248,9 +248,10 @@ RichEditWidget::RichEditWidget(DWORD style, DWORD exStyle, QWidget *parent)
         setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     }
 
-    connect(doc, &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
+    connect(doc, &QTextDocument::contentsChange, this, [this](int pos, int removed, int added) {
         m_linesDirty = true;
-        m_textDirty = true;
+        if (!m_textDirty && !textUnchanged(pos, removed, added))
+            m_textDirty = true;
         if (m_userDepth > 0 && m_apiDepth == 0 && (removed || added))
             m_userChanged = true;
     });
@@ -314,6 +315,21 @@ QString RichEditWidget::text() const
         m_textDirty = false;
     }
     return m_text;
+}
+
+// A change that replaced characters by as many equal ones only changed their format.
+bool RichEditWidget::textUnchanged(int pos, int removed, int added) const
+{
+    if (removed != added || pos < 0 || pos + added > m_text.size() + 1)
+        return false;
+    QTextCursor c(document());
+    c.setPosition(pos);
+    c.setPosition(std::min(pos + added, document()->characterCount() - 1), QTextCursor::KeepAnchor);
+    QString now = c.selectedText();
+    now.replace(kParagraphSeparator, QLatin1Char('\n'));
+    now.replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
+    now.replace(QChar(QChar::Nbsp), QLatin1Char(' '));
+    return QStringView(m_text).mid(pos, now.size()) == now;
 }
 
 QString RichEditWidget::range(int start, int end) const
@@ -543,15 +559,18 @@ void RichEditWidget::paintEvent(QPaintEvent *event)
 
 void RichEditWidget::ensureLayout()
 {
-    // A hidden window has not yet been told its size; its lines depend on it.
-    if (testAttribute(Qt::WA_PendingResizeEvent) || !isVisible()) {
-        setViewportMargins(0, 0, 0, 0); // lays the text area out in the window's size
+    // A hidden window is not told its size by the toolkit; its lines depend on it. It is laid
+    // out once for each size it is given.
+    if (!isVisible() && size() != m_hiddenSize) {
+        m_hiddenSize = size();
+        setViewportMargins(0, 0, 0, 0); // places the text area in the window
         QResizeEvent resize(size(), QSize());
         QApplication::sendEvent(this, &resize);
         setAttribute(Qt::WA_PendingResizeEvent, false);
-        if (m_wrap == Wrap::Window && document()->pageSize().width() != viewport()->width())
-            document()->setPageSize(QSizeF(viewport()->width(), -1));
     }
+    if (m_wrap == Wrap::Window && !isVisible()
+        && document()->pageSize().width() != viewport()->width())
+        document()->setPageSize(QSizeF(viewport()->width(), -1));
     document()->documentLayout()->documentSize();
 }
 
@@ -563,22 +582,26 @@ const std::vector<RichEditWidget::VisualLine> &RichEditWidget::lines()
     m_lines.clear();
     QTextDocument *doc = document();
     QAbstractTextDocumentLayout *layout = doc->documentLayout();
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-        const QRectF rect = layout->blockBoundingRect(b);
+    int number = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next(), ++number) {
         const QTextLayout *tl = b.layout();
         const int n = tl ? tl->lineCount() : 0;
         if (n == 0) {
-            m_lines.push_back({b.position(), b.length() - 1, b.blockNumber(), -1, rect.top(),
-                               rect.height(), rect.left()});
+            const QRectF rect = layout->blockBoundingRect(b);
+            m_lines.push_back({b.position(), b.length() - 1, number, -1, rect.top(), rect.height(),
+                               rect.left()});
             continue;
         }
+        // Paragraphs of the text sit in the document's one frame, whose layout positions are
+        // document coordinates.
+        const QPointF origin = tl->position();
         for (int i = 0; i < n; ++i) {
             const QTextLine line = tl->lineAt(i);
             int len = line.textLength();
             if (i == n - 1)
                 len = b.length() - 1 - line.textStart(); // up to the paragraph break
-            m_lines.push_back({b.position() + line.textStart(), len, b.blockNumber(), i,
-                               rect.top() + line.y(), line.height(), rect.left() + line.x()});
+            m_lines.push_back({b.position() + line.textStart(), len, number, i,
+                               origin.y() + line.y(), line.height(), origin.x() + line.x()});
         }
     }
     m_linesDirty = false;
@@ -599,8 +622,9 @@ int RichEditWidget::lineOf(int pos)
 int RichEditWidget::lineAtY(double y)
 {
     const auto &all = lines();
-    auto it = std::find_if(all.begin(), all.end(),
-                           [y](const VisualLine &l) { return l.top + l.height > y; });
+    // Lines run down the document: the first whose bottom lies below y.
+    auto it = std::partition_point(all.begin(), all.end(),
+                                   [y](const VisualLine &l) { return l.top + l.height <= y; });
     return it == all.end() ? int(all.size()) - 1 : int(it - all.begin());
 }
 
@@ -624,11 +648,10 @@ CPoint RichEditWidget::posFromChar(int pos)
     // the next line, not the end of the one before.
     const VisualLine vl = all[size_t(lineOf(pos))];
     const QTextBlock b = document()->findBlockByNumber(vl.block);
-    const QRectF rect = document()->documentLayout()->blockBoundingRect(b);
     const QTextLayout *tl = b.layout();
     double x = vl.left, y = vl.top;
     if (tl && vl.lineInBlock >= 0 && vl.lineInBlock < tl->lineCount())
-        x = rect.left() + tl->lineAt(vl.lineInBlock).cursorToX(pos - b.position());
+        x = tl->position().x() + tl->lineAt(vl.lineInBlock).cursorToX(pos - b.position());
     return CPoint(int(std::ceil(x - 1e-6)) - horizontalScrollBar()->value(),
                   int(std::ceil(y - 1e-6)) - verticalScrollBar()->value());
 }
@@ -641,12 +664,11 @@ int RichEditWidget::charFromPos(CPoint pt)
     const double y = pt.y + verticalScrollBar()->value() + 0.5;
     const VisualLine vl = all[size_t(lineAtY(y))];
     const QTextBlock b = document()->findBlockByNumber(vl.block);
-    const QRectF rect = document()->documentLayout()->blockBoundingRect(b);
     const QTextLayout *tl = b.layout();
     if (!tl || vl.lineInBlock < 0 || vl.lineInBlock >= tl->lineCount())
         return vl.start;
     const QTextLine line = tl->lineAt(vl.lineInBlock);
-    int c = b.position() + line.xToCursor(x - rect.left(), QTextLine::CursorOnCharacter);
+    int c = b.position() + line.xToCursor(x - tl->position().x(), QTextLine::CursorOnCharacter);
     const bool lastOfBlock = vl.lineInBlock == tl->lineCount() - 1;
     c = std::clamp(c, vl.start, vl.start + vl.length);
     if (!lastOfBlock && vl.length > 0 && c == vl.start + vl.length)

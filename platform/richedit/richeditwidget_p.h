@@ -73,6 +73,7 @@ private:
     void setText(const QString &text);
     QString text() const; // paragraph breaks as '\n'
     QString range(int start, int end) const; // paragraph breaks as '\n'
+    bool textUnchanged(int pos, int removed, int added) const;
     int length() const;   // characters, the final paragraph has no break
     void replaceSelection(const QString &text);
     static QString fromProgram(const char *gbk);
@@ -135,6 +136,7 @@ private:
     QTextCharFormat m_defaultExtra; // default attributes that the document font cannot carry
     std::vector<VisualLine> m_lines;
     bool m_linesDirty = true;
+    QSize m_hiddenSize;     // the size a hidden window was last laid out in
     mutable QString m_text; // the text as positions count it
     mutable bool m_textDirty = true;
 };

@@ -400,6 +400,17 @@ TEST_F(RichEdit, FindTextHonoursWholeWordCaseAndDirection)
         EXPECT_EQ(ft.chrgText.cpMin, c.found) << c.what;
         EXPECT_EQ(ft.chrgText.cpMax, c.found < 0 ? -1 : c.found + c.length) << c.what;
     }
+    // After a format change and after a replacement by as many characters, the new text counts.
+    edit.SetSel(2, 5);
+    CHARFORMAT2 bold = Format(CFM_BOLD, CFE_BOLD);
+    edit.SetSelectionCharFormat(bold);
+    FINDTEXTEX again{CHARRANGE{0, -1}, "run", CHARRANGE{0, 0}};
+    EXPECT_EQ(edit.FindText(FR_DOWN | FR_WHOLEWORD, &again), 2);
+    edit.ReplaceSel("ran");
+    EXPECT_EQ(edit.FindText(FR_DOWN | FR_WHOLEWORD, &again), 15);
+    FINDTEXTEX ran{CHARRANGE{0, -1}, "ran", CHARRANGE{0, 0}};
+    EXPECT_EQ(edit.FindText(FR_DOWN | FR_WHOLEWORD, &ran), 2);
+
     // Chinese text is found by character positions.
     edit.SetWindowText("第一句话。第二句话。");
     FINDTEXTEX ft{CHARRANGE{0, -1}, "第二", CHARRANGE{0, 0}};
