@@ -892,10 +892,12 @@ void RichEditWidget::setCharFormat(WPARAM where, const CHARFORMAT &cf)
             setPalette(pal);
         }
         if ((m & CFM_BACKCOLOR) && cf.cbSize >= sizeof(CHARFORMAT2)) {
+            const QTextCharFormat before = m_defaultExtra;
             if (clearBack)
                 m_defaultExtra.clearBackground();
             else
                 m_defaultExtra.setBackground(f.background());
+            repaintDefaultBackground(before, m_defaultExtra);
         }
         m_linesDirty = true;
         viewport()->update();
@@ -950,6 +952,40 @@ void RichEditWidget::setCharFormat(WPARAM where, const CHARFORMAT &cf)
     c.setPosition(start);
     c.setPosition(std::min(end, doc->characterCount() - 1), QTextCursor::KeepAnchor);
     c.mergeCharFormat(f);
+}
+
+// Text that shows the default background (it was inserted with it) follows a new default;
+// ranges given a background of their own keep it.
+void RichEditWidget::repaintDefaultBackground(const QTextCharFormat &before,
+                                              const QTextCharFormat &after)
+{
+    const bool had = before.hasProperty(QTextFormat::BackgroundBrush);
+    const QColor old = before.background().color();
+    QTextDocument *doc = document();
+    struct Piece
+    {
+        int start, end;
+        QTextCharFormat format;
+    };
+    std::vector<Piece> pieces;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment frag = it.fragment();
+            const QTextCharFormat f = frag.charFormat();
+            const bool has = f.hasProperty(QTextFormat::BackgroundBrush);
+            if (has == had && (!has || f.background().color() == old))
+                pieces.push_back({frag.position(), frag.position() + frag.length(), f});
+        }
+    for (Piece &piece : pieces) {
+        if (after.hasProperty(QTextFormat::BackgroundBrush))
+            piece.format.setBackground(after.background());
+        else
+            piece.format.clearBackground();
+        QTextCursor c(doc);
+        c.setPosition(piece.start);
+        c.setPosition(piece.end, QTextCursor::KeepAnchor);
+        c.setCharFormat(piece.format);
+    }
 }
 
 DWORD RichEditWidget::getParaFormat(PARAFORMAT &pf)

@@ -102,6 +102,7 @@ private:
     void fromQt(const QTextCharFormat &f, CHARFORMAT &cf) const;
     DWORD getCharFormat(bool selection, CHARFORMAT &cf);
     void setCharFormat(WPARAM where, const CHARFORMAT &cf);
+    void repaintDefaultBackground(const QTextCharFormat &before, const QTextCharFormat &after);
     DWORD getParaFormat(PARAFORMAT &pf);
     void setParaFormat(const PARAFORMAT &pf);
     COLORREF setBackground(bool sysColor, COLORREF cr);

@@ -306,6 +306,22 @@ TEST_F(RichEdit, DefaultFormatAppliesToTextWithoutItsOwnAndSizesTravelInTwips)
     EXPECT_EQ(got.yHeight, 210);
     edit.SetSel(0, -1);
     EXPECT_FALSE(edit.GetSelectionCharFormat(got) & CFM_SIZE);
+
+    // A new default background reaches the text that shows the default, not a marked range.
+    CHARFORMAT2 back = Format(CFM_BACKCOLOR, 0, 0, RGB(18, 153, 255));
+    edit.SetDefaultCharFormat(back);
+    edit.SetWindowText("marked plain");
+    edit.SetSel(0, 6);
+    CHARFORMAT2 mark = Format(CFM_BACKCOLOR, 0, 0, RGB(46, 139, 87));
+    edit.SetSelectionCharFormat(mark);
+    back.crBackColor = RGB(255, 119, 0);
+    edit.SetDefaultCharFormat(back);
+    edit.SetSel(7, 12);
+    edit.GetSelectionCharFormat(got);
+    EXPECT_EQ(got.crBackColor, RGB(255, 119, 0));
+    edit.SetSel(0, 6);
+    edit.GetSelectionCharFormat(got);
+    EXPECT_EQ(got.crBackColor, RGB(46, 139, 87));
 }
 
 TEST_F(RichEdit, ParagraphAlignmentBackgroundAndReadOnly)
