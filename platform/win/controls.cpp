@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/gdi/icons_p.h"
+#include "platform/richedit/richeditwidget_p.h"
 #include "platform/win/wnd_p.h"
 
 namespace afx {
@@ -99,6 +100,7 @@ void registerStandardClasses()
     factories()["edit"] = makeEdit;
     factories()["static"] = makeStatic;
     factories()["combobox"] = makeComboBox;
+    RegisterRichEditClasses();
 }
 
 } // namespace
@@ -131,6 +133,8 @@ QWidget *CreateWidgetForClass(const CREATESTRUCT &cs, QWidget *parent)
 
 void ConnectControl(QWidget *widget, HWND hWnd)
 {
+    if (auto *native = dynamic_cast<NativeControl *>(widget))
+        native->AttachHandle(hWnd);
     if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
         QObject::connect(button, &QAbstractButton::clicked,
                          [hWnd] { NotifyParent(hWnd, BN_CLICKED); });

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
+#include <QWheelEvent>
 #include <QWidget>
 #include <cstring>
 #include <unordered_map>
@@ -217,6 +218,19 @@ bool translateInput(QObject *obj, QEvent *e, HWND hWnd, MSG &msg)
         msg.ptY = g.y();
         return true;
     }
+    case QEvent::Wheel: {
+        auto *we = static_cast<QWheelEvent *>(e);
+        const int delta = we->angleDelta().y();
+        if (delta == 0)
+            return false;
+        const QPoint g = we->globalPosition().toPoint();
+        msg.message = WM_MOUSEWHEEL;
+        msg.wParam = MAKEWPARAM(mouseFlags(we->buttons(), we->modifiers()), WORD(short(delta)));
+        msg.lParam = MAKELPARAM(g.x(), g.y());
+        msg.ptX = g.x();
+        msg.ptY = g.y();
+        return true;
+    }
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         auto *ke = static_cast<QKeyEvent *>(e);
@@ -238,6 +252,21 @@ bool translateInput(QObject *obj, QEvent *e, HWND hWnd, MSG &msg)
     }
 }
 
+// Mouse buttons and moves over the parts of a control outside its client area (a rich edit's
+// scroll bars) are no client input; the wheel is.
+bool isNonClientMouse(QObject *obj, QEvent *e, HWND hWnd)
+{
+    if (e->type() == QEvent::Wheel)
+        return false;
+    WndRecord *rec = Record(hWnd);
+    if (!rec || !dynamic_cast<NativeControl *>(rec->widget.data()) || !rec->client)
+        return false;
+    for (QObject *o = obj; o; o = o->parent())
+        if (o == rec->client)
+            return false;
+    return true;
+}
+
 // Input goes first through PreTranslateMessage of the window and each of its ancestors, then to
 // the window's own message map.
 class InputFilter : public QObject
@@ -254,6 +283,7 @@ public:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
+        case QEvent::Wheel:
             return input(obj, e);
         case QEvent::DragEnter:
         case QEvent::DragMove:
@@ -287,6 +317,8 @@ private:
         HWND hWnd = HandleOf(obj);
         if (!hWnd)
             return false;
+        if (isNonClientMouse(obj, e, hWnd))
+            return false; // a control's own scroll bars: the toolkit handles them
         MSG msg;
         if (!translateInput(obj, e, hWnd, msg))
             return false;
@@ -377,6 +409,8 @@ private:
         WndRecord *rec = Record(hWnd);
         if (!rec || rec->widget != obj)
             return false;
+        if (dynamic_cast<NativeControl *>(rec->widget.data()))
+            return false; // reports its own size once its client area is laid out
         QWidget *client = rec->client ? rec->client.data() : rec->widget.data();
         UINT kind = rec->widget->isMaximized() ? SIZE_MAXIMIZED
                     : rec->widget->isMinimized() ? SIZE_MINIMIZED
@@ -658,6 +692,11 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT *pResult)
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (auto *native = dynamic_cast<afx::NativeControl *>(Widget(m_hWnd))) {
+        LRESULT result = 0;
+        if (native->ControlProc(message, wParam, lParam, &result))
+            return result;
+    }
     switch (message) {
     case WM_CLOSE:
         DestroyWindow();

@@ -119,6 +119,9 @@ public:
     BOOL SetForegroundWindow();
     void Invalidate(BOOL bErase = TRUE);
     void UpdateWindow();
+    // The window's screen context; give it back with ReleaseDC.
+    CDC *GetDC();
+    int ReleaseDC(CDC *pDC);
 
     // Text, ids and relations.
     void SetWindowText(LPCTSTR lpszString);

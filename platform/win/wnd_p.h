@@ -43,6 +43,17 @@ void RegisterWindowClass(const char *className, WidgetFactory factory);
 QWidget *CreateWidgetForClass(const CREATESTRUCT &cs, QWidget *parent);
 void ConnectControl(QWidget *widget, HWND hWnd);
 
+// A widget that carries the window procedure of its own class (the rich edit's EM_ messages):
+// DefWindowProc offers every message to it first, and it learns its handle when registered.
+class NativeControl
+{
+public:
+    virtual ~NativeControl() = default;
+    virtual void AttachHandle(HWND hWnd) = 0;
+    // TRUE when the message belongs to the control; *pResult is its result.
+    virtual bool ControlProc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT *pResult) = 0;
+};
+
 // Sends WM_COMMAND(id, code) from a control to its parent.
 void NotifyParent(HWND hControl, UINT nCode);
 

@@ -1,0 +1,805 @@
+// The rich-edit control and view: positions in characters, selection, display lines, formats,
+// finding, notifications, input reaching the message maps, and printing.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/testing/hooks.h"
+#include "platform/testing/input.h"
+#include "platform/testing/printing.h"
+#include "tests/platform/tempdir.h"
+
+namespace {
+
+constexpr UINT kEditId = 1014;
+
+// A shown top-level window that receives the control's notifications.
+class CHostWnd : public CWnd
+{
+public:
+    int changes = 0;
+    std::vector<CHARRANGE> selChanges;
+    int contextMenus = 0;
+
+    void OnChange() { ++changes; }
+    void OnSelChange(NMHDR *pNMHDR, LRESULT *)
+    {
+        selChanges.push_back(reinterpret_cast<SELCHANGE *>(pNMHDR)->chrg);
+    }
+    void OnContextMenu(CWnd *, CPoint) { ++contextMenus; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CHostWnd, CWnd)
+    ON_EN_CHANGE(kEditId, &CHostWnd::OnChange)
+    ON_NOTIFY(EN_SELCHANGE, kEditId, &CHostWnd::OnSelChange)
+    ON_WM_CONTEXTMENU()
+END_MESSAGE_MAP()
+
+class RichEdit : public ::testing::Test
+{
+protected:
+    CHostWnd host;
+    CRichEditCtrl edit;
+
+    void SetUp() override { Make(ES_MULTILINE | WS_VSCROLL | ES_NOHIDESEL, 200, 100); }
+
+    void Make(DWORD style, int cx, int cy)
+    {
+        if (!host.m_hWnd) {
+            ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
+            host.ShowWindow(SW_SHOW);
+        }
+        if (edit.m_hWnd)
+            edit.DestroyWindow();
+        ASSERT_TRUE(edit.Create(style | WS_CHILD | WS_VISIBLE, CRect(0, 0, cx, cy), &host, kEditId));
+        afxtest::ProcessEvents();
+    }
+
+    CString Text() const
+    {
+        CString s;
+        edit.GetWindowText(s);
+        return s;
+    }
+};
+
+// A text of many short words that wraps in a narrow control.
+CString LongLine()
+{
+    CString s;
+    for (int i = 0; i < 40; ++i)
+        s += "word ";
+    return s;
+}
+
+CString Lines(int n)
+{
+    CString s;
+    for (int i = 0; i < n; ++i) {
+        CString line;
+        line.Format("line %d\n", i);
+        s += line;
+    }
+    return s;
+}
+
+TEST_F(RichEdit, ParagraphBreaksAndChineseCountOnePositionEach)
+{
+    struct Case
+    {
+        const char *text;
+    } cases[] = {{"ab\ncd\n"}, {"ab\r\ncd\r\n"}, {"ab\rcd\r"}};
+    for (const Case &c : cases) {
+        edit.SetWindowText(c.text);
+        EXPECT_EQ(edit.LineIndex(1), 3) << c.text;
+        EXPECT_EQ(edit.LineLength(3), 2) << c.text;
+        EXPECT_EQ(edit.GetLineCount(), 3) << c.text;
+        EXPECT_EQ(edit.LineFromChar(2), 0) << c.text; // the break belongs to its line
+        EXPECT_EQ(edit.LineFromChar(6), 2) << c.text;
+        EXPECT_EQ(Text(), "ab\r\ncd\r\n") << c.text;
+        EXPECT_EQ(edit.GetTextLength(), 8) << c.text;
+    }
+
+    edit.SetWindowText("中文ab\r\n第二行");
+    EXPECT_EQ(Text(), "中文ab\r\n第二行");
+    EXPECT_EQ(edit.LineIndex(1), 5);
+    EXPECT_EQ(edit.LineLength(0), 4);
+    edit.SetSel(1, 3);
+    long start = 0, end = 0;
+    edit.GetSel(start, end);
+    EXPECT_EQ(start, 1);
+    EXPECT_EQ(end, 3);
+    EXPECT_EQ(edit.GetSelText(), "文a");
+    edit.SetSel(3, 6); // across the break, which reads as one carriage return
+    EXPECT_EQ(edit.GetSelText(), "b\r第");
+    edit.SetSel(0, -1);
+    int s = 0, e = 0;
+    edit.GetSel(s, e);
+    EXPECT_EQ(s, 0);
+    EXPECT_EQ(e, 8);
+    edit.SetSel(-1, 0); // removes the selection
+    edit.GetSel(s, e);
+    EXPECT_EQ(s, e);
+
+    // Messages by their original numbers work on the bare handle.
+    EXPECT_EQ(::SendMessage(edit.m_hWnd, 0xBB, 1, 0), 5);
+    EXPECT_EQ(::SendMessage(edit.m_hWnd, EM_GETLINECOUNT, 0, 0), 2);
+
+    edit.SetSel(2, 4);
+    edit.ReplaceSel("汉字和");
+    EXPECT_EQ(Text(), "中文汉字和\r\n第二行");
+    edit.GetSel(s, e);
+    EXPECT_EQ(s, 5);
+    EXPECT_EQ(e, 5);
+    CString range;
+    EXPECT_EQ(edit.GetTextRange(4, 7, range), 5); // bytes
+    EXPECT_EQ(range, "和\r第");
+}
+
+TEST_F(RichEdit, TargetDeviceSwitchesWrappingOfDisplayLines)
+{
+    edit.SetWindowText(LongLine());
+    const int last = 199;
+
+    CDC *dc = host.GetDC();
+    ASSERT_NE(dc, nullptr);
+    edit.SetTargetDevice(*dc, 0); // wrap at the window edge
+    const int wrapped = edit.GetLineCount();
+    EXPECT_GT(wrapped, 3);
+    EXPECT_EQ(edit.LineFromChar(last), wrapped - 1);
+    EXPECT_EQ(edit.LineFromChar(0), 0);
+    // Every display line starts where the one before it ended.
+    for (int i = 1; i < wrapped; ++i)
+        EXPECT_EQ(edit.LineIndex(i), edit.LineIndex(i - 1) + edit.LineLength(edit.LineIndex(i - 1)));
+
+    edit.SetTargetDevice(*dc, 500000); // no wrapping
+    host.ReleaseDC(dc);
+    EXPECT_EQ(edit.GetLineCount(), 1);
+    EXPECT_EQ(edit.LineFromChar(last), 0);
+    EXPECT_EQ(edit.LineLength(0), 200);
+
+    // A narrower formatting rectangle wraps sooner and reads back as set.
+    edit.SetTargetDevice(nullptr, 0);
+    CRect rect;
+    edit.GetRect(rect);
+    EXPECT_GT(rect.Width(), 150);
+    CRect narrow(rect.left + 40, rect.top, rect.right - 40, rect.bottom);
+    edit.SetRect(narrow);
+    CRect back;
+    edit.GetRect(back);
+    EXPECT_EQ(back, narrow);
+    EXPECT_GT(edit.GetLineCount(), wrapped);
+}
+
+TEST_F(RichEdit, PositionsOfAWrappedParagraphMapBackToTheirCharacters)
+{
+    edit.SetWindowText(CString("中文 ") + LongLine());
+    ASSERT_GT(edit.GetLineCount(), 3);
+    const int length = 203;
+    for (int i = 0; i < length; ++i) {
+        const CPoint p = edit.PosFromChar(UINT(i));
+        EXPECT_EQ(edit.CharFromPos(p), i) << "character " << i;
+    }
+    // The second display line starts below the first, at the left edge.
+    const CPoint first = edit.PosFromChar(0);
+    const CPoint second = edit.PosFromChar(UINT(edit.LineIndex(1)));
+    EXPECT_GT(second.y, first.y);
+    EXPECT_EQ(second.x, first.x);
+    // Below the last line is the end of the text.
+    EXPECT_EQ(edit.CharFromPos(CPoint(5, 5000)), edit.LineIndex(edit.GetLineCount() - 1));
+}
+
+TEST_F(RichEdit, LineScrollMovesTheFirstVisibleLine)
+{
+    edit.SetWindowText(Lines(100));
+    EXPECT_EQ(edit.GetFirstVisibleLine(), 0);
+    edit.LineScroll(5);
+    EXPECT_EQ(edit.GetFirstVisibleLine(), 5);
+    edit.LineScroll(7);
+    EXPECT_EQ(edit.GetFirstVisibleLine(), 12);
+    // Positions are client coordinates: line 12 is now at the top.
+    EXPECT_LT(edit.PosFromChar(UINT(edit.LineIndex(12))).y, 5);
+    EXPECT_LT(edit.PosFromChar(0).y, 0);
+    // Selecting does not scroll.
+    edit.SetSel(0, 3);
+    afxtest::ProcessEvents();
+    EXPECT_EQ(edit.GetFirstVisibleLine(), 12);
+    edit.LineScroll(-3000);
+    EXPECT_EQ(edit.GetFirstVisibleLine(), 0);
+    // A new text starts at the top.
+    edit.LineScroll(10);
+    edit.SetWindowText(Lines(50));
+    EXPECT_EQ(edit.GetFirstVisibleLine(), 0);
+}
+
+CHARFORMAT2 Format(DWORD mask, DWORD effects, COLORREF text = 0, COLORREF back = 0)
+{
+    CHARFORMAT2 cf{};
+    cf.cbSize = sizeof(cf);
+    cf.dwMask = mask;
+    cf.dwEffects = effects;
+    cf.crTextColor = text;
+    cf.crBackColor = back;
+    return cf;
+}
+
+TEST_F(RichEdit, SelectionFormatsReadBackAndMixedSelectionsClearTheirMasks)
+{
+    edit.SetWindowText("bold plain\nnext");
+    edit.SetSel(0, 4);
+    CHARFORMAT2 set = Format(CFM_BOLD | CFM_COLOR | CFM_BACKCOLOR, CFE_BOLD, RGB(255, 255, 255),
+                             RGB(46, 139, 87));
+    EXPECT_TRUE(edit.SetSelectionCharFormat(set));
+
+    CHARFORMAT2 got{};
+    DWORD mask = edit.GetSelectionCharFormat(got);
+    EXPECT_EQ(mask, DWORD(CFM_ALL2));
+    EXPECT_EQ(got.dwMask, mask);
+    EXPECT_TRUE(got.dwEffects & CFE_BOLD);
+    EXPECT_FALSE(got.dwEffects & (CFE_AUTOCOLOR | CFE_AUTOBACKCOLOR));
+    EXPECT_EQ(got.crTextColor, RGB(255, 255, 255));
+    EXPECT_EQ(got.crBackColor, RGB(46, 139, 87));
+    EXPECT_EQ(got.wWeight, FW_BOLD);
+
+    // Half formatted: the attributes that differ leave the mask, the others stay.
+    edit.SetSel(2, 7);
+    mask = edit.GetSelectionCharFormat(got);
+    EXPECT_EQ(mask & (CFM_BOLD | CFM_WEIGHT | CFM_COLOR | CFM_BACKCOLOR), 0u);
+    EXPECT_EQ(mask, DWORD(CFM_ALL2 & ~(CFM_BOLD | CFM_WEIGHT | CFM_COLOR | CFM_BACKCOLOR)));
+    CHARFORMAT small{};
+    mask = edit.GetSelectionCharFormat(small);
+    EXPECT_EQ(mask, DWORD(CFM_ALL & ~(CFM_BOLD | CFM_COLOR)));
+
+    // The plain part reports automatic colours.
+    edit.SetSel(5, 10);
+    mask = edit.GetSelectionCharFormat(got);
+    EXPECT_EQ(mask, DWORD(CFM_ALL2));
+    EXPECT_TRUE(got.dwEffects & CFE_AUTOCOLOR);
+    EXPECT_TRUE(got.dwEffects & CFE_AUTOBACKCOLOR);
+    EXPECT_FALSE(got.dwEffects & CFE_BOLD);
+
+    // Automatic colour given back removes the explicit one.
+    edit.SetSel(0, 4);
+    CHARFORMAT2 autoColor = Format(CFM_COLOR, CFE_AUTOCOLOR);
+    edit.SetSelectionCharFormat(autoColor);
+    edit.GetSelectionCharFormat(got);
+    EXPECT_TRUE(got.dwEffects & CFE_AUTOCOLOR);
+    EXPECT_TRUE(got.dwEffects & CFE_BOLD);
+}
+
+TEST_F(RichEdit, DefaultFormatAppliesToTextWithoutItsOwnAndSizesTravelInTwips)
+{
+    CHARFORMAT2 def = Format(CFM_SIZE | CFM_FACE | CFM_CHARSET | CFM_COLOR | CFM_BOLD, CFE_BOLD,
+                             RGB(0, 0, 255));
+    def.yHeight = 360;
+    def.bCharSet = ANSI_CHARSET;
+    std::strcpy(def.szFaceName, "DejaVu Sans");
+    EXPECT_TRUE(edit.SetDefaultCharFormat(def));
+    edit.SetWindowText("abc def");
+
+    CHARFORMAT2 got{};
+    EXPECT_EQ(edit.GetDefaultCharFormat(got), DWORD(CFM_ALL2));
+    EXPECT_EQ(got.yHeight, 360);
+    EXPECT_STREQ(got.szFaceName, "DejaVu Sans");
+
+    edit.SetSel(4, 7);
+    CHARFORMAT2 size = Format(CFM_SIZE, 0);
+    size.yHeight = 210; // 10.5 points
+    edit.SetSelectionCharFormat(size);
+
+    edit.SetSel(0, 3);
+    edit.GetSelectionCharFormat(got);
+    EXPECT_EQ(got.yHeight, 360);
+    EXPECT_TRUE(got.dwEffects & CFE_BOLD);
+    EXPECT_EQ(got.crTextColor, RGB(0, 0, 255));
+    EXPECT_EQ(got.bCharSet, ANSI_CHARSET);
+    EXPECT_STREQ(got.szFaceName, "DejaVu Sans");
+    edit.SetSel(4, 7);
+    edit.GetSelectionCharFormat(got);
+    EXPECT_EQ(got.yHeight, 210);
+    edit.SetSel(0, -1);
+    EXPECT_FALSE(edit.GetSelectionCharFormat(got) & CFM_SIZE);
+
+    // A new default background reaches the text that shows the default, not a marked range.
+    CHARFORMAT2 back = Format(CFM_BACKCOLOR, 0, 0, RGB(18, 153, 255));
+    edit.SetDefaultCharFormat(back);
+    edit.SetWindowText("marked plain");
+    edit.SetSel(0, 6);
+    CHARFORMAT2 mark = Format(CFM_BACKCOLOR, 0, 0, RGB(46, 139, 87));
+    edit.SetSelectionCharFormat(mark);
+    back.crBackColor = RGB(255, 119, 0);
+    edit.SetDefaultCharFormat(back);
+    edit.SetSel(7, 12);
+    edit.GetSelectionCharFormat(got);
+    EXPECT_EQ(got.crBackColor, RGB(255, 119, 0));
+    edit.SetSel(0, 6);
+    edit.GetSelectionCharFormat(got);
+    EXPECT_EQ(got.crBackColor, RGB(46, 139, 87));
+}
+
+TEST_F(RichEdit, ParagraphAlignmentBackgroundAndReadOnly)
+{
+    edit.SetWindowText("one\ntwo\nthree");
+    edit.SetSel(4, 5);
+    PARAFORMAT2 pf{};
+    pf.dwMask = PFM_ALIGNMENT;
+    pf.wAlignment = PFA_CENTER;
+    EXPECT_TRUE(edit.SetParaFormat(pf));
+    PARAFORMAT2 got{};
+    EXPECT_TRUE(edit.GetParaFormat(got) & PFM_ALIGNMENT);
+    EXPECT_EQ(got.wAlignment, PFA_CENTER);
+    edit.SetSel(0, 1);
+    edit.GetParaFormat(got);
+    EXPECT_EQ(got.wAlignment, PFA_LEFT);
+    edit.SetSel(0, -1); // left and centred paragraphs
+    EXPECT_FALSE(edit.GetParaFormat(got) & PFM_ALIGNMENT);
+
+    EXPECT_EQ(edit.SetBackgroundColor(FALSE, RGB(83, 83, 83)), RGB(255, 255, 255));
+    EXPECT_EQ(edit.SetBackgroundColor(TRUE, 0), RGB(83, 83, 83));
+
+    edit.SetReadOnly(TRUE);
+    EXPECT_TRUE(edit.GetStyle() & ES_READONLY);
+    edit.SetSel(0, 0);
+    afxtest::TypeText(edit.m_hWnd, "x");
+    EXPECT_EQ(Text(), "one\r\ntwo\r\nthree");
+    afxtest::PressKey(edit.m_hWnd, 'A', false, true); // Ctrl+A still selects everything
+    long start = 0, end = 0;
+    edit.GetSel(start, end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 13);
+    edit.SetReadOnly(FALSE);
+    edit.SetSel(0, 0);
+    afxtest::TypeText(edit.m_hWnd, "x");
+    EXPECT_EQ(Text(), "xone\r\ntwo\r\nthree");
+}
+
+TEST_F(RichEdit, TheSelectionShowsWithoutFocusOnlyWithNoHideSel)
+{
+    // Blanks, so that a pixel in a character cell shows only its background.
+    const CString blanks = "          x";
+    auto shown = [&](int pos) {
+        const CPoint a = edit.PosFromChar(UINT(pos)), b = edit.PosFromChar(UINT(pos + 1));
+        return afxtest::WindowPixel(edit.m_hWnd, POINT{(a.x + b.x) / 2, a.y + 3}) != RGB(255, 255, 255);
+    };
+    CEdit other;
+    ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE, CRect(0, 200, 100, 220), &host, 2));
+    other.SetFocus();
+    edit.SetWindowText(blanks);
+    edit.SetSel(0, 4);
+    ASSERT_EQ(CWnd::GetFocus(), &other);
+    EXPECT_TRUE(shown(1));
+    EXPECT_FALSE(shown(6));
+    edit.HideSelection(TRUE, FALSE);
+    EXPECT_FALSE(shown(1));
+    edit.HideSelection(FALSE, FALSE);
+    EXPECT_TRUE(shown(1));
+
+    Make(ES_MULTILINE, 200, 100);
+    edit.SetWindowText(blanks);
+    edit.SetSel(0, 4);
+    EXPECT_FALSE(shown(1));
+}
+
+TEST_F(RichEdit, FindTextHonoursWholeWordCaseAndDirection)
+{
+    edit.SetWindowText("a run, running Run\nrun");
+    struct Case
+    {
+        DWORD flags;
+        LONG from, to;
+        const char *what;
+        long found;
+        LONG length; // positions the match covers
+    } cases[] = {
+        {FR_DOWN | FR_WHOLEWORD, 0, -1, "Run", 2, 3},
+        {FR_DOWN | FR_WHOLEWORD, 3, -1, "Run", 15, 3},
+        {FR_DOWN | FR_WHOLEWORD | FR_MATCHCASE, 0, -1, "run", 2, 3},
+        {FR_DOWN | FR_WHOLEWORD | FR_MATCHCASE, 3, -1, "run", 19, 3},
+        {FR_DOWN, 3, -1, "run", 7, 3},                 // part of "running" without whole word
+        {FR_DOWN | FR_WHOLEWORD, 3, 17, "run", -1, 0}, // the match must end inside the range
+        {FR_DOWN, 0, -1, "Run,\nrun", -1, 0},         // text that is not there
+        {FR_DOWN, 0, -1, "Run\r\nrun", 15, 7},        // a break in the text matches a break
+        {FR_WHOLEWORD, -1, 0, "run", 19, 3},           // upwards from the end
+        {FR_WHOLEWORD, 18, 0, "run", 15, 3},
+        {0xB, 5, -1, "RUN", 15, 3},                    // the program's flags value 0xB
+    };
+    for (const Case &c : cases) {
+        FINDTEXTEX ft{CHARRANGE{c.from, c.to}, c.what, CHARRANGE{0, 0}};
+        EXPECT_EQ(edit.FindText(c.flags, &ft), c.found) << c.what << " from " << c.from;
+        EXPECT_EQ(ft.chrgText.cpMin, c.found) << c.what;
+        EXPECT_EQ(ft.chrgText.cpMax, c.found < 0 ? -1 : c.found + c.length) << c.what;
+    }
+    // After a format change and after a replacement by as many characters, the new text counts.
+    edit.SetSel(2, 5);
+    CHARFORMAT2 bold = Format(CFM_BOLD, CFE_BOLD);
+    edit.SetSelectionCharFormat(bold);
+    FINDTEXTEX again{CHARRANGE{0, -1}, "run", CHARRANGE{0, 0}};
+    EXPECT_EQ(edit.FindText(FR_DOWN | FR_WHOLEWORD, &again), 2);
+    edit.ReplaceSel("ran");
+    EXPECT_EQ(edit.FindText(FR_DOWN | FR_WHOLEWORD, &again), 15);
+    FINDTEXTEX ran{CHARRANGE{0, -1}, "ran", CHARRANGE{0, 0}};
+    EXPECT_EQ(edit.FindText(FR_DOWN | FR_WHOLEWORD, &ran), 2);
+
+    // Chinese text is found by character positions.
+    edit.SetWindowText("第一句话。第二句话。");
+    FINDTEXTEX ft{CHARRANGE{0, -1}, "第二", CHARRANGE{0, 0}};
+    EXPECT_EQ(edit.FindText(FR_DOWN, &ft), 5);
+    EXPECT_EQ(ft.chrgText.cpMax, 7);
+}
+
+TEST_F(RichEdit, WordBreaksFollowTheWordClasses)
+{
+    edit.SetWindowText("hello, world don't\n中文ab");
+    struct Case
+    {
+        UINT code;
+        DWORD from;
+        DWORD result;
+    } cases[] = {
+        {WB_MOVEWORDLEFT, 3, 0},   {WB_MOVEWORDLEFT, 0, 0},   {WB_MOVEWORDLEFT, 9, 7},
+        {WB_MOVEWORDLEFT, 7, 5},   {WB_MOVEWORDRIGHT, 1, 5},  {WB_MOVEWORDRIGHT, 5, 7},
+        {WB_MOVEWORDRIGHT, 8, 13}, {WB_MOVEWORDRIGHT, 14, 18}, {WB_MOVEWORDRIGHT, 18, 19},
+        {WB_MOVEWORDRIGHT, 19, 20}, {WB_MOVEWORDLEFT, 22, 21}, {WB_RIGHTBREAK, 9, 12},
+        {WB_LEFTBREAK, 9, 7},      {WB_CLASSIFY, 5, 4},       {WB_CLASSIFY, 19, 3},
+        {WB_ISDELIMITER, 6, 1},    {WB_ISDELIMITER, 7, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(edit.FindWordBreak(c.code, c.from), c.result) << "code " << c.code << " from " << c.from;
+}
+
+TEST_F(RichEdit, NotificationsFollowTheEventMaskAndOnlyUserEditsChange)
+{
+    edit.SetWindowText("abc");
+    edit.SetSel(0, 1);
+    EXPECT_TRUE(host.selChanges.empty()); // no mask, no notifications
+    EXPECT_EQ(edit.SetEventMask(ENM_CHANGE | ENM_SELCHANGE), 0u);
+    EXPECT_EQ(edit.GetEventMask(), DWORD(ENM_CHANGE | ENM_SELCHANGE));
+
+    edit.SetSel(1, 3);
+    edit.SetSel(1, 3); // unchanged: nothing
+    edit.SetSel(3, 1); // the same range from the other end: nothing
+    ASSERT_EQ(host.selChanges.size(), 1u);
+    EXPECT_EQ(host.selChanges[0].cpMin, 1);
+    EXPECT_EQ(host.selChanges[0].cpMax, 3);
+
+    host.selChanges.clear();
+    edit.SetWindowText("new text");
+    edit.ReplaceSel("more ");
+    EXPECT_EQ(host.changes, 0);
+    EXPECT_EQ(Text(), "more new text");
+
+    afxtest::TypeText(edit.m_hWnd, "ab");
+    EXPECT_EQ(host.changes, 2);
+    EXPECT_EQ(Text(), "more abnew text");
+    ASSERT_FALSE(host.selChanges.empty());
+    EXPECT_EQ(host.selChanges.back().cpMin, 7);
+
+    edit.SetEventMask(ENM_SELCHANGE);
+    afxtest::TypeText(edit.m_hWnd, "c");
+    EXPECT_EQ(host.changes, 2);
+    // Arrows move the caret without changing the text.
+    afxtest::PressKey(edit.m_hWnd, VK_LEFT);
+    EXPECT_EQ(host.changes, 2);
+    EXPECT_EQ(host.selChanges.back().cpMin, 7);
+}
+
+TEST_F(RichEdit, StreamsCarryTextAndMinimalRtf)
+{
+    struct Buffer
+    {
+        std::string data;
+        size_t read = 0;
+    };
+    auto out = [](DWORD_PTR cookie, BYTE *buf, LONG cb, LONG *pcb) -> DWORD {
+        reinterpret_cast<Buffer *>(cookie)->data.append(reinterpret_cast<char *>(buf), size_t(cb));
+        *pcb = cb;
+        return 0;
+    };
+    auto in = [](DWORD_PTR cookie, BYTE *buf, LONG cb, LONG *pcb) -> DWORD {
+        auto *b = reinterpret_cast<Buffer *>(cookie);
+        const size_t n = std::min(size_t(cb), b->data.size() - b->read);
+        std::memcpy(buf, b->data.data() + b->read, n);
+        b->read += n;
+        *pcb = LONG(n);
+        return 0;
+    };
+
+    edit.SetWindowText("第一行 {x}\n\\second");
+    Buffer text, rtf;
+    EDITSTREAM es{reinterpret_cast<DWORD_PTR>(&text), 0, out};
+    edit.StreamOut(SF_TEXT, es);
+    EXPECT_EQ(text.data, std::string("第一行 {x}\r\n\\second"));
+    es.dwCookie = reinterpret_cast<DWORD_PTR>(&rtf);
+    edit.StreamOut(SF_RTF, es);
+    EXPECT_EQ(rtf.data.rfind("{\\rtf1", 0), 0u);
+
+    edit.SetWindowText("");
+    es = EDITSTREAM{reinterpret_cast<DWORD_PTR>(&rtf), 0, in};
+    EXPECT_EQ(edit.StreamIn(SF_RTF, es), 15); // characters
+    EXPECT_EQ(Text(), "第一行 {x}\r\n\\second");
+    text.read = 0;
+    es.dwCookie = reinterpret_cast<DWORD_PTR>(&text);
+    edit.SetSel(0, 3);
+    edit.StreamIn(SF_TEXT | SFF_SELECTION, es);
+    EXPECT_EQ(Text(), "第一行 {x}\r\n\\second {x}\r\n\\second");
+}
+
+// ---- the control in a dialog template --------------------------------------------------------
+
+class CTemplateDlg : public CDialog
+{
+public:
+    CTemplateDlg() : CDialog(UINT(64001)) {}
+    CRichEditCtrl m_text;
+    void DoDataExchange(CDataExchange *pDX) override { DDX_Control(pDX, 1014, m_text); }
+};
+
+TEST(RichEditTemplate, ControlsOfTheTemplateClassesAreRichEdits)
+{
+    AfxDialogTemplate tmpl{64001, nullptr, WS_POPUP, 0, 0, 0, 185, 118, "", "MS Shell Dlg", 8,
+                           {{1014, "RichEdit20A", "", 0, 0, 180, 100,
+                             ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_VISIBLE, 0},
+                            {1021, "RichEdit20A", "", 0, 0, 40, 40, ES_MULTILINE, 0}}};
+    AfxRegisterDialogTemplate(tmpl);
+    CTemplateDlg dlg;
+    ASSERT_TRUE(dlg.Create(64001, nullptr));
+    ASSERT_NE(dlg.m_text.m_hWnd, nullptr);
+    dlg.m_text.SetWindowText("甲\n乙");
+    EXPECT_EQ(dlg.m_text.LineIndex(1), 2);
+    EXPECT_TRUE(dlg.m_text.GetStyle() & ES_READONLY);
+    CString text;
+    dlg.GetDlgItemText(1014, text);
+    EXPECT_EQ(text, "甲\r\n乙");
+
+    // A hidden control has display lines too: wrapped at its own width, or not at all.
+    CWnd *hidden = dlg.GetDlgItem(1021);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_FALSE(hidden->IsWindowVisible());
+    hidden->SetWindowText(LongLine());
+    const LRESULT wrapped = hidden->SendMessage(EM_GETLINECOUNT);
+    EXPECT_GT(wrapped, 10);
+    hidden->SendMessage(EM_SETTARGETDEVICE, 0, 500000);
+    EXPECT_EQ(hidden->SendMessage(EM_GETLINECOUNT), 1);
+    EXPECT_EQ(hidden->SendMessage(EM_LINEINDEX, 0), 0);
+    dlg.DestroyWindow();
+}
+
+// ---- the view ---------------------------------------------------------------------------------
+
+class CTestView : public CRichEditView
+{
+public:
+    int selChanges = 0;
+    int contextMenus = 0;
+    CPoint menuPoint;
+    std::vector<short> wheels;
+    bool ownWheel = true;
+    bool ownRightButton = false;
+    std::vector<CString> printing;
+    CSize lastSize;
+
+    void OnSize(UINT nType, int cx, int cy)
+    {
+        CRichEditView::OnSize(nType, cx, cy);
+        lastSize = CSize(cx, cy);
+    }
+
+    void OnSelChange(NMHDR *pNMHDR, LRESULT *pResult)
+    {
+        CRichEditView::OnSelChange(pNMHDR, pResult);
+        ++selChanges;
+    }
+    void OnContextMenu(CWnd *, CPoint point)
+    {
+        ++contextMenus;
+        menuPoint = point;
+    }
+    void OnRButtonUp(UINT nFlags, CPoint point)
+    {
+        if (!ownRightButton)
+            CRichEditView::OnRButtonUp(nFlags, point);
+    }
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
+    {
+        if (!ownWheel)
+            return CRichEditView::OnMouseWheel(nFlags, zDelta, pt);
+        wheels.push_back(zDelta);
+        return TRUE;
+    }
+    BOOL OnPreparePrinting(CPrintInfo *pInfo) override
+    {
+        printing.push_back(pInfo->m_bDirect ? "prepare direct" : "prepare");
+        return DoPreparePrinting(pInfo);
+    }
+    void OnBeginPrinting(CDC *pDC, CPrintInfo *) override
+    {
+        printing.push_back(pDC->IsPrinting() ? "begin printing" : "begin");
+    }
+    void OnEndPrinting(CDC *, CPrintInfo *) override { printing.push_back("end"); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTestView, CRichEditView)
+    ON_NOTIFY_REFLECT(EN_SELCHANGE, &CTestView::OnSelChange)
+    ON_WM_CONTEXTMENU()
+    ON_WM_RBUTTONUP()
+    ON_WM_MOUSEWHEEL()
+    ON_WM_SIZE()
+    ON_COMMAND(ID_FILE_PRINT, &CRichEditView::OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_DIRECT, &CRichEditView::OnFilePrint)
+END_MESSAGE_MAP()
+
+class RichEditViewTest : public ::testing::Test
+{
+protected:
+    CHostWnd frame;
+    CTestView *view = nullptr;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
+        frame.ShowWindow(SW_SHOW);
+        view = new CTestView; // deletes itself with its window
+        ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 120),
+                                 &frame, AFX_IDW_PANE_FIRST, nullptr));
+        afxtest::ProcessEvents();
+    }
+    void TearDown() override
+    {
+        frame.DestroyWindow();
+        afxtest::SetPrintToFile("");
+    }
+};
+
+TEST_F(RichEditViewTest, TheViewIsARichEditThatWrapsAtItsEdge)
+{
+    CRichEditCtrl &ctrl = view->GetRichEditCtrl();
+    EXPECT_EQ(ctrl.m_hWnd, view->m_hWnd);
+    ctrl.SetWindowText(LongLine());
+    EXPECT_GT(ctrl.GetLineCount(), 3);
+    EXPECT_TRUE(view->GetStyle() & ES_NOHIDESEL);
+    CString text;
+    view->GetWindowText(text);
+    EXPECT_EQ(text, LongLine());
+
+    // WM_SIZE tells the new client size, which GetClientRect reads too.
+    view->MoveWindow(0, 0, 250, 90);
+    afxtest::ProcessEvents();
+    CRect client;
+    view->GetClientRect(client);
+    EXPECT_EQ(view->lastSize, client.Size());
+    EXPECT_GT(client.Width(), 200);
+    EXPECT_LE(client.Width(), 250);
+}
+
+TEST_F(RichEditViewTest, SelectionChangesReachTheViewOnceEach)
+{
+    CRichEditCtrl &ctrl = view->GetRichEditCtrl();
+    ctrl.SetWindowText("one two three");
+    view->selChanges = 0;
+    ctrl.SetSel(0, 3);
+    ctrl.SetSel(0, 3);
+    ctrl.SetSel(4, 7);
+    afxtest::PressKey(view->m_hWnd, VK_RIGHT);
+    EXPECT_EQ(view->selChanges, 3);
+    EXPECT_TRUE(frame.selChanges.empty()); // reflected to the view, not sent on to the parent
+}
+
+TEST_F(RichEditViewTest, ARightButtonReleaseMakesExactlyOneContextMenu)
+{
+    view->GetRichEditCtrl().SetWindowText("some text");
+    const POINT at{20, 5};
+    afxtest::SendMouse(view->m_hWnd, WM_RBUTTONDOWN, at);
+    EXPECT_EQ(view->contextMenus, 0); // not on the press
+    afxtest::SendMouse(view->m_hWnd, WM_RBUTTONUP, at);
+    EXPECT_EQ(view->contextMenus, 1);
+    CPoint screen(at.x, at.y);
+    view->ClientToScreen(&screen);
+    EXPECT_EQ(view->menuPoint, screen);
+
+    // A view that handles the release itself gets no menu from it.
+    view->ownRightButton = true;
+    afxtest::SendMouse(view->m_hWnd, WM_RBUTTONDOWN, at);
+    afxtest::SendMouse(view->m_hWnd, WM_RBUTTONUP, at);
+    EXPECT_EQ(view->contextMenus, 1);
+
+    // The keyboard asks too, with the point (-1, -1).
+    afxtest::PressKey(view->m_hWnd, VK_F1 + 9, true);
+    EXPECT_EQ(view->contextMenus, 2);
+    EXPECT_EQ(view->menuPoint, CPoint(-1, -1));
+    afxtest::PressMenuKey(view->m_hWnd);
+    EXPECT_EQ(view->contextMenus, 3);
+    EXPECT_EQ(frame.contextMenus, 0);
+}
+
+TEST(RichEditContextMenu, AControlWithoutAHandlerPassesTheMenuToItsParent)
+{
+    CHostWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP, CRect(0, 0, 300, 200), nullptr, 0));
+    host.ShowWindow(SW_SHOW);
+    CRichEditCtrl edit;
+    ASSERT_TRUE(edit.Create(ES_MULTILINE | WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), &host, kEditId));
+    afxtest::SendMouse(edit.m_hWnd, WM_RBUTTONDOWN, POINT{10, 10});
+    afxtest::SendMouse(edit.m_hWnd, WM_RBUTTONUP, POINT{10, 10});
+    EXPECT_EQ(host.contextMenus, 1);
+    host.DestroyWindow();
+}
+
+TEST_F(RichEditViewTest, TheViewsWheelHandlerReplacesTheControls)
+{
+    CRichEditCtrl &ctrl = view->GetRichEditCtrl();
+    ctrl.SetWindowText(Lines(100));
+    afxtest::TurnWheel(view->m_hWnd, -120, POINT{20, 20});
+    ASSERT_EQ(view->wheels.size(), 1u);
+    EXPECT_EQ(view->wheels[0], -120);
+    EXPECT_EQ(ctrl.GetFirstVisibleLine(), 0);
+
+    view->ownWheel = false; // the default handling scrolls
+    afxtest::TurnWheel(view->m_hWnd, -120, POINT{20, 20});
+    EXPECT_GT(ctrl.GetFirstVisibleLine(), 0);
+}
+
+TEST_F(RichEditViewTest, CharacterEffectIsAddedUnlessTheWholeSelectionHasIt)
+{
+    CRichEditCtrl &ctrl = view->GetRichEditCtrl();
+    ctrl.SetWindowText("ab cd");
+    ctrl.SetSel(0, 2);
+    view->OnCharEffect(CFM_BOLD, CFE_BOLD);
+    ctrl.SetSel(0, -1);
+    CCmdUI ui;
+    view->OnUpdateCharEffect(&ui, CFM_BOLD, CFE_BOLD);
+    EXPECT_EQ(ui.m_nCheck, 2); // mixed
+    view->OnCharEffect(CFM_BOLD, CFE_BOLD);
+    CHARFORMAT2 cf{};
+    EXPECT_TRUE(ctrl.GetSelectionCharFormat(cf) & CFM_BOLD);
+    EXPECT_TRUE(cf.dwEffects & CFE_BOLD);
+    view->OnUpdateCharEffect(&ui, CFM_BOLD, CFE_BOLD);
+    EXPECT_EQ(ui.m_nCheck, 1);
+    view->OnCharEffect(CFM_BOLD, CFE_BOLD);
+    ctrl.GetSelectionCharFormat(cf);
+    EXPECT_TRUE(cf.dwMask & CFM_BOLD);
+    EXPECT_FALSE(cf.dwEffects & CFE_BOLD);
+}
+
+TEST_F(RichEditViewTest, PrintingTheViewWritesItsTextToAPdf)
+{
+    TempDir dir;
+    const std::string pdf = dir.Os("view.pdf");
+    view->GetRichEditCtrl().SetWindowText("Quillmere printing check\nsecond paragraph");
+
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT); // no file: refused without a dialog
+    EXPECT_EQ(view->printing, std::vector<CString>{"prepare"});
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+
+    view->printing.clear();
+    afxtest::SetPrintToFile(pdf.c_str());
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    EXPECT_EQ(view->printing, (std::vector<CString>{"prepare", "begin printing", "end"}));
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+
+    const std::string command = "pdftotext '" + pdf + "' -";
+    FILE *pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string text;
+    char buf[256];
+    while (size_t n = fread(buf, 1, sizeof(buf), pipe))
+        text.append(buf, n);
+    ASSERT_EQ(pclose(pipe), 0) << "pdftotext (poppler-utils) must be installed";
+    EXPECT_NE(text.find("Quillmere printing check"), std::string::npos) << text;
+    EXPECT_NE(text.find("second paragraph"), std::string::npos) << text;
+
+    view->printing.clear();
+    std::filesystem::remove(pdf);
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+    EXPECT_EQ(view->printing, (std::vector<CString>{"prepare direct", "begin printing", "end"}));
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+}
+
+} // namespace
