@@ -109,8 +109,7 @@ int CFileSha1::CopyFileHead(LPCTSTR lpszSourcePath, LPCTSTR lpszTargetPath)
     return 1;
 }
 
-CString CFileSha1::GetFileKey(LPCTSTR lpszMediaPath, LPCTSTR lpszWorkPath1,
-                              LPCTSTR lpszWorkPath2)
+CString CFileSha1::GetFileKey(LPCTSTR lpszMediaPath, LPCTSTR lpszWorkPath1, LPCTSTR lpszWorkPath2)
 {
     BOOL bExists = FindFile(lpszMediaPath);
     Close();
@@ -123,8 +122,7 @@ CString CFileSha1::GetFileKey(LPCTSTR lpszMediaPath, LPCTSTR lpszWorkPath1,
 
     // The message is padded in work file 2 itself and read back block by block.
     CFile work;
-    if (!work.Open(lpszWorkPath2,
-                   CFile::modeReadWrite | CFile::shareDenyNone | CFile::typeBinary))
+    if (!work.Open(lpszWorkPath2, CFile::modeReadWrite | CFile::shareDenyNone | CFile::typeBinary))
         return CString();
     ULONGLONG nLength = work.GetLength();
     std::vector<BYTE> padding = Padding(nLength);

@@ -53,8 +53,8 @@ ZipResult ZipItemStream::Open(const unz_file_info64 &info, const char *pszPasswo
             return kZipCorrupt;
         // The header's last byte repeats the CRC's high byte, or the time's high byte when
         // the sizes follow the data: a wrong password shows here.
-        unsigned char check =
-            (info.flag & 8) != 0 ? (unsigned char)(info.dosDate >> 8) : (unsigned char)(info.crc >> 24);
+        unsigned char check = (info.flag & 8) != 0 ? (unsigned char)(info.dosDate >> 8)
+                                                   : (unsigned char)(info.crc >> 24);
         if (header[kEncryptionHeaderSize - 1] != check)
             return kZipPassword;
     }

@@ -266,8 +266,7 @@ ZipResult ZipReader::ReadEntry(int nIndex, ZipEntry &entry)
         return kZipCorrupt;
     unz_file_info64 info{};
     char name[MAX_PATH];
-    if (unzGetCurrentFileInfo64(m_uf, &info, name, MAX_PATH - 1, nullptr, 0, nullptr, 0)
-        != UNZ_OK)
+    if (unzGetCurrentFileInfo64(m_uf, &info, name, MAX_PATH - 1, nullptr, 0, nullptr, 0) != UNZ_OK)
         return kZipCorrupt;
     name[info.size_filename < MAX_PATH - 1 ? info.size_filename : MAX_PATH - 1] = '\0';
 
@@ -322,8 +321,8 @@ ZipResult ZipReader::GetEntry(int nIndex, ZipEntry *pEntry)
 ZipResult ZipReader::Find(LPCTSTR lpszName, bool bIgnoreCase, int *pIndex, ZipEntry *pEntry)
 {
     CloseMemoryItem();
-    int found = lpszName != nullptr ? unzLocateFile(m_uf, lpszName, bIgnoreCase ? 2 : 1)
-                                    : UNZ_PARAMERROR;
+    int found =
+        lpszName != nullptr ? unzLocateFile(m_uf, lpszName, bIgnoreCase ? 2 : 1) : UNZ_PARAMERROR;
     unz_file_pos position{};
     if (found != UNZ_OK || unzGetFilePos(m_uf, &position) != UNZ_OK) {
         // A failed search leaves minizip at the item it started from.
@@ -419,8 +418,8 @@ ZipResult ZipReader::UnzipToFile(int nIndex, LPCTSTR lpszTarget)
     if (!folderPart.IsEmpty())
         CreateFolders(base, folderPart);
     CString path = base + folderPart + fileName;
-    HANDLE hFile = CreateFile(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, entry.attributes,
-                              nullptr);
+    HANDLE hFile =
+        CreateFile(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, entry.attributes, nullptr);
     if (hFile == INVALID_HANDLE_VALUE)
         return kZipCannotOpen;
     result = CopyItemTo(hFile);

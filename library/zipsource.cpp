@@ -88,8 +88,8 @@ ZipResult ZipSource::OpenFileName(LPCTSTR lpszFileName)
 {
     if (lpszFileName == nullptr)
         return kZipArguments;
-    HANDLE hFile = CreateFile(lpszFileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              0, nullptr);
+    HANDLE hFile =
+        CreateFile(lpszFileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (hFile == INVALID_HANDLE_VALUE)
         return kZipCannotOpen;
     m_kind = kFileName;

@@ -455,7 +455,8 @@ ZipResult ZipWriter::AddOpened(const std::string &name, bool bFolder, OpenSource
     };
     // Until the data is written, the header says the sizes follow it.
     WORD firstFlags = WORD(record.flags | 8);
-    std::vector<unsigned char> header = localHeader(firstFlags, 0, announcedCompressed, announcedSize);
+    std::vector<unsigned char> header =
+        localHeader(firstFlags, 0, announcedCompressed, announcedSize);
     ZipResult result = Write(header.data(), header.size());
     if (result != kZipOk)
         return result;
@@ -695,8 +696,7 @@ ZipResult AddZipItemHandle(ZipHandle *hZip, LPCTSTR lpszName, HANDLE hSource)
     return Keep(writer->Add(lpszName, source));
 }
 
-ZipResult AddZipItemHandleSized(ZipHandle *hZip, LPCTSTR lpszName, HANDLE hSource,
-                                unsigned nLength)
+ZipResult AddZipItemHandleSized(ZipHandle *hZip, LPCTSTR lpszName, HANDLE hSource, unsigned nLength)
 {
     ZipResult result;
     ZipWriter *writer = WriterOf(hZip, result);
@@ -709,8 +709,7 @@ ZipResult AddZipItemHandleSized(ZipHandle *hZip, LPCTSTR lpszName, HANDLE hSourc
     return Keep(writer->Add(lpszName, source));
 }
 
-ZipResult AddZipItemMemory(ZipHandle *hZip, LPCTSTR lpszName, const void *pData,
-                           unsigned nLength)
+ZipResult AddZipItemMemory(ZipHandle *hZip, LPCTSTR lpszName, const void *pData, unsigned nLength)
 {
     ZipResult result;
     ZipWriter *writer = WriterOf(hZip, result);

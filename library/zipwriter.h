@@ -29,8 +29,7 @@ ZipResult AddZipItemHandle(ZipHandle *hZip, LPCTSTR lpszName, HANDLE hSource);
 // For a source that cannot seek: reads at most nLength bytes and announces that size.
 ZipResult AddZipItemHandleSized(ZipHandle *hZip, LPCTSTR lpszName, HANDLE hSource,
                                 unsigned nLength);
-ZipResult AddZipItemMemory(ZipHandle *hZip, LPCTSTR lpszName, const void *pData,
-                           unsigned nLength);
+ZipResult AddZipItemMemory(ZipHandle *hZip, LPCTSTR lpszName, const void *pData, unsigned nLength);
 ZipResult AddZipItemFolder(ZipHandle *hZip, LPCTSTR lpszName);
 // Finishes a memory archive and gives its block, valid until CloseZipWriter.
 ZipResult GetZipWriterMemory(ZipHandle *hZip, void **ppAddress, unsigned *pLength);

@@ -27,8 +27,8 @@ HANDLE FromFd(int fd)
 
 FILETIME FromTimespec(const struct timespec &ts)
 {
-    long long ticks = (long long)ts.tv_sec * 10000000LL + ts.tv_nsec / 100
-                      + (long long)FILETIME_UNIX_EPOCH;
+    long long ticks =
+        (long long)ts.tv_sec * 10000000LL + ts.tv_nsec / 100 + (long long)FILETIME_UNIX_EPOCH;
     return ULLToFileTime(ticks < 0 ? 0 : ULONGLONG(ticks));
 }
 
@@ -41,7 +41,8 @@ struct timespec ToTimespec(const FILETIME &ft)
         rest += 10000000LL;
         --seconds;
     }
-    struct timespec ts{};
+    struct timespec ts
+    {};
     ts.tv_sec = time_t(seconds);
     ts.tv_nsec = long(rest * 100);
     return ts;
@@ -171,10 +172,10 @@ DWORD SetFilePointer(HANDLE hFile, LONG lDistanceToMove, LONG *lpDistanceToMoveH
                                                 : -1;
     if (fd < 0 || whence < 0)
         return INVALID_SET_FILE_POINTER;
-    long long distance = lpDistanceToMoveHigh != nullptr
-                             ? (long long)((ULONGLONG(DWORD(*lpDistanceToMoveHigh)) << 32)
-                                           | DWORD(lDistanceToMove))
-                             : (long long)lDistanceToMove;
+    long long distance =
+        lpDistanceToMoveHigh != nullptr
+            ? (long long)((ULONGLONG(DWORD(*lpDistanceToMoveHigh)) << 32) | DWORD(lDistanceToMove))
+            : (long long)lDistanceToMove;
     off_t pos = lseek(fd, off_t(distance), whence);
     if (pos < 0)
         return INVALID_SET_FILE_POINTER;
@@ -199,7 +200,8 @@ BOOL GetFileInformationByHandle(HANDLE hFile, BY_HANDLE_FILE_INFORMATION *lpFile
     int fd = Fd(hFile);
     if (fd < 0 || lpFileInformation == nullptr)
         return FALSE;
-    struct statx stx{};
+    struct statx stx
+    {};
     if (statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &stx) != 0)
         return FALSE;
     BY_HANDLE_FILE_INFORMATION &info = *lpFileInformation;
@@ -211,7 +213,8 @@ BOOL GetFileInformationByHandle(HANDLE hFile, BY_HANDLE_FILE_INFORMATION *lpFile
         attributes |= FILE_ATTRIBUTE_READONLY;
     info.dwFileAttributes = attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL;
     auto fromStatx = [](const struct statx_timestamp &t) {
-        struct timespec ts{};
+        struct timespec ts
+        {};
         ts.tv_sec = time_t(t.tv_sec);
         ts.tv_nsec = long(t.tv_nsec);
         return FromTimespec(ts);
@@ -298,8 +301,7 @@ void *MapViewOfFile(HANDLE hFileMappingObject, DWORD dwDesiredAccess, DWORD dwFi
     off_t offset = off_t((ULONGLONG(dwFileOffsetHigh) << 32) | dwFileOffsetLow);
     if (offset >= st.st_size)
         return nullptr;
-    size_t length =
-        dwNumberOfBytesToMap != 0 ? dwNumberOfBytesToMap : size_t(st.st_size - offset);
+    size_t length = dwNumberOfBytesToMap != 0 ? dwNumberOfBytesToMap : size_t(st.st_size - offset);
     int prot = PROT_READ | ((dwDesiredAccess & FILE_MAP_WRITE) != 0 ? PROT_WRITE : 0);
     void *view = mmap(nullptr, length, prot, MAP_SHARED, fd, offset);
     if (view == MAP_FAILED)

@@ -3,13 +3,13 @@
 // (other hosts, attribute bytes, extra blocks, unsafe names, wrong CRCs), and a parser of the
 // central directory for checking what the writer made.
 
-#include <zlib.h>
-
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <zlib.h>
 
 namespace zipfixture {
 
@@ -17,8 +17,7 @@ struct Item
 {
     Item(std::string itemName, std::string itemData)
         : name(std::move(itemName)), data(std::move(itemData))
-    {
-    }
+    {}
 
     std::string name;
     std::string data;
@@ -26,8 +25,8 @@ struct Item
     uint16_t method = 0;
     uint16_t versionMadeBy = 0x0014; // host 0 (MS-DOS)
     uint32_t external = 0x20;
-    uint32_t dosDateTime = (uint32_t((2020 - 1980) << 9 | 6 << 5 | 15) << 16)
-                           | uint32_t(12 << 11 | 30 << 5 | 10 / 2);
+    uint32_t dosDateTime =
+        (uint32_t((2020 - 1980) << 9 | 6 << 5 | 15) << 16) | uint32_t(12 << 11 | 30 << 5 | 10 / 2);
     std::string localExtra;
     // The uncompressed data when method is 8, for the CRC and size.
     std::string plain;
@@ -72,8 +71,8 @@ inline std::string Build(const std::vector<Item> &items)
     std::string archive, directory;
     for (const Item &item : items) {
         const std::string &plain = item.method == 8 ? item.plain : item.data;
-        uint32_t crc = uint32_t(crc32(0, reinterpret_cast<const Bytef *>(plain.data()),
-                                      unsigned(plain.size())));
+        uint32_t crc = uint32_t(
+            crc32(0, reinterpret_cast<const Bytef *>(plain.data()), unsigned(plain.size())));
         if (item.badCrc)
             crc ^= 0x01010101;
         uint32_t offset = uint32_t(archive.size());
@@ -161,8 +160,8 @@ inline std::vector<Record> Parse(const std::string &archive)
         r.localCrc = Get32(archive, local + 14);
         r.localCompressed = Get32(archive, local + 18);
         r.localUncompressed = Get32(archive, local + 22);
-        r.localExtra = archive.substr(local + 30 + Get16(archive, local + 26),
-                                      Get16(archive, local + 28));
+        r.localExtra =
+            archive.substr(local + 30 + Get16(archive, local + 26), Get16(archive, local + 28));
         records.push_back(r);
         at += 46 + nameLength + extraLength + commentLength;
     }

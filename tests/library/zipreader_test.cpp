@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +6,8 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "library/zipreader.h"
 #include "library/zipwriter.h"
@@ -103,17 +103,23 @@ ULONGLONG UnixTicks(ULONGLONG unixSeconds)
 constexpr ULONGLONG kFixtureDosUnix = 1592195410;
 
 // Made by the zip tool with password "pw": fox.txt deflated, and stored.
-const char *const kToolDeflated =
-    "504b0304140009000800c4286452115249383f0000004200000007000000666f782e7478749759cfeabae693d33523ad"
-    "1d2fae140f5b414bed609808a7dba7cf54883a331b04a6be7def218ee0b2826b30354bc5cd67e40865c6b6a785760817"
-    "47cd0297504b0708115249383f00000042000000504b01021e03140009000800c4286452115249383f00000042000000"
-    "070000000000000001000000a48100000000666f782e747874504b0506000000000100010035000000740000000000";
-const char *const kToolStored =
-    "504b03040a0009000000c4286452115249384e0000004200000007000000666f782e747874ddc4fa29006869774675ba"
-    "8f33b59bea77a28cdca92b4e14225b03beb470b3ed99178ee800802963dc674a7a319b2471c36e20e825c63aee6ab7a2"
-    "f965eeddc7e3ebb728b5719780298e86e10550504b0708115249384e00000042000000504b01021e030a0009000000c4"
-    "286452115249384e00000042000000070000000000000000000000a48100000000666f782e747874504b050600000000"
-    "0100010035000000830000000000";
+const char *const kToolDeflated = "504b0304140009000800c4286452115249383f0000004200000007000000666f"
+                                  "782e7478749759cfeabae693d33523ad"
+                                  "1d2fae140f5b414bed609808a7dba7cf54883a331b04a6be7def218ee0b2826b"
+                                  "30354bc5cd67e40865c6b6a785760817"
+                                  "47cd0297504b0708115249383f00000042000000504b01021e03140009000800"
+                                  "c4286452115249383f00000042000000"
+                                  "070000000000000001000000a48100000000666f782e747874504b0506000000"
+                                  "000100010035000000740000000000";
+const char *const kToolStored = "504b03040a0009000000c4286452115249384e0000004200000007000000666f78"
+                                "2e747874ddc4fa29006869774675ba"
+                                "8f33b59bea77a28cdca92b4e14225b03beb470b3ed99178ee800802963dc674a7a"
+                                "319b2471c36e20e825c63aee6ab7a2"
+                                "f965eeddc7e3ebb728b5719780298e86e10550504b0708115249384e0000004200"
+                                "0000504b01021e030a0009000000c4"
+                                "286452115249384e00000042000000070000000000000000000000a48100000000"
+                                "666f782e747874504b050600000000"
+                                "0100010035000000830000000000";
 const char *const kFox = "The quick brown fox jumps over the lazy dog. The quick brown fox.\n";
 
 } // namespace
@@ -215,9 +221,11 @@ TEST(ZipReader, AttributesFromHostAndExternalBits)
     } cases[] = {
         {"dos read-only archive", 0x0014, 0x21, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE},
         {"ntfs hidden system dir", 0x0B17, 0x16, 0x16},
-        {"unix 0444 file", 0x031E, 0100444u << 16, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE},
+        {"unix 0444 file", 0x031E, 0100444u << 16,
+         FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE},
         {"unix 0644 file", 0x031E, 0100644u << 16, FILE_ATTRIBUTE_ARCHIVE},
-        {"unix 0755 dir", 0x031E, 0040755u << 16, FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_ARCHIVE},
+        {"unix 0755 dir", 0x031E, 0040755u << 16,
+         FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_ARCHIVE},
     };
     std::vector<Item> items;
     for (const Case &c : cases) {
@@ -256,8 +264,11 @@ TEST(ZipReader, TimesFromDosTimeAndExtendedTimestamp)
          t3},
         {"UT flag 7 holding one time", zipfixture::TimestampBlock(7, {1600000000}), t1, dos, dos},
         {"UT after another block",
-         std::string("XY\x02\x00" "ab", 6) + zipfixture::TimestampBlock(2, {1500000000}), dos, t2,
-         dos},
+         std::string("XY\x02\x00"
+                     "ab",
+                     6)
+             + zipfixture::TimestampBlock(2, {1500000000}),
+         dos, t2, dos},
         {"second UT block ignored",
          zipfixture::TimestampBlock(1, {1600000000}) + zipfixture::TimestampBlock(1, {1400000000}),
          t1, dos, dos},
@@ -396,8 +407,8 @@ TEST(ZipReader, NamesThatWouldLeaveTheBaseFolderAreRefused)
     ASSERT_EQ(SetZipBaseFolder(h, dir.programPath() + "base\\inner\\"), kZipOk);
     ZipEntry e;
     ASSERT_EQ(GetZipEntryInfo(h, 0, &e), kZipOk);
-    for (const char *target : {(const char *)e.name, "..\\evil.txt", "a\\..\\..\\evil.txt", "C:evil.txt",
-                               "C:\\evil.txt", "a/../../evil.txt"}) {
+    for (const char *target : {(const char *)e.name, "..\\evil.txt", "a\\..\\..\\evil.txt",
+                               "C:evil.txt", "C:\\evil.txt", "a/../../evil.txt"}) {
         SCOPED_TRACE(target);
         EXPECT_EQ(UnzipItemToFile(h, 0, target), kZipArguments);
     }

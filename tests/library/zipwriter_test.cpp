@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -10,6 +8,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "library/zipreader.h"
 #include "library/zipwriter.h"
@@ -148,8 +148,7 @@ struct RoundTripCase
 };
 
 class ZipRoundTrip : public testing::TestWithParam<RoundTripCase>
-{
-};
+{};
 
 TEST_P(ZipRoundTrip, ReadsBackWhatWasWritten)
 {
@@ -237,7 +236,7 @@ TEST_P(ZipRoundTrip, ReadsBackWhatWasWritten)
     {
         const char *name;
         std::string data;
-    } expected[] = {{"docs/fox.txt", fox}, {"big.txt", text},      {"a.ZIP", "already packed"},
+    } expected[] = {{"docs/fox.txt", fox}, {"big.txt", text},    {"a.ZIP", "already packed"},
                     {"docs/", ""},         {"data.bin", binary}, {"empty.txt", ""}};
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(expected[i].name);
@@ -291,8 +290,8 @@ TEST_P(ZipRoundTrip, ReadsBackWhatWasWritten)
         EXPECT_EQ(rec.method, methods[i]);
         bool isFolder = i == 3;
         uint32_t flags = !seekable || (encrypted && !isFolder) ? (encrypted && !isFolder ? 9 : 8)
-                         : rec.method == 8                      ? 2
-                                                                : 0;
+                         : rec.method == 8                     ? 2
+                                                               : 0;
         EXPECT_EQ(rec.flags, flags);
         EXPECT_EQ(rec.localFlags, flags);
         if ((flags & 8) == 0) {
@@ -301,9 +300,8 @@ TEST_P(ZipRoundTrip, ReadsBackWhatWasWritten)
             EXPECT_EQ(rec.localUncompressed, rec.uncompressed);
         } else {
             // The data descriptor follows the data.
-            size_t descriptor =
-                start + rec.offset - start + 30 + rec.name.size() + rec.localExtra.size()
-                + rec.compressed;
+            size_t descriptor = start + rec.offset - start + 30 + rec.name.size()
+                                + rec.localExtra.size() + rec.compressed;
             EXPECT_EQ(zipfixture::Get32(archive, descriptor), 0x08074B50u);
             EXPECT_EQ(zipfixture::Get32(archive, descriptor + 4), rec.crc);
         }
@@ -334,7 +332,9 @@ TEST(ZipWriter, FileAttributesAndDosTime)
 {
     TempProgramDir dir;
     dir.writeFile("ro.txt", "read only");
-    dir.writeFile("tool", std::string("\x7F" "ELF\x02\x01", 6));
+    dir.writeFile("tool", std::string("\x7F"
+                                      "ELF\x02\x01",
+                                      6));
     // 2021-05-06 10:15:37 UTC.
     SetTimes(dir.path() / "ro.txt", 1620296137, 1620296137);
     fs::permissions(dir.path() / "ro.txt", fs::perms::owner_read | fs::perms::group_read);
@@ -374,8 +374,7 @@ TEST(ZipWriter, MemoryBlockThatFillsUp)
     EXPECT_EQ(CloseZipWriter(h), kZipEarlierError);
 
     EXPECT_EQ(CreateZipWriterMemory(block.data(), 0, nullptr), nullptr);
-    EXPECT_EQ(WriterText(kZipMostRecent),
-              "Caller: not enough space allocated for memory zipfile");
+    EXPECT_EQ(WriterText(kZipMostRecent), "Caller: not enough space allocated for memory zipfile");
 }
 
 TEST(ZipWriter, ArgumentsAndHandleKinds)
