@@ -62,7 +62,8 @@ ZipResult ZipItemStream::Open(const unz_file_info64 &info, const char *pszPasswo
         if (inflateInit2(&m_zs, -MAX_WBITS) != Z_OK)
             return kZipNoMemory;
         m_bInflating = true;
-        m_input.resize(kInputSize);
+        if (m_input.size() < kInputSize)
+            m_input.resize(kInputSize);
     }
     return kZipOk;
 }

@@ -14,7 +14,8 @@
 class ZipItemStream
 {
 public:
-    explicit ZipItemStream(unzFile uf) : m_uf(uf) {}
+    // input is the reader's buffer for compressed data, used while the item is open.
+    ZipItemStream(unzFile uf, std::vector<unsigned char> &input) : m_uf(uf), m_input(input) {}
     ~ZipItemStream();
     ZipItemStream(const ZipItemStream &) = delete;
     ZipItemStream &operator=(const ZipItemStream &) = delete;
@@ -47,5 +48,5 @@ private:
     ZPOS64_T m_nExpectedSize = 0;
     uLong m_nCrc = 0;
     uLong m_nExpectedCrc = 0;
-    std::vector<unsigned char> m_input;
+    std::vector<unsigned char> &m_input;
 };

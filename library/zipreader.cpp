@@ -347,7 +347,7 @@ ZipResult ZipReader::OpenCurrentItem(std::unique_ptr<ZipItemStream> &item)
     unz_file_info64 info{};
     if (unzGetCurrentFileInfo64(m_uf, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
         return kZipCorrupt;
-    item = std::make_unique<ZipItemStream>(m_uf);
+    item = std::make_unique<ZipItemStream>(m_uf, m_input);
     ZipResult result = item->Open(info, m_bHasPassword ? m_strPassword.c_str() : nullptr);
     if (result != kZipOk)
         item.reset();

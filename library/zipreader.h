@@ -79,12 +79,15 @@ private:
     std::unique_ptr<ZipSource> m_source;
     int m_nItemCount = 0;
     int m_nCurrent = 0;
+    // Compressed data on its way into an item's inflater.
+    std::vector<unsigned char> m_input;
     int m_nMemoryItem = -1;
     std::unique_ptr<ZipItemStream> m_memoryItem;
     ZipEntry m_cache{};
     int m_nCachedIndex = -1;
     bool m_bHasPassword = false;
     std::string m_strPassword;
+    // Unzipped data on its way to a file or handle.
     std::vector<unsigned char> m_buffer;
     CString m_strBase;
 };
