@@ -18,6 +18,7 @@ constexpr DWORD kEndSignature = 0x06054B50;
 constexpr WORD kVersionNeeded = 20;
 constexpr WORD kVersionMadeBy = 0x0B17;
 constexpr DWORD kUnknownSize = 0xFFFFFFFF;
+constexpr ULONGLONG kLargestSize = 0xFFFFFFFE;
 
 constexpr DWORD kUnixDirectory = 0x40000000;
 constexpr DWORD kUnixRegular = 0x80000000;
@@ -281,6 +282,9 @@ ZipResult ZipWriter::Write(const void *pData, size_t nSize)
 {
     if (m_outputError != kZipOk)
         return m_outputError;
+    // Offsets and sizes are 32-bit: an archive never grows past 4 GB instead of wrapping.
+    if (m_nStart + m_nWritten + nSize > kLargestSize)
+        return m_outputError = kZipWriteError;
     if (m_output == Output::kMemory) {
         if (m_nWritten + nSize > m_nCapacity)
             return m_outputError = kZipMemoryFull;
@@ -328,11 +332,10 @@ ZipResult ZipWriter::Add(LPCTSTR lpszName, const Source &source)
     if (std::strlen(lpszName) >= MAX_PATH - 1 || !IsZipEntryNameSafe(lpszName))
         return kZipArguments;
     bool bFolder = source.kind == Source::kFolder;
-    std::string name(lpszName);
-    for (char &c : name) {
-        if (c == '\\')
-            c = '/';
-    }
+    // The layer's replace skips GBK trail bytes, so a character ending in 0x5C stays whole.
+    CString normalised(lpszName);
+    normalised.Replace('\\', '/');
+    std::string name(normalised.GetString());
     if (bFolder && name.back() != '/')
         name += '/';
 
@@ -381,6 +384,8 @@ ZipResult ZipWriter::Add(LPCTSTR lpszName, const Source &source)
             return kZipCannotOpen;
         open.bSizeKnown = true;
         open.nSize = (ULONGLONG(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+        if (open.nSize > kLargestSize)
+            return kZipArguments;
         bool bDirectory = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         bool bReadOnly = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
         DWORD attributes = (info.dwFileAttributes & kDosAttributeMask)
@@ -521,6 +526,8 @@ ZipResult ZipWriter::CopyStored(OpenSource &source, Record &record)
             break;
         crc = crc32(crc, m_buffer.data(), n);
         record.uncompressedSize += n;
+        if (record.uncompressedSize > kLargestSize)
+            return kZipWriteError;
         ZipResult result = WriteEncrypted(m_buffer.data(), n);
         if (result != kZipOk)
             return result;
@@ -550,6 +557,8 @@ ZipResult ZipWriter::CopyDeflated(OpenSource &source, Record &record)
         bEnd = n == 0;
         crc = crc32(crc, m_buffer.data(), n);
         record.uncompressedSize += n;
+        if (record.uncompressedSize > kLargestSize)
+            return kZipWriteError;
         m_zs.next_in = m_buffer.data();
         m_zs.avail_in = n;
         int z;

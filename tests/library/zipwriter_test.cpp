@@ -359,6 +359,20 @@ TEST(ZipWriter, FileAttributesAndDosTime)
     CloseZipReader(r);
 }
 
+TEST(ZipWriter, NamesGetForwardSlashesButGbkCharactersStayWhole)
+{
+    ZipHandle *h = CreateZipWriterMemory(nullptr, 4096, nullptr);
+    // 0x95 0x5C is one GBK character whose second byte is a backslash.
+    EXPECT_EQ(AddZipItemMemory(h, "sub\\dir\\\x95\x5C.txt", "x", 1), kZipOk);
+    EXPECT_EQ(AddZipItemFolder(h, "sub\\dir\\"), kZipOk);
+    std::string archive = MemoryArchive(h);
+    CloseZipWriter(h);
+    auto records = zipfixture::Parse(archive);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].name, "sub/dir/\x95\x5C.txt");
+    EXPECT_EQ(records[1].name, "sub/dir/");
+}
+
 TEST(ZipWriter, MemoryBlockThatFillsUp)
 {
     std::vector<char> block(300);
