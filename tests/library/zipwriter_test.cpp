@@ -373,6 +373,26 @@ TEST(ZipWriter, NamesGetForwardSlashesButGbkCharactersStayWhole)
     EXPECT_EQ(records[1].name, "sub/dir/");
 }
 
+TEST(ZipWriter, AlreadyCompressedDataIsStored)
+{
+    struct Case
+    {
+        const char *name;
+        uint32_t method;
+    } cases[] = {{"a.ZIP", 0},    {"b.tgz", 0},        {"c.txt", 8}, {"d.Z", 0},   {"e.z", 0},
+                 {"f.gz.txt", 8}, {"g.zip\\inner", 8}, {"noext", 8}, {"h.arj", 0}, {"i.LZH", 0},
+                 {"j.zoo", 0},    {"k.arc", 0},        {"l.gzip", 8}};
+    ZipHandle *h = CreateZipWriterMemory(nullptr, 8192, nullptr);
+    for (const Case &c : cases)
+        EXPECT_EQ(AddZipItemMemory(h, c.name, "some data", 9), kZipOk) << c.name;
+    std::string archive = MemoryArchive(h);
+    CloseZipWriter(h);
+    auto records = zipfixture::Parse(archive);
+    ASSERT_EQ(records.size(), std::size(cases));
+    for (size_t i = 0; i < records.size(); ++i)
+        EXPECT_EQ(records[i].method, cases[i].method) << cases[i].name;
+}
+
 TEST(ZipWriter, MemoryBlockThatFillsUp)
 {
     std::vector<char> block(300);
