@@ -1,5 +1,6 @@
 #include "library/zipreader.h"
 
+#include <climits>
 #include <cstring>
 
 #include "platform/core/filehandle.h"
@@ -248,13 +249,18 @@ void ZipReader::CloseMemoryItem()
 bool ZipReader::MoveTo(int nIndex)
 {
     if (nIndex < m_nCurrent) {
-        if (unzGoToFirstFile(m_uf) != UNZ_OK)
+        if (unzGoToFirstFile(m_uf) != UNZ_OK) {
+            m_nCurrent = INT_MAX;
             return false;
+        }
         m_nCurrent = 0;
     }
     while (m_nCurrent < nIndex) {
-        if (unzGoToNextFile(m_uf) != UNZ_OK)
+        // A broken record leaves minizip without a current item: start again next time.
+        if (unzGoToNextFile(m_uf) != UNZ_OK) {
+            m_nCurrent = INT_MAX;
             return false;
+        }
         ++m_nCurrent;
     }
     return true;

@@ -492,6 +492,7 @@ TEST(ZipReader, DamagedArchives)
     ZipHandle *h = OpenMemory(archive);
     ASSERT_NE(h, nullptr);
     ZipResult result;
+    ZipEntry e;
     UnzipAll(h, 0, result);
     EXPECT_EQ(result, kZipCorrupt);
     EXPECT_EQ(UnzipItemToFile(h, 0, dir.programPath() + "a.txt"), kZipCorrupt);
@@ -504,9 +505,18 @@ TEST(ZipReader, DamagedArchives)
     EXPECT_EQ(result, kZipOk);
     CloseZipReader(h);
 
+    // A broken second central record: the items before it stay readable.
+    std::string brokenCentral = zipfixture::Build({{"a.txt", "first"}, {"b.txt", "second"}});
+    brokenCentral[brokenCentral.rfind("PK\x01\x02") + 3] = 9;
+    h = OpenMemory(brokenCentral);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(GetZipEntryInfo(h, 1, &e), kZipCorrupt);
+    EXPECT_EQ(UnzipAll(h, 0, result), "first");
+    EXPECT_EQ(result, kZipOk);
+    CloseZipReader(h);
+
     h = OpenMemory(brokenLocal);
     ASSERT_NE(h, nullptr);
-    ZipEntry e;
     EXPECT_EQ(GetZipEntryInfo(h, 3, &e), kZipCorrupt);
     EXPECT_EQ(UnzipItemToFile(h, 3, dir.programPath() + "d.txt"), kZipCorrupt);
     CloseZipReader(h);
