@@ -295,8 +295,6 @@ ZipResult ZipWriter::Write(const void *pData, size_t nSize)
             return m_outputError = kZipWriteError;
     }
     m_nWritten += nSize;
-    if (m_nWritten > m_nEnd)
-        m_nEnd = m_nWritten;
     return kZipOk;
 }
 

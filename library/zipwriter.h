@@ -40,6 +40,8 @@ bool IsZipWriterHandle(const ZipHandle *hZip);
 // the writer's most recent result.
 unsigned FormatZipWriterMessage(ZipResult code, char *pszBuffer, unsigned nSize);
 
+class ZipCrypto;
+
 class ZipWriter
 {
 public:
@@ -104,14 +106,14 @@ private:
     ULONGLONG m_nCapacity = 0;
     bool m_bSeekable = false;
     ULONGLONG m_nStart = 0;
+    // The output position, counted from the archive's start.
     ULONGLONG m_nWritten = 0;
-    ULONGLONG m_nEnd = 0;
     ZipResult m_outputError = kZipOk;
     bool m_bFinished = false;
     std::vector<Record> m_records;
     z_stream m_zs{};
     bool m_bDeflateReady = false;
-    std::unique_ptr<class ZipCrypto> m_crypto;
+    std::unique_ptr<ZipCrypto> m_crypto;
     std::vector<unsigned char> m_buffer;
     std::vector<unsigned char> m_deflated;
     std::vector<unsigned char> m_encrypted;
