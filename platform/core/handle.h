@@ -1,21 +1,22 @@
 #pragma once
-// Kernel-object handles of the layer (process snapshots, opened processes). Each is a
-// heap object behind an opaque HANDLE that CloseHandle releases.
+// Handles of the layer. Kernel objects (process snapshots, opened processes) are heap objects
+// behind an opaque HANDLE; file handles are descriptor numbers (platform/core/filehandle.h).
+// CloseHandle releases either kind.
 
 #include "platform/core/types.h"
 
 class AfxKernelObject
 {
 public:
-    AfxKernelObject() = default;
+    AfxKernelObject();
     AfxKernelObject(const AfxKernelObject &) = delete;
     AfxKernelObject &operator=(const AfxKernelObject &) = delete;
-    virtual ~AfxKernelObject() = default;
+    virtual ~AfxKernelObject();
 
     HANDLE Handle() { return static_cast<HANDLE>(this); }
-    // The object behind a handle made by Handle(), or nullptr for a null or invalid handle.
+    // The live object behind a handle made by Handle(), or nullptr for any other handle.
     static AfxKernelObject *FromHandle(HANDLE h);
 };
 
-// Releases a handle made by the layer; FALSE for a null or INVALID_HANDLE_VALUE handle.
+// Releases a kernel object or closes a file handle; FALSE for anything else.
 BOOL CloseHandle(HANDLE hObject);
