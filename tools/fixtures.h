@@ -1,0 +1,31 @@
+#pragma once
+// Small fixtures for tests: quick to write, no speech synthesis or encoding involved.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tools/sampledata.h"
+
+namespace sampledata {
+
+// Three sentences: an apostrophe, a sentence without Chinese and an inflected word
+// ("Don't stop running.", "She studies words.", "We made bread together.").
+std::vector<Sentence> ThreeSentenceTalk();
+
+// A dozen head words with their irregular forms, as the WordNet build makes them: "run",
+// "study", "make", "go", "child", "word", ... with "made", "went", "children" and "running".
+std::vector<DictEntry> SmallDictionary();
+Lexicon SmallLexicon();
+
+// Four talks in categories 1, 4, 4 and 99 (ids 1 to 4); talk 2 is famous; talk 3's title holds
+// an apostrophe. Media names "talk1.mp4", "talk2.mp3", "talk3.mp4", "talk4.mp4".
+std::vector<TalkRecord> SmallCatalogue();
+
+// n distinct words in alphabetical order ("word000", "word001", ... for n > the real words).
+std::vector<std::string> BookWords(int n);
+
+// A WAV of the given length (16-bit, mono): a 440 Hz tone between silent edges of 100 ms.
+void WriteToneWav(const std::filesystem::path &file, int nLengthMs, int nSampleRate = 22050);
+
+}  // namespace sampledata
