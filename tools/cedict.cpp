@@ -3,6 +3,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <tuple>
+#include <unordered_map>
 
 #include "tools/opendata.h"
 
@@ -179,6 +180,35 @@ std::string EnglishKey(std::string definition)
     return plain;
 }
 
+// Byte offsets of the UTF-8 characters of a text, with the text's length last.
+std::vector<size_t> CharacterStarts(const std::string &text)
+{
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+            starts.push_back(i);
+    starts.push_back(text.size());
+    return starts;
+}
+
+// Only characters of the basic CJK block (U+4E00 to U+9FFF): all of them have GBK codes, and
+// rarer extensions are no everyday translation.
+bool IsCommonHan(const std::string &text)
+{
+    if (text.empty())
+        return false;
+    for (size_t i = 0; i < text.size(); i += 3) {
+        auto b0 = static_cast<unsigned char>(text[i]);
+        if ((b0 & 0xF0) != 0xE0 || i + 2 >= text.size())
+            return false;
+        unsigned cp = ((b0 & 0x0F) << 12) | ((static_cast<unsigned char>(text[i + 1]) & 0x3F) << 6) |
+                      (static_cast<unsigned char>(text[i + 2]) & 0x3F);
+        if (cp < 0x4E00 || cp > 0x9FFF)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::map<std::string, std::vector<std::string>> ReadCedictGlosses(const std::filesystem::path &allJs,
@@ -195,13 +225,31 @@ std::map<std::string, std::vector<std::string>> ReadCedictGlosses(const std::fil
         throw std::runtime_error("no entry list in " + allJs.string());
     JsonValue all = JsonReader(text, at).Value();
 
-    // (rank, entry order, gloss) per head word; a lower rank is a better match.
-    std::map<std::string, std::vector<std::tuple<int, size_t, std::string>>> found;
+    // How common a Chinese word is: the number of entries that contain it. Everyday words are
+    // part of many compounds ("学习" of 学习班, 学习者 ...), rare synonyms of few.
+    std::vector<std::string> simplifiedWords(all.items.size());
+    std::unordered_map<std::string, int> containing;
     for (size_t n = 0; n < all.items.size(); ++n) {
         const JsonValue &entry = all.items[n];
-        if (entry.items.size() < 4 || !entry.items[1].bIsString)
+        if (entry.items.size() < 2 || !entry.items[1].bIsString)
             continue;
-        const std::string &simplified = entry.items[1].strText;
+        simplifiedWords[n] = entry.items[1].strText;
+        std::vector<size_t> starts = CharacterStarts(simplifiedWords[n]);
+        std::set<std::string> seen;
+        for (size_t i = 0; i + 1 < starts.size(); ++i)
+            for (size_t j = i + 1; j < starts.size() && j <= i + 4; ++j)
+                seen.insert(simplifiedWords[n].substr(starts[i], starts[j] - starts[i]));
+        for (const std::string &s : seen)
+            ++containing[s];
+    }
+
+    // (score, entry order, gloss) per head word; a lower score is a better match.
+    std::map<std::string, std::vector<std::tuple<double, size_t, std::string>>> found;
+    for (size_t n = 0; n < all.items.size(); ++n) {
+        const JsonValue &entry = all.items[n];
+        const std::string &simplified = simplifiedWords[n];
+        if (entry.items.size() < 4 || !IsCommonHan(simplified))
+            continue;
         std::vector<std::string> definitions;
         if (entry.items[3].bIsString)
             definitions.push_back(entry.items[3].strText);
@@ -211,21 +259,25 @@ std::map<std::string, std::vector<std::string>> ReadCedictGlosses(const std::fil
         // Names, variants and cross-references say nothing about the English word.
         if (std::any_of(definitions.begin(), definitions.end(), [](const std::string &d) {
                 return d.find("surname") != std::string::npos || d.find("variant of") != std::string::npos ||
-                       d.find("used in") != std::string::npos || d.find("see ") == 0;
+                       d.find("used in") != std::string::npos || d.find("see ") == 0 ||
+                       d.find("(old)") != std::string::npos || d.find("(literary)") != std::string::npos ||
+                       d.find("(archaic)") != std::string::npos || d.find("(dialect)") != std::string::npos;
             }))
-            continue;
-        if (simplified.find_first_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz,") !=
-            std::string::npos)
             continue;
         for (size_t i = 0; i < definitions.size(); ++i) {
             std::string key = EnglishKey(definitions[i]);
             if (key.empty() || !heads.count(key))
                 continue;
-            // Prefer the entry's first sense and two-character words, the usual translation.
-            int characters = int(std::count_if(simplified.begin(), simplified.end(),
-                                               [](char c) { return (c & 0xC0) != 0x80; }));
-            int rank = int(std::min<size_t>(i, 5)) * 4 + (characters == 2 ? 0 : characters == 1 ? 1 : 2);
-            found[key].emplace_back(rank, n, simplified);
+            // Words of several characters that other words build on first, then single
+            // characters (parts of many words without being the usual translation), then rare
+            // words; within each, common words first, a word whose first sense is the English
+            // word before one that gives it later, fewer senses before more.
+            int count = containing[simplified];
+            bool single = CharacterStarts(simplified).size() == 2;
+            double tier = (!single && count >= 3) ? 0.0 : single ? 1e9 : 2e9;
+            double score = tier - double(count) * 4.0 / double(4 + std::min<size_t>(i, 8)) /
+                           (1.0 + 0.05 * double(definitions.size()));
+            found[key].emplace_back(score, n, simplified);
         }
     }
     std::map<std::string, std::vector<std::string>> glosses;
