@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "tools/demo.h"
+
 namespace sampledata {
 
 std::vector<Sentence> ThreeSentenceTalk()
@@ -103,6 +105,167 @@ void WriteToneWav(const std::filesystem::path &file, int nLengthMs, int nSampleR
     for (long i = edge; i < frames - edge; ++i)
         samples[size_t(i)] = int16_t(8000 * std::sin(2 * M_PI * 440.0 * double(i) / nSampleRate));
     WriteWav(file, samples, nSampleRate, 1);
+}
+
+}  // namespace sampledata
+
+namespace sampledata {
+
+namespace {
+
+void Put(std::string &out, uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out += char((value >> (8 * i)) & 0xFF);
+}
+
+void PutChunk(std::string &out, const char *id, const std::string &body)
+{
+    out += id;
+    Put(out, uint32_t(body.size()), 4);
+    out += body;
+    if (body.size() & 1)
+        out += '\0';
+}
+
+std::string List(const char *type, const std::string &body)
+{
+    std::string list;
+    PutChunk(list, "LIST", type + body);
+    return list;
+}
+
+}  // namespace
+
+void WriteRawVideo(const std::filesystem::path &file, int nLengthMs, int nWidth, int nHeight,
+                   int nFramesPerSecond, int nSampleRate)
+{
+    const int frames = std::max(1, nLengthMs * nFramesPerSecond / 1000);
+    const int stride = (nWidth * 3 + 3) / 4 * 4;
+    const uint32_t frameBytes = uint32_t(stride * nHeight);
+    const int samplesPerFrame = nSampleRate / nFramesPerSecond;
+    const uint32_t audioBytes = uint32_t(samplesPerFrame * 2);
+
+    std::string avih;
+    Put(avih, uint32_t(1000000 / nFramesPerSecond), 4);               // microseconds per frame
+    Put(avih, (frameBytes + audioBytes) * uint32_t(nFramesPerSecond), 4);
+    Put(avih, 0, 4);
+    Put(avih, 0x10, 4);                                                // has an index
+    Put(avih, uint32_t(frames), 4);
+    Put(avih, 0, 4);
+    Put(avih, 2, 4);                                                   // streams
+    Put(avih, frameBytes, 4);
+    Put(avih, uint32_t(nWidth), 4);
+    Put(avih, uint32_t(nHeight), 4);
+    avih.append(16, '\0');
+
+    std::string vstrh = "vids";
+    vstrh += "DIB ";
+    Put(vstrh, 0, 4);
+    Put(vstrh, 0, 4);
+    Put(vstrh, 0, 4);
+    Put(vstrh, 1, 4);                                                  // scale
+    Put(vstrh, uint32_t(nFramesPerSecond), 4);                         // rate
+    Put(vstrh, 0, 4);
+    Put(vstrh, uint32_t(frames), 4);
+    Put(vstrh, frameBytes, 4);
+    Put(vstrh, 0xFFFFFFFF, 4);
+    Put(vstrh, 0, 4);
+    Put(vstrh, 0, 4);
+    Put(vstrh, uint32_t(nWidth) | (uint32_t(nHeight) << 16), 4);
+    std::string vstrf;
+    Put(vstrf, 40, 4);
+    Put(vstrf, uint32_t(nWidth), 4);
+    Put(vstrf, uint32_t(nHeight), 4);
+    Put(vstrf, 1, 2);
+    Put(vstrf, 24, 2);
+    Put(vstrf, 0, 4);                                                  // uncompressed RGB
+    Put(vstrf, frameBytes, 4);
+    vstrf.append(16, '\0');
+
+    std::string astrh = "auds";
+    Put(astrh, 0, 4);
+    Put(astrh, 0, 4);
+    Put(astrh, 0, 4);
+    Put(astrh, 0, 4);
+    Put(astrh, 2, 4);                                                  // scale: block align
+    Put(astrh, uint32_t(nSampleRate * 2), 4);                          // rate: bytes per second
+    Put(astrh, 0, 4);
+    Put(astrh, uint32_t(frames * samplesPerFrame), 4);
+    Put(astrh, audioBytes, 4);
+    Put(astrh, 0xFFFFFFFF, 4);
+    Put(astrh, 2, 4);                                                  // sample size
+    Put(astrh, 0, 4);
+    Put(astrh, 0, 4);
+    std::string astrf;
+    Put(astrf, 1, 2);
+    Put(astrf, 1, 2);
+    Put(astrf, uint32_t(nSampleRate), 4);
+    Put(astrf, uint32_t(nSampleRate * 2), 4);
+    Put(astrf, 2, 2);
+    Put(astrf, 16, 2);
+    Put(astrf, 0, 2);
+
+    std::string vstrl, astrl;
+    PutChunk(vstrl, "strh", vstrh);
+    PutChunk(vstrl, "strf", vstrf);
+    PutChunk(astrl, "strh", astrh);
+    PutChunk(astrl, "strf", astrf);
+    std::string hdrlBody;
+    PutChunk(hdrlBody, "avih", avih);
+    hdrlBody += List("strl", vstrl) + List("strl", astrl);
+
+    std::string movi;  // chunks after the "movi" type; index offsets count from that type
+    std::string idx1;
+    long sample = 0;
+    for (int f = 0; f < frames; ++f) {
+        std::string picture(frameBytes, '\0');
+        int bar = (f * 4) % std::max(1, nWidth);
+        for (int y = 0; y < nHeight; ++y)
+            for (int x = 0; x < nWidth; ++x) {
+                char *pixel = &picture[size_t(y * stride + x * 3)];
+                bool lit = x >= bar && x < bar + 4;
+                pixel[0] = char(lit ? 0xF0 : 0x6E);  // blue
+                pixel[1] = char(lit ? 0xF0 : 0x4F);  // green
+                pixel[2] = char(lit ? 0xF0 : 0x2B);  // red
+            }
+        std::string sound;
+        for (int i = 0; i < samplesPerFrame; ++i, ++sample)
+            Put(sound, uint16_t(int16_t(6000 * std::sin(2 * M_PI * 440.0 * double(sample) / nSampleRate))), 2);
+        for (const auto &[id, body] : {std::pair<const char *, const std::string &>{"00db", picture},
+                                       std::pair<const char *, const std::string &>{"01wb", sound}}) {
+            idx1 += id;
+            Put(idx1, 0x10, 4);
+            Put(idx1, uint32_t(4 + movi.size()), 4);
+            Put(idx1, uint32_t(body.size()), 4);
+            PutChunk(movi, id, body);
+        }
+    }
+
+    std::string avi = "AVI " + List("hdrl", hdrlBody) + List("movi", movi);
+    PutChunk(avi, "idx1", idx1);
+    std::string out;
+    PutChunk(out, "RIFF", avi);
+    WriteFile(file, out);
+}
+
+void WriteSmallProgramFolder(const std::filesystem::path &root)
+{
+    WriteProgramFolders(root);
+    WriteSmallFiles(root);
+    WriteCatalogue(root / "AppData/BasicDict/QORINFO.script", SmallCatalogue(), {2});
+    WriteTalkScript(root / "Playlist/talk1.script", ThreeSentenceTalk(), SmallLexicon());
+    WriteRawVideo(root / "Playlist/talk1.mp4", 8000);
+    WriteDictionary(root / "AppData/BasicDict/theBaseDict.script", SmallDictionary());
+    WriteMaster(root / "AppData/BasicDict/MASTER.script", {"bread", "child", "study", "word"}, {"together"},
+                {"stop running"});
+    WriteWordRoot(root / "AppData/BasicDict/WordRoot.script",
+                  BuildWordRoots({"unhappy", "reread", "kindness"}, []() {
+                      Lexicon lexicon;
+                      for (const char *w : {"happy", "read", "kind"})
+                          lexicon.AddLemma(w);
+                      return lexicon;
+                  }()));
 }
 
 }  // namespace sampledata

@@ -111,3 +111,62 @@ TEST(SpeechTest, SentenceTimesLieOnTheSpokenAudio)
 }
 
 }  // namespace
+
+namespace {
+
+uint32_t Le32(const std::string &bytes, size_t at)
+{
+    return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
+           uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24;
+}
+
+TEST(RawVideoTest, AviHoldsEveryFrameWithItsSoundAndAnIndex)
+{
+    TempProgramDir dir;
+    auto file = dir.path() / "clip.mp4";
+    WriteRawVideo(file, 2000, 32, 24, 5, 8000);
+    std::string avi = ReadAll(file);
+    ASSERT_GT(avi.size(), 200u);
+    EXPECT_EQ(avi.substr(0, 4), "RIFF");
+    EXPECT_EQ(Le32(avi, 4) + 8, avi.size());
+    EXPECT_EQ(avi.substr(8, 4), "AVI ");
+    size_t avih = avi.find("avih");
+    ASSERT_NE(avih, std::string::npos);
+    EXPECT_EQ(Le32(avi, avih + 8), 200000u);  // microseconds per frame
+    EXPECT_EQ(Le32(avi, avih + 8 + 16), 10u);  // frames
+    EXPECT_EQ(Le32(avi, avih + 8 + 32), 32u);
+    EXPECT_EQ(Le32(avi, avih + 8 + 36), 24u);
+
+    size_t idx1 = avi.rfind("idx1");
+    ASSERT_NE(idx1, std::string::npos);
+    uint32_t entries = Le32(avi, idx1 + 4) / 16;
+    EXPECT_EQ(entries, 20u);
+    size_t movi = avi.find("movi");
+    for (uint32_t e = 0; e < entries; ++e) {
+        size_t entry = idx1 + 8 + e * 16;
+        size_t chunk = movi + Le32(avi, entry + 8);
+        EXPECT_EQ(avi.substr(chunk, 4), avi.substr(entry, 4));
+        EXPECT_EQ(Le32(avi, chunk + 4), Le32(avi, entry + 12));
+    }
+    // 16-bit mono sound: 8000 / 5 samples per frame.
+    EXPECT_EQ(Le32(avi, movi + Le32(avi, idx1 + 8 + 16 + 8) + 4), 3200u);
+}
+
+TEST(SmallProgramFolderTest, HoldsATalkWithMediaCatalogueAndDictionary)
+{
+    TempProgramDir dir;
+    WriteSmallProgramFolder(dir.path());
+    EXPECT_EQ(Query(dir.path() / "Playlist/talk1.script", "select fgntxt,chntxt from tablename;").size(), 3u);
+    EXPECT_GT(std::filesystem::file_size(dir.path() / "Playlist/talk1.mp4"), 8u * 5 * 64 * 48 * 3);
+    EXPECT_EQ(Query(dir.path() / "AppData/BasicDict/QORINFO.script", "select * from tablename ;").size(), 4u);
+    EXPECT_EQ(Query(dir.path() / "AppData/BasicDict/theBaseDict.script",
+                    "select detailtxt from  oxford7 where keyword = 'study';")
+                  .size(),
+              1u);
+    EXPECT_EQ(Query(dir.path() / "AppData/BasicDict/MASTER.script",
+                    "select stroriginalphase from realexamphase order by stroriginalphase ;"),
+              (Rows{{"stop running"}}));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "AppData/CommonData/Blank.ass"));
+}
+
+}  // namespace
