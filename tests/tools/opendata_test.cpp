@@ -52,7 +52,7 @@ TEST(OpenDataTest, DictionaryFromWordNetAndCedictResolvesInflections)
     } cases[] = {
         {"running", "running"}, {"studies", "study"}, {"made", "made"},     {"went", "went"},
         {"children", "children"}, {"stopped", "stopped"}, {"stops", "stop"}, {"Study", "study"},
-        {"o'clock", "o'clock"}, {"xyzzy", ""},
+        {"o'clock", "o'clock"}, {"And", "and"}, {"xyzzy", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.word);
@@ -71,6 +71,8 @@ TEST(OpenDataTest, DictionaryFromWordNetAndCedictResolvesInflections)
     EXPECT_NE(study.find(reinterpret_cast<const char *>(u8"学习")), std::string::npos);
     EXPECT_EQ(study.find('\n'), std::string::npos) << "line breaks are stored as backslash-n";
     EXPECT_NE(Detail(file, "o*clock"), "");
+    // Function words, which WordNet leaves out, have entries of their own.
+    EXPECT_NE(Detail(file, "and").find("<b>conj.</b>"), std::string::npos);
 }
 
 }  // namespace
