@@ -115,7 +115,7 @@ std::string Lexicon::BaseForm(const std::string &word) const
     static const std::pair<const char *, const char *> rules[] = {
         {"ies", "y"}, {"ied", "y"}, {"ier", "y"}, {"iest", "y"},
         {"sses", "ss"}, {"xes", "x"}, {"zes", "z"}, {"ches", "ch"}, {"shes", "sh"},
-        {"es", "e"}, {"s", ""}, {"ed", "e"}, {"ed", ""}, {"ing", "e"}, {"ing", ""},
+        {"es", "e"}, {"es", ""}, {"s", ""}, {"ed", "e"}, {"ed", ""}, {"ing", "e"}, {"ing", ""},
         {"er", "e"}, {"er", ""}, {"est", "e"}, {"est", ""},
     };
     for (const auto &[ending, replacement] : rules) {

@@ -76,6 +76,30 @@ TEST(TalkScriptTest, WordAndPhraseListsHoldBaseFormsAndOccurrenceGroups)
     EXPECT_EQ(Query(file, " select * from phaselist where stroriginalphase = 'stop running' ;").size(), 1u);
 }
 
+TEST(LexiconTest, BaseFormsOfRegularAndIrregularForms)
+{
+    Lexicon lexicon;
+    for (const char *w : {"stop", "go", "box", "horse", "happy", "walk", "make", "bus", "need", "be",
+                          "long", "study"})
+        lexicon.AddLemma(w);
+    lexicon.AddException("was", "be");
+    lexicon.AddException("made", "make");
+    struct Case
+    {
+        const char *word;
+        const char *base;
+    } cases[] = {
+        {"stopped", "stop"}, {"Stopping", "stop"}, {"goes", "go"},       {"boxes", "box"},
+        {"horses", "horse"}, {"happier", "happy"}, {"walked", "walk"},   {"making", "make"},
+        {"buses", "bus"},    {"need", "need"},     {"was", "be"},        {"made", "make"},
+        {"longest", "long"}, {"studies", "study"}, {"glass", "glass"},   {"xyz", "xyz"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.word);
+        EXPECT_EQ(lexicon.BaseForm(c.word), c.base);
+    }
+}
+
 TEST(TalkScriptTest, BlankScriptHasTheThreeTablesEmpty)
 {
     TempProgramDir dir;
