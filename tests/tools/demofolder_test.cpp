@@ -9,36 +9,35 @@ using namespace sampledata;
 
 namespace {
 
-// The whole demo folder, written once for the suite (speech, encoding, the full dictionary).
-class DemoFolderTest : public testing::Test
+// The whole demo folder (speech, encoding, the full dictionary) is written once and checked by
+// one test: ctest runs every test in a process of its own.
+class DemoFolder
 {
-protected:
-    static void SetUpTestSuite()
+public:
+    DemoFolder()
     {
         char pattern[] = "/tmp/quill-demo-XXXXXX";
-        s_root = new std::filesystem::path(mkdtemp(pattern));
+        m_root = mkdtemp(pattern);
         DemoOptions options;
-        options.root = *s_root;
+        options.root = m_root;
         options.wordnetDir = QUILL_WORDNET_DIR;
         options.cedictJs = QUILL_CEDICT_JS;
         WriteDemoFolder(options);
     }
-    static void TearDownTestSuite()
+    ~DemoFolder()
     {
         std::error_code ec;
-        std::filesystem::remove_all(*s_root, ec);
-        delete s_root;
+        std::filesystem::remove_all(m_root, ec);
     }
-    static std::filesystem::path Path(const char *relative) { return *s_root / relative; }
+    std::filesystem::path Path(const char *relative) const { return m_root / relative; }
 
-    static std::filesystem::path *s_root;
+private:
+    std::filesystem::path m_root;
 };
 
-std::filesystem::path *DemoFolderTest::s_root = nullptr;
-
-TEST_F(DemoFolderTest, CatalogueListsTalksWhoseFilesMatchTheirKind)
+void CheckCatalogue(const DemoFolder &demo)
 {
-    auto catalogue = Path("AppData/BasicDict/QORINFO.script");
+    auto catalogue = demo.Path("AppData/BasicDict/QORINFO.script");
     Rows talks = Query(catalogue, "select * from tablename order by  id desc;");
     ASSERT_GE(talks.size(), 8u);
     std::set<std::string> categories;
@@ -54,9 +53,9 @@ TEST_F(DemoFolderTest, CatalogueListsTalksWhoseFilesMatchTheirKind)
     for (const auto &t : talks) {
         std::string name = t[8];
         std::string stem = name.substr(0, name.rfind('.'));
-        bool media = std::filesystem::exists(Path("Playlist") / name);
-        bool lowRes = std::filesystem::exists(Path("Playlist") / (stem + "-480p.mp4"));
-        bool script = std::filesystem::exists(Path("Playlist") / (stem + ".script"));
+        bool media = std::filesystem::exists(demo.Path("Playlist") / name);
+        bool lowRes = std::filesystem::exists(demo.Path("Playlist") / (stem + "-480p.mp4"));
+        bool script = std::filesystem::exists(demo.Path("Playlist") / (stem + ".script"));
         bool mp3 = name.ends_with(".mp3");
         if (media && script)
             ++kinds[mp3 ? "mp3 with script" : "mp4 with script"];
@@ -74,10 +73,10 @@ TEST_F(DemoFolderTest, CatalogueListsTalksWhoseFilesMatchTheirKind)
     }
 }
 
-TEST_F(DemoFolderTest, EveryTalkScriptHoldsPositionsTimesAndWordLists)
+void CheckTalkScripts(const DemoFolder &demo)
 {
     int talks = 0;
-    for (const auto &entry : std::filesystem::directory_iterator(Path("Playlist"))) {
+    for (const auto &entry : std::filesystem::directory_iterator(demo.Path("Playlist"))) {
         if (entry.path().extension() != ".script")
             continue;
         SCOPED_TRACE(entry.path().filename().string());
@@ -109,9 +108,9 @@ TEST_F(DemoFolderTest, EveryTalkScriptHoldsPositionsTimesAndWordLists)
     EXPECT_GE(talks, 4);
 }
 
-TEST_F(DemoFolderTest, DictionaryListsAndRootsAnswerTheProgramsStatements)
+void CheckDictionaryListsAndRoots(const DemoFolder &demo)
 {
-    auto dict = Path("AppData/BasicDict/theBaseDict.script");
+    auto dict = demo.Path("AppData/BasicDict/theBaseDict.script");
     EXPECT_GE(std::stoi(Query(dict, "select count(*) from oxford7;")[0][0]), 20000);
     auto lookUp = [&dict](const std::string &word) {
         return FallbackKey(word, [&dict](const std::string &candidate) {
@@ -124,15 +123,32 @@ TEST_F(DemoFolderTest, DictionaryListsAndRootsAnswerTheProgramsStatements)
     EXPECT_EQ(lookUp("made"), "made");
     EXPECT_EQ(lookUp("qzxv"), "");
 
-    auto master = Path("AppData/BasicDict/MASTER.script");
+    auto master = demo.Path("AppData/BasicDict/MASTER.script");
     EXPECT_GE(Query(master, "select stroriginalword from outlineword order by stroriginalword;").size(), 1000u);
     EXPECT_GE(Query(master, "select stroriginalword from realexamword order by stroriginalword ;").size(), 500u);
     EXPECT_GE(Query(master, "select stroriginalphase from realexamphase order by stroriginalphase ;").size(), 100u);
 
-    auto roots = Path("AppData/BasicDict/WordRoot.script");
+    auto roots = demo.Path("AppData/BasicDict/WordRoot.script");
     Rows root = Query(roots, "select strdetailtxt from tablename where strkeyword = 'transport';");
     ASSERT_EQ(root.size(), 1u);
     EXPECT_NE(root[0][0].find("词根 <b>port</b>"), std::string::npos);
+}
+
+TEST(DemoFolderTest, DatabasesAnswerTheProgramsStatements)
+{
+    DemoFolder demo;
+    {
+        SCOPED_TRACE("catalogue");
+        CheckCatalogue(demo);
+    }
+    {
+        SCOPED_TRACE("talk scripts");
+        CheckTalkScripts(demo);
+    }
+    {
+        SCOPED_TRACE("dictionary, lists and roots");
+        CheckDictionaryListsAndRoots(demo);
+    }
 }
 
 }  // namespace
