@@ -31,7 +31,8 @@ void WriteDictionary(const std::filesystem::path &file, const std::vector<DictEn
     SqliteDb db(file);
     db.Exec("create table oxford7( keyword varchar(100), detailtxt text );");
     for (const DictEntry &e : entries)
-        db.Run("insert into oxford7 values( ?, ? );", {StoredText(e.strKeyword), StoredText(e.strDetail)});
+        db.Run("insert into oxford7 values( ?, ? );",
+               {StoredText(e.strKeyword), StoredText(e.strDetail)});
     // Every look-up is an equality search on the head word.
     db.Exec("create index oxford7_keyword on oxford7( keyword );");
     db.Close();
@@ -92,4 +93,4 @@ void WriteWordRoot(const std::filesystem::path &file,
     db.Close();
 }
 
-}  // namespace sampledata
+} // namespace sampledata

@@ -1,11 +1,11 @@
 #include "tools/demo.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <set>
+
+#include <unistd.h>
 
 #include "tools/opendata.h"
 #include "tools/sampledata.h"
@@ -35,7 +35,7 @@ const char *kFolders[] = {
     "SubTitles",
     "TxtLrcFileFolder",
     "Downloader",
-    "plugins",  // the player's plug-in path, relative to the working folder
+    "plugins", // the player's plug-in path, relative to the working folder
 };
 
 // A short rising two-tone chime in the practice's recording format (44.1 kHz, 16-bit, stereo).
@@ -106,7 +106,7 @@ std::string Duration(int ms)
     return text;
 }
 
-}  // namespace
+} // namespace
 
 void WriteProgramFolders(const std::filesystem::path &root)
 {
@@ -122,20 +122,22 @@ void WriteSmallFiles(const std::filesystem::path &root)
     // Only the size of this file counts: it is the local update stamp.
     WriteFile(root / "AppData/CommonData/update.data", "QuillmereReader sample data 1\n");
     WriteFile(root / "AppData/Help/Help.html", HelpPage());
-    WriteFile(root / "AppData/BasicDict/theDectWord.html",
-              "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" />"
-              "</head><body></body></html>");
+    WriteFile(
+        root / "AppData/BasicDict/theDectWord.html",
+        "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" />"
+        "</head><body></body></html>");
     WriteFile(root / "AppData/Temp/firstupstartup.data", "");
     WriteVocabularyBook(root / "AppData/UserData/UnKownWord.script",
                         {"creative", "experiment", "habit", "notebook", "orchestra", "patient",
                          "review", "suggestion"});
-    WriteExerciseDb(root / "AppData/BasicDict/ClissifiedWord.script",
-                    {{1, "2026-3-7  9:5:30", "TheQuietPowerOfWalking.mp4", "", "demo",
-                      "Many writers (      ) for long walks before they wrote.",
-                      "许多作家在写作之前都会长时间地散步。", "went", "went", "80", 5},
-                     {2, "2026-3-8  20:41:2", "WhyWeForgetWords.mp3", "", "demo",
-                      "It helps us keep what (      ) and drop what doesn't.",
-                      "它帮助我们留下重要的东西，丢掉不重要的东西。", "matters", "matter", "60", 5}});
+    WriteExerciseDb(
+        root / "AppData/BasicDict/ClissifiedWord.script",
+        {{1, "2026-3-7  9:5:30", "TheQuietPowerOfWalking.mp4", "", "demo",
+          "Many writers (      ) for long walks before they wrote.",
+          "许多作家在写作之前都会长时间地散步。", "went", "went", "80", 5},
+         {2, "2026-3-8  20:41:2", "WhyWeForgetWords.mp3", "", "demo",
+          "It helps us keep what (      ) and drop what doesn't.",
+          "它帮助我们留下重要的东西，丢掉不重要的东西。", "matters", "matter", "60", 5}});
 }
 
 void WriteDemoFolder(const DemoOptions &options)
@@ -153,8 +155,8 @@ void WriteDemoFolder(const DemoOptions &options)
         heads.insert(lemma);
     auto glosses = ReadCedictGlosses(options.cedictJs, heads);
 
-    std::filesystem::path work = std::filesystem::temp_directory_path() /
-                                 ("quill-sampledata-" + std::to_string(getpid()));
+    std::filesystem::path work =
+        std::filesystem::temp_directory_path() / ("quill-sampledata-" + std::to_string(getpid()));
     std::vector<DemoTalk> talks = DemoTalks();
     std::vector<TalkRecord> records;
     std::vector<std::string> talkWords;
@@ -221,4 +223,4 @@ void WriteDemoFolder(const DemoOptions &options)
     WriteWordRoot(root / "AppData/BasicDict/WordRoot.script", BuildWordRoots(rootWords, lexicon));
 }
 
-}  // namespace sampledata
+} // namespace sampledata

@@ -44,10 +44,14 @@ std::string Html(const std::string &text)
 const char *PosLabel(char pos)
 {
     switch (pos) {
-    case 'v': return "v.";
-    case 'a': return "adj.";
-    case 'r': return "adv.";
-    default: return "n.";
+    case 'v':
+        return "v.";
+    case 'a':
+        return "adj.";
+    case 'r':
+        return "adv.";
+    default:
+        return "n.";
     }
 }
 
@@ -160,18 +164,20 @@ const FunctionWord kFunctionWords[] = {
     {"your", "pron.", u8"你的；你们的", "belonging to you"},
 };
 
-}  // namespace
+} // namespace
 
 std::string FallbackKey(const std::string &word, const std::set<std::string> &keys)
 {
     return FallbackKey(word, [&keys](const std::string &key) { return keys.count(key) != 0; });
 }
 
-std::string FallbackKey(const std::string &word, const std::function<bool(const std::string &)> &isKey)
+std::string FallbackKey(const std::string &word,
+                        const std::function<bool(const std::string &)> &isKey)
 {
     auto trimmed = [](const std::string &t) {
         size_t b = t.find_first_not_of(" \t\r\n");
-        return b == std::string::npos ? std::string() : t.substr(b, t.find_last_not_of(" \t\r\n") - b + 1);
+        return b == std::string::npos ? std::string()
+                                      : t.substr(b, t.find_last_not_of(" \t\r\n") - b + 1);
     };
     std::string key = trimmed(word);
     if (isKey(key))
@@ -201,9 +207,10 @@ std::string FallbackKey(const std::string &word, const std::function<bool(const 
     return "";
 }
 
-std::vector<DictEntry> BuildDictionary(const WordNet &wordnet,
-                                       const std::map<std::string, std::vector<std::string>> &glosses,
-                                       const std::vector<std::string> &extraWords)
+std::vector<DictEntry>
+BuildDictionary(const WordNet &wordnet,
+                const std::map<std::string, std::vector<std::string>> &glosses,
+                const std::vector<std::string> &extraWords)
 {
     std::map<std::string, std::string> texts;
     for (const auto &[lemma, entry] : wordnet.lemmas) {
@@ -211,10 +218,10 @@ std::vector<DictEntry> BuildDictionary(const WordNet &wordnet,
         texts[lemma] = EntryText(lemma, entry, g == glosses.end() ? nullptr : &g->second);
     }
     for (const FunctionWord &f : kFunctionWords) {
-        std::string block = "<font color=\"#B5451B\">" + U8(f.gloss) + "</font>\\n<b>" + f.pos +
-                            "</b>\\n1. " + f.definition + "\\n";
+        std::string block = "<font color=\"#B5451B\">" + U8(f.gloss) + "</font>\\n<b>" + f.pos
+                            + "</b>\\n1. " + f.definition + "\\n";
         auto own = texts.find(f.word);
-        if (own != texts.end())  // "a", "in", "it" are also nouns: the common sense comes first
+        if (own != texts.end()) // "a", "in", "it" are also nouns: the common sense comes first
             own->second.insert(own->second.find("</b>\\n") + 6, block);
         else
             texts[f.word] = "<br><b>" + std::string(f.word) + "</b>\\n" + block;
@@ -223,7 +230,7 @@ std::vector<DictEntry> BuildDictionary(const WordNet &wordnet,
     for (const auto &[lemma, text] : texts)
         keys.insert(lemma);
 
-    std::map<std::string, std::vector<std::string>> forms;  // irregular or hard form -> bases
+    std::map<std::string, std::vector<std::string>> forms; // irregular or hard form -> bases
     for (const auto &[form, base] : wordnet.exceptions) {
         auto &bases = forms[form];
         if (std::find(bases.begin(), bases.end(), base) == bases.end())
@@ -260,4 +267,4 @@ std::vector<DictEntry> BuildDictionary(const WordNet &wordnet,
     return entries;
 }
 
-}  // namespace sampledata
+} // namespace sampledata

@@ -42,7 +42,7 @@ const SmallWord kSmallWords[] = {
 const std::pair<const char *, const char *> kSmallForms[] = {
     {"children", "child"}, {"made", "make"}, {"running", "run"}, {"went", "go"}};
 
-}  // namespace
+} // namespace
 
 std::vector<DictEntry> SmallDictionary()
 {
@@ -50,8 +50,8 @@ std::vector<DictEntry> SmallDictionary()
     for (const SmallWord &w : kSmallWords)
         entries.push_back({w.word, w.detail});
     for (const auto &[form, base] : kSmallForms)
-        entries.push_back({form, std::string("<br><b>") + form + "</b>\\n" + form + " = " + base +
-                                     "\\n"});
+        entries.push_back(
+            {form, std::string("<br><b>") + form + "</b>\\n" + form + " = " + base + "\\n"});
     return entries;
 }
 
@@ -82,8 +82,8 @@ std::vector<TalkRecord> SmallCatalogue()
 
 std::vector<std::string> BookWords(int n)
 {
-    static const char *real[] = {"ability", "balance", "courage", "distance", "effort", "freedom",
-                                 "garden", "harvest", "journey", "kindness"};
+    static const char *real[] = {"ability", "balance", "courage", "distance", "effort",
+                                 "freedom", "garden",  "harvest", "journey",  "kindness"};
     std::vector<std::string> words;
     for (int i = 0; i < n; ++i) {
         if (i < int(std::size(real))) {
@@ -107,7 +107,7 @@ void WriteToneWav(const std::filesystem::path &file, int nLengthMs, int nSampleR
     WriteWav(file, samples, nSampleRate, 1);
 }
 
-}  // namespace sampledata
+} // namespace sampledata
 
 namespace sampledata {
 
@@ -135,7 +135,7 @@ std::string List(const char *type, const std::string &body)
     return list;
 }
 
-}  // namespace
+} // namespace
 
 void WriteRawVideo(const std::filesystem::path &file, int nLengthMs, int nWidth, int nHeight,
                    int nFramesPerSecond, int nSampleRate)
@@ -147,13 +147,13 @@ void WriteRawVideo(const std::filesystem::path &file, int nLengthMs, int nWidth,
     const uint32_t audioBytes = uint32_t(samplesPerFrame * 2);
 
     std::string avih;
-    Put(avih, uint32_t(1000000 / nFramesPerSecond), 4);               // microseconds per frame
+    Put(avih, uint32_t(1000000 / nFramesPerSecond), 4); // microseconds per frame
     Put(avih, (frameBytes + audioBytes) * uint32_t(nFramesPerSecond), 4);
     Put(avih, 0, 4);
-    Put(avih, 0x10, 4);                                                // has an index
+    Put(avih, 0x10, 4); // has an index
     Put(avih, uint32_t(frames), 4);
     Put(avih, 0, 4);
-    Put(avih, 2, 4);                                                   // streams
+    Put(avih, 2, 4); // streams
     Put(avih, frameBytes, 4);
     Put(avih, uint32_t(nWidth), 4);
     Put(avih, uint32_t(nHeight), 4);
@@ -164,8 +164,8 @@ void WriteRawVideo(const std::filesystem::path &file, int nLengthMs, int nWidth,
     Put(vstrh, 0, 4);
     Put(vstrh, 0, 4);
     Put(vstrh, 0, 4);
-    Put(vstrh, 1, 4);                                                  // scale
-    Put(vstrh, uint32_t(nFramesPerSecond), 4);                         // rate
+    Put(vstrh, 1, 4);                          // scale
+    Put(vstrh, uint32_t(nFramesPerSecond), 4); // rate
     Put(vstrh, 0, 4);
     Put(vstrh, uint32_t(frames), 4);
     Put(vstrh, frameBytes, 4);
@@ -179,7 +179,7 @@ void WriteRawVideo(const std::filesystem::path &file, int nLengthMs, int nWidth,
     Put(vstrf, uint32_t(nHeight), 4);
     Put(vstrf, 1, 2);
     Put(vstrf, 24, 2);
-    Put(vstrf, 0, 4);                                                  // uncompressed RGB
+    Put(vstrf, 0, 4); // uncompressed RGB
     Put(vstrf, frameBytes, 4);
     vstrf.append(16, '\0');
 
@@ -188,13 +188,13 @@ void WriteRawVideo(const std::filesystem::path &file, int nLengthMs, int nWidth,
     Put(astrh, 0, 4);
     Put(astrh, 0, 4);
     Put(astrh, 0, 4);
-    Put(astrh, 2, 4);                                                  // scale: block align
-    Put(astrh, uint32_t(nSampleRate * 2), 4);                          // rate: bytes per second
+    Put(astrh, 2, 4);                         // scale: block align
+    Put(astrh, uint32_t(nSampleRate * 2), 4); // rate: bytes per second
     Put(astrh, 0, 4);
     Put(astrh, uint32_t(frames * samplesPerFrame), 4);
     Put(astrh, audioBytes, 4);
     Put(astrh, 0xFFFFFFFF, 4);
-    Put(astrh, 2, 4);                                                  // sample size
+    Put(astrh, 2, 4); // sample size
     Put(astrh, 0, 4);
     Put(astrh, 0, 4);
     std::string astrf;
@@ -215,7 +215,7 @@ void WriteRawVideo(const std::filesystem::path &file, int nLengthMs, int nWidth,
     PutChunk(hdrlBody, "avih", avih);
     hdrlBody += List("strl", vstrl) + List("strl", astrl);
 
-    std::string movi;  // chunks after the "movi" type; index offsets count from that type
+    std::string movi; // chunks after the "movi" type; index offsets count from that type
     std::string idx1;
     long sample = 0;
     for (int f = 0; f < frames; ++f) {
@@ -225,15 +225,18 @@ void WriteRawVideo(const std::filesystem::path &file, int nLengthMs, int nWidth,
             for (int x = 0; x < nWidth; ++x) {
                 char *pixel = &picture[size_t(y * stride + x * 3)];
                 bool lit = x >= bar && x < bar + 4;
-                pixel[0] = char(lit ? 0xF0 : 0x6E);  // blue
-                pixel[1] = char(lit ? 0xF0 : 0x4F);  // green
-                pixel[2] = char(lit ? 0xF0 : 0x2B);  // red
+                pixel[0] = char(lit ? 0xF0 : 0x6E); // blue
+                pixel[1] = char(lit ? 0xF0 : 0x4F); // green
+                pixel[2] = char(lit ? 0xF0 : 0x2B); // red
             }
         std::string sound;
         for (int i = 0; i < samplesPerFrame; ++i, ++sample)
-            Put(sound, uint16_t(int16_t(6000 * std::sin(2 * M_PI * 440.0 * double(sample) / nSampleRate))), 2);
-        for (const auto &[id, body] : {std::pair<const char *, const std::string &>{"00db", picture},
-                                       std::pair<const char *, const std::string &>{"01wb", sound}}) {
+            Put(sound,
+                uint16_t(int16_t(6000 * std::sin(2 * M_PI * 440.0 * double(sample) / nSampleRate))),
+                2);
+        for (const auto &[id, body] :
+             {std::pair<const char *, const std::string &>{"00db", picture},
+              std::pair<const char *, const std::string &>{"01wb", sound}}) {
             idx1 += id;
             Put(idx1, 0x10, 4);
             Put(idx1, uint32_t(4 + movi.size()), 4);
@@ -257,8 +260,8 @@ void WriteSmallProgramFolder(const std::filesystem::path &root)
     WriteTalkScript(root / "Playlist/talk1.script", ThreeSentenceTalk(), SmallLexicon());
     WriteRawVideo(root / "Playlist/talk1.mp4", 8000);
     WriteDictionary(root / "AppData/BasicDict/theBaseDict.script", SmallDictionary());
-    WriteMaster(root / "AppData/BasicDict/MASTER.script", {"bread", "child", "study", "word"}, {"together"},
-                {"stop running"});
+    WriteMaster(root / "AppData/BasicDict/MASTER.script", {"bread", "child", "study", "word"},
+                {"together"}, {"stop running"});
     WriteWordRoot(root / "AppData/BasicDict/WordRoot.script",
                   BuildWordRoots({"unhappy", "reread", "kindness"}, []() {
                       Lexicon lexicon;
@@ -268,4 +271,4 @@ void WriteSmallProgramFolder(const std::filesystem::path &root)
                   }()));
 }
 
-}  // namespace sampledata
+} // namespace sampledata

@@ -32,12 +32,12 @@ void WriteToneWav(const std::filesystem::path &file, int nLengthMs, int nSampleR
 // nFramesPerSecond, with a moving bar, and a 16-bit mono PCM 440 Hz tone): a real video file that
 // players open without any encoder. The file name's extension is the caller's (players probe the
 // content, so "talk.mp4" plays too).
-void WriteRawVideo(const std::filesystem::path &file, int nLengthMs, int nWidth = 64, int nHeight = 48,
-                   int nFramesPerSecond = 5, int nSampleRate = 22050);
+void WriteRawVideo(const std::filesystem::path &file, int nLengthMs, int nWidth = 64,
+                   int nHeight = 48, int nFramesPerSecond = 5, int nSampleRate = 22050);
 
 // A small program folder for tests: the folder tree, the small files, the four-talk catalogue,
 // the three-sentence talk as Playlist\talk1.script with Playlist\talk1.mp4 (8 s of raw video),
 // the dozen-word dictionary, a short MASTER.script and WordRoot.script.
 void WriteSmallProgramFolder(const std::filesystem::path &root);
 
-}  // namespace sampledata
+} // namespace sampledata

@@ -15,7 +15,7 @@ int Usage()
     return 2;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -34,7 +34,9 @@ int main(int argc, char **argv)
     }
     if (options.root.empty())
         return Usage();
-    options.progress = [](const std::string &step) { std::cout << "quill-sampledata: " << step << std::endl; };
+    options.progress = [](const std::string &step) {
+        std::cout << "quill-sampledata: " << step << std::endl;
+    };
     try {
         sampledata::WriteDemoFolder(options);
     } catch (const std::exception &e) {

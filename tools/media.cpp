@@ -24,7 +24,7 @@ uint32_t GetLe(const std::string &in, size_t at, int bytes)
     return value;
 }
 
-}  // namespace
+} // namespace
 
 void WriteFile(const std::filesystem::path &file, const std::string &content)
 {
@@ -79,8 +79,9 @@ WavData ReadWav(const std::filesystem::path &file)
             haveFormat = true;
         } else if (tag == "data") {
             // Streamed output may leave the size unset; the data then runs to the end.
-            size_t end = (size == 0 || size == 0xFFFFFFFF || body + size > bytes.size()) ? bytes.size()
-                                                                                      : body + size;
+            size_t end = (size == 0 || size == 0xFFFFFFFF || body + size > bytes.size())
+                             ? bytes.size()
+                             : body + size;
             for (size_t i = body; i + 1 < end; i += 2)
                 wav.samples.push_back(int16_t(GetLe(bytes, i, 2)));
             break;
@@ -124,7 +125,7 @@ void WriteBlankAss(const std::filesystem::path &file)
         "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, "
         "BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, "
         "BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, Encoding",
-        nullptr,  // the style line, UTF-8 (it names a Chinese font)
+        nullptr, // the style line, UTF-8 (it names a Chinese font)
         "",
         "[Events]",
         "Format: Layer, Start, End, Style, Actor, MarginL, MarginR, MarginV, Effect, Text",
@@ -138,4 +139,4 @@ void WriteBlankAss(const std::filesystem::path &file)
     WriteFile(file, out);
 }
 
-}  // namespace sampledata
+} // namespace sampledata

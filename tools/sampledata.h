@@ -30,7 +30,10 @@ public:
     // doubled consonants) that is a head word; a word nothing matches stays lower-cased.
     std::string BaseForm(const std::string &word) const;
     const std::set<std::string> &Lemmas() const { return m_lemmas; }
-    const std::map<std::string, std::vector<std::string>> &Exceptions() const { return m_exceptions; }
+    const std::map<std::string, std::vector<std::string>> &Exceptions() const
+    {
+        return m_exceptions;
+    }
 
 private:
     std::set<std::string> m_lemmas;
@@ -62,15 +65,15 @@ struct TalkRecord
     int nId = 0;
     int nCategoryId = 0;
     int nWordCount = 0;
-    std::string strDuration;     // "mm:ss", the display field
-    std::string strTitle;        // English title
-    std::string strChnTitle;     // Chinese title
-    std::string strSpeaker;      // English third field: the speaker
-    std::string strChnSpeaker;   // Chinese third field
-    std::string strVedioName;    // media file name without folder
+    std::string strDuration = {};   // "mm:ss", the display field
+    std::string strTitle = {};      // English title
+    std::string strChnTitle = {};   // Chinese title
+    std::string strSpeaker = {};    // English third field: the speaker
+    std::string strChnSpeaker = {}; // Chinese third field
+    std::string strVedioName = {};  // media file name without folder
     int nWordFrq = 0;
-    std::string strTalkInfo;     // talk summary
-    std::string strSpeakerInfo;  // speaker summary
+    std::string strTalkInfo = {};    // talk summary
+    std::string strSpeakerInfo = {}; // speaker summary
 };
 
 // QORINFO.script: `tablename` with the columns id, categoryid, wordcount, duration, title,
@@ -113,8 +116,8 @@ void WriteWordRoot(const std::filesystem::path &file,
                    const std::vector<std::pair<std::string, std::string>> &entries);
 // Word-root texts for those of the words that the affix table explains: a prefix or suffix whose
 // remaining stem is itself a head word, or a Latin or Greek root inside the word.
-std::vector<std::pair<std::string, std::string>> BuildWordRoots(const std::vector<std::string> &words,
-                                                                const Lexicon &lexicon);
+std::vector<std::pair<std::string, std::string>>
+BuildWordRoots(const std::vector<std::string> &words, const Lexicon &lexicon);
 
 // Blank.ass: the generated subtitle header (UTF-8, CR LF) and one empty dialogue line.
 void WriteBlankAss(const std::filesystem::path &file);
@@ -137,4 +140,4 @@ std::pair<long, long> SoundedRange(const WavData &wav, int nThreshold = 300);
 // A small UTF-8 text file, written byte for byte.
 void WriteFile(const std::filesystem::path &file, const std::string &content);
 
-}  // namespace sampledata
+} // namespace sampledata

@@ -1,12 +1,12 @@
 #include "tools/speech.h"
 
+#include <cerrno>
+#include <stdexcept>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <stdexcept>
 
 extern char **environ;
 
@@ -17,7 +17,7 @@ namespace {
 const int kLeadSilenceMs = 500;
 const int kPauseMs = 350;
 
-}  // namespace
+} // namespace
 
 void RunProgram(const std::vector<std::string> &argv)
 {
@@ -34,7 +34,8 @@ void RunProgram(const std::vector<std::string> &argv)
     int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0)
-        throw std::runtime_error("cannot run " + argv[0] + " (is it installed? see scripts/install-deps)");
+        throw std::runtime_error("cannot run " + argv[0]
+                                 + " (is it installed? see scripts/install-deps)");
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR)
@@ -54,7 +55,8 @@ std::vector<Sentence> SpeakTalk(const std::vector<Sentence> &sentences,
     int rate = 0;
     for (size_t i = 0; i < sentences.size(); ++i) {
         std::filesystem::path piece = workDir / ("sentence" + std::to_string(i + 1) + ".wav");
-        RunProgram({"espeak-ng", "-v", "en-us", "-s", "150", "-w", piece.string(), sentences[i].strEng});
+        RunProgram(
+            {"espeak-ng", "-v", "en-us", "-s", "150", "-w", piece.string(), sentences[i].strEng});
         WavData wav = ReadWav(piece);
         if (wav.nChannels != 1 || (rate && wav.nSampleRate != rate))
             throw std::runtime_error("unexpected speech format in " + piece.string());
@@ -79,11 +81,43 @@ std::vector<Sentence> SpeakTalk(const std::vector<Sentence> &sentences,
 
 void EncodeVideo(const std::filesystem::path &wav, const std::filesystem::path &mp4)
 {
-    RunProgram({"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-f", "lavfi", "-i",
-                "color=c=0x2B4F6E:s=320x180:r=10", "-i", wav.string(), "-map", "0:v", "-map", "1:a",
-                "-shortest", "-c:v", "libx264", "-preset", "ultrafast", "-tune", "stillimage",
-                "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "64k", "-threads", "2",
-                "-map_metadata", "-1", "-fflags", "+bitexact", "-flags", "+bitexact", mp4.string()});
+    RunProgram({"ffmpeg",
+                "-nostdin",
+                "-y",
+                "-loglevel",
+                "error",
+                "-f",
+                "lavfi",
+                "-i",
+                "color=c=0x2B4F6E:s=320x180:r=10",
+                "-i",
+                wav.string(),
+                "-map",
+                "0:v",
+                "-map",
+                "1:a",
+                "-shortest",
+                "-c:v",
+                "libx264",
+                "-preset",
+                "ultrafast",
+                "-tune",
+                "stillimage",
+                "-pix_fmt",
+                "yuv420p",
+                "-c:a",
+                "aac",
+                "-b:a",
+                "64k",
+                "-threads",
+                "2",
+                "-map_metadata",
+                "-1",
+                "-fflags",
+                "+bitexact",
+                "-flags",
+                "+bitexact",
+                mp4.string()});
 }
 
 void EncodeAudio(const std::filesystem::path &wav, const std::filesystem::path &mp3)
@@ -93,4 +127,4 @@ void EncodeAudio(const std::filesystem::path &wav, const std::filesystem::path &
                 mp3.string()});
 }
 
-}  // namespace sampledata
+} // namespace sampledata

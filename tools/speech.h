@@ -26,4 +26,4 @@ void EncodeVideo(const std::filesystem::path &wav, const std::filesystem::path &
 // The speech as MP3.
 void EncodeAudio(const std::filesystem::path &wav, const std::filesystem::path &mp3);
 
-}  // namespace sampledata
+} // namespace sampledata

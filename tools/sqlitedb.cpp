@@ -9,8 +9,8 @@ SqliteDb::SqliteDb(const std::filesystem::path &file)
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     std::filesystem::remove(file, ec);
-    if (sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        != SQLITE_OK) {
         std::string message = m_db ? sqlite3_errmsg(m_db) : "out of memory";
         sqlite3_close(m_db);
         m_db = nullptr;
@@ -79,4 +79,4 @@ void SqliteDb::Close()
         throw std::runtime_error("commit failed");
 }
 
-}  // namespace sampledata
+} // namespace sampledata

@@ -1,12 +1,12 @@
 #pragma once
 // A small SQLite writer for the sample data: every value goes in as a bound TEXT parameter.
 
-#include <sqlite3.h>
-
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <sqlite3.h>
 
 namespace sampledata {
 
@@ -33,4 +33,4 @@ private:
     std::map<std::string, sqlite3_stmt *> m_statements;
 };
 
-}  // namespace sampledata
+} // namespace sampledata

@@ -36,14 +36,15 @@ std::string Lower(std::string text)
 
 bool EndsWith(const std::string &text, const std::string &tail)
 {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    return text.size() >= tail.size()
+           && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 struct Token
 {
     std::string strText;
     int nPos = 0;
-    bool bContraction = false;  // a part of "don't": next to an apostrophe
+    bool bContraction = false; // a part of "don't": next to an apostrophe
 };
 
 std::vector<Token> Tokens(const std::string &text)
@@ -61,8 +62,8 @@ std::vector<Token> Tokens(const std::string &text)
         Token token;
         token.strText = text.substr(start, i - start);
         token.nPos = int(start);
-        token.bContraction = (start > 0 && text[start - 1] == '\'') ||
-                             (i < text.size() && text[i] == '\'');
+        token.bContraction =
+            (start > 0 && text[start - 1] == '\'') || (i < text.size() && text[i] == '\'');
         tokens.push_back(token);
     }
     return tokens;
@@ -73,7 +74,7 @@ std::string Group(const std::string &form, size_t line, int pos)
     return "(" + form + ":" + std::to_string(line) + ":" + std::to_string(pos) + ")";
 }
 
-}  // namespace
+} // namespace
 
 std::string StoredText(const std::string &text)
 {
@@ -113,10 +114,10 @@ std::string Lexicon::BaseForm(const std::string &word) const
         return w;
     // Regular reductions, most specific first: (ending, replacement).
     static const std::pair<const char *, const char *> rules[] = {
-        {"ies", "y"}, {"ied", "y"}, {"ier", "y"}, {"iest", "y"},
-        {"sses", "ss"}, {"xes", "x"}, {"zes", "z"}, {"ches", "ch"}, {"shes", "sh"},
-        {"es", "e"}, {"es", ""}, {"s", ""}, {"ed", "e"}, {"ed", ""}, {"ing", "e"}, {"ing", ""},
-        {"er", "e"}, {"er", ""}, {"est", "e"}, {"est", ""},
+        {"ies", "y"}, {"ied", "y"}, {"ier", "y"},   {"iest", "y"},  {"sses", "ss"},
+        {"xes", "x"}, {"zes", "z"}, {"ches", "ch"}, {"shes", "sh"}, {"es", "e"},
+        {"es", ""},   {"s", ""},    {"ed", "e"},    {"ed", ""},     {"ing", "e"},
+        {"ing", ""},  {"er", "e"},  {"er", ""},     {"est", "e"},   {"est", ""},
     };
     for (const auto &[ending, replacement] : rules) {
         if (w.size() <= std::char_traits<char>::length(ending) + 1 || !EndsWith(w, ending))
@@ -127,8 +128,8 @@ std::string Lexicon::BaseForm(const std::string &word) const
         if (HasLemma(stem + replacement))
             return stem + replacement;
         // A doubled final consonant: "running" -> "run", "stopped" -> "stop".
-        if (*replacement == '\0' && stem.size() >= 3 && stem.back() == stem[stem.size() - 2] &&
-            HasLemma(stem.substr(0, stem.size() - 1)))
+        if (*replacement == '\0' && stem.size() >= 3 && stem.back() == stem[stem.size() - 2]
+            && HasLemma(stem.substr(0, stem.size() - 1)))
             return stem.substr(0, stem.size() - 1);
     }
     return w;
@@ -142,8 +143,8 @@ void WriteTalkScript(const std::filesystem::path &file, const std::vector<Senten
 
     int engPos = 0;
     int chnPos = 0;
-    std::map<std::string, std::string> words;    // base form -> occurrence groups
-    std::map<std::string, std::string> phrases;  // phrase -> occurrence groups
+    std::map<std::string, std::string> words;   // base form -> occurrence groups
+    std::map<std::string, std::string> phrases; // phrase -> occurrence groups
     for (size_t line = 0; line < sentences.size(); ++line) {
         const Sentence &s = sentences[line];
         for (char c : s.strEng)
@@ -172,9 +173,10 @@ void WriteTalkScript(const std::filesystem::path &file, const std::vector<Senten
                 bool spaced = true;
                 std::string rest;
                 for (size_t k = i + 1; k < i + n && spaced; ++k) {
-                    spaced = !tokens[k].bContraction &&
-                             tokens[k].nPos == tokens[k - 1].nPos + int(tokens[k - 1].strText.size()) + 1 &&
-                             s.strEng[tokens[k].nPos - 1] == ' ';
+                    spaced = !tokens[k].bContraction
+                             && tokens[k].nPos
+                                    == tokens[k - 1].nPos + int(tokens[k - 1].strText.size()) + 1
+                             && s.strEng[tokens[k].nPos - 1] == ' ';
                     rest += " " + Lower(tokens[k].strText);
                 }
                 if (!spaced || t.bContraction)
@@ -186,7 +188,8 @@ void WriteTalkScript(const std::filesystem::path &file, const std::vector<Senten
                     phrase = lexicon.BaseForm(t.strText) + rest;
                 if (phrase.empty())
                     continue;
-                std::string form = s.strEng.substr(t.nPos, last.nPos + last.strText.size() - t.nPos);
+                std::string form =
+                    s.strEng.substr(t.nPos, last.nPos + last.strText.size() - t.nPos);
                 phrases[phrase] += Group(form, line, t.nPos);
                 break;
             }
@@ -206,4 +209,4 @@ void WriteBlankScript(const std::filesystem::path &file)
     db.Close();
 }
 
-}  // namespace sampledata
+} // namespace sampledata

@@ -50,8 +50,8 @@ std::ifstream OpenWordNetFile(const std::filesystem::path &file)
 {
     std::ifstream in(file);
     if (!in)
-        throw std::runtime_error("cannot read " + file.string() +
-                                 " (WordNet: install the Debian package wordnet-base)");
+        throw std::runtime_error("cannot read " + file.string()
+                                 + " (WordNet: install the Debian package wordnet-base)");
     return in;
 }
 
@@ -79,7 +79,7 @@ std::string Lemma(std::string word)
     return word;
 }
 
-}  // namespace
+} // namespace
 
 WordNet ReadWordNet(const std::filesystem::path &dir, const std::set<std::string> *filter)
 {
@@ -87,7 +87,8 @@ WordNet ReadWordNet(const std::filesystem::path &dir, const std::set<std::string
     const std::pair<const char *, char> parts[] = {
         {"noun", 'n'}, {"verb", 'v'}, {"adj", 'a'}, {"adv", 'r'}};
     for (const auto &[name, pos] : parts) {
-        std::unordered_map<std::string, Gloss> glosses = ReadData(dir / (std::string("data.") + name));
+        std::unordered_map<std::string, Gloss> glosses =
+            ReadData(dir / (std::string("data.") + name));
         std::ifstream in = OpenWordNetFile(dir / (std::string("index.") + name));
         std::string line;
         while (std::getline(in, line)) {
@@ -141,9 +142,9 @@ Lexicon MakeLexicon(const WordNet &wordnet)
         lexicon.AddLemma(lemma);
     // Forms of the auxiliaries first: the exception lists leave some out or give them to a noun.
     const std::pair<const char *, const char *> auxiliaries[] = {
-        {"am", "be"}, {"is", "be"}, {"are", "be"}, {"was", "be"}, {"were", "be"}, {"been", "be"},
-        {"being", "be"}, {"has", "have"}, {"had", "have"}, {"having", "have"}, {"does", "do"},
-        {"did", "do"}, {"done", "do"}, {"doing", "do"}};
+        {"am", "be"},   {"is", "be"},    {"are", "be"},   {"was", "be"},   {"were", "be"},
+        {"been", "be"}, {"being", "be"}, {"has", "have"}, {"had", "have"}, {"having", "have"},
+        {"does", "do"}, {"did", "do"},   {"done", "do"},  {"doing", "do"}};
     for (const auto &[form, base] : auxiliaries)
         if (wordnet.lemmas.count(base))
             lexicon.AddException(form, base);
@@ -188,4 +189,4 @@ std::vector<std::string> FrequentPhrases(const WordNet &wordnet)
     return phrases;
 }
 
-}  // namespace sampledata
+} // namespace sampledata

@@ -46,7 +46,9 @@ void CheckCatalogue(const DemoFolder &demo)
         categories.insert(t[1]);
     }
     EXPECT_GE(categories.size(), 5u);
-    EXPECT_EQ(Query(catalogue, "select * from tablename where  categoryid = 99  order by  id desc;").size(), 1u);
+    EXPECT_EQ(Query(catalogue, "select * from tablename where  categoryid = 99  order by  id desc;")
+                  .size(),
+              1u);
     EXPECT_FALSE(Query(catalogue, "select strfamousid from famousid ;").empty());
 
     std::map<std::string, int> kinds;
@@ -66,8 +68,8 @@ void CheckCatalogue(const DemoFolder &demo)
         else if (media)
             ++kinds["media only"];
     }
-    for (const char *kind : {"mp3 with script", "mp4 with script", "480p with script", "script only",
-                             "media only"}) {
+    for (const char *kind :
+         {"mp3 with script", "mp4 with script", "480p with script", "script only", "media only"}) {
         SCOPED_TRACE(kind);
         EXPECT_GE(kinds[kind], 1);
     }
@@ -98,9 +100,11 @@ void CheckTalkScripts(const DemoFolder &demo)
             EXPECT_TRUE(row[8] == "tmpchntxt" || row[8].ends_with("\n"));
             EXPECT_EQ(row[7].find('\''), std::string::npos);
         }
-        Rows words = Query(entry.path(), "select stroriginalword from wordlist order by stroriginalword;");
+        Rows words =
+            Query(entry.path(), "select stroriginalword from wordlist order by stroriginalword;");
         EXPECT_GT(words.size(), 20u);
-        Rows first = Query(entry.path(), " select * from wordlist where stroriginalword = '" + words[0][0] + "' ;");
+        Rows first = Query(entry.path(), " select * from wordlist where stroriginalword = '"
+                                             + words[0][0] + "' ;");
         ASSERT_EQ(first.size(), 1u);
         EXPECT_EQ(first[0][1].front(), '(');
         EXPECT_FALSE(Query(entry.path(), " select * from phaselist  ;").empty());
@@ -114,7 +118,8 @@ void CheckDictionaryListsAndRoots(const DemoFolder &demo)
     EXPECT_GE(std::stoi(Query(dict, "select count(*) from oxford7;")[0][0]), 20000);
     auto lookUp = [&dict](const std::string &word) {
         return FallbackKey(word, [&dict](const std::string &candidate) {
-            return !Query(dict, "select detailtxt from  oxford7 where keyword = '" + StoredText(candidate) + "';")
+            return !Query(dict, "select detailtxt from  oxford7 where keyword = '"
+                                    + StoredText(candidate) + "';")
                         .empty();
         });
     };
@@ -124,9 +129,16 @@ void CheckDictionaryListsAndRoots(const DemoFolder &demo)
     EXPECT_EQ(lookUp("qzxv"), "");
 
     auto master = demo.Path("AppData/BasicDict/MASTER.script");
-    EXPECT_GE(Query(master, "select stroriginalword from outlineword order by stroriginalword;").size(), 1000u);
-    EXPECT_GE(Query(master, "select stroriginalword from realexamword order by stroriginalword ;").size(), 500u);
-    EXPECT_GE(Query(master, "select stroriginalphase from realexamphase order by stroriginalphase ;").size(), 100u);
+    EXPECT_GE(
+        Query(master, "select stroriginalword from outlineword order by stroriginalword;").size(),
+        1000u);
+    EXPECT_GE(
+        Query(master, "select stroriginalword from realexamword order by stroriginalword ;").size(),
+        500u);
+    EXPECT_GE(
+        Query(master, "select stroriginalphase from realexamphase order by stroriginalphase ;")
+            .size(),
+        100u);
 
     auto roots = demo.Path("AppData/BasicDict/WordRoot.script");
     Rows root = Query(roots, "select strdetailtxt from tablename where strkeyword = 'transport';");
@@ -151,4 +163,4 @@ TEST(DemoFolderTest, DatabasesAnswerTheProgramsStatements)
     }
 }
 
-}  // namespace
+} // namespace

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <iterator>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/fixtures.h"
 #include "tests/tools/sqlquery.h"
@@ -24,11 +24,10 @@ TEST(SmallFilesTest, TreeBlankFilesPromptAndUserDatabases)
     TempProgramDir dir;
     WriteProgramFolders(dir.path());
     WriteSmallFiles(dir.path());
-    for (const char *folder : {"AppData/BasicDict", "AppData/UserData", "AppData/Temp/Script",
-                               "AppData/CommandExchange/Player2Downloader",
-                               "AppData/CommandExchange/Downloader2Player",
-                               "AppData/DataExchange/DownloaderData", "Playlist", "SubTitles",
-                               "Downloader"}) {
+    for (const char *folder :
+         {"AppData/BasicDict", "AppData/UserData", "AppData/Temp/Script",
+          "AppData/CommandExchange/Player2Downloader", "AppData/CommandExchange/Downloader2Player",
+          "AppData/DataExchange/DownloaderData", "Playlist", "SubTitles", "Downloader"}) {
         SCOPED_TRACE(folder);
         EXPECT_TRUE(std::filesystem::is_directory(dir.path() / folder));
     }
@@ -38,7 +37,8 @@ TEST(SmallFilesTest, TreeBlankFilesPromptAndUserDatabases)
     EXPECT_NE(ass.find("\r\n[Events]\r\nFormat: Layer, Start, End, Style, Actor, MarginL, MarginR, "
                        "MarginV, Effect, Text\r\n"),
               std::string::npos);
-    EXPECT_TRUE(ass.ends_with("\r\nDialogue: 0,0:00:00.00,0:00:00.00,*Default,NTP,0000,0000,0000,,\r\n"));
+    EXPECT_TRUE(
+        ass.ends_with("\r\nDialogue: 0,0:00:00.00,0:00:00.00,*Default,NTP,0000,0000,0000,,\r\n"));
 
     WavData chime = ReadWav(dir.path() / "AppData/CommonData/complete.wav");
     EXPECT_EQ(chime.nSampleRate, 44100);
@@ -49,10 +49,12 @@ TEST(SmallFilesTest, TreeBlankFilesPromptAndUserDatabases)
 
     EXPECT_GT(std::filesystem::file_size(dir.path() / "AppData/CommonData/update.data"), 0u);
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "AppData/Temp/firstupstartup.data"));
-    EXPECT_NE(ReadAll(dir.path() / "AppData/Help/Help.html").find("charset=UTF-8"), std::string::npos);
+    EXPECT_NE(ReadAll(dir.path() / "AppData/Help/Help.html").find("charset=UTF-8"),
+              std::string::npos);
 
     auto book = dir.path() / "AppData/UserData/UnKownWord.script";
-    EXPECT_FALSE(Query(book, "select stroriginalword from tablename order by stroriginalword;").empty());
+    EXPECT_FALSE(
+        Query(book, "select stroriginalword from tablename order by stroriginalword;").empty());
     auto exercise = dir.path() / "AppData/BasicDict/ClissifiedWord.script";
     EXPECT_EQ(Query(exercise, "select max(linecnt) from EXERCISEHISTORY;"), (Rows{{"2"}}));
     EXPECT_TRUE(Query(exercise, "select * from EXERCISE;").empty());
@@ -68,9 +70,10 @@ TEST(SmallFilesTest, WritingTwiceGivesIdenticalDatabases)
         WriteCatalogue(dir->path() / "QORINFO.script", SmallCatalogue(), {2});
         WriteDictionary(dir->path() / "dict.script", SmallDictionary());
     }
-    for (const char *file : {"AppData/CommonData/Blank.script", "AppData/UserData/UnKownWord.script",
-                             "AppData/BasicDict/ClissifiedWord.script", "talk.script",
-                             "QORINFO.script", "dict.script"}) {
+    for (const char *file :
+         {"AppData/CommonData/Blank.script", "AppData/UserData/UnKownWord.script",
+          "AppData/BasicDict/ClissifiedWord.script", "talk.script", "QORINFO.script",
+          "dict.script"}) {
         SCOPED_TRACE(file);
         EXPECT_EQ(ReadAll(first.path() / file), ReadAll(second.path() / file));
     }
@@ -110,14 +113,14 @@ TEST(SpeechTest, SentenceTimesLieOnTheSpokenAudio)
     EXPECT_LE(loudest(frame(timed[0].nEndMs) + 1, frame(timed[1].nStartMs) - 1), 300);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
 uint32_t Le32(const std::string &bytes, size_t at)
 {
-    return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
-           uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24;
+    return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8
+           | uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24;
 }
 
 TEST(RawVideoTest, AviHoldsEveryFrameWithItsSoundAndAnIndex)
@@ -133,7 +136,7 @@ TEST(RawVideoTest, AviHoldsEveryFrameWithItsSoundAndAnIndex)
     size_t avih = avi.find("avih");
     ASSERT_NE(avih, std::string::npos);
     EXPECT_EQ(Le32(avi, avih + 8), 200000u);  // microseconds per frame
-    EXPECT_EQ(Le32(avi, avih + 8 + 16), 10u);  // frames
+    EXPECT_EQ(Le32(avi, avih + 8 + 16), 10u); // frames
     EXPECT_EQ(Le32(avi, avih + 8 + 32), 32u);
     EXPECT_EQ(Le32(avi, avih + 8 + 36), 24u);
 
@@ -156,9 +159,13 @@ TEST(SmallProgramFolderTest, HoldsATalkWithMediaCatalogueAndDictionary)
 {
     TempProgramDir dir;
     WriteSmallProgramFolder(dir.path());
-    EXPECT_EQ(Query(dir.path() / "Playlist/talk1.script", "select fgntxt,chntxt from tablename;").size(), 3u);
+    EXPECT_EQ(
+        Query(dir.path() / "Playlist/talk1.script", "select fgntxt,chntxt from tablename;").size(),
+        3u);
     EXPECT_GT(std::filesystem::file_size(dir.path() / "Playlist/talk1.mp4"), 8u * 5 * 64 * 48 * 3);
-    EXPECT_EQ(Query(dir.path() / "AppData/BasicDict/QORINFO.script", "select * from tablename ;").size(), 4u);
+    EXPECT_EQ(
+        Query(dir.path() / "AppData/BasicDict/QORINFO.script", "select * from tablename ;").size(),
+        4u);
     EXPECT_EQ(Query(dir.path() / "AppData/BasicDict/theBaseDict.script",
                     "select detailtxt from  oxford7 where keyword = 'study';")
                   .size(),
@@ -169,4 +176,4 @@ TEST(SmallProgramFolderTest, HoldsATalkWithMediaCatalogueAndDictionary)
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "AppData/CommonData/Blank.ass"));
 }
 
-}  // namespace
+} // namespace

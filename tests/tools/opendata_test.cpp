@@ -11,8 +11,8 @@ namespace {
 std::string LookUp(const std::filesystem::path &dict, const std::string &word)
 {
     return FallbackKey(word, [&dict](const std::string &candidate) {
-        return !Query(dict, "select detailtxt from  oxford7 where keyword = '" + StoredText(candidate) +
-                                "';")
+        return !Query(dict, "select detailtxt from  oxford7 where keyword = '"
+                                + StoredText(candidate) + "';")
                     .empty();
     });
 }
@@ -27,8 +27,8 @@ std::string Detail(const std::filesystem::path &dict, const std::string &key)
 // read for a handful of head words.
 TEST(OpenDataTest, DictionaryFromWordNetAndCedictResolvesInflections)
 {
-    std::set<std::string> filter = {"run", "running", "study", "make", "made", "mad", "stop", "go",
-                                    "child", "o'clock", "look after"};
+    std::set<std::string> filter = {"run",  "running", "study", "make",    "made",      "mad",
+                                    "stop", "go",      "child", "o'clock", "look after"};
     WordNet wordnet = ReadWordNet(QUILL_WORDNET_DIR, &filter);
     ASSERT_EQ(wordnet.lemmas.size(), filter.size());
     EXPECT_GT(wordnet.lemmas.at("study").nTagCount, 0);
@@ -50,9 +50,9 @@ TEST(OpenDataTest, DictionaryFromWordNetAndCedictResolvesInflections)
         const char *word;
         const char *key;
     } cases[] = {
-        {"running", "running"}, {"studies", "study"}, {"made", "made"},     {"went", "went"},
+        {"running", "running"},   {"studies", "study"},   {"made", "made"},  {"went", "went"},
         {"children", "children"}, {"stopped", "stopped"}, {"stops", "stop"}, {"Study", "study"},
-        {"o'clock", "o'clock"}, {"And", "and"}, {"xyzzy", ""},
+        {"o'clock", "o'clock"},   {"And", "and"},         {"xyzzy", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.word);
@@ -75,4 +75,4 @@ TEST(OpenDataTest, DictionaryFromWordNetAndCedictResolvesInflections)
     EXPECT_NE(Detail(file, "and").find("<b>conj.</b>"), std::string::npos);
 }
 
-}  // namespace
+} // namespace

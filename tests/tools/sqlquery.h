@@ -2,11 +2,11 @@
 // Runs a statement on a database the way the program does: opened read-write without create,
 // sqlite3_get_table, every cell as text (NULL as "<null>").
 
-#include <sqlite3.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sqlite3.h>
 
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -19,7 +19,8 @@ inline Rows Query(const std::filesystem::path &file, const std::string &sql, boo
     int rowCount = 0;
     int columnCount = 0;
     if (good)
-        good = sqlite3_get_table(db, sql.c_str(), &table, &rowCount, &columnCount, nullptr) == SQLITE_OK;
+        good = sqlite3_get_table(db, sql.c_str(), &table, &rowCount, &columnCount, nullptr)
+               == SQLITE_OK;
     if (good) {
         for (int r = 0; r < rowCount; ++r) {
             std::vector<std::string> row;
