@@ -176,7 +176,7 @@ void WriteDemoFolder(const DemoOptions &options)
             std::filesystem::path script = playlist / (stem.string() + ".script");
             switch (talk.files) {
             case TalkFiles::Video:
-                EncodeVideo(wav, playlist / r.strVedioName);
+                EncodeVideo(wav, playlist / r.strVedioName, r.strTitle);
                 WriteTalkScript(script, talk.sentences, lexicon);
                 break;
             case TalkFiles::Audio:
@@ -184,14 +184,14 @@ void WriteDemoFolder(const DemoOptions &options)
                 WriteTalkScript(script, talk.sentences, lexicon);
                 break;
             case TalkFiles::Video480p:
-                EncodeVideo(wav, playlist / (stem.string() + "-480p.mp4"));
+                EncodeVideo(wav, playlist / (stem.string() + "-480p.mp4"), r.strTitle);
                 WriteTalkScript(script, talk.sentences, lexicon);
                 break;
             case TalkFiles::ScriptOnly:
                 WriteTalkScript(script, talk.sentences, lexicon);
                 break;
             case TalkFiles::MediaOnly:
-                EncodeVideo(wav, playlist / r.strVedioName);
+                EncodeVideo(wav, playlist / r.strVedioName, r.strTitle);
                 break;
             case TalkFiles::CatalogueOnly:
                 break;

@@ -16,6 +16,7 @@ namespace {
 
 const int kLeadSilenceMs = 500;
 const int kPauseMs = 350;
+const char *const kTitleFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
 } // namespace
 
@@ -79,45 +80,40 @@ std::vector<Sentence> SpeakTalk(const std::vector<Sentence> &sentences,
     return timed;
 }
 
-void EncodeVideo(const std::filesystem::path &wav, const std::filesystem::path &mp4)
+void EncodeVideo(const std::filesystem::path &wav, const std::filesystem::path &mp4,
+                 const std::string &title)
 {
-    RunProgram({"ffmpeg",
-                "-nostdin",
-                "-y",
-                "-loglevel",
-                "error",
-                "-f",
-                "lavfi",
-                "-i",
-                "color=c=0x2B4F6E:s=320x180:r=10",
-                "-i",
-                wav.string(),
-                "-map",
-                "0:v",
-                "-map",
-                "1:a",
-                "-shortest",
-                "-c:v",
-                "libx264",
-                "-preset",
-                "ultrafast",
-                "-tune",
-                "stillimage",
-                "-pix_fmt",
-                "yuv420p",
-                "-c:a",
-                "aac",
-                "-b:a",
-                "64k",
-                "-threads",
-                "2",
-                "-map_metadata",
-                "-1",
-                "-fflags",
-                "+bitexact",
-                "-flags",
-                "+bitexact",
-                mp4.string()});
+    auto encode = [&](const std::string &filter) {
+        std::vector<std::string> argv = {
+            "ffmpeg",    "-nostdin",   "-y",
+            "-loglevel", "error",      "-f",
+            "lavfi",     "-i",         "color=c=0x2B4F6E:s=480x270:r=10",
+            "-i",        wav.string(), "-map",
+            "0:v",       "-map",       "1:a"};
+        if (!filter.empty())
+            argv.insert(argv.end(), {"-vf", filter});
+        argv.insert(argv.end(),
+                    {"-shortest",  "-c:v",     "libx264",   "-preset",       "ultrafast", "-tune",
+                     "stillimage", "-pix_fmt", "yuv420p",   "-c:a",          "aac",       "-b:a",
+                     "64k",        "-threads", "2",         "-map_metadata", "-1",        "-fflags",
+                     "+bitexact",  "-flags",   "+bitexact", mp4.string()});
+        RunProgram(argv);
+    };
+    if (!title.empty() && std::filesystem::exists(kTitleFont)) {
+        // The title goes through a file: drawtext's own escaping rules never meet the text.
+        std::filesystem::path titleFile = wav;
+        titleFile.replace_extension(".title.txt");
+        WriteFile(titleFile, title);
+        try {
+            encode(std::string("drawtext=fontfile=") + kTitleFont
+                   + ":textfile=" + titleFile.string()
+                   + ":fontcolor=white:fontsize=20:x=(w-text_w)/2:y=(h-text_h)/2");
+            return;
+        } catch (const std::exception &) {
+            // An ffmpeg without the text filter still makes the plain picture below.
+        }
+    }
+    encode("");
 }
 
 void EncodeAudio(const std::filesystem::path &wav, const std::filesystem::path &mp3)

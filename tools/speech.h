@@ -21,8 +21,10 @@ std::vector<Sentence> SpeakTalk(const std::vector<Sentence> &sentences,
                                 const std::filesystem::path &wavOut,
                                 const std::filesystem::path &workDir);
 
-// A still picture track with the speech, H.264 and AAC in MP4.
-void EncodeVideo(const std::filesystem::path &wav, const std::filesystem::path &mp4);
+// A still picture track (the title in white on blue, when the title is not empty and the font
+// is installed) with the speech, H.264 and AAC in MP4.
+void EncodeVideo(const std::filesystem::path &wav, const std::filesystem::path &mp4,
+                 const std::string &title = "");
 // The speech as MP3.
 void EncodeAudio(const std::filesystem::path &wav, const std::filesystem::path &mp3);
 
