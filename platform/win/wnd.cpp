@@ -800,10 +800,15 @@ BOOL CWnd::ShowWindow(int nCmdShow)
         w->hide();
         break;
     case SW_SHOWMAXIMIZED:
-        if (w->isWindow())
+        if (w->isWindow()) {
+            // Without a window manager (a bare X server) the maximised state alone changes
+            // nothing, so the window also takes the whole work area.
+            if (QScreen *screen = w->screen())
+                w->setGeometry(screen->availableGeometry());
             w->showMaximized();
-        else
+        } else {
             w->show();
+        }
         break;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
