@@ -98,6 +98,7 @@ void registerStandardClasses()
     factories()["edit"] = makeEdit;
     factories()["static"] = makeStatic;
     factories()["combobox"] = makeComboBox;
+    factories()["msctls_trackbar32"] = MakeTrackbar;
 }
 
 } // namespace

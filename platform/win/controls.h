@@ -26,6 +26,10 @@ public:
     BOOL Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT &rect, CWnd *pParentWnd, UINT nID);
     int GetCheck() const;
     void SetCheck(int nCheck);
+    UINT GetButtonStyle() const { return UINT(GetStyle() & 0xFFFF); }
+    // An owner-drawn button (BS_OWNERDRAW) paints through DrawItem, which its parent's
+    // WM_DRAWITEM reaches by reflection.
+    virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) { (void)lpDrawItemStruct; }
 };
 
 class CStatic : public CWnd

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/cstring.h"
+#include "platform/gdi/gdi.h"
 #include "platform/win/cmdtarget.h"
 
 class CWnd;
@@ -118,7 +119,14 @@ public:
     void BringWindowToTop();
     BOOL SetForegroundWindow();
     void Invalidate(BOOL bErase = TRUE);
+    void InvalidateRect(LPCRECT lpRect, BOOL bErase = TRUE);
     void UpdateWindow();
+    BOOL RedrawWindow(LPCRECT lpRectUpdate = nullptr, void *prgnUpdate = nullptr,
+                      UINT flags = 0);
+
+    // Drawing on the client area outside WM_PAINT.
+    CDC *GetDC();
+    int ReleaseDC(CDC *pDC);
 
     // Text, ids and relations.
     void SetWindowText(LPCTSTR lpszString);
@@ -139,6 +147,9 @@ public:
     BOOL ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
     CWnd *SetFocus();
     static CWnd *GetFocus();
+    static CWnd *GetActiveWindow();
+    // The next (or previous) control with WS_TABSTOP among this dialog's children after pCtl.
+    CWnd *GetNextDlgTabItem(CWnd *pWndCtl, BOOL bPrevious = FALSE) const;
     void DragAcceptFiles(BOOL bAccept = TRUE);
     BOOL IsDropTarget() const;
 
@@ -164,6 +175,23 @@ public:
     void OnDropFiles(HDROP hDropInfo);
     void OnSetFocus(CWnd *) { Default(); }
     void OnKillFocus(CWnd *) { Default(); }
+    BOOL OnEraseBkgnd(CDC *) { return BOOL(Default()); }
+    BOOL OnSetCursor(CWnd *, UINT, UINT) { return BOOL(Default()); }
+    void OnMouseHover(UINT, CPoint) { Default(); }
+    void OnMouseLeave() { Default(); }
+    BOOL OnMouseWheel(UINT, short, CPoint) { return BOOL(Default()); }
+    void OnEnable(BOOL) { Default(); }
+    void OnActivate(UINT, CWnd *, BOOL) { Default(); }
+    void OnCancelMode() { Default(); }
+    void OnSysColorChange() { Default(); }
+    UINT OnGetDlgCode() { return UINT(Default()); }
+    void OnMeasureItem(int, LPMEASUREITEMSTRUCT) { Default(); }
+    // Reflects an owner-drawn control's WM_DRAWITEM to the control (CButton::DrawItem).
+    void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
+
+    // A notification sent to the parent comes here first on the control that sent it; TRUE
+    // keeps it from the parent.
+    virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT *pResult);
 
     DECLARE_MESSAGE_MAP()
 
