@@ -576,7 +576,15 @@ HWND CWnd::Detach()
 BOOL CWnd::SubclassDlgItem(UINT nID, CWnd *pParent)
 {
     CWnd *item = pParent ? pParent->GetDlgItem(int(nID)) : nullptr;
-    return item ? Attach(item->m_hWnd) : FALSE;
+    return item ? SubclassWindow(item->m_hWnd) : FALSE;
+}
+
+BOOL CWnd::SubclassWindow(HWND hWnd)
+{
+    if (!Attach(hWnd))
+        return FALSE;
+    PreSubclassWindow();
+    return TRUE;
 }
 
 BOOL CWnd::PreCreateWindow(CREATESTRUCT &) { return TRUE; }

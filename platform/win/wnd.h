@@ -67,7 +67,9 @@ public:
     BOOL Attach(HWND hWnd);
     HWND Detach();
     BOOL SubclassDlgItem(UINT nID, CWnd *pParent);
-    BOOL SubclassWindow(HWND hWnd) { return Attach(hWnd); }
+    BOOL SubclassWindow(HWND hWnd);
+    // Called when a control is subclassed, before it receives any message through this object.
+    virtual void PreSubclassWindow() {}
 
     // Creation and destruction.
     virtual BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
