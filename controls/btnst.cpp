@@ -88,8 +88,8 @@ DWORD CButtonST::SetIconHandles(HICON hIconHover, HICON hIconAway)
     if (hIconAway == reinterpret_cast<HICON>(INT_PTR(-2)))
         icons[1] = hIconHover ? CreateGrayIcon(hIconHover) : nullptr;
     for (int i = 0; i < 2; ++i) {
-        if (!icons[i])
-            continue;
+        if (!icons[i] && i == 1)
+            continue; // the second icon is optional
         ICONINFO ii{};
         if (!::GetIconInfo(icons[i], &ii)) {
             for (int j = i; j < 2; ++j)
@@ -127,8 +127,8 @@ DWORD CButtonST::SetBitmapImages(HBITMAP hBitmapHover, COLORREF crTransHover,
     HBITMAP bitmaps[2] = {hBitmapHover, hBitmapAway};
     COLORREF colours[2] = {crTransHover, crTransAway};
     for (int i = 0; i < 2; ++i) {
-        if (!bitmaps[i])
-            continue;
+        if (!bitmaps[i] && i == 1)
+            continue; // the second bitmap is optional
         BITMAP bm{};
         if (!::GetObject(bitmaps[i], sizeof bm, &bm)) {
             FreeImages(TRUE);

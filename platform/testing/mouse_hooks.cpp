@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <memory>
 
 #include "platform/win/messages.h"
 #include "platform/win/wnd_p.h"
@@ -41,8 +42,14 @@ void SimulateMouse(HWND hWnd, UINT message, POINT pt)
         break;
     }
     buttons = held;
-    QMouseEvent e(type, local, global, button, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
+    // Each event gets its own address and time stamp: the layer's input filter tells a new
+    // event from one that the toolkit hands on to a parent by these.
+    static std::unique_ptr<QMouseEvent> previous;
+    static quint64 time = 1000;
+    auto e = std::make_unique<QMouseEvent>(type, local, global, button, buttons, Qt::NoModifier);
+    e->setTimestamp(++time);
+    QCoreApplication::sendEvent(w, e.get());
+    previous = std::move(e);
 }
 
 void SimulateMouseLeave(HWND hWnd)

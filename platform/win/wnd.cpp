@@ -1371,7 +1371,22 @@ BOOL SetCursorPos(int x, int y)
 
 HWND WindowFromPoint(POINT point)
 {
-    return HandleOf(QApplication::widgetAt(QPoint(point.x, point.y)));
+    // Visible top-level windows by their geometry (the active one first), then the deepest
+    // child under the point; this works the same without a window system.
+    const QPoint global(point.x, point.y);
+    QList<QWidget *> tops = QApplication::topLevelWidgets();
+    if (QWidget *active = QApplication::activeWindow()) {
+        tops.removeAll(active);
+        tops.prepend(active);
+    }
+    for (QWidget *top : tops) {
+        if (!top->isVisible() || !top->frameGeometry().contains(global))
+            continue;
+        QWidget *child = top->childAt(top->mapFromGlobal(global));
+        if (HWND h = HandleOf(child ? child : top))
+            return h;
+    }
+    return nullptr;
 }
 
 CWnd *AfxWindowFromPoint(POINT point) { return CWnd::FromHandle(WindowFromPoint(point)); }
