@@ -26,5 +26,10 @@
 #define IDC_BUTTON_DELWORD 1130
 #define IDC_BUTTON_CLOSE 1131
 
+// Bitmaps of the seek bar: the played part, the rest, and the thumb's frames.
+#define IDB_SEEK_PLAYED 488
+#define IDB_SEEK_REST 489
+#define IDB_SEEK_THUMB 491
+
 // Icons.
 #define IDI_MAINFRAME 128

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/platform.h"
+#include "resources/bitmaps.h"
 #include "resources/resource.h"
 
 namespace {
@@ -63,4 +64,5 @@ void RegisterProgramResources()
     AfxRegisterStringTable(kStrings, std::size(kStrings));
     registerDialogs();
     registerMenus();
+    RegisterProgramBitmaps();
 }

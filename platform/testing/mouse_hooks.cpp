@@ -67,9 +67,14 @@ void SimulateWheel(HWND hWnd, POINT pt, int delta)
     if (!w)
         return;
     const QPointF local(pt.x, pt.y);
-    QWheelEvent e(local, w->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton,
-                  Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(w, &e);
+    static std::unique_ptr<QWheelEvent> previous;
+    static quint64 time = 1000000;
+    auto e = std::make_unique<QWheelEvent>(local, w->mapToGlobal(local), QPoint(),
+                                           QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                                           Qt::NoScrollPhase, false);
+    e->setTimestamp(++time);
+    QCoreApplication::sendEvent(w, e.get());
+    previous = std::move(e);
 }
 
 } // namespace afxtest
