@@ -130,8 +130,13 @@ using HDC = HDC__ *;
 #define IMAGE_CURSOR 2
 #define LR_DEFAULTCOLOR 0x0000
 
-// System colours. GetSysColor answers fixed values (listed in gdi.cpp), the same on every
-// desktop, so drawings and tests do not depend on the user's theme.
+// System colours. GetSysColor answers fixed values, the same on every desktop, so drawings and
+// tests do not depend on the user's theme (red, green, blue):
+//   BTNFACE, MENU, MENUBAR 240,240,240   BTNSHADOW 160,160,160   BTNHIGHLIGHT 255,255,255
+//   3DLIGHT 227,227,227   3DDKSHADOW 105,105,105   BTNTEXT, WINDOWTEXT, MENUTEXT 0,0,0
+//   WINDOW 255,255,255   HIGHLIGHT 0,120,215   HIGHLIGHTTEXT 255,255,255   GRAYTEXT 109,109,109
+//   INFOBK 255,255,225   INFOTEXT 0,0,0   HOTLIGHT 0,102,204   MENUHILIGHT 51,153,255
+//   the rest as in gdi.cpp; an unknown index answers 0.
 #define COLOR_SCROLLBAR 0
 #define COLOR_BACKGROUND 1
 #define COLOR_ACTIVECAPTION 2
