@@ -391,3 +391,106 @@ TEST(Tooltips, CallbackTextDelayWidthAndActivation)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Drawing, TextFormatsMeasureAndPlaceText)
+{
+    MemSurface s(120, 40, false);
+    s.dc.FillSolidRect(0, 0, 120, 40, kWhite);
+    const CSize extent = s.dc.GetTextExtent(CString("Wide"));
+    CRect calc(10, 5, 10, 5);
+    const int height = s.dc.DrawText("Wide", -1, calc, DT_SINGLELINE | DT_CALCRECT);
+    EXPECT_EQ(calc.Width(), extent.cx);
+    EXPECT_EQ(calc.Height(), height);
+    EXPECT_EQ(s.dc.GetPixel(12, 10), kWhite); // measuring draws nothing
+
+    // Centred on one line: ink only in the middle band, none at the edges.
+    s.dc.SetBkMode(TRANSPARENT);
+    s.dc.SetTextColor(kRed);
+    CRect box(0, 0, 120, 40);
+    s.dc.DrawText("&Wide", -1, box, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    int left = 120, right = -1, top = 40, bottom = -1;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 120; ++x)
+            if (s.dc.GetPixel(x, y) != kWhite) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, left);
+    EXPECT_NEAR((left + right) / 2, 60, 4);
+    EXPECT_NEAR((top + bottom) / 2, 20, 5);
+    EXPECT_LE(right - left + 1, extent.cx); // the prefix character is not drawn
+
+    // An opaque background fills behind the text.
+    s.dc.SetBkMode(OPAQUE);
+    s.dc.SetBkColor(kBlue);
+    s.dc.TextOut(0, 0, CString("W"));
+    EXPECT_EQ(s.dc.GetPixel(0, extent.cy - 1), kBlue);
+}
+
+TEST(ImageLists, BitmapsSplitIntoMaskedCells)
+{
+    MemSurface strip(8, 4, false);
+    strip.dc.FillSolidRect(0, 0, 8, 4, RGB(192, 192, 192));
+    strip.dc.FillSolidRect(1, 1, 2, 2, kRed);
+    strip.dc.FillSolidRect(5, 1, 2, 2, kBlue);
+    strip.dc.SelectObject(strip.old); // deselect before adding
+    CImageList list;
+    ASSERT_TRUE(list.Create(4, 4, ILC_MASK | ILC_COLOR32, 2, 0));
+    EXPECT_EQ(list.Add(&strip.bitmap, RGB(192, 192, 192)), 0);
+    EXPECT_EQ(list.GetImageCount(), 2);
+    strip.old = strip.dc.SelectObject(&strip.bitmap);
+
+    MemSurface target(4, 4, false);
+    target.dc.FillSolidRect(0, 0, 4, 4, kGreen);
+    ASSERT_TRUE(list.Draw(&target.dc, 1, CPoint(0, 0), ILD_TRANSPARENT));
+    EXPECT_EQ(target.dc.GetPixel(0, 0), kGreen);
+    EXPECT_EQ(target.dc.GetPixel(1, 1), kBlue);
+    HICON icon = list.ExtractIcon(0);
+    ASSERT_NE(icon, nullptr);
+    target.dc.DrawIcon(0, 0, icon);
+    EXPECT_EQ(target.dc.GetPixel(2, 2), kRed);
+    DestroyIcon(icon);
+    EXPECT_EQ(list.ExtractIcon(2), nullptr);
+}
+
+TEST(Registry, ValuesRoundTripAndMissingKeysFailToOpen)
+{
+    HKEY key = nullptr;
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Quill\\Missing", 0, KEY_READ, &key),
+              ERROR_FILE_NOT_FOUND);
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Quill\\Test", 0, nullptr, 0,
+                             KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const char text[] = "值 value";
+    RegSetValueEx(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE *>(text), sizeof text);
+    DWORD number = 42;
+    RegSetValueEx(key, "n", 0, REG_DWORD, reinterpret_cast<const BYTE *>(&number), 4);
+    RegCloseKey(key);
+
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Quill\\Test", 0, KEY_READ, &key),
+              ERROR_SUCCESS);
+    char buffer[8];
+    DWORD size = sizeof buffer, type = 0;
+    EXPECT_EQ(RegQueryValueEx(key, nullptr, nullptr, &type, reinterpret_cast<BYTE *>(buffer),
+                              &size),
+              ERROR_MORE_DATA);
+    EXPECT_EQ(size, sizeof text);
+    char big[64];
+    size = sizeof big;
+    ASSERT_EQ(RegQueryValueEx(key, nullptr, nullptr, &type, reinterpret_cast<BYTE *>(big), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(type, DWORD(REG_SZ));
+    EXPECT_STREQ(big, text);
+    DWORD read = 0;
+    size = sizeof read;
+    ASSERT_EQ(RegQueryValueEx(key, "N", nullptr, &type, reinterpret_cast<BYTE *>(&read), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(read, 42u);
+    EXPECT_EQ(RegQueryValueEx(key, "absent", nullptr, nullptr, nullptr, nullptr),
+              ERROR_FILE_NOT_FOUND);
+    RegCloseKey(key);
+}
+
+} // namespace
