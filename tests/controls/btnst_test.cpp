@@ -251,6 +251,11 @@ TEST(ButtonST, BitmapsLeaveTheirTransparentColourShowingTheBackground)
     // Centred at (17, 7).
     EXPECT_EQ(canvas.dc.GetPixel(17, 7), RGB(0, 200, 0));
     EXPECT_EQ(canvas.dc.GetPixel(19, 9), RGB(0, 0, 255));
+    // Disabled: embossed, the image's ink in shadow with a highlight below and right.
+    canvas.Draw(f.button, ODS_DISABLED);
+    EXPECT_EQ(canvas.dc.GetPixel(19, 9), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(canvas.dc.GetPixel(21, 11), GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(canvas.dc.GetPixel(17, 7), RGB(0, 200, 0));
 }
 
 TEST(ButtonST, AddressIsCutAtTwoHundredFiftyNineCharactersAndOpenedMaximised)
