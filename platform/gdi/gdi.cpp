@@ -438,12 +438,6 @@ QImage &WindowSurface(HWND hWnd)
     return s;
 }
 
-void DropWindowSurface(HWND hWnd)
-{
-    if (WndRecord *rec = Record(hWnd))
-        rec->surface = QImage();
-}
-
 } // namespace afx
 
 using namespace afx;

@@ -93,7 +93,6 @@ void FreeDC(HDC h);
 
 // The persistent image a window's contexts draw on; the paint event puts it on the window.
 QImage &WindowSurface(HWND hWnd);
-void DropWindowSurface(HWND hWnd);
 
 // Paints a window through its message map (WM_ERASEBKGND, WM_PAINT, or WM_DRAWITEM for an
 // owner-drawn button); false when the toolkit paints it itself.
