@@ -32,6 +32,11 @@
 #define IDC_EDIT_MSGFOCUS 1023
 #define IDC_BUTTON_CLOSEMSG 1108
 
+// Bitmaps of the seek bar: the played part, the rest, and the thumb's frames.
+#define IDB_SEEK_PLAYED 488
+#define IDB_SEEK_REST 489
+#define IDB_SEEK_THUMB 491
+
 // Icons.
 #define IDI_MAINFRAME 128
 #define IDI_CLOSEMSG 447

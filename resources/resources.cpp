@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "resources/icons.h"
+#include "resources/bitmaps.h"
 #include "resources/resource.h"
 
 namespace {
@@ -98,4 +99,5 @@ void RegisterProgramResources()
     registerDialogs();
     registerMenus();
     RegisterProgramIcons();
+    RegisterProgramBitmaps();
 }

@@ -72,6 +72,7 @@ public:
     void OffsetRect(int dx, int dy) { left += dx, right += dx, top += dy, bottom += dy; }
     void InflateRect(int dx, int dy) { left -= dx, right += dx, top -= dy, bottom += dy; }
     void DeflateRect(int dx, int dy) { InflateRect(-dx, -dy); }
+    void CopyRect(LPCRECT r) { *static_cast<RECT *>(this) = *r; }
     void NormalizeRect()
     {
         if (left > right) std::swap(left, right);

@@ -212,6 +212,16 @@ BOOL CProfileStore::DeleteEntry(LPCTSTR section, LPCTSTR entry)
     return WriteString(section, entry, nullptr);
 }
 
+BOOL CProfileStore::HasSection(LPCTSTR section) const
+{
+    std::lock_guard lock(m_mutex);
+    std::string name = GbkToUtf8(section != nullptr ? section : "");
+    for (const Section &s : m_sections)
+        if (SameIgnoringCase(s.name, name) && !s.entries.empty())
+            return TRUE;
+    return FALSE;
+}
+
 std::string CProfileStore::GetFilePath() const
 {
     std::lock_guard lock(m_mutex);

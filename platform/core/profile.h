@@ -27,6 +27,8 @@ public:
     BOOL WriteInt(LPCTSTR section, LPCTSTR entry, int nValue);
     BOOL WriteString(LPCTSTR section, LPCTSTR entry, LPCTSTR value);
     BOOL DeleteEntry(LPCTSTR section, LPCTSTR entry);
+    // The section exists (it has at least one entry).
+    BOOL HasSection(LPCTSTR section) const;
 
     // The file in use (UTF-8 system path), empty before SetKey.
     std::string GetFilePath() const;

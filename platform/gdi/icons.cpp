@@ -5,22 +5,18 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_p.h"
 #include "platform/gdi/icons_p.h"
 
 namespace afx {
 namespace {
 
-struct IconRecord
-{
-    UINT id = 0;
-    QIcon icon;
-};
-
 struct Registry
 {
     std::mutex mutex;
     std::map<UINT, AfxIconResource> resources;
-    std::map<UINT, std::unique_ptr<IconRecord>> loaded;
+    std::map<UINT, HICON> loaded;
 };
 
 Registry &registry()
@@ -29,25 +25,9 @@ Registry &registry()
     return r;
 }
 
-IconRecord *RecordOf(HICON hIcon)
-{
-    if (hIcon == nullptr)
-        return nullptr;
-    Registry &r = registry();
-    std::lock_guard lock(r.mutex);
-    for (auto &[id, record] : r.loaded)
-        if (reinterpret_cast<HICON>(record.get()) == hIcon)
-            return record.get();
-    return nullptr;
-}
-
 } // namespace
 
-QIcon IconOf(HICON hIcon)
-{
-    IconRecord *record = RecordOf(hIcon);
-    return record ? record->icon : QIcon();
-}
+QIcon IconOf(HICON hIcon) { return QIconOf(hIcon); }
 
 } // namespace afx
 
@@ -60,28 +40,39 @@ void AfxRegisterIcon(const AfxIconResource &icon)
     r.resources[icon.nID] = icon;
 }
 
+// A registered icon becomes a shared icon of the drawing layer the first time it is loaded; an
+// id registered with the drawing layer's own resources (drawn by code) is loaded from there.
 HICON AfxLoadIcon(UINT nID)
 {
     Registry &r = registry();
     std::lock_guard lock(r.mutex);
     if (auto it = r.loaded.find(nID); it != r.loaded.end())
-        return reinterpret_cast<HICON>(it->second.get());
-    auto res = r.resources.find(nID);
-    if (res == r.resources.end())
-        return nullptr;
-    auto record = std::make_unique<IconRecord>();
-    record->id = nID;
-    QIcon fallback = res->second.xpm ? QIcon(QPixmap(res->second.xpm)) : QIcon();
-    record->icon = res->second.lpszThemeName
-                       ? QIcon::fromTheme(QString::fromLatin1(res->second.lpszThemeName), fallback)
-                       : fallback;
-    HICON handle = reinterpret_cast<HICON>(record.get());
-    r.loaded[nID] = std::move(record);
+        return it->second;
+    HICON handle = nullptr;
+    if (auto res = r.resources.find(nID); res != r.resources.end()) {
+        QIcon fallback = res->second.xpm ? QIcon(QPixmap(res->second.xpm)) : QIcon();
+        QIcon icon = res->second.lpszThemeName
+                         ? QIcon::fromTheme(QString::fromLatin1(res->second.lpszThemeName),
+                                            fallback)
+                         : fallback;
+        if (!icon.isNull())
+            handle = MakeSharedIcon(icon.pixmap(32, 32).toImage());
+    } else {
+        handle = LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(nID));
+    }
+    if (handle)
+        r.loaded[nID] = handle;
     return handle;
 }
 
 UINT AfxIconResourceId(HICON hIcon)
 {
-    IconRecord *record = RecordOf(hIcon);
-    return record ? record->id : 0;
+    if (hIcon == nullptr)
+        return 0;
+    Registry &r = registry();
+    std::lock_guard lock(r.mutex);
+    for (auto &[id, handle] : r.loaded)
+        if (handle == hIcon)
+            return id;
+    return 0;
 }

@@ -24,7 +24,7 @@
 // - LineScroll stops where the last line reaches the bottom of the window.
 
 #include "platform/core/cstring.h"
-#include "platform/win/dc.h"
+#include "platform/gdi/gdi.h"
 #include "platform/win/docview.h"
 #include "platform/win/wnd.h"
 

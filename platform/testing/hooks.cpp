@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QToolTip>
 #include <QImage>
 #include <QScreen>
 #include <QWindow>
@@ -58,11 +57,6 @@ void ProcessEvents()
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
-}
-
-CString ShownToolTip()
-{
-    return QToolTip::isVisible() ? Utf8ToGbk(QToolTip::text().toStdString()) : CString();
 }
 
 COLORREF WindowPixel(HWND hWnd, int x, int y)

@@ -212,3 +212,39 @@ public:                                                                         
 #define ON_WM_GETMINMAXINFO()                                                                      \
     {WM_GETMINMAXINFO, 0, 0, 0,                                                                    \
      AFX_THUNK(self->OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO *>(_m.lParam)); return 0;)},
+#define ON_WM_ERASEBKGND()                                                                         \
+    {WM_ERASEBKGND, 0, 0, 0,                                                                       \
+     AFX_THUNK(return self->OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(_m.wParam)));)},
+#define ON_WM_SETCURSOR()                                                                          \
+    {WM_SETCURSOR, 0, 0, 0,                                                                        \
+     AFX_THUNK(return self->OnSetCursor(CWnd::FromHandle(reinterpret_cast<HWND>(_m.wParam)),        \
+                                        LOWORD(_m.lParam), HIWORD(_m.lParam));)},
+#define ON_WM_ENABLE() {WM_ENABLE, 0, 0, 0, AFX_THUNK(self->OnEnable(BOOL(_m.wParam)); return 0;)},
+#define ON_WM_ACTIVATE()                                                                           \
+    {WM_ACTIVATE, 0, 0, 0,                                                                         \
+     AFX_THUNK(self->OnActivate(LOWORD(_m.wParam),                                                 \
+                                CWnd::FromHandle(reinterpret_cast<HWND>(_m.lParam)),               \
+                                BOOL(HIWORD(_m.wParam)));                                          \
+               return 0;)},
+#define ON_WM_CANCELMODE() {WM_CANCELMODE, 0, 0, 0, AFX_THUNK(self->OnCancelMode(); return 0;)},
+#define ON_WM_SYSCOLORCHANGE()                                                                     \
+    {WM_SYSCOLORCHANGE, 0, 0, 0, AFX_THUNK(self->OnSysColorChange(); return 0;)},
+#define ON_WM_GETDLGCODE() {WM_GETDLGCODE, 0, 0, 0, AFX_THUNK(return self->OnGetDlgCode();)},
+#define ON_WM_DRAWITEM()                                                                           \
+    {WM_DRAWITEM, 0, 0, 0,                                                                         \
+     AFX_THUNK(self->OnDrawItem(int(_m.wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(_m.lParam));    \
+               return 0;)},
+#define ON_WM_MEASUREITEM()                                                                        \
+    {WM_MEASUREITEM, 0, 0, 0,                                                                      \
+     AFX_THUNK(self->OnMeasureItem(int(_m.wParam),                                                 \
+                                   reinterpret_cast<LPMEASUREITEMSTRUCT>(_m.lParam));              \
+               return 0;)},
+// A notification reflected to the control that sent it. The _EX form's handler answers TRUE to
+// keep it from the parent; the plain form always keeps it.
+#define ON_CONTROL_REFLECT(code, memberFxn)                                                        \
+    {WM_REFLECT_BASE + WM_COMMAND, (UINT)(code), 0, 0,                                             \
+     AFX_THUNK((self->*(memberFxn))(); return TRUE;)},
+#define ON_CONTROL_REFLECT_EX(code, memberFxn)                                                     \
+    {WM_REFLECT_BASE + WM_COMMAND, (UINT)(code), 0, 0,                                             \
+     AFX_THUNK(return (self->*(memberFxn))();)},
+#define ON_BN_CLICKED_REFLECT_EX(memberFxn) ON_CONTROL_REFLECT_EX(BN_CLICKED, memberFxn)

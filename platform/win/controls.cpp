@@ -34,12 +34,31 @@ std::string lowerName(const char *name)
     return s;
 }
 
+bool ownerDrawn(const QWidget *w)
+{
+    WndRecord *rec = Record(HandleOf(w));
+    return rec && (rec->style & BS_TYPEMASK) == BS_OWNERDRAW;
+}
+
+// A check box made owner-drawn after its creation is pressed anywhere on its face.
+class CheckBoxWidget : public QCheckBox
+{
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    bool hitButton(const QPoint &pos) const override
+    {
+        return ownerDrawn(this) ? rect().contains(pos) : QCheckBox::hitButton(pos);
+    }
+};
+
 QWidget *makeButton(const CREATESTRUCT &cs, QWidget *parent)
 {
     switch (cs.style & BS_TYPEMASK) {
     case BS_CHECKBOX:
     case BS_AUTOCHECKBOX:
-        return new QCheckBox(parent);
+        return new CheckBoxWidget(parent);
     case BS_RADIOBUTTON:
     case BS_AUTORADIOBUTTON:
         return new QRadioButton(parent);
@@ -101,6 +120,7 @@ void registerStandardClasses()
     factories()["static"] = makeStatic;
     factories()["combobox"] = makeComboBox;
     RegisterRichEditClasses();
+    factories()["msctls_trackbar32"] = MakeTrackbar;
 }
 
 } // namespace

@@ -29,6 +29,10 @@ public:
     // Shows the icon on the button (scaled to fit inside it); returns the previous one.
     HICON SetIcon(HICON hIcon);
     HICON GetIcon() const;
+    UINT GetButtonStyle() const { return UINT(GetStyle() & 0xFFFF); }
+    // An owner-drawn button (BS_OWNERDRAW) paints through DrawItem, which its parent's
+    // WM_DRAWITEM reaches by reflection.
+    virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) { (void)lpDrawItemStruct; }
 };
 
 class CStatic : public CWnd

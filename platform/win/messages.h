@@ -19,7 +19,9 @@
 #define WM_PAINT 0x000F
 #define WM_CLOSE 0x0010
 #define WM_ERASEBKGND 0x0014
+#define WM_SYSCOLORCHANGE 0x0015
 #define WM_SHOWWINDOW 0x0018
+#define WM_CANCELMODE 0x001F
 #define WM_SETCURSOR 0x0020
 #define WM_MOUSEACTIVATE 0x0021
 #define WM_GETMINMAXINFO 0x0024
@@ -32,6 +34,12 @@
 #define WM_CONTEXTMENU 0x007B
 #define WM_NCCREATE 0x0081
 #define WM_NCDESTROY 0x0082
+#define WM_GETDLGCODE 0x0087
+#define BM_GETCHECK 0x00F0
+#define BM_SETCHECK 0x00F1
+#define BM_GETSTATE 0x00F2
+#define BM_SETSTATE 0x00F3
+#define BM_SETSTYLE 0x00F4
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
 #define WM_CHAR 0x0102
@@ -62,6 +70,8 @@
 #define WM_MOUSELEAVE 0x02A3
 #define WM_COPY 0x0301
 #define WM_USER 0x0400
+// Notifications a parent reflects back to the control that sent them.
+#define WM_REFLECT_BASE 0xBC00
 #define WM_APP 0x8000
 
 // Control notifications carried by WM_COMMAND (high word of wParam).
@@ -77,6 +87,19 @@
 #define CBN_DROPDOWN 7
 #define LBN_SELCHANGE 1
 #define LBN_DBLCLK 2
+
+// WM_ACTIVATE states, WM_SETCURSOR hit codes, WM_GETDLGCODE answers.
+#define WA_INACTIVE 0
+#define WA_ACTIVE 1
+#define WA_CLICKACTIVE 2
+#define HTCLIENT 1
+#define DLGC_WANTARROWS 0x0001
+#define DLGC_WANTTAB 0x0002
+#define DLGC_WANTALLKEYS 0x0004
+#define DLGC_WANTCHARS 0x0080
+#define DLGC_DEFPUSHBUTTON 0x0010
+#define DLGC_UNDEFPUSHBUTTON 0x0020
+#define DLGC_BUTTON 0x2000
 
 // Command routing codes.
 #define CN_COMMAND 0
@@ -161,6 +184,7 @@
 #define BS_OWNERDRAW 0x0000000BL
 #define BS_TYPEMASK 0x0000000FL
 #define BS_ICON 0x00000040L
+#define BST_INDETERMINATE 2
 
 #define SS_LEFT 0x00000000L
 #define SS_CENTER 0x00000001L

@@ -65,3 +65,12 @@ HINSTANCE ShellExecute(HWND, LPCTSTR lpOperation, LPCTSTR lpFile, LPCTSTR lpPara
     return result(QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? 42
                                                                                           : SE_ERR_FNF);
 }
+
+BOOL ShellExecuteEx(LPSHELLEXECUTEINFO info)
+{
+    if (!info || info->cbSize != sizeof(SHELLEXECUTEINFO))
+        return FALSE;
+    info->hInstApp = ShellExecute(info->hwnd, info->lpVerb, info->lpFile, info->lpParameters,
+                                  info->lpDirectory, info->nShow);
+    return reinterpret_cast<INT_PTR>(info->hInstApp) > 32;
+}

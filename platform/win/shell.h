@@ -10,3 +10,23 @@
 // Returns a value above 32 on success, as the original does.
 HINSTANCE ShellExecute(HWND hwnd, LPCTSTR lpOperation, LPCTSTR lpFile, LPCTSTR lpParameters,
                        LPCTSTR lpDirectory, int nShowCmd);
+
+#define SEE_MASK_DEFAULT 0x00000000
+#define SEE_MASK_FLAG_NO_UI 0x00000400
+
+struct SHELLEXECUTEINFO
+{
+    DWORD cbSize;
+    ULONG fMask;
+    HWND hwnd;
+    LPCTSTR lpVerb;
+    LPCTSTR lpFile;
+    LPCTSTR lpParameters;
+    LPCTSTR lpDirectory;
+    int nShow;
+    HINSTANCE hInstApp;
+};
+using LPSHELLEXECUTEINFO = SHELLEXECUTEINFO *;
+
+// The same as ShellExecute; hInstApp receives its result. TRUE on success.
+BOOL ShellExecuteEx(LPSHELLEXECUTEINFO pExecInfo);

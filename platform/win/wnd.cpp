@@ -1,6 +1,8 @@
 #include "platform/win/wnd.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -19,7 +21,9 @@
 #include "platform/core/codepage.h"
 #include "platform/core/paths.h"
 #include "platform/core/trace.h"
+#include "platform/gdi/gdi_p.h"
 #include "platform/testing/hooks.h"
+#include "platform/win/controls.h"
 #include "platform/win/keys_p.h"
 #include "platform/win/wnd_p.h"
 
@@ -38,6 +42,15 @@ UINT_PTR nextHandle = 0x10000;
 
 // The toolkit's own processing was asked for by the handler of the current input message.
 bool defaultRequested = false;
+
+// The input message being dispatched from the toolkit: Default() for it lets the toolkit do its
+// own processing; for any other message Default() runs DefWindowProc.
+HWND toolkitInputWnd = nullptr;
+UINT toolkitInputMessage = 0;
+
+// The last pointer position seen (screen coordinates).
+QPoint lastCursorPos;
+bool haveCursorPos = false;
 
 } // namespace
 
@@ -214,6 +227,8 @@ bool translateInput(QObject *obj, QEvent *e, HWND hWnd, MSG &msg)
         msg.wParam = mouseFlags(me->buttons(), me->modifiers());
         msg.lParam = MAKELPARAM(pos.x(), pos.y());
         QPoint g = me->globalPosition().toPoint();
+        lastCursorPos = g;
+        haveCursorPos = true;
         msg.ptX = g.x();
         msg.ptY = g.y();
         return true;
@@ -285,6 +300,25 @@ public:
         case QEvent::MouseMove:
         case QEvent::Wheel:
             return input(obj, e);
+        case QEvent::Paint:
+            return paint(obj);
+        case QEvent::Leave:
+            if (HWND h = HandleOf(obj); h && Widget(h) == obj)
+                NoteMouseLeave(h);
+            return false;
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            return focus(obj, e);
+        case QEvent::EnabledChange:
+            if (HWND h = HandleOf(obj); h && Widget(h) == obj)
+                ::SendMessage(h, WM_ENABLE, static_cast<QWidget *>(obj)->isEnabled(), 0);
+            return false;
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+            if (HWND h = HandleOf(obj); h && Widget(h) == obj)
+                ::SendMessage(h, WM_ACTIVATE,
+                              e->type() == QEvent::WindowActivate ? WA_ACTIVE : WA_INACTIVE, 0);
+            return false;
         case QEvent::DragEnter:
         case QEvent::DragMove:
             return dragEnter(obj, static_cast<QDropEvent *>(e));
@@ -337,9 +371,54 @@ private:
         }
         if (!Record(hWnd))
             return true;
+        if (msg.message == WM_MOUSEMOVE) {
+            setCursor(hWnd);
+            NoteMouseMove(hWnd, QPoint(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)));
+            if (!Record(hWnd))
+                return true;
+        }
         defaultRequested = false;
+        HWND savedWnd = std::exchange(toolkitInputWnd, hWnd);
+        UINT savedMessage = std::exchange(toolkitInputMessage, msg.message);
         const bool handled = dispatchInput(hWnd, msg, e);
+        toolkitInputWnd = savedWnd;
+        toolkitInputMessage = savedMessage;
         return handled && !defaultRequested;
+    }
+
+    // WM_SETCURSOR before each move: a window that answers FALSE gets its default cursor.
+    static void setCursor(HWND hWnd)
+    {
+        WndRecord *rec = Record(hWnd);
+        if (!rec || !rec->owner || !rec->owner->FindMessageEntry(WM_SETCURSOR, 0, 0))
+            return;
+        QPointer<QWidget> widget = ClientWidget(hWnd);
+        QPointer<QWidget> saved = std::exchange(cursorTarget, widget);
+        LRESULT set = ::SendMessage(hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hWnd),
+                                    MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        if (!set && widget)
+            widget->unsetCursor();
+        cursorTarget = saved;
+    }
+
+    static bool paint(QObject *obj)
+    {
+        auto *w = qobject_cast<QWidget *>(obj);
+        HWND hWnd = HandleOf(obj);
+        if (!w || !hWnd || ClientWidget(hWnd) != w)
+            return false;
+        return PaintWindow(hWnd, w);
+    }
+
+    static bool focus(QObject *obj, QEvent *e)
+    {
+        HWND hWnd = HandleOf(obj);
+        if (!hWnd || Widget(hWnd) != obj)
+            return false;
+        HWND other = HandleOf(QApplication::focusWidget());
+        ::SendMessage(hWnd, e->type() == QEvent::FocusIn ? WM_SETFOCUS : WM_KILLFOCUS,
+                      reinterpret_cast<WPARAM>(other == hWnd ? nullptr : other), 0);
+        return false;
     }
 
     static bool dispatchInput(HWND hWnd, const MSG &msg, QEvent *e)
@@ -518,7 +597,15 @@ HWND CWnd::Detach()
 BOOL CWnd::SubclassDlgItem(UINT nID, CWnd *pParent)
 {
     CWnd *item = pParent ? pParent->GetDlgItem(int(nID)) : nullptr;
-    return item ? Attach(item->m_hWnd) : FALSE;
+    return item ? SubclassWindow(item->m_hWnd) : FALSE;
+}
+
+BOOL CWnd::SubclassWindow(HWND hWnd)
+{
+    if (!Attach(hWnd))
+        return FALSE;
+    PreSubclassWindow();
+    return TRUE;
 }
 
 BOOL CWnd::PreCreateWindow(CREATESTRUCT &) { return TRUE; }
@@ -610,6 +697,7 @@ BOOL CWnd::DestroyWindow()
         delete timer;
     const bool generic = rec->ownerIsGeneric;
     CWnd *owner = rec->owner;
+    ForgetMouseTracking(h);
     registry().erase(reinterpret_cast<UINT_PTR>(h));
     if (widget) {
         widget->setProperty(kHandleProperty, QVariant());
@@ -663,6 +751,10 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT *pResult
     } else if (const AFX_MSGMAP_ENTRY *e = FindMessageEntry(message, 0, 0)) {
         result = e->pfn(this, AFX_MSGCALL{message, wParam, lParam, 0, nullptr, nullptr});
         handled = TRUE;
+    } else if (message == WM_DRAWITEM) {
+        OnDrawItem(int(wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+        result = TRUE;
+        handled = TRUE;
     }
     if (pResult)
         *pResult = result;
@@ -673,8 +765,36 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     UINT nID = LOWORD(wParam);
     int nCode = HIWORD(wParam);
-    (void)lParam;
+    // A control's notification goes to the control first (reflection).
+    if (CWnd *child = FromHandle(reinterpret_cast<HWND>(lParam)); child && child != this) {
+        LRESULT result = 0;
+        if (child->OnChildNotify(WM_COMMAND, wParam, lParam, &result))
+            return TRUE;
+    }
     return OnCmdMsg(nID, nCode, nullptr, nullptr);
+}
+
+BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM, LRESULT *pResult)
+{
+    if (message != WM_COMMAND)
+        return FALSE;
+    const AFX_MSGMAP_ENTRY *e = FindMessageEntry(WM_REFLECT_BASE + WM_COMMAND, HIWORD(wParam), 0);
+    if (!e)
+        return FALSE;
+    HWND self = m_hWnd;
+    LRESULT r = e->pfn(this, AFX_MSGCALL{WM_REFLECT_BASE + WM_COMMAND, wParam, 0, LOWORD(wParam),
+                                         nullptr, nullptr});
+    if (pResult)
+        *pResult = r;
+    return Record(self) ? BOOL(r != 0) : TRUE;
+}
+
+void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT lpDrawItemStruct)
+{
+    if (!lpDrawItemStruct || lpDrawItemStruct->CtlType != ODT_BUTTON)
+        return;
+    if (auto *button = dynamic_cast<CButton *>(FromHandle(lpDrawItemStruct->hwndItem)))
+        button->DrawItem(lpDrawItemStruct);
 }
 
 BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT *pResult)
@@ -722,6 +842,13 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_DROPFILES:
         return 0;
+    case WM_PAINT:
+        NotePaintDefault();
+        return 0;
+    case WM_ERASEBKGND:
+        return TRUE;
+    case WM_SETCURSOR:
+        return FALSE;
     default:
         afx::defaultRequested = true;
         return 0;
@@ -730,8 +857,12 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CWnd::Default()
 {
-    afx::defaultRequested = true;
-    return 0;
+    if (m_currentMsg.hwnd == afx::toolkitInputWnd && m_currentMsg.message == afx::toolkitInputMessage
+        && m_currentMsg.hwnd) {
+        afx::defaultRequested = true;
+        return 0;
+    }
+    return DefWindowProc(m_currentMsg.message, m_currentMsg.wParam, m_currentMsg.lParam);
 }
 
 BOOL CWnd::PreTranslateMessage(MSG *) { return FALSE; }
@@ -991,9 +1122,46 @@ void CWnd::Invalidate(BOOL)
         w->update();
 }
 
+void CWnd::InvalidateRect(LPCRECT lpRect, BOOL)
+{
+    QWidget *w = ClientWidget(m_hWnd);
+    if (!w)
+        return;
+    if (lpRect)
+        w->update(lpRect->left, lpRect->top, lpRect->right - lpRect->left,
+                  lpRect->bottom - lpRect->top);
+    else
+        w->update();
+}
+
+BOOL CWnd::RedrawWindow(LPCRECT, void *, UINT)
+{
+    if (!Widget(m_hWnd))
+        return FALSE;
+    UpdateWindow();
+    return TRUE;
+}
+
+CDC *CWnd::GetDC() { return new CClientDC(this); }
+
+int CWnd::ReleaseDC(CDC *pDC)
+{
+    if (!pDC)
+        return 0;
+    delete pDC;
+    return 1;
+}
+
 void CWnd::UpdateWindow()
 {
-    if (QWidget *w = Widget(m_hWnd))
+    // The paint message is handled now, as on the original platform; the toolkit shows the
+    // result at its next paint.
+    QWidget *w = Widget(m_hWnd);
+    if (!w)
+        return;
+    if (RenderWindow(m_hWnd))
+        ClientWidget(m_hWnd)->update();
+    else
         w->repaint();
 }
 
@@ -1153,6 +1321,26 @@ CWnd *CWnd::SetFocus()
 
 CWnd *CWnd::GetFocus() { return FromHandle(HandleOf(QApplication::focusWidget())); }
 
+CWnd *CWnd::GetActiveWindow() { return FromHandle(HandleOf(QApplication::activeWindow())); }
+
+CWnd *CWnd::GetNextDlgTabItem(CWnd *pWndCtl, BOOL bPrevious) const
+{
+    std::vector<HWND> stops;
+    for (HWND child : Children(m_hWnd)) {
+        CWnd *c = FromHandle(child);
+        if (c && (c->GetStyle() & WS_TABSTOP) && c->IsWindowVisible() && c->IsWindowEnabled())
+            stops.push_back(child);
+    }
+    if (stops.empty())
+        return nullptr;
+    auto it = std::find(stops.begin(), stops.end(), pWndCtl ? pWndCtl->m_hWnd : nullptr);
+    if (it == stops.end())
+        return FromHandle(bPrevious ? stops.back() : stops.front());
+    std::ptrdiff_t i = it - stops.begin();
+    std::ptrdiff_t n = std::ptrdiff_t(stops.size());
+    return FromHandle(stops[size_t((i + (bPrevious ? n - 1 : 1)) % n)]);
+}
+
 void CWnd::DragAcceptFiles(BOOL bAccept)
 {
     if (QWidget *w = Widget(m_hWnd))
@@ -1194,6 +1382,45 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
     CWnd *w = CWnd::FromHandle(hWnd);
     return w ? w->ShowWindow(nCmdShow) : FALSE;
 }
+
+BOOL GetCursorPos(LPPOINT lpPoint)
+{
+    if (!lpPoint)
+        return FALSE;
+    QPoint p = haveCursorPos ? lastCursorPos : QCursor::pos();
+    *lpPoint = POINT{p.x(), p.y()};
+    return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y)
+{
+    lastCursorPos = QPoint(x, y);
+    haveCursorPos = true;
+    QCursor::setPos(x, y);
+    return TRUE;
+}
+
+HWND WindowFromPoint(POINT point)
+{
+    // Visible top-level windows by their geometry (the active one first), then the deepest
+    // child under the point; this works the same without a window system.
+    const QPoint global(point.x, point.y);
+    QList<QWidget *> tops = QApplication::topLevelWidgets();
+    if (QWidget *active = QApplication::activeWindow()) {
+        tops.removeAll(active);
+        tops.prepend(active);
+    }
+    for (QWidget *top : tops) {
+        if (!top->isVisible() || !top->frameGeometry().contains(global))
+            continue;
+        QWidget *child = top->childAt(top->mapFromGlobal(global));
+        if (HWND h = HandleOf(child ? child : top))
+            return h;
+    }
+    return nullptr;
+}
+
+CWnd *AfxWindowFromPoint(POINT point) { return CWnd::FromHandle(WindowFromPoint(point)); }
 
 int GetSystemMetrics(int nIndex)
 {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/cstring.h"
+#include "platform/gdi/gdi.h"
 #include "platform/win/cmdtarget.h"
 
 class CWnd;
@@ -66,7 +67,9 @@ public:
     BOOL Attach(HWND hWnd);
     HWND Detach();
     BOOL SubclassDlgItem(UINT nID, CWnd *pParent);
-    BOOL SubclassWindow(HWND hWnd) { return Attach(hWnd); }
+    BOOL SubclassWindow(HWND hWnd);
+    // Called when a control is subclassed, before it receives any message through this object.
+    virtual void PreSubclassWindow() {}
 
     // Creation and destruction.
     virtual BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
@@ -118,8 +121,12 @@ public:
     void BringWindowToTop();
     BOOL SetForegroundWindow();
     void Invalidate(BOOL bErase = TRUE);
+    void InvalidateRect(LPCRECT lpRect, BOOL bErase = TRUE);
     void UpdateWindow();
-    // The window's screen context; give it back with ReleaseDC.
+    BOOL RedrawWindow(LPCRECT lpRectUpdate = nullptr, void *prgnUpdate = nullptr,
+                      UINT flags = 0);
+
+    // Drawing on the client area outside WM_PAINT.
     CDC *GetDC();
     int ReleaseDC(CDC *pDC);
 
@@ -142,6 +149,9 @@ public:
     BOOL ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
     CWnd *SetFocus();
     static CWnd *GetFocus();
+    static CWnd *GetActiveWindow();
+    // The next (or previous) control with WS_TABSTOP among this dialog's children after pCtl.
+    CWnd *GetNextDlgTabItem(CWnd *pWndCtl, BOOL bPrevious = FALSE) const;
     void DragAcceptFiles(BOOL bAccept = TRUE);
     BOOL IsDropTarget() const;
 
@@ -167,6 +177,23 @@ public:
     void OnDropFiles(HDROP hDropInfo);
     void OnSetFocus(CWnd *) { Default(); }
     void OnKillFocus(CWnd *) { Default(); }
+    BOOL OnEraseBkgnd(CDC *) { return BOOL(Default()); }
+    BOOL OnSetCursor(CWnd *, UINT, UINT) { return BOOL(Default()); }
+    void OnMouseHover(UINT, CPoint) { Default(); }
+    void OnMouseLeave() { Default(); }
+    BOOL OnMouseWheel(UINT, short, CPoint) { return BOOL(Default()); }
+    void OnEnable(BOOL) { Default(); }
+    void OnActivate(UINT, CWnd *, BOOL) { Default(); }
+    void OnCancelMode() { Default(); }
+    void OnSysColorChange() { Default(); }
+    UINT OnGetDlgCode() { return UINT(Default()); }
+    void OnMeasureItem(int, LPMEASUREITEMSTRUCT) { Default(); }
+    // Reflects an owner-drawn control's WM_DRAWITEM to the control (CButton::DrawItem).
+    void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
+
+    // A notification sent to the parent comes here first on the control that sent it; TRUE
+    // keeps it from the parent.
+    virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT *pResult);
 
     DECLARE_MESSAGE_MAP()
 

@@ -1,6 +1,7 @@
 #pragma once
 // Private to the layer: the record behind each window handle and the toolkit side of windows.
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -25,6 +26,7 @@ struct WndRecord
     std::map<UINT_PTR, QTimer *> timers;
     std::map<UINT_PTR, UINT> timerPeriods;
     bool destroying = false;
+    QImage surface; // what the window's device contexts draw on
 };
 
 // Handle registry.
@@ -41,6 +43,7 @@ std::vector<HWND> Children(HWND hWnd);
 using WidgetFactory = std::function<QWidget *(const CREATESTRUCT &cs, QWidget *parent)>;
 void RegisterWindowClass(const char *className, WidgetFactory factory);
 QWidget *CreateWidgetForClass(const CREATESTRUCT &cs, QWidget *parent);
+QWidget *MakeTrackbar(const CREATESTRUCT &cs, QWidget *parent);
 void ConnectControl(QWidget *widget, HWND hWnd);
 
 // A widget that carries the window procedure of its own class (the rich edit's EM_ messages):
@@ -65,6 +68,11 @@ CString FromQString(const QString &text);
 // The text a window shows: an edit's or button's text, a label's, else the window title.
 QString WidgetText(const QWidget *widget);
 void SetWidgetText(QWidget *widget, const QString &text);
+
+// Mouse tracking (TrackMouseEvent): the pointer moved in, or left, a window.
+void NoteMouseMove(HWND hWnd, const QPoint &clientPos);
+void NoteMouseLeave(HWND hWnd);
+void ForgetMouseTracking(HWND hWnd);
 
 // Installs the application-wide input filter and the posted-message dispatcher.
 void InstallEventPlumbing();

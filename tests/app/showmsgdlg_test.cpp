@@ -99,11 +99,13 @@ TEST_F(MessageWindow, MouseMovesShowTheButtonTipAndAreConsumed)
     afxtest::ProcessEvents();
     MSG overButton = mouseMove(dlg->m_btnClose);
     EXPECT_TRUE(dlg->PreTranslateMessage(&overButton));
-    EXPECT_EQ(afxtest::ShownToolTip(), "关闭消息框。");
+    // The tip shows once its initial delay (the tooltip window's timer 1) has passed.
+    afxtest::FireTimer(dlg->m_toolTip, 1);
+    EXPECT_EQ(dlg->m_toolTip.GetShownText(), "关闭消息框。");
 
     MSG overText = mouseMove(dlg->m_richMsg);
     EXPECT_TRUE(dlg->PreTranslateMessage(&overText));
-    EXPECT_EQ(afxtest::ShownToolTip(), "");
+    EXPECT_FALSE(dlg->m_toolTip.IsTipShown());
 
     MSG key{dlg->m_editFocus.GetSafeHwnd(), WM_KEYDOWN, 'A', 0, 0, 0, 0};
     EXPECT_FALSE(dlg->PreTranslateMessage(&key));

@@ -1,0 +1,272 @@
+#include "platform/win/menu.h"
+
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+struct HMENU__
+{
+    struct Item
+    {
+        UINT flags;
+        UINT_PTR id; // the popup's handle for MF_POPUP
+        CString text;
+    };
+    std::vector<Item> items;
+    bool popup = false;
+};
+
+namespace {
+
+std::unordered_set<HMENU> &liveMenus()
+{
+    static std::unordered_set<HMENU> set;
+    return set;
+}
+
+std::unordered_map<HMENU, CMenu *> &permanent()
+{
+    static std::unordered_map<HMENU, CMenu *> map;
+    return map;
+}
+
+HMENU newMenu(bool popup)
+{
+    HMENU h = new HMENU__;
+    h->popup = popup;
+    liveMenus().insert(h);
+    return h;
+}
+
+bool live(HMENU h) { return h && liveMenus().count(h); }
+
+// The item addressed by position or command id (searching popups); its menu and index.
+bool findItem(HMENU h, UINT nPosition, UINT nFlags, HMENU &menu, size_t &index)
+{
+    if (!live(h))
+        return false;
+    if (nFlags & MF_BYPOSITION) {
+        if (nPosition >= h->items.size())
+            return false;
+        menu = h;
+        index = nPosition;
+        return true;
+    }
+    for (size_t i = 0; i < h->items.size(); ++i) {
+        const auto &item = h->items[i];
+        if (item.flags & MF_POPUP) {
+            if (findItem(reinterpret_cast<HMENU>(item.id), nPosition, nFlags, menu, index))
+                return true;
+        } else if (!(item.flags & MF_SEPARATOR) && item.id == nPosition) {
+            menu = h;
+            index = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+HMENU__::Item makeItem(UINT nFlags, UINT_PTR nID, LPCTSTR text)
+{
+    return HMENU__::Item{nFlags & ~UINT(MF_BYPOSITION), (nFlags & MF_SEPARATOR) ? 0 : nID,
+                         (text && !(nFlags & (MF_OWNERDRAW | MF_BITMAP))) ? CString(text)
+                                                                           : CString()};
+}
+
+} // namespace
+
+IMPLEMENT_DYNAMIC(CMenu, CObject)
+
+BOOL IsMenu(HMENU hMenu) { return live(hMenu); }
+
+BOOL DestroyMenu(HMENU hMenu)
+{
+    if (!live(hMenu))
+        return FALSE;
+    for (const auto &item : hMenu->items)
+        if (item.flags & MF_POPUP)
+            DestroyMenu(reinterpret_cast<HMENU>(item.id));
+    liveMenus().erase(hMenu);
+    delete hMenu;
+    return TRUE;
+}
+
+CMenu::~CMenu() { DestroyMenu(); }
+
+CMenu *CMenu::FromHandlePermanent(HMENU hMenu)
+{
+    auto it = permanent().find(hMenu);
+    return it == permanent().end() ? nullptr : it->second;
+}
+
+CMenu *CMenu::FromHandle(HMENU hMenu)
+{
+    if (!live(hMenu))
+        return nullptr;
+    if (CMenu *m = FromHandlePermanent(hMenu))
+        return m;
+    static std::unordered_map<HMENU, CMenu *> temporary;
+    CMenu *&w = temporary[hMenu];
+    if (!w)
+        w = new CMenu;
+    w->m_hMenu = hMenu;
+    return w;
+}
+
+BOOL CMenu::Attach(HMENU hMenu)
+{
+    if (!live(hMenu) || m_hMenu)
+        return FALSE;
+    m_hMenu = hMenu;
+    permanent()[hMenu] = this;
+    return TRUE;
+}
+
+HMENU CMenu::Detach()
+{
+    HMENU h = m_hMenu;
+    auto it = permanent().find(h);
+    if (it != permanent().end() && it->second == this)
+        permanent().erase(it);
+    m_hMenu = nullptr;
+    return h;
+}
+
+BOOL CMenu::CreateMenu() { return Attach(newMenu(false)); }
+
+BOOL CMenu::CreatePopupMenu() { return Attach(newMenu(true)); }
+
+BOOL CMenu::DestroyMenu()
+{
+    if (!m_hMenu)
+        return FALSE;
+    HMENU h = Detach();
+    return ::DestroyMenu(h);
+}
+
+BOOL CMenu::AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR lpszNewItem)
+{
+    if (!live(m_hMenu))
+        return FALSE;
+    m_hMenu->items.push_back(makeItem(nFlags, nIDNewItem, lpszNewItem));
+    return TRUE;
+}
+
+BOOL CMenu::InsertMenu(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR lpszNewItem)
+{
+    if (!live(m_hMenu))
+        return FALSE;
+    HMENU menu = m_hMenu;
+    size_t index = m_hMenu->items.size();
+    if (nPosition != 0xFFFFFFFF && !findItem(m_hMenu, nPosition, nFlags, menu, index)) {
+        if (!(nFlags & MF_BYPOSITION))
+            return FALSE;
+        index = m_hMenu->items.size(); // past the end: appended
+    }
+    menu->items.insert(menu->items.begin() + std::ptrdiff_t(index),
+                       makeItem(nFlags, nIDNewItem, lpszNewItem));
+    return TRUE;
+}
+
+BOOL CMenu::ModifyMenu(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR lpszNewItem)
+{
+    HMENU menu;
+    size_t index;
+    if (!findItem(m_hMenu, nPosition, nFlags, menu, index))
+        return FALSE;
+    menu->items[index] = makeItem(nFlags, nIDNewItem, lpszNewItem);
+    return TRUE;
+}
+
+BOOL CMenu::RemoveMenu(UINT nPosition, UINT nFlags)
+{
+    HMENU menu;
+    size_t index;
+    if (!findItem(m_hMenu, nPosition, nFlags, menu, index))
+        return FALSE;
+    menu->items.erase(menu->items.begin() + std::ptrdiff_t(index));
+    return TRUE;
+}
+
+BOOL CMenu::DeleteMenu(UINT nPosition, UINT nFlags)
+{
+    HMENU menu;
+    size_t index;
+    if (!findItem(m_hMenu, nPosition, nFlags, menu, index))
+        return FALSE;
+    auto item = menu->items[index];
+    menu->items.erase(menu->items.begin() + std::ptrdiff_t(index));
+    if (item.flags & MF_POPUP)
+        ::DestroyMenu(reinterpret_cast<HMENU>(item.id));
+    return TRUE;
+}
+
+UINT CMenu::GetMenuItemCount() const
+{
+    return live(m_hMenu) ? UINT(m_hMenu->items.size()) : 0xFFFFFFFF;
+}
+
+UINT CMenu::GetMenuItemID(int nPos) const
+{
+    if (!live(m_hMenu) || nPos < 0 || size_t(nPos) >= m_hMenu->items.size())
+        return 0xFFFFFFFF;
+    const auto &item = m_hMenu->items[size_t(nPos)];
+    return (item.flags & MF_POPUP) ? 0xFFFFFFFF : UINT(item.id);
+}
+
+UINT CMenu::GetMenuState(UINT nID, UINT nFlags) const
+{
+    HMENU menu;
+    size_t index;
+    if (!findItem(m_hMenu, nID, nFlags, menu, index))
+        return 0xFFFFFFFF;
+    return menu->items[index].flags;
+}
+
+int CMenu::GetMenuString(UINT nIDItem, CString &rString, UINT nFlags) const
+{
+    HMENU menu;
+    size_t index;
+    rString.Empty();
+    if (!findItem(m_hMenu, nIDItem, nFlags, menu, index))
+        return 0;
+    rString = menu->items[index].text;
+    return rString.GetLength();
+}
+
+CMenu *CMenu::GetSubMenu(int nPos) const
+{
+    if (!live(m_hMenu) || nPos < 0 || size_t(nPos) >= m_hMenu->items.size())
+        return nullptr;
+    const auto &item = m_hMenu->items[size_t(nPos)];
+    return (item.flags & MF_POPUP) ? FromHandle(reinterpret_cast<HMENU>(item.id)) : nullptr;
+}
+
+UINT CMenu::CheckMenuItem(UINT nIDCheckItem, UINT nCheck)
+{
+    HMENU menu;
+    size_t index;
+    if (!findItem(m_hMenu, nIDCheckItem, nCheck, menu, index))
+        return 0xFFFFFFFF;
+    UINT &flags = menu->items[index].flags;
+    UINT old = flags & MF_CHECKED;
+    flags = (flags & ~UINT(MF_CHECKED)) | (nCheck & MF_CHECKED);
+    return old;
+}
+
+UINT CMenu::EnableMenuItem(UINT nIDEnableItem, UINT nEnable)
+{
+    HMENU menu;
+    size_t index;
+    if (!findItem(m_hMenu, nIDEnableItem, nEnable, menu, index))
+        return 0xFFFFFFFF;
+    UINT &flags = menu->items[index].flags;
+    UINT old = flags & (MF_GRAYED | MF_DISABLED);
+    flags = (flags & ~UINT(MF_GRAYED | MF_DISABLED)) | (nEnable & (MF_GRAYED | MF_DISABLED));
+    return old;
+}
+
+void CMenu::DrawItem(LPDRAWITEMSTRUCT) {}
+
+void CMenu::MeasureItem(LPMEASUREITEMSTRUCT) {}

@@ -1,0 +1,74 @@
+#pragma once
+// Menus: a menu handle holds items (command id or popup handle, text, flags). A CMenu object
+// owns the handle it created or attached; FromHandlePermanent finds that object again.
+
+#include "platform/core/cstring.h"
+#include "platform/gdi/gdi.h"
+#include "platform/win/object.h"
+
+#define MF_INSERT 0x00000000L
+#define MF_CHANGE 0x00000080L
+#define MF_APPEND 0x00000100L
+#define MF_DELETE 0x00000200L
+#define MF_REMOVE 0x00001000L
+#define MF_BYCOMMAND 0x00000000L
+#define MF_BYPOSITION 0x00000400L
+#define MF_SEPARATOR 0x00000800L
+#define MF_ENABLED 0x00000000L
+#define MF_GRAYED 0x00000001L
+#define MF_DISABLED 0x00000002L
+#define MF_UNCHECKED 0x00000000L
+#define MF_CHECKED 0x00000008L
+#define MF_STRING 0x00000000L
+#define MF_BITMAP 0x00000004L
+#define MF_OWNERDRAW 0x00000100L
+#define MF_POPUP 0x00000010L
+#define MF_MENUBARBREAK 0x00000020L
+#define MF_MENUBREAK 0x00000040L
+#define MF_DEFAULT 0x00001000L
+
+class CMenu : public CObject
+{
+    DECLARE_DYNAMIC(CMenu)
+public:
+    CMenu() = default;
+    ~CMenu() override;
+    CMenu(const CMenu &) = delete;
+    CMenu &operator=(const CMenu &) = delete;
+
+    HMENU m_hMenu = nullptr;
+
+    HMENU GetSafeHmenu() const { return m_hMenu; }
+    operator HMENU() const { return m_hMenu; }
+    static CMenu *FromHandle(HMENU hMenu);
+    // The object that owns the handle, or nullptr.
+    static CMenu *FromHandlePermanent(HMENU hMenu);
+    BOOL Attach(HMENU hMenu);
+    HMENU Detach();
+
+    BOOL CreateMenu();
+    BOOL CreatePopupMenu();
+    // Destroys the handle and the popup handles inside it; FALSE when there is none.
+    virtual BOOL DestroyMenu();
+
+    BOOL AppendMenu(UINT nFlags, UINT_PTR nIDNewItem = 0, LPCTSTR lpszNewItem = nullptr);
+    BOOL InsertMenu(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem = 0,
+                    LPCTSTR lpszNewItem = nullptr);
+    BOOL ModifyMenu(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem = 0,
+                    LPCTSTR lpszNewItem = nullptr);
+    BOOL RemoveMenu(UINT nPosition, UINT nFlags);
+    BOOL DeleteMenu(UINT nPosition, UINT nFlags);
+    UINT GetMenuItemCount() const;
+    UINT GetMenuItemID(int nPos) const; // -1 (0xFFFFFFFF) for a popup, 0 for a separator
+    UINT GetMenuState(UINT nID, UINT nFlags) const;
+    int GetMenuString(UINT nIDItem, CString &rString, UINT nFlags) const;
+    CMenu *GetSubMenu(int nPos) const;
+    UINT CheckMenuItem(UINT nIDCheckItem, UINT nCheck);
+    UINT EnableMenuItem(UINT nIDEnableItem, UINT nEnable);
+
+    virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
+    virtual void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct);
+};
+
+BOOL IsMenu(HMENU hMenu);
+BOOL DestroyMenu(HMENU hMenu);
