@@ -149,6 +149,7 @@ TEST_F(ReaderViewLoad, TheThreeSentenceTalkFillsTheModelAndTheView)
     EXPECT_EQ(ViewText(), "Don't stop running.\rShe studies words.\rWe made bread together.\r");
     EXPECT_EQ(theApp.m_strScriptLoaded, "true");
     EXPECT_TRUE(TimerRunning(*view, 5000));
+    EXPECT_EQ(afxtest::TimerPeriod(view->GetSafeHwnd(), 5000), 500u);
 
     // Word wrap is off: each sentence is one display line although the view is narrow.
     CRichEditCtrl &ctrl = view->GetRichEditCtrl();
