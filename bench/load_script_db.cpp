@@ -1,12 +1,12 @@
 // BM_LoadScriptDb/3000: a talk's subtitle database of 3000 sentences loaded into the subtitle
 // model and the reading view, text format included.
 
-#include <benchmark/benchmark.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "app/quillmerereader.h"
 #include "platform/core/paths.h"

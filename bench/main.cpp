@@ -1,9 +1,9 @@
 // The benchmarks' main: the offscreen application in test mode (manual timers), as the tests
 // have it, so that views and their controls are real widgets.
 
-#include <benchmark/benchmark.h>
-
 #include <cstdlib>
+
+#include <benchmark/benchmark.h>
 
 #include "platform/testing/hooks.h"
 #include "resources/resources.h"

@@ -21,7 +21,8 @@ BOOL CQuillmereReaderView::PreCreateWindow(CREATESTRUCT &cs)
 }
 
 // The text is the whole picture; the document holds nothing to draw.
-void CQuillmereReaderView::OnDraw(CDC *) {}
+void CQuillmereReaderView::OnDraw(CDC *)
+{}
 
 void CQuillmereReaderView::ApplyTextFormat()
 {

@@ -56,8 +56,11 @@ int CQuillmereReaderView::IsUtf8Subtitle(CString strPath)
     return nAnswer;
 }
 
-void CQuillmereReaderView::ParseSrt() {}
+void CQuillmereReaderView::ParseSrt()
+{}
 
-void CQuillmereReaderView::ParseAss() {}
+void CQuillmereReaderView::ParseAss()
+{}
 
-void CQuillmereReaderView::ParseLrc() {}
+void CQuillmereReaderView::ParseLrc()
+{}

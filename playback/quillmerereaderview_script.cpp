@@ -217,8 +217,8 @@ int CQuillmereReaderView::IsMostlySingleByte(CString strText)
     return nSingle > nBytes / 2 ? 1 : 0;
 }
 
-CQuillmereReaderView::QueryResult *CQuillmereReaderView::GetTable(const char *pszSql,
-                                                                  const std::vector<CString> &params)
+CQuillmereReaderView::QueryResult *
+CQuillmereReaderView::GetTable(const char *pszSql, const std::vector<CString> &params)
 {
     if (!m_pTableResult)
         m_pTableResult = std::make_unique<QueryResult>();

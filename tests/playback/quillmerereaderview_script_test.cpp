@@ -1,14 +1,14 @@
 // Loading subtitles into the model and the reading view: real subtitle databases in a temporary
 // program folder, the view's text and format read back through its rich-edit control.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "app/quillmerereader.h"
 #include "platform/testing/hooks.h"
@@ -67,7 +67,8 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
+        ASSERT_TRUE(
+            frame.CreateEx(0, nullptr, "frame", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
         frame.ShowWindow(SW_SHOW);
         view = new CQuillmereReaderView; // deletes itself with its window
         ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 120, 200),
@@ -171,9 +172,8 @@ TEST_F(ReaderViewLoad, TheThreeSentenceTalkFillsTheModelAndTheView)
 // Every replacement keeps the byte length, so later sentences stay at their stored positions.
 TEST_F(ReaderViewLoad, ReplacementsKeepTheStoredPositions)
 {
-    const std::vector<std::string> eng = {
-        "<i>Hello</i> there\n", "It*s 0000,,one\n", "a \xA1\xAA b\n", "x\\Ny {\\r}z 0000,w\n",
-        "End.\n"};
+    const std::vector<std::string> eng = {"<i>Hello</i> there\n", "It*s 0000,,one\n",
+                                          "a \xA1\xAA b\n", "x\\Ny {\\r}z 0000,w\n", "End.\n"};
     std::vector<Row> rows;
     int nPos = 0;
     for (size_t i = 0; i < eng.size(); ++i) {
@@ -187,8 +187,8 @@ TEST_F(ReaderViewLoad, ReplacementsKeepTheStoredPositions)
     Load("Playlist\\marks.script");
 
     ASSERT_EQ(theApp.m_nLineCount, 5);
-    const char *expected[] = {"---Hello---- there", "It's ------one", "a -- b",
-                              "x--y ----z -----w", "End."};
+    const char *expected[] = {"---Hello---- there", "It's ------one", "a -- b", "x--y ----z -----w",
+                              "End."};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(theApp.m_arrEngLines[i], CString(expected[i]) + "\n");
@@ -346,9 +346,9 @@ TEST_F(ReaderViewLoad, IsMostlySingleByte)
         int expected;
     };
     const Case cases[] = {
-        {"hello", 1}, {"你好", 0},   {"", 0},      {"   ", 0},
-        {" ab你 ", 0}, // 4 bytes, 2 single: not more than half
-        {"abc你", 1},  {"Don't 停", 1},
+        {"hello", 1}, {"你好", 0},     {"", 0},
+        {"   ", 0},   {" ab你 ", 0}, // 4 bytes, 2 single: not more than half
+        {"abc你", 1}, {"Don't 停", 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
