@@ -1,13 +1,104 @@
 #pragma once
-// The reading view: the talk's text, following playback.
+// The reading view: the talk's text, following playback. The subtitle loaders are members too,
+// because they put the first text into the view (quillmerereaderview_script.cpp and
+// quillmerereaderview_files.cpp).
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <sqlite3.h>
 
 #include "platform/platform.h"
+#include "platform/richedit/richedit.h"
 
-class CQuillmereReaderView : public CView
+class CMainFrame;
+class CShowChnDlg;
+
+class CQuillmereReaderView : public CRichEditView
 {
     DECLARE_DYNCREATE(CQuillmereReaderView)
 public:
     CQuillmereReaderView() = default;
+    ~CQuillmereReaderView() override;
+
+    BOOL PreCreateWindow(CREATESTRUCT &cs) override;
+    void OnDraw(CDC *pDC) override;
+
+    // The program's font and colours on the whole text, always bold; the caret goes to 0.
+    void ApplyTextFormat();
+    // Re-applies the text format when the program's colour version has moved on.
+    void RefreshColors();
+
+    // Subtitle loading (quillmerereaderview_script.cpp). Each loader replaces the subtitle model
+    // of theApp and the view's text, and starts timer 5000.
+    void LoadSubtitleForMedia();
+    void LoadScriptDb();
+    // Reads the subtitle file at theApp.m_strCurScriptPath as UTF-8 into m_arrSubtitleLines
+    // (trimmed, converted to the program's code page); the file itself is never rewritten.
+    void ConvertSubtitleFileToAnsi();
+    // 1 when more than half of the trimmed text's bytes are not lead bytes of the code page.
+    int IsMostlySingleByte(CString strText);
+    // The lines of the subtitle file at theApp.m_strCurScriptPath, for the file loaders: the
+    // converted lines when ConvertSubtitleFileToAnsi read this file, else the file's own lines.
+    // FALSE when the file cannot be read.
+    BOOL ReadSubtitleLines(CStringArray &arrLines);
+
+    // Subtitle files (quillmerereaderview_files.cpp).
+    int IsUtf8Subtitle(CString strPath);
+    void ParseSrt();
+    void ParseAss();
+    void ParseLrc();
+
+    // Query results of the view's own database use: row 0 of the cells holds the column names.
+    struct QueryResult
+    {
+        std::vector<std::optional<CString>> cells;
+        int nRow = 0;
+        int nColumn = 0;
+    };
+    // Runs one statement on m_pDb with the values bound to its parameters in order; the shared
+    // result record, or null on an error (m_nDbResult holds the code).
+    QueryResult *GetTable(const char *pszSql, const std::vector<CString> &params = {});
+    // The cell of data row nRow, or null outside the result or for a NULL cell.
+    const char *GetCell(const QueryResult *pResult, int nRow, int nColumn) const;
+
+    // State kept between messages.
+    CMainFrame *m_pFrame = nullptr;
+    CShowChnDlg *m_pChnTip = nullptr;
+    int m_nSelStart = 0, m_nSelEnd = 0;
+    int m_nPlayTime = 0;
+    int m_nHoverSentence = 0;
+    int m_nClickStopTime = 0;
+    int m_nRepeatFirst = 0, m_nRepeatLast = 0;
+    int m_bButtonUp = 0;
+    int m_nIdleTicks = 0, m_nHoverStart = 0, m_nHoverEnd = 0, m_bMiniShown = 0;
+    CString m_strHoverWord, m_strLastHoverWord;
+    CString m_strSelCheck, m_strLastSelection;
+    int m_bWordMarks = 0, m_bPhraseMarks = 0, m_bAutoLookup = 0;
+    int m_nMarkCount = 0;
+    int m_anMarkStart[1000]{};
+    int m_anMarkEnd[1000]{};
+    CStringArray m_arrMarkText, m_arrMarkSentence, m_arrListWords;
+    int m_nLastAutoLookup = 0;
+    CHARFORMAT2 m_cfWork{};
+    CHARFORMAT2 m_cfSaved{};
+    CRect m_rcWork;
+    CPoint m_ptCursor;
+    CString m_strText;
+
+    // Used only inside single calls.
+    sqlite3 *m_pDb = nullptr;
+    int m_nDbResult = 0;
+    std::unique_ptr<QueryResult> m_pTableResult;
+    // The converted lines of a UTF-8 subtitle file and the path they came from.
+    CStringArray m_arrSubtitleLines;
+    CString m_strSubtitleLinesPath;
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    // Steps every loader shares around its own reading.
+    void PrepareSubtitleLoad();
+    void CompleteSubtitleLoad(const CString &strJoinedText);
 };

@@ -236,3 +236,8 @@ BOOL AreFileApisANSI()
 {
     return TRUE;
 }
+
+BOOL IsDBCSLeadByte(BYTE TestChar)
+{
+    return TestChar >= 0x81 && TestChar <= 0xFE;
+}

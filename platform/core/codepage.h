@@ -42,3 +42,7 @@ int WideCharToMultiByte(UINT codePage, DWORD dwFlags, const wchar_t *lpWideCharS
                         BOOL *lpUsedDefaultChar);
 
 BOOL AreFileApisANSI();
+
+// TRUE for a byte that starts a two-byte character of the program's code page (0x81 to 0xFE),
+// whatever follows it.
+BOOL IsDBCSLeadByte(BYTE TestChar);

@@ -91,3 +91,14 @@ TEST(CodePage, WideCharToMultiByteSizesAndDefaultChar)
     // As on the original: CP_UTF8 does not take the default-char arguments.
     EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, text, -1, buffer, 16, nullptr, &usedDefault), 0);
 }
+
+TEST(CodePage, LeadBytesOfGbk)
+{
+    EXPECT_FALSE(IsDBCSLeadByte('A'));
+    EXPECT_FALSE(IsDBCSLeadByte(0x80));
+    EXPECT_TRUE(IsDBCSLeadByte(0x81));
+    EXPECT_TRUE(IsDBCSLeadByte(BYTE("播"[0])));
+    EXPECT_FALSE(IsDBCSLeadByte(0x40)); // a trail byte only
+    EXPECT_TRUE(IsDBCSLeadByte(0xFE));
+    EXPECT_FALSE(IsDBCSLeadByte(0xFF));
+}

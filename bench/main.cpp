@@ -1,0 +1,23 @@
+// The benchmarks' main: the offscreen application in test mode (manual timers), as the tests
+// have it, so that views and their controls are real widgets.
+
+#include <cstdlib>
+
+#include <benchmark/benchmark.h>
+
+#include "platform/testing/hooks.h"
+#include "resources/resources.h"
+
+int main(int argc, char **argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    afxtest::BeginSession(argc, argv);
+    RegisterProgramResources();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The application and its windows stay up until the process ends.
+    std::_Exit(0);
+}

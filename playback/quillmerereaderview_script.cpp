@@ -1,0 +1,282 @@
+// The reading view's subtitle loading: the choice of loader, the subtitle database loader, the
+// steps every loader shares, and the view's own query helpers.
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/quillmerereader.h"
+#include "platform/core/trace.h"
+#include "playback/quillmerereaderview.h"
+
+namespace {
+
+const char kScriptQuery[] = "select linecnt,starttime,endtime,fgnstartpos,fgntxtlen,chnstartpos,"
+                            "chntxtlen,fgntxt,chntxt from tablename ;";
+
+// A text "contains" another when it occurs at a position greater than 0.
+bool Contains(const CString &str, const char *pszPart)
+{
+    return str.Find(pszPart) > 0;
+}
+
+bool OnlySeparatorsLeft(const char *pszTail)
+{
+    for (; pszTail && *pszTail; ++pszTail)
+        if (*pszTail != ';' && !std::isspace((unsigned char)*pszTail))
+            return false;
+    return true;
+}
+
+// The standard decimal conversion: leading digits count, anything else reads as 0; values
+// beyond int are held at its ends.
+int CellNumber(const char *pszCell)
+{
+    if (!pszCell)
+        return 0;
+    const long long nValue = std::strtoll(pszCell, nullptr, 10);
+    if (nValue > INT_MAX)
+        return INT_MAX;
+    if (nValue < INT_MIN)
+        return INT_MIN;
+    return int(nValue);
+}
+
+// Each replacement has the byte length of what it replaces, so that the positions stored in the
+// database still address the text.
+CString CleanEnglish(CString strText)
+{
+    strText.Replace("*", "'");
+    strText.Replace("—", "--");
+    strText.Replace("<i>", "---");
+    strText.Replace("</i>", "----");
+    strText.Replace("0000,,", "------");
+    strText.Replace("0000,", "-----");
+    strText.Replace("\\N", "--");
+    strText.Replace("{\\r}", "----");
+    return strText;
+}
+
+CString CleanChinese(CString strText)
+{
+    strText.Replace("*", "'");
+    strText.Replace("—", "--");
+    for (const char *pszCode : {"<i>", "</i>", "0000,,", "0000,", "\\N", "{\\r}"})
+        strText.Replace(pszCode, "");
+    if (strText == "tmpchntxt")
+        strText.Empty();
+    return strText;
+}
+
+} // namespace
+
+void CQuillmereReaderView::LoadSubtitleForMedia()
+{
+    const CString strPath = theApp.m_strCurScriptPath;
+    m_arrSubtitleLines.RemoveAll();
+    m_strSubtitleLinesPath.Empty();
+
+    if ((Contains(strPath, ".srt") || Contains(strPath, ".ass")) && IsUtf8Subtitle(strPath) == 1)
+        ConvertSubtitleFileToAnsi();
+    if (Contains(strPath, ".script")) {
+        LoadScriptDb();
+        return;
+    }
+    if (Contains(strPath, ".srt"))
+        ParseSrt();
+    else if (Contains(strPath, ".ass"))
+        ParseAss();
+    else if (Contains(strPath, ".lrc"))
+        ParseLrc();
+}
+
+void CQuillmereReaderView::PrepareSubtitleLoad()
+{
+    theApp.m_nLastEndTime = 0;
+
+    // No wrapping until a layout sets its own.
+    CDC *pDC = GetDC();
+    if (pDC) {
+        GetRichEditCtrl().SetTargetDevice(*pDC, 500000);
+        ReleaseDC(pDC);
+    }
+
+    m_arrMarkSentence.RemoveAll();
+    m_bWordMarks = 0;
+    m_bPhraseMarks = 0;
+    m_bAutoLookup = 0;
+
+    std::memset(theApp.m_SentenceTable, 0, sizeof theApp.m_SentenceTable);
+    std::memset(theApp.m_arrSentenceOffset, 0, sizeof theApp.m_arrSentenceOffset);
+    theApp.m_arrChnLines.RemoveAll();
+    theApp.m_arrEngLines.RemoveAll();
+}
+
+void CQuillmereReaderView::CompleteSubtitleLoad(const CString &strJoinedText)
+{
+    SetWindowText(strJoinedText);
+    ApplyTextFormat();
+    theApp.m_strScriptLoaded = "true";
+    SetTimer(5000, 500, nullptr); // records each sentence's display line once playing
+}
+
+void CQuillmereReaderView::LoadScriptDb()
+{
+    PrepareSubtitleLoad();
+    theApp.m_nLineCount = 0;
+
+    // Read-write without create: a missing file fails here and no empty database appears.
+    const CString strDbPath = theApp.FilePathToUtf8(theApp.m_strCurScriptPath);
+    m_nDbResult = sqlite3_open_v2(strDbPath, &m_pDb, SQLITE_OPEN_READWRITE, nullptr);
+    const bool bOpened = m_nDbResult == SQLITE_OK;
+    const QueryResult *pResult = bOpened ? GetTable(kScriptQuery) : nullptr;
+    // SQLite reads the file lazily: a file that is not a database fails only at the query, and
+    // counts as one that cannot be opened.
+    if (!bOpened || m_nDbResult == SQLITE_NOTADB || m_nDbResult == SQLITE_CORRUPT) {
+        AfxTrace(TraceLevel::Warning, "subtitle database %s: %s", strDbPath.GetString(),
+                 m_pDb ? sqlite3_errmsg(m_pDb) : "cannot open");
+        sqlite3_close(m_pDb);
+        m_pDb = nullptr;
+        theApp.PostStatusMessage("打开播放数据文件失败!", "error", 5000);
+        return;
+    }
+
+    CString strJoined;
+    if (pResult && pResult->nRow > 0) {
+        int nRows = pResult->nRow;
+        if (nRows > MAX_SENTENCE_COUNT) {
+            nRows = MAX_SENTENCE_COUNT;
+            theApp.PostStatusMessage("字幕超过3000句，只载入了前3000句！", "warning", 5000);
+        }
+        theApp.m_nLineCount = nRows;
+        for (int i = 0; i < nRows; ++i) {
+            SentenceRecord &record = theApp.m_SentenceTable[i];
+            record.linecnt = CellNumber(GetCell(pResult, i, 0));
+            record.starttime = CellNumber(GetCell(pResult, i, 1));
+            record.endtime = CellNumber(GetCell(pResult, i, 2));
+            record.fgnstartpos = CellNumber(GetCell(pResult, i, 3));
+            record.fgntxtlen = CellNumber(GetCell(pResult, i, 4));
+            record.chnstartpos = CellNumber(GetCell(pResult, i, 5));
+            record.chntxtlen = CellNumber(GetCell(pResult, i, 6));
+            theApp.m_nLastEndTime = record.endtime;
+
+            const CString strEnglish = CleanEnglish(GetCell(pResult, i, 7));
+            theApp.m_arrEngLines.Add(strEnglish);
+            strJoined += strEnglish;
+            theApp.m_arrChnLines.Add(CleanChinese(GetCell(pResult, i, 8)));
+        }
+    }
+    m_pTableResult.reset(); // the texts now live in the model
+    sqlite3_close(m_pDb);
+    m_pDb = nullptr;
+    CompleteSubtitleLoad(strJoined);
+}
+
+void CQuillmereReaderView::ConvertSubtitleFileToAnsi()
+{
+    m_arrSubtitleLines.RemoveAll();
+    m_strSubtitleLinesPath.Empty();
+    CStdioFile file;
+    if (!file.Open(theApp.m_strCurScriptPath, CFile::modeRead | CFile::typeText))
+        return;
+    CString strLine;
+    while (file.ReadString(strLine)) {
+        strLine.Trim();
+        m_arrSubtitleLines.Add(theApp.Utf8ToAnsi(strLine));
+    }
+    file.Close();
+    m_strSubtitleLinesPath = theApp.m_strCurScriptPath;
+}
+
+BOOL CQuillmereReaderView::ReadSubtitleLines(CStringArray &arrLines)
+{
+    arrLines.RemoveAll();
+    if (!m_strSubtitleLinesPath.IsEmpty() && m_strSubtitleLinesPath == theApp.m_strCurScriptPath) {
+        arrLines.Copy(m_arrSubtitleLines);
+        return TRUE;
+    }
+    CStdioFile file;
+    if (!file.Open(theApp.m_strCurScriptPath, CFile::modeRead | CFile::typeText))
+        return FALSE;
+    CString strLine;
+    while (file.ReadString(strLine))
+        arrLines.Add(strLine);
+    file.Close();
+    return TRUE;
+}
+
+int CQuillmereReaderView::IsMostlySingleByte(CString strText)
+{
+    strText.Trim();
+    const int nBytes = strText.GetLength();
+    int nSingle = 0;
+    for (int i = 0; i < nBytes; ++i)
+        if (!IsDBCSLeadByte(BYTE(strText[i])))
+            ++nSingle;
+    return nSingle > nBytes / 2 ? 1 : 0;
+}
+
+CQuillmereReaderView::QueryResult *
+CQuillmereReaderView::GetTable(const char *pszSql, const std::vector<CString> &params)
+{
+    if (!m_pTableResult)
+        m_pTableResult = std::make_unique<QueryResult>();
+    QueryResult &result = *m_pTableResult;
+    result = QueryResult{};
+    if (!m_pDb)
+        return nullptr;
+
+    sqlite3_stmt *pStmt = nullptr;
+    const char *pszTail = nullptr;
+    m_nDbResult = sqlite3_prepare_v2(m_pDb, pszSql, -1, &pStmt, &pszTail);
+    if (m_nDbResult != SQLITE_OK || !pStmt) {
+        TRACE("reading view: %s: %s", pszSql, sqlite3_errmsg(m_pDb));
+        sqlite3_finalize(pStmt);
+        return nullptr;
+    }
+    // One statement per call: anything after it is refused, never run.
+    if (!OnlySeparatorsLeft(pszTail) || sqlite3_bind_parameter_count(pStmt) != int(params.size())) {
+        AfxTrace(TraceLevel::Warning, "reading view: refused statement %s", pszSql);
+        sqlite3_finalize(pStmt);
+        m_nDbResult = SQLITE_MISUSE;
+        return nullptr;
+    }
+    for (size_t i = 0; i < params.size(); ++i)
+        sqlite3_bind_text(pStmt, int(i) + 1, params[i].GetString(), params[i].GetLength(),
+                          SQLITE_TRANSIENT);
+
+    int rc;
+    const int nColumn = sqlite3_column_count(pStmt);
+    result.nColumn = nColumn;
+    for (int c = 0; c < nColumn; ++c)
+        result.cells.emplace_back(CString(sqlite3_column_name(pStmt, c)));
+    while ((rc = sqlite3_step(pStmt)) == SQLITE_ROW) {
+        for (int c = 0; c < nColumn; ++c) {
+            const auto *pText = sqlite3_column_text(pStmt, c);
+            if (pText)
+                result.cells.emplace_back(
+                    CString(reinterpret_cast<const char *>(pText), sqlite3_column_bytes(pStmt, c)));
+            else
+                result.cells.emplace_back(std::nullopt);
+        }
+        ++result.nRow;
+    }
+    m_nDbResult = rc == SQLITE_DONE ? SQLITE_OK : rc;
+    if (rc != SQLITE_DONE)
+        TRACE("reading view: %s: %s", pszSql, sqlite3_errmsg(m_pDb));
+    sqlite3_finalize(pStmt);
+    if (rc != SQLITE_DONE) {
+        result = QueryResult{};
+        return nullptr;
+    }
+    return &result;
+}
+
+const char *CQuillmereReaderView::GetCell(const QueryResult *pResult, int nRow, int nColumn) const
+{
+    if (!pResult || nRow < 0 || nColumn < 0 || nRow >= pResult->nRow || nColumn >= pResult->nColumn)
+        return nullptr;
+    const auto &cell = pResult->cells[size_t((nRow + 1) * pResult->nColumn + nColumn)];
+    return cell ? cell->GetString() : nullptr;
+}
