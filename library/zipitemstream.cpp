@@ -118,11 +118,12 @@ ZipResult ZipItemStream::Read(void *pBuffer, unsigned nSize, unsigned &nRead, bo
             m_bStreamEnd = true;
             break;
         }
+        // Data that does not inflate, or stops short, is what a wrong password gives when its
+        // one check byte matched by chance (1 in 256).
         if (z != Z_OK && z != Z_BUF_ERROR)
-            return kZipFlateError;
-        // Input used up without the end of the stream: the data is cut short.
+            return m_bEncrypted ? kZipPassword : kZipFlateError;
         if (produced == 0 && m_zs.avail_in == 0 && m_nRawLeft == 0)
-            return kZipFlateError;
+            return m_bEncrypted ? kZipPassword : kZipFlateError;
     }
     bool bComplete = m_nMethod == 0 ? m_nRawLeft == 0 : m_bStreamEnd;
     if (bComplete)
