@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "resources/icons.h"
 #include "resources/resource.h"
+#include "resources/ribbon.h"
 
 namespace {
 
@@ -98,4 +99,5 @@ void RegisterProgramResources()
     registerDialogs();
     registerMenus();
     RegisterProgramIcons();
+    RegisterProgramRibbon();
 }

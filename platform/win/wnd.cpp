@@ -571,6 +571,8 @@ HWND CWnd::CreateNativeWindow(CREATESTRUCT &cs, UINT nID)
 
 BOOL CWnd::CreateFromStruct(CREATESTRUCT &cs, UINT nID)
 {
+    if (afxtest::TakeWindowCreationFailure(nID))
+        return FALSE;
     HWND h = CreateNativeWindow(cs, nID);
     if (!h)
         return FALSE;
