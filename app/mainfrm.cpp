@@ -115,7 +115,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     CMFCRibbonFontComboBox::m_bDrawUsingFont = TRUE;
 
     if (!CreateDockingWindows()) {
-        TRACE("Failed to create tasks pane\n");
+        AfxTrace(TraceLevel::Warning, "Failed to create tasks pane\n");
         return -1;
     }
 
@@ -172,7 +172,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 BOOL CMainFrame::CreateStatusBar()
 {
     if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR)) {
-        TRACE("Failed to create status bar\n");
+        AfxTrace(TraceLevel::Warning, "Failed to create status bar\n");
         return FALSE;
     }
     auto *pStatePane = new CMFCRibbonStatusBarPane(ID_STATUSBAR_PLAYSTATE, "", TRUE);

@@ -401,7 +401,10 @@ CDocument *CSingleDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMake
             return nullptr;
         m_pOnlyDoc = doc;
         created = true;
+        // Views of a frame whose creation fails must not take the document with them.
+        doc->m_bAutoDelete = FALSE;
         frame = CreateNewFrame(doc, nullptr);
+        doc->m_bAutoDelete = TRUE;
         if (!frame) {
             m_pOnlyDoc = nullptr;
             delete doc;
