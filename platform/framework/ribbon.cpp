@@ -8,6 +8,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -555,11 +557,24 @@ void CMFCRibbonBar::Rebuild()
                 row->addWidget(makeSeparator(page));
         }
         row->addStretch(1);
-        w->m_pages->addWidget(page);
+        // Elements keep their full text; a category wider than the window scrolls sideways.
+        for (QToolButton *b : page->findChildren<QToolButton *>())
+            b->setMinimumSize(b->sizeHint());
+        auto *scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidget(page);
+        scroll->setFixedHeight(page->sizeHint().height() +
+                               scroll->horizontalScrollBar()->sizeHint().height());
+        w->m_pages->addWidget(scroll);
     }
     w->m_tabs->setCurrentIndex(m_nActive);
     w->m_pages->setCurrentIndex(m_nActive);
     w->m_building = false;
+    // A hidden tab bar does not tell its layout that its tabs changed.
+    w->m_tabs->updateGeometry();
+    w->layout()->invalidate();
 }
 
 CMFCRibbonCategory *CMFCRibbonBar::GetCategory(int nIndex) const

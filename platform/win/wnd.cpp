@@ -802,8 +802,12 @@ BOOL CWnd::ShowWindow(int nCmdShow)
         w->hide();
         break;
     case SW_SHOWMAXIMIZED:
-        if (w->isWindow())
+        if (w->isWindow()) {
+            // Without a window manager the maximised state alone does not change the size.
+            if (QScreen *screen = w->screen())
+                w->setGeometry(screen->availableGeometry());
             w->showMaximized();
+        }
         else
             w->show();
         break;
