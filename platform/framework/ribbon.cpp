@@ -743,3 +743,53 @@ CMFCRibbonBaseElement *CMFCRibbonStatusBar::FindElement(UINT uiID) const
 }
 
 void CMFCRibbonStatusBar::RemoveAll() { m_elements.clear(); }
+
+// ---- test hooks ------------------------------------------------------------------------------
+
+#include "platform/testing/ribbon_hooks.h"
+
+namespace afxtest {
+
+bool ClickElement(CMFCRibbonBaseElement *pElement)
+{
+    auto *b = qobject_cast<QToolButton *>(pElement ? widgetOf(pElement) : nullptr);
+    if (!b)
+        return false;
+    b->click();
+    return true;
+}
+
+bool ChooseSubItem(CMFCRibbonBaseElement *pElement, unsigned nSubID)
+{
+    auto *b = qobject_cast<QToolButton *>(pElement ? widgetOf(pElement) : nullptr);
+    auto *button = DYNAMIC_DOWNCAST(CMFCRibbonButton, pElement);
+    if (!b || !b->menu() || !button)
+        return false;
+    const QList<QAction *> actions = b->menu()->actions();
+    for (int i = 0; i < button->GetSubItemCount() && i < actions.size(); ++i) {
+        if (button->GetSubItem(i)->GetID() == nSubID) {
+            actions[i]->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MoveSlider(CMFCRibbonSlider *pSlider, int nPos)
+{
+    auto *s = qobject_cast<QSlider *>(pSlider ? widgetOf(pSlider) : nullptr);
+    if (!s)
+        return false;
+    s->setSliderPosition(nPos);
+    return true;
+}
+
+const char *ShownText(CMFCRibbonBaseElement *pElement)
+{
+    static CString text;
+    QWidget *w = pElement ? widgetOf(pElement) : nullptr;
+    text = w ? FromQString(WidgetText(w)) : CString();
+    return text;
+}
+
+} // namespace afxtest
