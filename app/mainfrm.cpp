@@ -46,8 +46,8 @@ const StatusPaneDef kPanesBeforeProgress[] = {
     {ID_STATUSBAR_PROGRESS_PANE, IDI_STATUS_PLAYER, "Play Progress", "显示播放器\n播放器",
      "000:00/000:00", false},
 };
-const StatusPaneDef kVolumePane = {ID_VOLUME_PANE, IDI_STATUS_VOLUME, "Play Progress",
-                                   "调节音量\n音量", "", false};
+const StatusPaneDef kVolumePane = {
+    ID_VOLUME_PANE, IDI_STATUS_VOLUME, "Play Progress", "调节音量\n音量", "", false};
 const StatusPaneDef kPanesAfterVolume[] = {
     {ID_SENTENCE_PANE, IDI_STATUS_SENTENCE, "", "显示当前句子播放进度\n句子进度",
      "第0000句/共0000句", true},
@@ -82,8 +82,8 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT &cs)
 {
     if (!CFrameWndEx::PreCreateWindow(cs))
         return FALSE;
-    cs.style = WS_OVERLAPPED | WS_CAPTION | FWS_ADDTOTITLE | WS_THICKFRAME | WS_MINIMIZEBOX |
-               WS_MAXIMIZEBOX | WS_MAXIMIZE | WS_SYSMENU;
+    cs.style = WS_OVERLAPPED | WS_CAPTION | FWS_ADDTOTITLE | WS_THICKFRAME | WS_MINIMIZEBOX
+               | WS_MAXIMIZEBOX | WS_MAXIMIZE | WS_SYSMENU;
     // The frame title is the product's short name (cs.lpszName still points at the old text).
     if (m_strTitle != "QuillmereReader")
         m_strTitle = "QuillmereReader";
@@ -123,14 +123,14 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     EnableDocking(CBRS_ALIGN_ANY);
     m_wndPlaylistPane.EnableDocking(CBRS_ALIGN_LEFT);
     DockPane(&m_wndPlaylistPane);
-    m_wndPlaylistPane.SetControlBarStyle(m_wndPlaylistPane.GetControlBarStyle() &
-                                         ~DWORD(AFX_CBRS_AUTOHIDE));
+    m_wndPlaylistPane.SetControlBarStyle(m_wndPlaylistPane.GetControlBarStyle()
+                                         & ~DWORD(AFX_CBRS_AUTOHIDE));
     m_wndPlaylistPane.ShowPane(FALSE, FALSE, FALSE);
 
     m_wndWordPane.EnableDocking(CBRS_ALIGN_RIGHT);
     DockPane(&m_wndWordPane);
-    m_wndWordPane.SetControlBarStyle(m_wndWordPane.GetControlBarStyle() &
-                                     ~DWORD(AFX_CBRS_AUTOHIDE));
+    m_wndWordPane.SetControlBarStyle(m_wndWordPane.GetControlBarStyle()
+                                     & ~DWORD(AFX_CBRS_AUTOHIDE));
     m_wndWordPane.ShowPane(FALSE, FALSE, FALSE);
     m_wndWordPane.m_pWordView->SetSilent(TRUE);
 
@@ -240,7 +240,10 @@ void CMainFrame::OnClose()
     CFrameWndEx::OnClose();
 }
 
-void CMainFrame::OnDropFiles(HDROP hDropInfo) { DragFinish(hDropInfo); }
+void CMainFrame::OnDropFiles(HDROP hDropInfo)
+{
+    DragFinish(hDropInfo);
+}
 
 void CMainFrame::OnFilePrint()
 {
@@ -254,4 +257,7 @@ void CMainFrame::OnFilePrintPreview()
         PostMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
 }
 
-void CMainFrame::OnUpdateFilePrintPreview(CCmdUI *pCmdUI) { pCmdUI->SetCheck(IsPrintPreview()); }
+void CMainFrame::OnUpdateFilePrintPreview(CCmdUI *pCmdUI)
+{
+    pCmdUI->SetCheck(IsPrintPreview());
+}

@@ -15,13 +15,13 @@ int CPlayListPane::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CDockablePane::OnCreate(lpCreateStruct) == -1)
         return -1;
-    const DWORD dwStyle = WS_CHILD | WS_VISIBLE | TVS_HASLINES | TVS_LINESATROOT |
-                          TVS_HASBUTTONS | TVS_SHOWSELALWAYS;
+    const DWORD dwStyle =
+        WS_CHILD | WS_VISIBLE | TVS_HASLINES | TVS_LINESATROOT | TVS_HASBUTTONS | TVS_SHOWSELALWAYS;
     if (!m_wndTalkTree.Create(dwStyle, CRect(0, 0, 0, 0), this, IDC_TALK_TREE))
         return -1;
     m_imgTalkTree.Create(16, 16, ILC_COLOR32 | ILC_MASK, 5, 1);
-    for (UINT nIcon : {IDI_TREE_FOLDER, IDI_TREE_FOLDER_OPEN, IDI_TREE_VIDEO, IDI_TREE_AUDIO,
-                       IDI_TREE_PLAYING})
+    for (UINT nIcon :
+         {IDI_TREE_FOLDER, IDI_TREE_FOLDER_OPEN, IDI_TREE_VIDEO, IDI_TREE_AUDIO, IDI_TREE_PLAYING})
         m_imgTalkTree.Add(AfxLoadIcon(nIcon));
     m_wndTalkTree.SetImageList(&m_imgTalkTree, TVSIL_NORMAL);
     return 0;

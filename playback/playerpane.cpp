@@ -7,4 +7,5 @@ BEGIN_MESSAGE_MAP(CPlayerPane, CDockablePane)
 END_MESSAGE_MAP()
 
 // The pane shows no menu of its own.
-void CPlayerPane::OnContextMenu(CWnd *, CPoint) {}
+void CPlayerPane::OnContextMenu(CWnd *, CPoint)
+{}

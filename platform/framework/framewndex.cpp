@@ -37,9 +37,9 @@ void CFrameWndEx::DockPane(CBasePane *pBar, UINT, LPCRECT)
     DWORD side = pBar->GetCurrentAlignment() & allowed;
     if (!side)
         side = allowed;
-    const DWORD align = (side & CBRS_ALIGN_LEFT)    ? CBRS_ALIGN_LEFT
-                        : (side & CBRS_ALIGN_RIGHT) ? CBRS_ALIGN_RIGHT
-                        : (side & CBRS_ALIGN_TOP)   ? CBRS_ALIGN_TOP
+    const DWORD align = (side & CBRS_ALIGN_LEFT)     ? CBRS_ALIGN_LEFT
+                        : (side & CBRS_ALIGN_RIGHT)  ? CBRS_ALIGN_RIGHT
+                        : (side & CBRS_ALIGN_TOP)    ? CBRS_ALIGN_TOP
                         : (side & CBRS_ALIGN_BOTTOM) ? CBRS_ALIGN_BOTTOM
                                                      : CBRS_ALIGN_LEFT;
     const Qt::DockWidgetArea area = align == CBRS_ALIGN_RIGHT    ? Qt::RightDockWidgetArea

@@ -38,7 +38,10 @@ BOOL CBasePane::IsVisible() const
     return w && !w->isHidden();
 }
 
-DWORD CBasePane::GetCurrentAlignment() const { return GetStyle() & CBRS_ALIGN_ANY; }
+DWORD CBasePane::GetCurrentAlignment() const
+{
+    return GetStyle() & CBRS_ALIGN_ANY;
+}
 
 // ---- docking panes --------------------------------------------------------------------------
 
@@ -103,9 +106,15 @@ BOOL CDockablePane::CanAutoHide() const
     return frame && (frame->GetAutoHideAlignment() & side);
 }
 
-BOOL CDockablePane::IsDocked() const { return m_dwDockedAlignment != 0; }
+BOOL CDockablePane::IsDocked() const
+{
+    return m_dwDockedAlignment != 0;
+}
 
-DWORD CDockablePane::GetDockedAlignment() const { return m_dwDockedAlignment; }
+DWORD CDockablePane::GetDockedAlignment() const
+{
+    return m_dwDockedAlignment;
+}
 
 void CDockablePane::SetPaneWidth(int nWidth)
 {
@@ -122,8 +131,8 @@ BOOL CMFCCaptionBar::Create(DWORD dwStyle, CWnd *pParentWnd, UINT uID, int nHeig
 {
     m_bIsMessageBarMode = bIsMessageBarMode;
     const int cy = nHeight < 0 ? 24 : nHeight;
-    return CWnd::CreateEx(0, nullptr, nullptr, dwStyle | WS_CHILD, CRect(0, 0, 0, cy),
-                          pParentWnd, uID);
+    return CWnd::CreateEx(0, nullptr, nullptr, dwStyle | WS_CHILD, CRect(0, 0, 0, cy), pParentWnd,
+                          uID);
 }
 
 HWND CMFCCaptionBar::CreateNativeWindow(CREATESTRUCT &cs, UINT nID)

@@ -1,5 +1,8 @@
 #include "platform/framework/ribbon.h"
 
+#include <algorithm>
+#include <map>
+
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -16,8 +19,6 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <map>
 
 #include "platform/framework/framewndex.h"
 #include "platform/gdi/icons_p.h"
@@ -192,7 +193,10 @@ IMPLEMENT_DYNAMIC(CMFCRibbonCategory, CObject)
 
 BOOL CMFCRibbonFontComboBox::m_bDrawUsingFont = FALSE;
 
-CMFCRibbonBaseElement::~CMFCRibbonBaseElement() { delete linkOf(this); }
+CMFCRibbonBaseElement::~CMFCRibbonBaseElement()
+{
+    delete linkOf(this);
+}
 
 void CMFCRibbonBaseElement::SetText(LPCTSTR lpszText)
 {
@@ -206,7 +210,10 @@ void CMFCRibbonBaseElement::SetVisible(BOOL bIsVisible)
     UpdateWidget();
 }
 
-void CMFCRibbonBaseElement::Redraw() { UpdateWidget(); }
+void CMFCRibbonBaseElement::Redraw()
+{
+    UpdateWidget();
+}
 
 CMFCRibbonBaseElement *CMFCRibbonBaseElement::FindByID(UINT nID)
 {
@@ -269,7 +276,10 @@ void CMFCRibbonEdit::UpdateWidget()
         line->setText(text);
 }
 
-int CMFCRibbonComboBox::AddItem(LPCTSTR lpszItem) { return int(m_items.Add(lpszItem)); }
+int CMFCRibbonComboBox::AddItem(LPCTSTR lpszItem)
+{
+    return int(m_items.Add(lpszItem));
+}
 
 BOOL CMFCRibbonComboBox::SelectItem(int i)
 {
@@ -280,7 +290,10 @@ BOOL CMFCRibbonComboBox::SelectItem(int i)
     return TRUE;
 }
 
-CMFCRibbonSlider::CMFCRibbonSlider(UINT nID, int nWidth) : m_nWidth(nWidth) { m_nID = nID; }
+CMFCRibbonSlider::CMFCRibbonSlider(UINT nID, int nWidth) : m_nWidth(nWidth)
+{
+    m_nID = nID;
+}
 
 void CMFCRibbonSlider::SetRange(int nMin, int nMax)
 {
@@ -336,7 +349,10 @@ void CMFCRibbonApplicationButton::SetVisible(BOOL bIsVisible)
 
 // ---- panels, categories --------------------------------------------------------------------
 
-void CMFCRibbonPanel::Add(CMFCRibbonBaseElement *pElem) { m_elements.emplace_back(pElem); }
+void CMFCRibbonPanel::Add(CMFCRibbonBaseElement *pElem)
+{
+    m_elements.emplace_back(pElem);
+}
 
 CMFCRibbonBaseElement *CMFCRibbonPanel::FindByID(UINT nID) const
 {
@@ -403,7 +419,8 @@ public:
 
 } // namespace
 
-CMFCRibbonBar::CMFCRibbonBar(BOOL bReplaceFrameCaption) : m_bReplaceFrameCaption(bReplaceFrameCaption)
+CMFCRibbonBar::CMFCRibbonBar(BOOL bReplaceFrameCaption)
+    : m_bReplaceFrameCaption(bReplaceFrameCaption)
 {}
 
 CMFCRibbonBar::~CMFCRibbonBar() = default;
@@ -565,8 +582,8 @@ void CMFCRibbonBar::Rebuild()
         scroll->setWidgetResizable(true);
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setWidget(page);
-        scroll->setFixedHeight(page->sizeHint().height() +
-                               scroll->horizontalScrollBar()->sizeHint().height());
+        scroll->setFixedHeight(page->sizeHint().height()
+                               + scroll->horizontalScrollBar()->sizeHint().height());
         w->m_pages->addWidget(scroll);
     }
     w->m_tabs->setCurrentIndex(m_nActive);
@@ -684,9 +701,9 @@ void CMFCRibbonStatusBar::Add(CMFCRibbonBaseElement *pElement, LPCTSTR lpszLabel
     entry.dynamic = bDynamic;
     entry.extended = bExtended;
     pElement->SetVisible(bVisible);
-    QWidget *row = Widget(m_hWnd) ? Widget(m_hWnd)->findChild<QWidget *>(
-                                        QStringLiteral("quill_statusrow"))
-                                  : nullptr;
+    QWidget *row = Widget(m_hWnd)
+                       ? Widget(m_hWnd)->findChild<QWidget *>(QStringLiteral("quill_statusrow"))
+                       : nullptr;
     if (row) {
         auto *layout = static_cast<QHBoxLayout *>(row->layout());
         // Elements stay left of the closing stretch, in the order they were added.
@@ -718,9 +735,9 @@ void CMFCRibbonStatusBar::AddSeparator()
     if (m_elements.empty() || m_elements.back().separatorAfter)
         return;
     m_elements.back().separatorAfter = TRUE;
-    QWidget *row = Widget(m_hWnd) ? Widget(m_hWnd)->findChild<QWidget *>(
-                                        QStringLiteral("quill_statusrow"))
-                                  : nullptr;
+    QWidget *row = Widget(m_hWnd)
+                       ? Widget(m_hWnd)->findChild<QWidget *>(QStringLiteral("quill_statusrow"))
+                       : nullptr;
     if (row) {
         auto *layout = static_cast<QHBoxLayout *>(row->layout());
         layout->insertWidget(layout->count() - 1, makeSeparator(row));
@@ -742,7 +759,10 @@ CMFCRibbonBaseElement *CMFCRibbonStatusBar::FindElement(UINT uiID) const
     return nullptr;
 }
 
-void CMFCRibbonStatusBar::RemoveAll() { m_elements.clear(); }
+void CMFCRibbonStatusBar::RemoveAll()
+{
+    m_elements.clear();
+}
 
 // ---- test hooks ------------------------------------------------------------------------------
 

@@ -37,18 +37,18 @@ class CMFCRibbonStatusBar;
 // ---- the ribbon resource ------------------------------------------------------------------
 
 enum class AfxRibbonRow {
-    Category,    // a tab; the panels that follow belong to it
-    Panel,       // a group in the last category; the elements that follow belong to it
-    Button,      // a push button of the last panel
-    SubItem,     // a menu item of the last button
-    CheckBox,    // a check box of the last panel
-    Edit,        // an edit box of the last panel
-    ComboBox,    // a drop-down list of the last panel
+    Category, // a tab; the panels that follow belong to it
+    Panel,    // a group in the last category; the elements that follow belong to it
+    Button,   // a push button of the last panel
+    SubItem,  // a menu item of the last button
+    CheckBox, // a check box of the last panel
+    Edit,     // an edit box of the last panel
+    ComboBox, // a drop-down list of the last panel
     FontComboBox,
     ColorButton,
     Label,
-    MainButton,  // the application button (its text is its tooltip)
-    TabElement,  // a menu button beside the category tabs; SubItems that follow are its items
+    MainButton, // the application button (its text is its tooltip)
+    TabElement, // a menu button beside the category tabs; SubItems that follow are its items
 };
 
 struct AfxRibbonResourceRow

@@ -17,7 +17,10 @@ namespace {
 CRuntimeClass *defaultManager = nullptr;
 }
 
-void CMFCVisualManager::SetDefaultManager(CRuntimeClass *pRTI) { defaultManager = pRTI; }
+void CMFCVisualManager::SetDefaultManager(CRuntimeClass *pRTI)
+{
+    defaultManager = pRTI;
+}
 
 CRuntimeClass *CMFCVisualManager::GetDefaultManagerClass()
 {

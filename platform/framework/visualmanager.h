@@ -45,7 +45,12 @@ class CMFCVisualManagerOffice2007 : public CMFCVisualManagerOffice2003
 {
     DECLARE_DYNCREATE(CMFCVisualManagerOffice2007)
 public:
-    enum Style { Office2007_LunaBlue, Office2007_ObsidianBlack, Office2007_Aqua, Office2007_Silver };
+    enum Style {
+        Office2007_LunaBlue,
+        Office2007_ObsidianBlack,
+        Office2007_Aqua,
+        Office2007_Silver
+    };
     static void SetStyle(Style style) { m_curStyle = style; }
     static Style GetStyle() { return m_curStyle; }
 

@@ -9,7 +9,10 @@ using namespace afx;
 IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 
 namespace {
-QComboBox *comboOf(HWND h) { return qobject_cast<QComboBox *>(Widget(h)); }
+QComboBox *comboOf(HWND h)
+{
+    return qobject_cast<QComboBox *>(Widget(h));
+}
 } // namespace
 
 BOOL CComboBox::Create(DWORD dwStyle, const RECT &rect, CWnd *pParentWnd, UINT nID)

@@ -49,11 +49,23 @@ namespace {
 constexpr int kImageRole = Qt::UserRole + 1;
 constexpr int kSelectedImageRole = Qt::UserRole + 2;
 
-QTreeWidget *treeOf(HWND h) { return qobject_cast<QTreeWidget *>(Widget(h)); }
-QTreeWidgetItem *itemOf(HTREEITEM h) { return reinterpret_cast<QTreeWidgetItem *>(h); }
-HTREEITEM handleOf(QTreeWidgetItem *item) { return reinterpret_cast<HTREEITEM>(item); }
+QTreeWidget *treeOf(HWND h)
+{
+    return qobject_cast<QTreeWidget *>(Widget(h));
+}
+QTreeWidgetItem *itemOf(HTREEITEM h)
+{
+    return reinterpret_cast<QTreeWidgetItem *>(h);
+}
+HTREEITEM handleOf(QTreeWidgetItem *item)
+{
+    return reinterpret_cast<HTREEITEM>(item);
+}
 
-QColor colorOf(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+QColor colorOf(COLORREF c)
+{
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
 
 } // namespace
 
@@ -84,10 +96,13 @@ CImageList *CTreeCtrl::SetImageList(CImageList *pImageList, int)
     return previous;
 }
 
-CImageList *CTreeCtrl::GetImageList(int) const { return m_pImageList; }
+CImageList *CTreeCtrl::GetImageList(int) const
+{
+    return m_pImageList;
+}
 
-HTREEITEM CTreeCtrl::InsertItem(LPCTSTR lpszItem, int nImage, int nSelectedImage,
-                                HTREEITEM hParent, HTREEITEM hInsertAfter)
+HTREEITEM CTreeCtrl::InsertItem(LPCTSTR lpszItem, int nImage, int nSelectedImage, HTREEITEM hParent,
+                                HTREEITEM hInsertAfter)
 {
     QTreeWidget *tree = treeOf(m_hWnd);
     if (!tree)

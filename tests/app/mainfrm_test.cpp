@@ -77,8 +77,8 @@ TEST_F(MainFrame, StatusBarHoldsItsThirteenElementsInOrder)
         {32964, "pane", 377, "Play Progress", "调节音量\n音量", "", false},
         {32965, "slider", 0, "", "", "", true},
         {32966, "pane", 359, "", "显示当前句子播放进度\n句子进度", "第0000句/共0000句", true},
-        {40000, "pane", 448, "", "播放网络视频时的缓冲速度\n下载信息",
-         "速度:0000 KB/s  进度:0000%", true},
+        {40000, "pane", 448, "", "播放网络视频时的缓冲速度\n下载信息", "速度:0000 KB/s  进度:0000%",
+         true},
     };
     CMFCRibbonStatusBar &bar = frame->m_wndStatusBar;
     ASSERT_EQ(bar.GetDlgCtrlID(), AFX_IDW_STATUS_BAR);
@@ -192,9 +192,13 @@ TEST_F(MainFrame, RibbonHasItsFiveCategoriesAndTheLookMenu)
     for (int i = 0; i < menu->GetSubItemCount(); ++i)
         EXPECT_EQ(menu->GetSubItem(i)->GetID(), lookOrder[i]);
     // Elements of several categories and sub-items are found by id.
-    const std::pair<UINT, const char *> elements[] = {
-        {32814, "播放器"}, {32899, "播放列表"}, {33343, "使用本地词典"}, {33040, "其他"},
-        {32787, "字体颜色"}, {33157, "更新软件"}, {216, "Office 2007 (黑色样式)(&L)"}};
+    const std::pair<UINT, const char *> elements[] = {{32814, "播放器"},
+                                                      {32899, "播放列表"},
+                                                      {33343, "使用本地词典"},
+                                                      {33040, "其他"},
+                                                      {32787, "字体颜色"},
+                                                      {33157, "更新软件"},
+                                                      {216, "Office 2007 (黑色样式)(&L)"}};
     for (auto [id, text] : elements) {
         CMFCRibbonBaseElement *element = frame->m_pRibbonBar->FindByID(id);
         ASSERT_NE(element, nullptr) << id;
@@ -218,9 +222,8 @@ TEST_F(MainFrame, TimersRunAndTheHiddenWindowsExistHidden)
     ASSERT_NE(theApp.m_pPureWmpDlg, nullptr);
     ASSERT_NE(theApp.m_pShowMsgDlg, nullptr);
     const std::pair<CWnd *, UINT> hidden[] = {
-        {&theApp.m_dlgMiniHtml, 409},     {theApp.m_pPureWmpDlg, 419},
-        {&frame->m_dlgSearch, 395},       {theApp.m_pShowMsgDlg, 441},
-        {&frame->m_dlgUpdate, 424},       {&frame->m_dlgNetAddress, 494},
+        {&theApp.m_dlgMiniHtml, 409}, {theApp.m_pPureWmpDlg, 419}, {&frame->m_dlgSearch, 395},
+        {theApp.m_pShowMsgDlg, 441},  {&frame->m_dlgUpdate, 424},  {&frame->m_dlgNetAddress, 494},
     };
     for (auto [wnd, templateId] : hidden) {
         SCOPED_TRACE(templateId);

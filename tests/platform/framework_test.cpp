@@ -56,8 +56,8 @@ protected:
                                                  {R::CheckBox, 120, "自动"},
                                              });
         frame = new RecordingFrame;
-        ASSERT_TRUE(frame->CreateEx(0, nullptr, "frame", WS_OVERLAPPEDWINDOW,
-                                    CRect(0, 0, 800, 600), nullptr, 0));
+        ASSERT_TRUE(frame->CreateEx(0, nullptr, "frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600),
+                                    nullptr, 0));
     }
     void TearDown() override
     {
@@ -198,15 +198,14 @@ TEST_F(FrameBars, CaptionBarTakesTheTopOfTheClientAreaOnlyWhileShown)
 TEST(TreeCtrl, ItemsKeepTheirOrderImagesAndColours)
 {
     CWnd parent;
-    ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_OVERLAPPED, CRect(0, 0, 200, 200), nullptr,
-                                0));
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_OVERLAPPED, CRect(0, 0, 200, 200), nullptr, 0));
     CImageList images;
     EXPECT_EQ(images.Add(AfxLoadIcon(128)), -1) << "a list that was not created";
     ASSERT_TRUE(images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 5, 1));
     EXPECT_EQ(images.Add(nullptr), -1);
     CTreeCtrl tree;
-    ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASLINES, CRect(0, 0, 100, 100), &parent,
-                            4));
+    ASSERT_TRUE(
+        tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASLINES, CRect(0, 0, 100, 100), &parent, 4));
     EXPECT_EQ(tree.SetImageList(&images), nullptr);
     HTREEITEM first = tree.InsertItem("科技", 0, 1);
     HTREEITEM talk = tree.InsertItem("Rain", 2, 2, first);
