@@ -302,3 +302,20 @@ TEST_F(MainFrame, CloseWritesTheInterfaceSettingsAndEndsTheWindow)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainFrame, ConstructionTakesTheStoredLookWithTheDefault216)
+{
+    ASSERT_NE(start(), nullptr);
+    EXPECT_EQ(theApp.m_nAppLook, 216);
+    theApp.m_pMainWnd->DestroyWindow();
+    ASSERT_TRUE(theApp.WriteInt("ApplicationLook", 208));
+    const bool started = start() != nullptr;
+    const int look = theApp.m_nAppLook;
+    theApp.WriteInt("ApplicationLook", 216);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(look, 208);
+}
+
+} // namespace
