@@ -232,6 +232,8 @@ TEST_F(MainFrame, TimersRunAndTheHiddenWindowsExistHidden)
     }
     EXPECT_TRUE(frame->IsWindowVisible());
     EXPECT_TRUE(frame->IsZoomed());
+    // Overlapped, caption, system menu, thick frame, both boxes, maximised, document title.
+    EXPECT_EQ(frame->GetStyle() & ~DWORD(WS_VISIBLE), 0x01CF8000u);
     EXPECT_EQ(theApp.m_strMsgDlgCreated, "true");
 }
 
