@@ -225,9 +225,12 @@ void CMFCRibbonBaseElement::UpdateWidget()
     QWidget *w = widgetOf(this);
     if (!w)
         return;
-    if (auto *b = qobject_cast<QToolButton *>(w))
-        b->setText(ToQString(m_strText));
-    else if (auto *l = qobject_cast<QLabel *>(w))
+    if (auto *b = qobject_cast<QToolButton *>(w)) {
+        // The application button without a text of its own shows a menu sign.
+        const bool bMainButton = IsKindOf(RUNTIME_CLASS(CMFCRibbonApplicationButton));
+        b->setText(m_strText.IsEmpty() && bMainButton ? QStringLiteral("\u2630")
+                                                      : ToQString(m_strText));
+    } else if (auto *l = qobject_cast<QLabel *>(w))
         l->setText(ToQString(m_strText));
     QString tip = ToQString(m_strToolTip.IsEmpty() ? m_strDescription : m_strToolTip);
     w->setToolTip(tip.replace('\n', QStringLiteral(" - ")));
@@ -540,7 +543,6 @@ void CMFCRibbonBar::Rebuild()
     w->m_extra.clear();
     if (m_pMainButton) {
         QWidget *b = makeElementWidget(m_pMainButton, owner, w, false);
-        static_cast<QToolButton *>(b)->setText(QStringLiteral("\u2630"));
         w->m_tabRow->insertWidget(0, b);
         w->m_extra.push_back(b);
     }

@@ -182,6 +182,8 @@ TEST_F(MainFrame, RibbonHasItsFiveCategoriesAndTheLookMenu)
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(frame->m_pRibbonBar->GetCategory(i)->GetName(), names[i]);
     EXPECT_EQ(frame->m_pRibbonBar->GetActiveCategory(), frame->m_pRibbonBar->GetCategory(0));
+    EXPECT_EQ(frame->m_pRibbonBar->GetApplicationButton(), &frame->m_MainButton);
+    EXPECT_EQ(frame->m_MainButton.GetToolTip(), "QuillmereReader");
     ASSERT_EQ(frame->m_pRibbonBar->GetTabElementCount(), 1);
     CMFCRibbonBaseElement *looks = frame->m_pRibbonBar->GetTabElement(0);
     EXPECT_EQ(looks->GetText(), "换肤中心");
