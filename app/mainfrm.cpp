@@ -1,21 +1,267 @@
 #include "app/mainfrm.h"
 
 #include "app/quillmerereader.h"
+#include "resources/resource.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWndEx)
 
+#define AFX_ID_PREVIEW_CLOSE 0xE300
+#define AFX_ID_PREVIEW_PRINT 0xE304
+
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
     ON_WM_CREATE()
+    ON_WM_CLOSE()
     ON_WM_DROPFILES()
+    ON_COMMAND(ID_FILE_PRINT, &CMainFrame::OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_DIRECT, &CMainFrame::OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CMainFrame::OnFilePrintPreview)
+    ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_PREVIEW, &CMainFrame::OnUpdateFilePrintPreview)
 END_MESSAGE_MAP()
+
+namespace {
+
+// The frame's timers started at creation (the start-up poll, the one-second polls), 1000 ms.
+constexpr UINT_PTR kCreationTimers[] = {66, 900, 1300};
+
+// Status-bar panes after the player-state pane: command id, icon, label, tooltip, first text,
+// separator after it. The sliders are placed after the play-time and volume panes.
+struct StatusPaneDef
+{
+    UINT nID;
+    UINT nIcon;
+    const char *lpszLabel;
+    const char *lpszDescription;
+    const char *lpszText;
+    bool bSeparator;
+};
+
+const StatusPaneDef kPanesBeforeProgress[] = {
+    {ID_OPEN_MEDIA_FOLDER, IDI_STATUS_FOLDER, "", "打开播放资源所在文件夹\n文件夹", "", true},
+    {ID_TOGGLE_TOOLBAR, IDI_STATUS_TOOLBAR, "", "显示或隐藏工具栏\n工具栏", "", true},
+    {ID_PLAY, IDI_STATUS_PLAY, "Play", nullptr, "", false},
+    {ID_PAUSE, IDI_STATUS_PAUSE, "Pause", nullptr, "", false},
+    {ID_STOP, IDI_STATUS_STOP, "Stop", "停止播放\nStop", "", false},
+    {ID_RESET_PLAYER, IDI_STATUS_RESET, "Reset Media Player",
+     "重置播放.当播放器有异常时,请使用此功能.", "", false},
+    {ID_STATUSBAR_PROGRESS_PANE, IDI_STATUS_PLAYER, "Play Progress", "显示播放器\n播放器",
+     "000:00/000:00", false},
+};
+const StatusPaneDef kVolumePane = {
+    ID_VOLUME_PANE, IDI_STATUS_VOLUME, "Play Progress", "调节音量\n音量", "", false};
+const StatusPaneDef kPanesAfterVolume[] = {
+    {ID_SENTENCE_PANE, IDI_STATUS_SENTENCE, "", "显示当前句子播放进度\n句子进度",
+     "第0000句/共0000句", true},
+    {ID_DOWNLOAD_PANE, IDI_STATUS_DOWNLOAD, "", "播放网络视频时的缓冲速度\n下载信息",
+     "速度:0000 KB/s  进度:0000%", true},
+};
+
+void AddStatusPane(CMFCRibbonStatusBar &bar, const StatusPaneDef &def)
+{
+    auto *pane = new CMFCRibbonStatusBarPane(def.nID, "", def.nIcon, 16, 0xD4D4D4,
+                                             AfxLoadIcon(def.nIcon), FALSE);
+    if (def.lpszDescription)
+        pane->SetDescription(def.lpszDescription);
+    bar.AddElement(pane, def.lpszLabel);
+    if (def.bSeparator)
+        bar.AddSeparator();
+    if (*def.lpszText)
+        pane->SetText(def.lpszText);
+}
+
+} // namespace
+
+// The look is read here; every other member starts empty.
+CMainFrame::CMainFrame()
+{
+    theApp.m_nAppLook = theApp.GetInt("ApplicationLook", 216);
+}
+
+CMainFrame::~CMainFrame() = default;
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT &cs)
+{
+    if (!CFrameWndEx::PreCreateWindow(cs))
+        return FALSE;
+    cs.style = WS_OVERLAPPED | WS_CAPTION | FWS_ADDTOTITLE | WS_THICKFRAME | WS_MINIMIZEBOX
+               | WS_MAXIMIZEBOX | WS_MAXIMIZE | WS_SYSMENU;
+    // The frame title is the product's short name (cs.lpszName still points at the old text).
+    if (m_strTitle != "QuillmereReader")
+        m_strTitle = "QuillmereReader";
+    return TRUE;
+}
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CFrameWndEx::OnCreate(lpCreateStruct) == -1)
         return -1;
+
+    theApp.m_nScreenCx = GetSystemMetrics(SM_CXSCREEN);
+    theApp.m_nScreenCy = GetSystemMetrics(SM_CYSCREEN);
+    theApp.m_dScaleX = GetSystemMetrics(SM_CXSCREEN) / 1280.0;
+    theApp.m_dScaleY = GetSystemMetrics(SM_CYSCREEN) / 800.0;
+
+    // Loading the ribbon reports nothing to the creation.
+    m_wndRibbonBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_RIBBON_BAR);
+    m_wndRibbonBar.LoadFromResource(IDR_RIBBON);
+    // The frame's own application button stands in for the one of the resource.
+    if (CMFCRibbonApplicationButton *pLoaded = m_wndRibbonBar.GetApplicationButton())
+        m_MainButton.SetToolTipText(pLoaded->GetToolTip());
+    m_wndRibbonBar.SetApplicationButton(&m_MainButton);
+
+    if (!CreateStatusBar())
+        return -1;
+    if (!CreateCaptionBar())
+        return -1;
+    m_wndCaptionBar.ShowPane(FALSE, FALSE, FALSE);
+
+    CDockingManager::SetDockingMode(DT_SMART);
+    EnableAutoHidePanes(CBRS_ALIGN_ANY);
+    CMFCRibbonFontComboBox::m_bDrawUsingFont = TRUE;
+
+    if (!CreateDockingWindows()) {
+        AfxTrace(TraceLevel::Warning, "Failed to create tasks pane\n");
+        return -1;
+    }
+
+    // The playlist and word panes have no auto-hide pin; the player pane keeps its buttons.
+    EnableDocking(CBRS_ALIGN_ANY);
+    m_wndPlaylistPane.EnableDocking(CBRS_ALIGN_LEFT);
+    DockPane(&m_wndPlaylistPane);
+    m_wndPlaylistPane.SetControlBarStyle(m_wndPlaylistPane.GetControlBarStyle()
+                                         & ~DWORD(AFX_CBRS_AUTOHIDE));
+    m_wndPlaylistPane.ShowPane(FALSE, FALSE, FALSE);
+
+    m_wndWordPane.EnableDocking(CBRS_ALIGN_RIGHT);
+    DockPane(&m_wndWordPane);
+    m_wndWordPane.SetControlBarStyle(m_wndWordPane.GetControlBarStyle()
+                                     & ~DWORD(AFX_CBRS_AUTOHIDE));
+    m_wndWordPane.ShowPane(FALSE, FALSE, FALSE);
+    m_wndWordPane.m_pWordView->SetSilent(TRUE);
+
+    m_wndPlayerPane.EnableDocking(CBRS_ALIGN_LEFT);
+    DockPane(&m_wndPlayerPane);
+    m_wndPlayerPane.ShowPane(FALSE, FALSE, FALSE);
+
     InitPathsAndDefaults();
+    m_wndWordPane.m_pWordView->Navigate2(theApp.m_strWordPagePath);
+
+    m_strSearchText.Empty();
+    m_strLastSearchText.Empty();
+    m_nSearchIdleTicks = 0;
+    m_nStatusRetries = 3;
+
     LoadUiSettings();
+    m_wndPlaylistPane.SetTreeColors();
+
+    for (UINT_PTR nTimer : kCreationTimers)
+        SetTimer(nTimer, 1000, nullptr);
+
+    theApp.m_dlgMiniHtml.Create(IDD_MINIHTML, nullptr);
+    theApp.m_dlgMiniHtml.ShowWindow(SW_HIDE);
+    theApp.CreateVideoDialog();
+
+    auto *pTopFrame = dynamic_cast<CFrameWndEx *>(GetTopLevelParent());
+    m_pRibbonBar = pTopFrame ? pTopFrame->GetRibbonBar() : nullptr;
+
+    m_dlgSearch.Create(IDD_SEARCH, nullptr);
+    m_dlgSearch.ShowWindow(SW_HIDE);
+
+    theApp.m_arrScriptFiles.RemoveAll();
+    theApp.FindScriptFiles(theApp.m_strPlaylistDir);
+
+    theApp.CreateMessageDialog();
     return 0;
 }
 
-void CMainFrame::OnDropFiles(HDROP hDropInfo) { DragFinish(hDropInfo); }
+BOOL CMainFrame::CreateStatusBar()
+{
+    if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR)) {
+        AfxTrace(TraceLevel::Warning, "Failed to create status bar\n");
+        return FALSE;
+    }
+    auto *pStatePane = new CMFCRibbonStatusBarPane(ID_STATUSBAR_PLAYSTATE, "", TRUE);
+    m_wndStatusBar.AddElement(pStatePane, "");
+    m_wndStatusBar.AddSeparator();
+    pStatePane->SetText("未载入文件");
+
+    for (const StatusPaneDef &def : kPanesBeforeProgress)
+        AddStatusPane(m_wndStatusBar, def);
+
+    m_pProgressSlider = new CMFCRibbonSlider(ID_PROGRESS_SLIDER, 100);
+    m_pProgressSlider->SetRange(0, 10000);
+    m_pProgressSlider->SetPos(0);
+    m_pProgressSlider->SetVisible(TRUE);
+    m_wndStatusBar.AddDynamicElement(m_pProgressSlider);
+    m_wndStatusBar.AddSeparator();
+
+    AddStatusPane(m_wndStatusBar, kVolumePane);
+
+    m_pVolumeSlider = new CMFCRibbonSlider(ID_VOLUME_SLIDER, 50);
+    m_pVolumeSlider->SetZoomButtons(FALSE);
+    m_pVolumeSlider->SetRange(0, 100);
+    m_pVolumeSlider->SetPos(75);
+    m_wndStatusBar.AddDynamicElement(m_pVolumeSlider);
+    m_wndStatusBar.AddSeparator();
+
+    for (const StatusPaneDef &def : kPanesAfterVolume)
+        AddStatusPane(m_wndStatusBar, def);
+
+    theApp.m_strDownloadInfoText = "速度:0000 KB/s  进度:0000%";
+    return TRUE;
+}
+
+// The message bar below the ribbon; OnCreate hides it right away.
+BOOL CMainFrame::CreateCaptionBar()
+{
+    return m_wndCaptionBar.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, this,
+                                  ID_VIEW_CAPTION_BAR, -1, TRUE);
+}
+
+BOOL CMainFrame::CreateDockingWindows()
+{
+    const CRect rcPane(0, 0, 200, 400);
+    const DWORD dwPaneStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    if (!m_wndPlaylistPane.Create("Playlist(播放列表)", this, rcPane, TRUE, ID_PANE_PLAYLIST,
+                                  dwPaneStyle | CBRS_LEFT, AFX_CBRS_REGULAR_TABS,
+                                  AFX_DEFAULT_DOCKING_PANE_STYLE, nullptr))
+        return FALSE;
+    if (!m_wndWordPane.Create("词典窗口", this, rcPane, TRUE, ID_PANE_WORD,
+                              dwPaneStyle | CBRS_RIGHT, AFX_CBRS_REGULAR_TABS,
+                              AFX_DEFAULT_DOCKING_PANE_STYLE, nullptr))
+        return FALSE;
+    return m_wndPlayerPane.Create("播放器窗口", this, rcPane, TRUE, ID_PANE_PLAYER,
+                                  dwPaneStyle | CBRS_LEFT, AFX_CBRS_REGULAR_TABS,
+                                  AFX_DEFAULT_DOCKING_PANE_STYLE, nullptr);
+}
+
+// Docks the panes back, saves the interface settings and closes.
+void CMainFrame::OnClose()
+{
+    DockPane(&m_wndPlaylistPane);
+    DockPane(&m_wndWordPane);
+    DockPane(&m_wndPlayerPane);
+    SaveUiSettings();
+    CFrameWndEx::OnClose();
+}
+
+void CMainFrame::OnDropFiles(HDROP hDropInfo)
+{
+    DragFinish(hDropInfo);
+}
+
+void CMainFrame::OnFilePrint()
+{
+    if (IsPrintPreview())
+        PostMessage(WM_COMMAND, AFX_ID_PREVIEW_PRINT);
+}
+
+void CMainFrame::OnFilePrintPreview()
+{
+    if (IsPrintPreview())
+        PostMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+}
+
+void CMainFrame::OnUpdateFilePrintPreview(CCmdUI *pCmdUI)
+{
+    pCmdUI->SetCheck(IsPrintPreview());
+}

@@ -1,15 +1,26 @@
 #pragma once
-// The main frame window.
+// The main frame window: ribbon, status bar, caption bar, the three docking panes (playlist,
+// word detail, player), the hidden auxiliary windows and the central views.
 
+#include <sqlite3.h>
+
+#include "app/searchdlg.h"
+#include "library/filesha1.h"
 #include "library/inputnetadressdlg.h"
+#include "library/playlistpane.h"
 #include "library/updatedlg.h"
 #include "platform/platform.h"
+#include "playback/playerpane.h"
+#include "vocabulary/detailwordpane.h"
 
 class CMainFrame : public CFrameWndEx
 {
     DECLARE_DYNCREATE(CMainFrame)
 public:
-    CMainFrame() = default;
+    CMainFrame();
+    ~CMainFrame() override;
+
+    BOOL PreCreateWindow(CREATESTRUCT &cs) override;
 
     // The folder of the program, with a trailing backslash; empty (and an error message pending)
     // when the program's file name cannot be read.
@@ -23,20 +34,69 @@ public:
     void LoadUiSettings();
     void SaveUiSettings();
 
+    // Creation steps of OnCreate; FALSE when the window could not be made.
+    BOOL CreateStatusBar();
+    BOOL CreateCaptionBar();
+    BOOL CreateDockingWindows();
+
+    // Owned windows and objects, in construction order.
+    CUpdateDlg m_dlgUpdate;
+    CFileSha1 m_fileSha1;
+    CInputNetAdressDlg m_dlgNetAddress;
+
     CString m_strAppDir;
     CString m_strPlaylistDir;
     CString m_strNewDownloaderExePath;
     CString m_strFirstStartMarkerPath;
     CString m_strToolbarShown;
+    CString m_strScriptPath;
     CString m_strClipText;
     CString m_strLastClipText;
+    CString m_strSearchText;
+    CString m_strLastSearchText;
+    CString m_strCategoryName;
     CString m_strWebLookupUrl;
+    CString m_strSql;
+    CString m_strTemp;
+    int m_nSearchIdleTicks = 0;
+    int m_nStatusRetries = 0;
+    CStringArray m_arrFoundFiles;
     CStringArray m_arrDownloaderQueue;
-    CUpdateDlg m_dlgUpdate;
-    CInputNetAdressDlg m_dlgNetAddress;
+    CStringArray m_arrStatusLines;
+    CFileFind m_findFile;
+    CFileFind m_findExchange;
+
+    CMFCRibbonBar m_wndRibbonBar{TRUE};
+    CMFCRibbonApplicationButton m_MainButton;
+    CMFCRibbonStatusBar m_wndStatusBar;
+    CPlayListPane m_wndPlaylistPane;
+    CDetailWordPane m_wndWordPane;
+    CPlayerPane m_wndPlayerPane;
+    CMFCCaptionBar m_wndCaptionBar;
+    CSearchDlg m_dlgSearch;
+
+    // Not owned.
+    CView *m_pOldView = nullptr;
+    CView *m_pNewView = nullptr;
+    CMFCRibbonBaseElement *m_pStatusPane = nullptr;
+    CMFCRibbonSlider *m_pProgressSlider = nullptr;
+    CMFCRibbonSlider *m_pVolumeSlider = nullptr;
+    CMFCRibbonBar *m_pRibbonBar = nullptr;
+    CMFCRibbonCategory *m_pActiveCategory = nullptr;
+    CView *m_pReaderView = nullptr;
+    HICON m_hStatusIcon = nullptr;
+
+    // The frame's own database access.
+    sqlite3 *m_pDb = nullptr;
+    int m_nDbResult = 0;
+    char **m_pTableResult = nullptr;
 
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnClose();
     void OnDropFiles(HDROP hDropInfo);
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    void OnUpdateFilePrintPreview(CCmdUI *pCmdUI);
 
     DECLARE_MESSAGE_MAP()
 };

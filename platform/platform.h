@@ -28,6 +28,7 @@
 #include "platform/net/wininet.h"
 #include "platform/net/winsock.h"
 #include "platform/richedit/richedit.h"
+#include "platform/web/htmlview.h"
 #include "platform/win/controls.h"
 #include "platform/win/dialog.h"
 #include "platform/win/docview.h"
@@ -42,3 +43,5 @@
 #include "platform/win/tooltip.h"
 #include "platform/win/winapp.h"
 #include "platform/win/wnd.h"
+#include "platform/win/combobox.h"
+#include "platform/win/treectrl.h"

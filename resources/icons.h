@@ -2,3 +2,5 @@
 // Registers the program's icons with the layer (called by RegisterProgramResources).
 
 void RegisterProgramIcons();
+// The main window's pictures (status-bar panes, talk tree); called by RegisterProgramIcons.
+void RegisterFrameIcons();

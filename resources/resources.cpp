@@ -3,9 +3,10 @@
 #include <utility>
 
 #include "platform/platform.h"
-#include "resources/icons.h"
 #include "resources/bitmaps.h"
+#include "resources/icons.h"
 #include "resources/resource.h"
+#include "resources/ribbon.h"
 
 namespace {
 
@@ -100,4 +101,5 @@ void RegisterProgramResources()
     registerMenus();
     RegisterProgramIcons();
     RegisterProgramBitmaps();
+    RegisterProgramRibbon();
 }

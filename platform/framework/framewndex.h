@@ -1,6 +1,12 @@
 #pragma once
-// The extended frame window of the main window.
+// The extended frame window of the main window: a ribbon, a status bar, docking panes on its
+// sides and a caption bar above the central view.
 
+#include <vector>
+
+#include "platform/framework/panes.h"
+#include "platform/framework/ribbon.h"
+#include "platform/framework/visualmanager.h"
 #include "platform/win/docview.h"
 
 class CFrameWndEx : public CFrameWnd
@@ -12,5 +18,32 @@ public:
     BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                    CWnd *pParentWnd = nullptr, CCreateContext *pContext = nullptr) override;
 
+    // The sides panes may dock on (CBRS_ALIGN_ bits).
+    void EnableDocking(DWORD dwDockStyle) { m_dwDockingAlignment = dwDockStyle; }
+    DWORD GetEnabledDocking() const { return m_dwDockingAlignment; }
+    // The sides where panes may be pinned and hidden to a tab.
+    BOOL EnableAutoHidePanes(DWORD dwDockStyle);
+    DWORD GetAutoHideAlignment() const { return m_dwAutoHideAlignment; }
+    // Docks the pane on the side its style names, within what both the frame and the pane allow
+    // (the left side when they share none); the target rectangle is not used.
+    void DockPane(CBasePane *pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr);
+    void ShowPane(CBasePane *pBar, BOOL bShow, BOOL bDelay, BOOL bActivate);
+    // The ribbon created on this frame; nullptr when it has none.
+    CMFCRibbonBar *GetRibbonBar() const { return m_pRibbonBar; }
+    // The frame never shows a print preview.
+    BOOL IsPrintPreview() const { return FALSE; }
+    // The caption bar, when shown, takes the top of the client area above the view.
+    void RecalcLayout(BOOL bNotify = TRUE) override;
+
+    // Bars register themselves with their frame when they are created.
+    void OnRibbonCreated(CMFCRibbonBar *pBar) { m_pRibbonBar = pBar; }
+    void OnCaptionBarCreated(CMFCCaptionBar *pBar) { m_pCaptionBar = pBar; }
+
     DECLARE_MESSAGE_MAP()
+
+private:
+    DWORD m_dwDockingAlignment = 0;
+    DWORD m_dwAutoHideAlignment = 0;
+    CMFCRibbonBar *m_pRibbonBar = nullptr;
+    CMFCCaptionBar *m_pCaptionBar = nullptr;
 };

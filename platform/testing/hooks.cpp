@@ -26,6 +26,7 @@ struct State
     std::deque<std::function<void(CDialog &)>> dialogAnswers;
     int screenCx = 0, screenCy = 0;
     bool failOle = false;
+    UINT failWindowId = 0;
     std::deque<std::optional<CString>> folderAnswers;
     std::vector<FolderDialogRecord> folderDialogs;
     bool failModuleFileName = false;
@@ -136,6 +137,16 @@ bool ScreenSize(int &cx, int &cy)
 void FailOleInit(bool bFail) { state().failOle = bFail; }
 bool OleInitFails() { return state().failOle; }
 
+void FailWindowCreation(UINT nID) { state().failWindowId = nID; }
+
+bool TakeWindowCreationFailure(UINT nID)
+{
+    if (nID == 0 || state().failWindowId != nID)
+        return false;
+    state().failWindowId = 0;
+    return true;
+}
+
 void QueueFolderAnswer(const char *programPath)
 {
     state().folderAnswers.push_back(programPath != nullptr ? std::optional<CString>(programPath)
@@ -169,6 +180,7 @@ void ClearRecords()
     state().shellOpens.clear();
     state().dialogAnswers.clear();
     state().failOle = false;
+    state().failWindowId = 0;
     state().folderAnswers.clear();
     state().folderDialogs.clear();
 }

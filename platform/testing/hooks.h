@@ -68,6 +68,11 @@ bool ScreenSize(int &cx, int &cy);
 void FailOleInit(bool bFail);
 bool OleInitFails();
 
+// Makes the creation of the next window with the control id fail (once), as if the system
+// could not make it; 0 cancels.
+void FailWindowCreation(UINT nID);
+bool TakeWindowCreationFailure(UINT nID);
+
 // Folder pickers: the next one chooses this folder (a program path), or is cancelled for
 // nullptr; a picker without a queued answer is cancelled. Each picker shown is recorded.
 struct FolderDialogRecord

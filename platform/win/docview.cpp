@@ -146,9 +146,13 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_SIZE()
 END_MESSAGE_MAP()
 
+// The last frame that got a window of the toolkit (compared, never dereferenced).
+const CFrameWnd *CFrameWnd::s_pFrameWithWindow = nullptr;
+
 HWND CFrameWnd::CreateNativeWindow(CREATESTRUCT &cs, UINT nID)
 {
     InstallEventPlumbing();
+    s_pFrameWithWindow = this;
     auto *window = new QMainWindow;
     auto *client = new QWidget;
     window->setCentralWidget(client);
@@ -168,9 +172,17 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd *pParentW
     CREATESTRUCT cs{pContext, nullptr, nullptr, pParentWnd ? pParentWnd->m_hWnd : nullptr,
                     600, 800, 0, 0, LONG(dwDefaultStyle & ~DWORD(WS_VISIBLE)), m_strTitle,
                     "AfxFrameOrView", 0};
-    if (!PreCreateWindow(cs))
+    // A frame whose creation fails is gone afterwards: one whose window was made deletes itself
+    // when the window is destroyed, any other is deleted here.
+    if (!PreCreateWindow(cs)) {
+        PostNcDestroy();
         return FALSE;
-    return CreateFromStruct(cs, 0);
+    }
+    s_pFrameWithWindow = nullptr;
+    const BOOL bCreated = CreateFromStruct(cs, 0);
+    if (!bCreated && s_pFrameWithWindow != this)
+        PostNcDestroy();
+    return bCreated;
 }
 
 int CFrameWnd::OnCreate(LPCREATESTRUCT lpcs)
@@ -354,9 +366,7 @@ CFrameWnd *CDocTemplate::CreateNewFrame(CDocument *pDoc, CFrameWnd *)
     context.m_pCurrentFrame = frame;
     if (!frame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context)) {
         AfxTrace(TraceLevel::Error, "Failed to create frame window");
-        if (!frame->m_hWnd)
-            delete frame; // a frame that has no window did not delete itself
-        return nullptr;
+        return nullptr; // the frame is gone (LoadFrame)
     }
     return frame;
 }
@@ -391,7 +401,10 @@ CDocument *CSingleDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMake
             return nullptr;
         m_pOnlyDoc = doc;
         created = true;
+        // Views of a frame whose creation fails must not take the document with them.
+        doc->m_bAutoDelete = FALSE;
         frame = CreateNewFrame(doc, nullptr);
+        doc->m_bAutoDelete = TRUE;
         if (!frame) {
             m_pOnlyDoc = nullptr;
             delete doc;

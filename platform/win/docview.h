@@ -125,6 +125,9 @@ protected:
 
     CView *m_pViewActive = nullptr;
     CString m_strTitle;
+
+private:
+    static const CFrameWnd *s_pFrameWithWindow;
 };
 
 class CDocTemplate : public CCmdTarget

@@ -169,6 +169,15 @@ public:
     CTooltipManager *GetTooltipManager() { return m_pTooltipManager.get(); }
     void EnableTaskbarInteraction(BOOL bEnable = TRUE) { m_bTaskbarInteraction = bEnable; }
     BOOL IsTaskbarInteractionEnabled() const { return m_bTaskbarInteraction; }
+    // Values of the framework's own settings section ("Workspace") of the profile.
+    int GetInt(LPCTSTR lpszEntry, int nDefault = 0)
+    {
+        return int(GetProfileInt("Workspace", lpszEntry, nDefault));
+    }
+    BOOL WriteInt(LPCTSTR lpszEntry, int nValue)
+    {
+        return WriteProfileInt("Workspace", lpszEntry, nValue);
+    }
 
     // Loads the saved state of the interface once the main frame exists: PreLoadState first,
     // then LoadCustomState.

@@ -658,6 +658,8 @@ HWND CWnd::CreateNativeWindow(CREATESTRUCT &cs, UINT nID)
 
 BOOL CWnd::CreateFromStruct(CREATESTRUCT &cs, UINT nID)
 {
+    if (afxtest::TakeWindowCreationFailure(nID))
+        return FALSE;
     HWND h = CreateNativeWindow(cs, nID);
     if (!h)
         return FALSE;
@@ -731,8 +733,13 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
     MSG saved = m_currentMsg;
-    m_currentMsg = MSG{m_hWnd, message, wParam, lParam, 0, 0, 0};
-    if (!OnWndMsg(message, wParam, lParam, &result))
+    const HWND hWnd = m_hWnd;
+    m_currentMsg = MSG{hWnd, message, wParam, lParam, 0, 0, 0};
+    const BOOL handled = OnWndMsg(message, wParam, lParam, &result);
+    // A handler that destroyed the window (WM_CLOSE of a frame) may have deleted this object.
+    if (hWnd && !Record(hWnd))
+        return result;
+    if (!handled)
         result = DefWindowProc(message, wParam, lParam);
     m_currentMsg = saved;
     return result;

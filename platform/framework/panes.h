@@ -1,0 +1,125 @@
+#pragma once
+// Docking panes, the caption (message) bar and the docking manager's settings. A docking pane is
+// a window of the frame's docking area with a caption; the frame docks it on the side its
+// alignment allows and shows or hides it.
+
+#include "platform/framework/ribbon.h"
+
+class CFrameWndEx;
+struct CCreateContext;
+
+// Control-bar style of a pane: what its caption buttons allow.
+#define AFX_CBRS_FLOAT 0x1
+#define AFX_CBRS_AUTOHIDE 0x2
+#define AFX_CBRS_RESIZE 0x4
+#define AFX_CBRS_CLOSE 0x8
+#define AFX_DEFAULT_DOCKING_PANE_STYLE                                                             \
+    (AFX_CBRS_FLOAT | AFX_CBRS_AUTOHIDE | AFX_CBRS_RESIZE | AFX_CBRS_CLOSE)
+// Tab styles of a pane that takes other panes as tabs.
+#define AFX_CBRS_REGULAR_TABS 0x20
+#define AFX_CBRS_OUTLOOK_TABS 0x40
+
+class CBasePane : public CWnd
+{
+    DECLARE_DYNAMIC(CBasePane)
+public:
+    CBasePane() = default;
+
+    // Shows or hides the pane; the delay and activation flags change nothing here.
+    virtual void ShowPane(BOOL bShow, BOOL bDelay, BOOL bActivate);
+    // The pane's own shown state, whether or not its frame is on screen.
+    virtual BOOL IsVisible() const;
+    DWORD GetControlBarStyle() const { return m_dwControlBarStyle; }
+    virtual void SetControlBarStyle(DWORD dwNewStyle) { m_dwControlBarStyle = dwNewStyle; }
+    // The sides the pane may dock on (CBRS_ALIGN_ bits).
+    virtual void EnableDocking(DWORD dwAlignment) { m_dwEnabledAlignment = dwAlignment; }
+    DWORD GetEnabledAlignment() const { return m_dwEnabledAlignment; }
+    // The side the pane's style places it on (CBRS_ALIGN_ bits).
+    DWORD GetCurrentAlignment() const;
+
+protected:
+    DWORD m_dwControlBarStyle = 0;
+    DWORD m_dwEnabledAlignment = 0;
+};
+
+class CPane : public CBasePane
+{
+    DECLARE_DYNAMIC(CPane)
+public:
+    CPane() = default;
+};
+
+class CDockablePane : public CPane
+{
+    DECLARE_DYNAMIC(CDockablePane)
+public:
+    CDockablePane() = default;
+
+    virtual BOOL Create(LPCTSTR lpszCaption, CWnd *pParentWnd, const RECT &rect, BOOL bHasGripper,
+                        UINT nID, DWORD dwStyle, DWORD dwTabbedStyle = AFX_CBRS_REGULAR_TABS,
+                        DWORD dwControlBarStyle = AFX_DEFAULT_DOCKING_PANE_STYLE,
+                        CCreateContext *pContext = nullptr);
+    void SetControlBarStyle(DWORD dwNewStyle) override;
+    // TRUE while the pane may be pinned to the frame's edge: its style allows it and the frame
+    // allows auto-hide panes on the side the pane is on.
+    BOOL CanAutoHide() const;
+    BOOL HasGripper() const { return m_bHasGripper; }
+    DWORD GetTabbedStyle() const { return m_dwTabbedStyle; }
+    // TRUE once the frame has docked the pane on one of its sides.
+    BOOL IsDocked() const;
+    // The side it is docked on (CBRS_ALIGN_ bits); 0 when not docked.
+    DWORD GetDockedAlignment() const;
+    // The pane's width in the frame, as the docking area lays it out.
+    void SetPaneWidth(int nWidth);
+
+    // The frame calls this once it has placed the pane.
+    void OnDocked(DWORD dwAlignment) { m_dwDockedAlignment = dwAlignment; }
+
+protected:
+    HWND CreateNativeWindow(CREATESTRUCT &cs, UINT nID) override;
+
+private:
+    BOOL m_bHasGripper = FALSE;
+    DWORD m_dwTabbedStyle = 0;
+    DWORD m_dwDockedAlignment = 0;
+};
+
+// The message bar shown below the ribbon.
+class CMFCCaptionBar : public CPane
+{
+    DECLARE_DYNAMIC(CMFCCaptionBar)
+public:
+    CMFCCaptionBar() = default;
+    BOOL Create(DWORD dwStyle, CWnd *pParentWnd, UINT uID, int nHeight = -1,
+                BOOL bIsMessageBarMode = FALSE);
+    BOOL IsMessageBarMode() const { return m_bIsMessageBarMode; }
+    void SetText(const CString &strText, int nAlignment = 0);
+    const CString &GetText() const { return m_strText; }
+
+protected:
+    HWND CreateNativeWindow(CREATESTRUCT &cs, UINT nID) override;
+
+private:
+    BOOL m_bIsMessageBarMode = FALSE;
+    CString m_strText;
+};
+
+enum AFX_DOCK_TYPE { DT_UNDEFINED = 0, DT_IMMEDIATE = 1, DT_STANDARD = 2, DT_SMART = 0x80 };
+enum AFX_SMARTDOCK_THEME {
+    AFX_SDT_DEFAULT = 0,
+    AFX_SDT_VS2005 = 1,
+    AFX_SDT_VS2008 = 2,
+};
+
+// Program-wide docking settings (how a dragged pane shows where it will dock).
+class CDockingManager
+{
+public:
+    static void SetDockingMode(AFX_DOCK_TYPE dockMode, AFX_SMARTDOCK_THEME theme = AFX_SDT_DEFAULT);
+    static AFX_DOCK_TYPE GetDockingMode() { return m_dockModeGlobal; }
+    static AFX_SMARTDOCK_THEME GetSmartDockingTheme() { return m_smartDockingTheme; }
+
+private:
+    static AFX_DOCK_TYPE m_dockModeGlobal;
+    static AFX_SMARTDOCK_THEME m_smartDockingTheme;
+};

@@ -1,0 +1,817 @@
+#include "platform/framework/ribbon.h"
+
+#include <algorithm>
+#include <map>
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/framework/framewndex.h"
+#include "platform/gdi/icons_p.h"
+#include "platform/win/wnd_p.h"
+
+using namespace afx;
+
+namespace {
+
+std::map<UINT, std::vector<AfxRibbonResourceRow>> &ribbonResources()
+{
+    static std::map<UINT, std::vector<AfxRibbonResourceRow>> map;
+    return map;
+}
+
+// What ties an element to its widget: the widget, and the context of the widget's connections,
+// which goes with the element so that a widget that outlives it calls nothing.
+struct ElementLink
+{
+    QPointer<QWidget> widget;
+    QObject guard;
+};
+
+ElementLink *linkOf(const CMFCRibbonBaseElement *pElem)
+{
+    return static_cast<ElementLink *>(pElem->m_pWidget);
+}
+
+QWidget *widgetOf(const CMFCRibbonBaseElement *pElem)
+{
+    ElementLink *link = linkOf(pElem);
+    return link ? link->widget.data() : nullptr;
+}
+
+// A fresh link for the element; the connections of its former widget end here.
+QObject *newLink(CMFCRibbonBaseElement *pElem, HWND hOwner)
+{
+    delete linkOf(pElem);
+    auto *link = new ElementLink;
+    pElem->m_pWidget = link;
+    pElem->m_hOwner = hOwner;
+    return &link->guard;
+}
+
+void sendCommand(HWND hOwner, UINT nID)
+{
+    if (hOwner && nID)
+        ::SendMessage(hOwner, WM_COMMAND, nID, 0);
+}
+
+// The frame that receives a bar's commands: the bar's parent.
+HWND ownerOf(HWND hBar)
+{
+    WndRecord *rec = Record(hBar);
+    return rec ? rec->parent : nullptr;
+}
+
+// The widget that shows one element; sub-items become menu items of their button.
+QWidget *makeElementWidget(CMFCRibbonBaseElement *pElem, HWND hOwner, QWidget *parent,
+                           bool bStatusBar)
+{
+    QWidget *w = nullptr;
+    const UINT nID = pElem->GetID();
+    QObject *ctx = newLink(pElem, hOwner);
+    if (auto *slider = DYNAMIC_DOWNCAST(CMFCRibbonSlider, pElem)) {
+        auto *s = new QSlider(Qt::Horizontal, parent);
+        s->setFixedWidth(slider->GetWidth());
+        QObject::connect(s, &QSlider::valueChanged, ctx,
+                         [slider](int value) { slider->OnUserPos(value); });
+        w = s;
+    } else if (auto *edit = DYNAMIC_DOWNCAST(CMFCRibbonEdit, pElem)) {
+        auto *box = new QWidget(parent);
+        auto *layout = new QHBoxLayout(box);
+        layout->setContentsMargins(0, 0, 0, 0);
+        if (!edit->GetText().IsEmpty())
+            layout->addWidget(new QLabel(ToQString(edit->GetText()), box));
+        if (auto *combo = DYNAMIC_DOWNCAST(CMFCRibbonComboBox, pElem)) {
+            auto *c = new QComboBox(box);
+            c->setEditable(true);
+            for (int i = 0; i < combo->GetCount(); ++i)
+                c->addItem(ToQString(combo->GetItem(i)));
+            QObject::connect(c, &QComboBox::activated, ctx, [combo, c](int index) {
+                combo->SelectItem(index);
+                combo->SetEditText(FromQString(c->itemText(index)));
+                sendCommand(combo->m_hOwner, combo->GetID());
+            });
+            layout->addWidget(c);
+        } else {
+            auto *line = new QLineEdit(box);
+            line->setFixedWidth(60);
+            QObject::connect(line, &QLineEdit::editingFinished, ctx, [edit, line]() {
+                edit->SetEditText(FromQString(line->text()));
+                sendCommand(edit->m_hOwner, edit->GetID());
+            });
+            layout->addWidget(line);
+        }
+        w = box;
+    } else if (auto *pane = DYNAMIC_DOWNCAST(CMFCRibbonStatusBarPane, pElem);
+               pane && pane->IsStatic()) {
+        w = new QLabel(parent);
+    } else {
+        auto *button = DYNAMIC_DOWNCAST(CMFCRibbonButton, pElem);
+        auto *b = new QToolButton(parent);
+        b->setAutoRaise(true);
+        QIcon icon = button ? IconOf(button->GetIcon()) : QIcon();
+        if (!icon.isNull())
+            b->setIcon(icon);
+        if (bStatusBar)
+            b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        else
+            b->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly
+                                                : Qt::ToolButtonTextUnderIcon);
+        b->setCheckable(DYNAMIC_DOWNCAST(CMFCRibbonCheckBox, pElem) != nullptr);
+        if (button && button->GetSubItemCount() > 0) {
+            auto *menu = new QMenu(b);
+            for (int i = 0; i < button->GetSubItemCount(); ++i) {
+                CMFCRibbonBaseElement *sub = button->GetSubItem(i);
+                sub->m_hOwner = hOwner;
+                QAction *action = menu->addAction(ToQString(sub->GetText()));
+                const UINT nSubID = sub->GetID();
+                QObject::connect(action, &QAction::triggered, ctx,
+                                 [hOwner, nSubID]() { sendCommand(hOwner, nSubID); });
+            }
+            b->setMenu(menu);
+            b->setPopupMode(nID ? QToolButton::MenuButtonPopup : QToolButton::InstantPopup);
+        }
+        QObject::connect(b, &QToolButton::clicked, ctx,
+                         [hOwner, nID]() { sendCommand(hOwner, nID); });
+        w = b;
+    }
+    linkOf(pElem)->widget = w;
+    pElem->Redraw();
+    return w;
+}
+
+QFrame *makeSeparator(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+} // namespace
+
+void AfxRegisterRibbonResource(UINT nID, std::vector<AfxRibbonResourceRow> rows)
+{
+    ribbonResources()[nID] = std::move(rows);
+}
+
+const std::vector<AfxRibbonResourceRow> *AfxFindRibbonResource(UINT nID)
+{
+    auto it = ribbonResources().find(nID);
+    return it == ribbonResources().end() ? nullptr : &it->second;
+}
+
+// ---- elements -----------------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CMFCRibbonBaseElement, CObject)
+IMPLEMENT_DYNAMIC(CMFCRibbonButton, CMFCRibbonBaseElement)
+IMPLEMENT_DYNAMIC(CMFCRibbonCheckBox, CMFCRibbonButton)
+IMPLEMENT_DYNAMIC(CMFCRibbonLabel, CMFCRibbonButton)
+IMPLEMENT_DYNAMIC(CMFCRibbonColorButton, CMFCRibbonButton)
+IMPLEMENT_DYNAMIC(CMFCRibbonEdit, CMFCRibbonButton)
+IMPLEMENT_DYNAMIC(CMFCRibbonComboBox, CMFCRibbonEdit)
+IMPLEMENT_DYNAMIC(CMFCRibbonFontComboBox, CMFCRibbonComboBox)
+IMPLEMENT_DYNAMIC(CMFCRibbonSlider, CMFCRibbonBaseElement)
+IMPLEMENT_DYNAMIC(CMFCRibbonStatusBarPane, CMFCRibbonButton)
+IMPLEMENT_DYNAMIC(CMFCRibbonApplicationButton, CMFCRibbonButton)
+IMPLEMENT_DYNAMIC(CMFCRibbonPanel, CObject)
+IMPLEMENT_DYNAMIC(CMFCRibbonCategory, CObject)
+
+BOOL CMFCRibbonFontComboBox::m_bDrawUsingFont = FALSE;
+
+CMFCRibbonBaseElement::~CMFCRibbonBaseElement()
+{
+    delete linkOf(this);
+}
+
+void CMFCRibbonBaseElement::SetText(LPCTSTR lpszText)
+{
+    m_strText = lpszText ? lpszText : "";
+    UpdateWidget();
+}
+
+void CMFCRibbonBaseElement::SetVisible(BOOL bIsVisible)
+{
+    m_bIsVisible = bIsVisible;
+    UpdateWidget();
+}
+
+void CMFCRibbonBaseElement::Redraw()
+{
+    UpdateWidget();
+}
+
+CMFCRibbonBaseElement *CMFCRibbonBaseElement::FindByID(UINT nID)
+{
+    return nID && m_nID == nID ? this : nullptr;
+}
+
+void CMFCRibbonBaseElement::UpdateWidget()
+{
+    QWidget *w = widgetOf(this);
+    if (!w)
+        return;
+    if (auto *b = qobject_cast<QToolButton *>(w)) {
+        // The application button without a text of its own shows a menu sign.
+        const bool bMainButton = IsKindOf(RUNTIME_CLASS(CMFCRibbonApplicationButton));
+        b->setText(m_strText.IsEmpty() && bMainButton ? QStringLiteral("\u2630")
+                                                      : ToQString(m_strText));
+    } else if (auto *l = qobject_cast<QLabel *>(w))
+        l->setText(ToQString(m_strText));
+    QString tip = ToQString(m_strToolTip.IsEmpty() ? m_strDescription : m_strToolTip);
+    w->setToolTip(tip.replace('\n', QStringLiteral(" - ")));
+    w->setVisible(m_bIsVisible);
+}
+
+CMFCRibbonButton::CMFCRibbonButton(UINT nID, LPCTSTR lpszText, HICON hIcon) : m_hIcon(hIcon)
+{
+    m_nID = nID;
+    m_strText = lpszText ? lpszText : "";
+}
+
+void CMFCRibbonButton::AddSubItem(CMFCRibbonBaseElement *pSubItem)
+{
+    m_subItems.emplace_back(pSubItem);
+}
+
+CMFCRibbonBaseElement *CMFCRibbonButton::FindByID(UINT nID)
+{
+    if (CMFCRibbonBaseElement *self = CMFCRibbonBaseElement::FindByID(nID))
+        return self;
+    for (auto &sub : m_subItems)
+        if (CMFCRibbonBaseElement *found = sub->FindByID(nID))
+            return found;
+    return nullptr;
+}
+
+CMFCRibbonEdit::CMFCRibbonEdit(UINT nID, int nWidth, LPCTSTR lpszLabel)
+    : CMFCRibbonButton(nID, lpszLabel), m_nWidth(nWidth)
+{}
+
+void CMFCRibbonEdit::SetEditText(CString strText)
+{
+    m_strEdit = strText;
+    UpdateWidget();
+}
+
+void CMFCRibbonEdit::UpdateWidget()
+{
+    QWidget *w = widgetOf(this);
+    if (!w)
+        return;
+    w->setVisible(m_bIsVisible);
+    const QString text = ToQString(m_strEdit);
+    if (auto *line = w->findChild<QLineEdit *>(); line && line->text() != text)
+        line->setText(text);
+}
+
+int CMFCRibbonComboBox::AddItem(LPCTSTR lpszItem)
+{
+    return int(m_items.Add(lpszItem));
+}
+
+BOOL CMFCRibbonComboBox::SelectItem(int i)
+{
+    if (i < 0 || i >= GetCount())
+        return FALSE;
+    m_nCurSel = i;
+    SetEditText(m_items[i]);
+    return TRUE;
+}
+
+CMFCRibbonSlider::CMFCRibbonSlider(UINT nID, int nWidth) : m_nWidth(nWidth)
+{
+    m_nID = nID;
+}
+
+void CMFCRibbonSlider::SetRange(int nMin, int nMax)
+{
+    m_nMin = nMin;
+    m_nMax = nMax;
+    m_nPos = std::clamp(m_nPos, std::min(nMin, nMax), std::max(nMin, nMax));
+    UpdateWidget();
+}
+
+void CMFCRibbonSlider::SetPos(int nPos, BOOL)
+{
+    m_nPos = std::clamp(nPos, std::min(m_nMin, m_nMax), std::max(m_nMin, m_nMax));
+    UpdateWidget();
+}
+
+void CMFCRibbonSlider::OnUserPos(int nPos)
+{
+    if (nPos == m_nPos)
+        return;
+    m_nPos = nPos;
+    sendCommand(m_hOwner, m_nID);
+}
+
+void CMFCRibbonSlider::UpdateWidget()
+{
+    auto *s = qobject_cast<QSlider *>(widgetOf(this));
+    if (!s)
+        return;
+    QSignalBlocker block(s);
+    s->setRange(std::min(m_nMin, m_nMax), std::max(m_nMin, m_nMax));
+    s->setValue(m_nPos);
+    s->setVisible(m_bIsVisible);
+    s->setToolTip(ToQString(m_strDescription));
+}
+
+CMFCRibbonStatusBarPane::CMFCRibbonStatusBarPane(UINT nCmdID, LPCTSTR lpszText, BOOL bIsStatic,
+                                                 HICON hIcon, LPCTSTR)
+    : CMFCRibbonButton(nCmdID, lpszText, hIcon), m_bIsStatic(bIsStatic)
+{}
+
+CMFCRibbonStatusBarPane::CMFCRibbonStatusBarPane(UINT nCmdID, LPCTSTR lpszText,
+                                                 UINT uiAnimationListResID, int cxAnimation,
+                                                 COLORREF clrTransp, HICON hIcon, BOOL bIsStatic)
+    : CMFCRibbonButton(nCmdID, lpszText, hIcon), m_bIsStatic(bIsStatic),
+      m_nAnimationList(uiAnimationListResID), m_cxAnimation(cxAnimation),
+      m_clrTransparent(clrTransp)
+{}
+
+void CMFCRibbonApplicationButton::SetVisible(BOOL bIsVisible)
+{
+    CMFCRibbonBaseElement::SetVisible(bIsVisible);
+}
+
+// ---- panels, categories --------------------------------------------------------------------
+
+void CMFCRibbonPanel::Add(CMFCRibbonBaseElement *pElem)
+{
+    m_elements.emplace_back(pElem);
+}
+
+CMFCRibbonBaseElement *CMFCRibbonPanel::FindByID(UINT nID) const
+{
+    for (auto &e : m_elements)
+        if (CMFCRibbonBaseElement *found = e->FindByID(nID))
+            return found;
+    return nullptr;
+}
+
+CMFCRibbonPanel *CMFCRibbonCategory::AddPanel(LPCTSTR lpszName)
+{
+    m_panels.push_back(std::make_unique<CMFCRibbonPanel>(lpszName));
+    return m_panels.back().get();
+}
+
+CMFCRibbonBaseElement *CMFCRibbonCategory::FindByID(UINT nID) const
+{
+    for (auto &p : m_panels)
+        if (CMFCRibbonBaseElement *found = p->FindByID(nID))
+            return found;
+    return nullptr;
+}
+
+void CMFCRibbonCategory::GetElements(std::vector<CMFCRibbonBaseElement *> &elements) const
+{
+    for (auto &p : m_panels)
+        for (int i = 0; i < p->GetCount(); ++i)
+            elements.push_back(p->GetElement(i));
+}
+
+// ---- the ribbon bar ------------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CMFCRibbonBar, CWnd)
+
+namespace {
+
+// Tabs over the panels of the active category; the application button and the tab elements sit
+// at the ends of the tab row.
+class RibbonWidget : public QWidget
+{
+public:
+    explicit RibbonWidget(QWidget *parent) : QWidget(parent)
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(2, 2, 2, 2);
+        layout->setSpacing(0);
+        m_tabRow = new QHBoxLayout;
+        m_tabs = new QTabBar(this);
+        m_tabs->setDrawBase(false);
+        m_tabRow->addWidget(m_tabs);
+        m_tabRow->addStretch(1);
+        layout->addLayout(m_tabRow);
+        m_pages = new QStackedWidget(this);
+        layout->addWidget(m_pages);
+        QObject::connect(m_tabs, &QTabBar::currentChanged, m_pages,
+                         &QStackedWidget::setCurrentIndex);
+    }
+    QTabBar *m_tabs;
+    QHBoxLayout *m_tabRow;
+    QStackedWidget *m_pages;
+    std::vector<QWidget *> m_extra;
+    bool m_building = false;
+};
+
+} // namespace
+
+CMFCRibbonBar::CMFCRibbonBar(BOOL bReplaceFrameCaption)
+    : m_bReplaceFrameCaption(bReplaceFrameCaption)
+{}
+
+CMFCRibbonBar::~CMFCRibbonBar() = default;
+
+BOOL CMFCRibbonBar::Create(CWnd *pParentWnd, DWORD dwStyle, UINT nID)
+{
+    return CWnd::Create(nullptr, nullptr, dwStyle, CRect(0, 0, 0, 0), pParentWnd, nID);
+}
+
+HWND CMFCRibbonBar::CreateNativeWindow(CREATESTRUCT &cs, UINT nID)
+{
+    InstallEventPlumbing();
+    auto *frame = qobject_cast<QMainWindow *>(Widget(cs.hwndParent));
+    auto *w = new RibbonWidget(frame ? static_cast<QWidget *>(frame) : ClientWidget(cs.hwndParent));
+    if (frame)
+        frame->setMenuWidget(w);
+    HWND h = RegisterWindow(this, w, nullptr, cs.hwndParent, nID, DWORD(cs.style), cs.dwExStyle);
+    if (auto *ex = dynamic_cast<CFrameWndEx *>(CWnd::FromHandle(cs.hwndParent)))
+        ex->OnRibbonCreated(this);
+    QObject::connect(w->m_tabs, &QTabBar::currentChanged, w, [h, w](int index) {
+        auto *bar = dynamic_cast<CMFCRibbonBar *>(CWnd::FromHandle(h));
+        if (!bar || w->m_building || index < 0)
+            return;
+        bar->m_nActive = index;
+        if (HWND owner = ownerOf(h))
+            ::SendMessage(owner, AFX_WM_ON_CHANGE_RIBBON_CATEGORY, 0, 0);
+    });
+    return h;
+}
+
+BOOL CMFCRibbonBar::LoadFromResource(UINT uiXMLResID, LPCTSTR)
+{
+    const std::vector<AfxRibbonResourceRow> *rows = AfxFindRibbonResource(uiXMLResID);
+    if (!rows)
+        return FALSE;
+    m_categories.clear();
+    m_tabElements.clear();
+    m_ownMainButton.reset();
+    m_pMainButton = nullptr;
+    m_nActive = 0;
+    CMFCRibbonCategory *category = nullptr;
+    CMFCRibbonPanel *panel = nullptr;
+    CMFCRibbonButton *lastButton = nullptr;
+    for (const AfxRibbonResourceRow &row : *rows) {
+        CMFCRibbonBaseElement *element = nullptr;
+        switch (row.kind) {
+        case AfxRibbonRow::Category:
+            m_categories.push_back(std::make_unique<CMFCRibbonCategory>(row.lpszText));
+            category = m_categories.back().get();
+            panel = nullptr;
+            lastButton = nullptr;
+            continue;
+        case AfxRibbonRow::Panel:
+            panel = category ? category->AddPanel(row.lpszText) : nullptr;
+            lastButton = nullptr;
+            continue;
+        case AfxRibbonRow::MainButton:
+            m_ownMainButton = std::make_unique<CMFCRibbonApplicationButton>();
+            m_ownMainButton->SetID(row.nID);
+            m_ownMainButton->SetToolTipText(row.lpszText);
+            m_pMainButton = m_ownMainButton.get();
+            continue;
+        case AfxRibbonRow::TabElement:
+            m_tabElements.push_back(std::make_unique<CMFCRibbonButton>(row.nID, row.lpszText));
+            lastButton = static_cast<CMFCRibbonButton *>(m_tabElements.back().get());
+            continue;
+        case AfxRibbonRow::SubItem:
+            if (lastButton)
+                lastButton->AddSubItem(new CMFCRibbonButton(row.nID, row.lpszText));
+            continue;
+        case AfxRibbonRow::Button:
+            element = lastButton = new CMFCRibbonButton(row.nID, row.lpszText);
+            break;
+        case AfxRibbonRow::CheckBox:
+            element = lastButton = new CMFCRibbonCheckBox(row.nID, row.lpszText);
+            break;
+        case AfxRibbonRow::ColorButton:
+            element = lastButton = new CMFCRibbonColorButton(row.nID, row.lpszText);
+            break;
+        case AfxRibbonRow::Label:
+            element = lastButton = new CMFCRibbonLabel(row.nID, row.lpszText);
+            break;
+        case AfxRibbonRow::Edit:
+            element = lastButton = new CMFCRibbonEdit(row.nID, 60, row.lpszText);
+            break;
+        case AfxRibbonRow::ComboBox:
+            element = lastButton = new CMFCRibbonComboBox(row.nID, 60, row.lpszText);
+            break;
+        case AfxRibbonRow::FontComboBox:
+            element = lastButton = new CMFCRibbonFontComboBox(row.nID, 120, row.lpszText);
+            break;
+        }
+        if (panel)
+            panel->Add(element);
+        else
+            delete element;
+    }
+    Rebuild();
+    return TRUE;
+}
+
+void CMFCRibbonBar::Rebuild()
+{
+    auto *w = dynamic_cast<RibbonWidget *>(Widget(m_hWnd));
+    if (!w)
+        return;
+    const HWND owner = ownerOf(m_hWnd);
+    w->m_building = true;
+    while (w->m_tabs->count() > 0)
+        w->m_tabs->removeTab(0);
+    while (QWidget *page = w->m_pages->widget(0)) {
+        w->m_pages->removeWidget(page);
+        delete page;
+    }
+    for (QWidget *extra : w->m_extra)
+        delete extra;
+    w->m_extra.clear();
+    if (m_pMainButton) {
+        QWidget *b = makeElementWidget(m_pMainButton, owner, w, false);
+        w->m_tabRow->insertWidget(0, b);
+        w->m_extra.push_back(b);
+    }
+    for (auto &element : m_tabElements) {
+        QWidget *b = makeElementWidget(element.get(), owner, w, false);
+        static_cast<QToolButton *>(b)->setPopupMode(QToolButton::InstantPopup);
+        w->m_tabRow->addWidget(b);
+        w->m_extra.push_back(b);
+    }
+    for (auto &category : m_categories) {
+        w->m_tabs->addTab(ToQString(category->GetName()));
+        auto *page = new QWidget;
+        auto *row = new QHBoxLayout(page);
+        row->setContentsMargins(2, 2, 2, 2);
+        for (int p = 0; p < category->GetPanelCount(); ++p) {
+            CMFCRibbonPanel *panel = category->GetPanel(p);
+            auto *box = new QWidget(page);
+            auto *column = new QVBoxLayout(box);
+            column->setContentsMargins(4, 0, 4, 0);
+            column->setSpacing(1);
+            auto *items = new QHBoxLayout;
+            for (int i = 0; i < panel->GetCount(); ++i)
+                items->addWidget(makeElementWidget(panel->GetElement(i), owner, box, false));
+            column->addLayout(items);
+            auto *name = new QLabel(ToQString(panel->GetName()), box);
+            name->setAlignment(Qt::AlignHCenter);
+            name->setEnabled(false);
+            column->addWidget(name);
+            row->addWidget(box);
+            if (p + 1 < category->GetPanelCount())
+                row->addWidget(makeSeparator(page));
+        }
+        row->addStretch(1);
+        // Elements keep their full text; a category wider than the window scrolls sideways.
+        for (QToolButton *b : page->findChildren<QToolButton *>())
+            b->setMinimumSize(b->sizeHint());
+        auto *scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidget(page);
+        scroll->setFixedHeight(page->sizeHint().height()
+                               + scroll->horizontalScrollBar()->sizeHint().height());
+        w->m_pages->addWidget(scroll);
+    }
+    w->m_tabs->setCurrentIndex(m_nActive);
+    w->m_pages->setCurrentIndex(m_nActive);
+    w->m_building = false;
+    // A hidden tab bar does not tell its layout that its tabs changed.
+    w->m_tabs->updateGeometry();
+    w->layout()->invalidate();
+}
+
+CMFCRibbonCategory *CMFCRibbonBar::GetCategory(int nIndex) const
+{
+    if (nIndex < 0 || nIndex >= GetCategoryCount())
+        return nullptr;
+    return m_categories[size_t(nIndex)].get();
+}
+
+BOOL CMFCRibbonBar::SetActiveCategory(CMFCRibbonCategory *pCategory, BOOL)
+{
+    for (int i = 0; i < GetCategoryCount(); ++i) {
+        if (m_categories[size_t(i)].get() != pCategory)
+            continue;
+        auto *w = dynamic_cast<RibbonWidget *>(Widget(m_hWnd));
+        if (w && w->m_tabs->currentIndex() != i) {
+            w->m_tabs->setCurrentIndex(i); // notifies the owner
+        } else {
+            m_nActive = i;
+            if (HWND owner = ownerOf(m_hWnd))
+                ::SendMessage(owner, AFX_WM_ON_CHANGE_RIBBON_CATEGORY, 0, 0);
+        }
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void CMFCRibbonBar::SetApplicationButton(CMFCRibbonApplicationButton *pButton)
+{
+    m_ownMainButton.reset();
+    m_pMainButton = pButton;
+    Rebuild();
+}
+
+CMFCRibbonBaseElement *CMFCRibbonBar::FindByID(UINT uiCmdID, BOOL bVisibleOnly) const
+{
+    auto visible = [bVisibleOnly](CMFCRibbonBaseElement *e) {
+        return e && (!bVisibleOnly || e->IsVisible()) ? e : nullptr;
+    };
+    if (m_pMainButton && m_pMainButton->GetID() == uiCmdID)
+        return visible(m_pMainButton);
+    for (auto &element : m_tabElements)
+        if (CMFCRibbonBaseElement *found = element->FindByID(uiCmdID))
+            return visible(found);
+    for (auto &category : m_categories)
+        if (CMFCRibbonBaseElement *found = category->FindByID(uiCmdID))
+            return visible(found);
+    return nullptr;
+}
+
+void CMFCRibbonBar::SetWindows7Look(BOOL bWindows7Look, BOOL bRecalc)
+{
+    m_bWindows7Look = bWindows7Look;
+    if (bRecalc)
+        RecalcLayout();
+}
+
+void CMFCRibbonBar::RecalcLayout()
+{
+    if (QWidget *w = Widget(m_hWnd))
+        w->updateGeometry();
+}
+
+// ---- the status bar -------------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CMFCRibbonStatusBar, CWnd)
+
+CMFCRibbonStatusBar::~CMFCRibbonStatusBar() = default;
+
+BOOL CMFCRibbonStatusBar::Create(CWnd *pParentWnd, DWORD dwStyle, UINT nID)
+{
+    return CWnd::Create(nullptr, nullptr, dwStyle, CRect(0, 0, 0, 0), pParentWnd, nID);
+}
+
+HWND CMFCRibbonStatusBar::CreateNativeWindow(CREATESTRUCT &cs, UINT nID)
+{
+    InstallEventPlumbing();
+    auto *frame = qobject_cast<QMainWindow *>(Widget(cs.hwndParent));
+    QWidget *w = nullptr;
+    if (frame) {
+        auto *bar = new QStatusBar(frame);
+        bar->setSizeGripEnabled(false);
+        frame->setStatusBar(bar);
+        w = bar;
+    } else {
+        if (cs.hwndParent && !ClientWidget(cs.hwndParent))
+            return nullptr;
+        w = new QWidget(cs.hwndParent ? ClientWidget(cs.hwndParent) : nullptr);
+    }
+    auto *row = new QWidget(w);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addStretch(1);
+    if (auto *bar = qobject_cast<QStatusBar *>(w))
+        bar->addWidget(row, 1);
+    row->setObjectName(QStringLiteral("quill_statusrow"));
+    return RegisterWindow(this, w, nullptr, cs.hwndParent, nID, DWORD(cs.style), cs.dwExStyle);
+}
+
+void CMFCRibbonStatusBar::Add(CMFCRibbonBaseElement *pElement, LPCTSTR lpszLabel, BOOL bVisible,
+                              BOOL bDynamic, BOOL bExtended)
+{
+    Entry entry;
+    entry.element.reset(pElement);
+    entry.label = lpszLabel ? lpszLabel : "";
+    entry.dynamic = bDynamic;
+    entry.extended = bExtended;
+    pElement->SetVisible(bVisible);
+    QWidget *row = Widget(m_hWnd)
+                       ? Widget(m_hWnd)->findChild<QWidget *>(QStringLiteral("quill_statusrow"))
+                       : nullptr;
+    if (row) {
+        auto *layout = static_cast<QHBoxLayout *>(row->layout());
+        // Elements stay left of the closing stretch, in the order they were added.
+        layout->insertWidget(layout->count() - 1,
+                             makeElementWidget(pElement, ownerOf(m_hWnd), row, true));
+    }
+    m_elements.push_back(std::move(entry));
+}
+
+void CMFCRibbonStatusBar::AddElement(CMFCRibbonBaseElement *pElement, LPCTSTR lpszLabel,
+                                     BOOL bIsVisible)
+{
+    Add(pElement, lpszLabel, bIsVisible, FALSE, FALSE);
+}
+
+void CMFCRibbonStatusBar::AddExtendedElement(CMFCRibbonBaseElement *pElement, LPCTSTR lpszLabel,
+                                             BOOL bIsVisible)
+{
+    Add(pElement, lpszLabel, bIsVisible, FALSE, TRUE);
+}
+
+void CMFCRibbonStatusBar::AddDynamicElement(CMFCRibbonBaseElement *pElement)
+{
+    Add(pElement, nullptr, TRUE, TRUE, FALSE);
+}
+
+void CMFCRibbonStatusBar::AddSeparator()
+{
+    if (m_elements.empty() || m_elements.back().separatorAfter)
+        return;
+    m_elements.back().separatorAfter = TRUE;
+    QWidget *row = Widget(m_hWnd)
+                       ? Widget(m_hWnd)->findChild<QWidget *>(QStringLiteral("quill_statusrow"))
+                       : nullptr;
+    if (row) {
+        auto *layout = static_cast<QHBoxLayout *>(row->layout());
+        layout->insertWidget(layout->count() - 1, makeSeparator(row));
+    }
+}
+
+CMFCRibbonBaseElement *CMFCRibbonStatusBar::GetElement(int nIndex) const
+{
+    if (nIndex < 0 || nIndex >= GetCount())
+        return nullptr;
+    return m_elements[size_t(nIndex)].element.get();
+}
+
+CMFCRibbonBaseElement *CMFCRibbonStatusBar::FindElement(UINT uiID) const
+{
+    for (const Entry &entry : m_elements)
+        if (CMFCRibbonBaseElement *found = entry.element->FindByID(uiID))
+            return found;
+    return nullptr;
+}
+
+void CMFCRibbonStatusBar::RemoveAll()
+{
+    m_elements.clear();
+}
+
+// ---- test hooks ------------------------------------------------------------------------------
+
+#include "platform/testing/ribbon_hooks.h"
+
+namespace afxtest {
+
+bool ClickElement(CMFCRibbonBaseElement *pElement)
+{
+    auto *b = qobject_cast<QToolButton *>(pElement ? widgetOf(pElement) : nullptr);
+    if (!b)
+        return false;
+    b->click();
+    return true;
+}
+
+bool ChooseSubItem(CMFCRibbonBaseElement *pElement, unsigned nSubID)
+{
+    auto *b = qobject_cast<QToolButton *>(pElement ? widgetOf(pElement) : nullptr);
+    auto *button = DYNAMIC_DOWNCAST(CMFCRibbonButton, pElement);
+    if (!b || !b->menu() || !button)
+        return false;
+    const QList<QAction *> actions = b->menu()->actions();
+    for (int i = 0; i < button->GetSubItemCount() && i < actions.size(); ++i) {
+        if (button->GetSubItem(i)->GetID() == nSubID) {
+            actions[i]->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MoveSlider(CMFCRibbonSlider *pSlider, int nPos)
+{
+    auto *s = qobject_cast<QSlider *>(pSlider ? widgetOf(pSlider) : nullptr);
+    if (!s)
+        return false;
+    s->setSliderPosition(nPos);
+    return true;
+}
+
+const char *ShownText(CMFCRibbonBaseElement *pElement)
+{
+    static CString text;
+    QWidget *w = pElement ? widgetOf(pElement) : nullptr;
+    text = w ? FromQString(WidgetText(w)) : CString();
+    return text;
+}
+
+} // namespace afxtest

@@ -1,0 +1,370 @@
+#pragma once
+// The ribbon and the ribbon status bar. The ribbon is built from a ribbon resource: one table of
+// rows (categories, panels, elements with ids, kinds and texts) registered by the program. A
+// pressed element sends WM_COMMAND with its id to the frame that owns the bar.
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/collections.h"
+#include "platform/core/cstring.h"
+#include "platform/win/wnd.h"
+
+#define AFX_IDW_STATUS_BAR 0xE801
+#define AFX_IDW_RIBBON_BAR 0xE806
+#define RT_RIBBON 28
+
+// Control-bar alignment and position bits of a bar's window style.
+#define CBRS_ALIGN_LEFT 0x1000L
+#define CBRS_ALIGN_TOP 0x2000L
+#define CBRS_ALIGN_RIGHT 0x4000L
+#define CBRS_ALIGN_BOTTOM 0x8000L
+#define CBRS_ALIGN_ANY 0xF000L
+#define CBRS_BORDER_LEFT 0x0100L
+#define CBRS_BORDER_TOP 0x0200L
+#define CBRS_BORDER_RIGHT 0x0400L
+#define CBRS_BORDER_BOTTOM 0x0800L
+#define CBRS_LEFT (CBRS_ALIGN_LEFT | CBRS_BORDER_RIGHT)
+#define CBRS_TOP (CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM)
+#define CBRS_RIGHT (CBRS_ALIGN_RIGHT | CBRS_BORDER_LEFT)
+#define CBRS_BOTTOM (CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP)
+
+class CMFCRibbonBar;
+class CMFCRibbonPanel;
+class CMFCRibbonCategory;
+class CMFCRibbonStatusBar;
+
+// ---- the ribbon resource ------------------------------------------------------------------
+
+enum class AfxRibbonRow {
+    Category, // a tab; the panels that follow belong to it
+    Panel,    // a group in the last category; the elements that follow belong to it
+    Button,   // a push button of the last panel
+    SubItem,  // a menu item of the last button
+    CheckBox, // a check box of the last panel
+    Edit,     // an edit box of the last panel
+    ComboBox, // a drop-down list of the last panel
+    FontComboBox,
+    ColorButton,
+    Label,
+    MainButton, // the application button (its text is its tooltip)
+    TabElement, // a menu button beside the category tabs; SubItems that follow are its items
+};
+
+struct AfxRibbonResourceRow
+{
+    AfxRibbonRow kind;
+    UINT nID;
+    const char *lpszText;
+};
+
+void AfxRegisterRibbonResource(UINT nID, std::vector<AfxRibbonResourceRow> rows);
+const std::vector<AfxRibbonResourceRow> *AfxFindRibbonResource(UINT nID);
+
+// ---- elements -----------------------------------------------------------------------------
+
+class CMFCRibbonBaseElement : public CObject
+{
+    DECLARE_DYNAMIC(CMFCRibbonBaseElement)
+public:
+    CMFCRibbonBaseElement() = default;
+    ~CMFCRibbonBaseElement() override;
+    CMFCRibbonBaseElement(const CMFCRibbonBaseElement &) = delete;
+    CMFCRibbonBaseElement &operator=(const CMFCRibbonBaseElement &) = delete;
+
+    UINT GetID() const { return m_nID; }
+    void SetID(UINT nID) { m_nID = nID; }
+    const CString &GetText() const { return m_strText; }
+    virtual void SetText(LPCTSTR lpszText);
+    const CString &GetDescription() const { return m_strDescription; }
+    void SetDescription(LPCTSTR lpszDescription) { m_strDescription = lpszDescription; }
+    const CString &GetToolTip() const { return m_strToolTip; }
+    void SetToolTipText(LPCTSTR lpszText) { m_strToolTip = lpszText; }
+    BOOL IsVisible() const { return m_bIsVisible; }
+    virtual void SetVisible(BOOL bIsVisible);
+    BOOL IsDisabled() const { return m_bIsDisabled; }
+    BOOL IsChecked() const { return m_bIsChecked; }
+    void Redraw();
+
+    // The element or one of its sub-items with the id; nullptr when none.
+    virtual CMFCRibbonBaseElement *FindByID(UINT nID);
+    // The toolkit widget that shows the element (the layer's business).
+    void *m_pWidget = nullptr;
+    // The window that receives the element's commands.
+    HWND m_hOwner = nullptr;
+
+protected:
+    virtual void UpdateWidget();
+    UINT m_nID = 0;
+    CString m_strText;
+    CString m_strDescription;
+    CString m_strToolTip;
+    BOOL m_bIsVisible = TRUE;
+    BOOL m_bIsDisabled = FALSE;
+    BOOL m_bIsChecked = FALSE;
+};
+
+class CMFCRibbonButton : public CMFCRibbonBaseElement
+{
+    DECLARE_DYNAMIC(CMFCRibbonButton)
+public:
+    CMFCRibbonButton() = default;
+    CMFCRibbonButton(UINT nID, LPCTSTR lpszText, HICON hIcon = nullptr);
+    HICON GetIcon() const { return m_hIcon; }
+    void AddSubItem(CMFCRibbonBaseElement *pSubItem); // takes ownership
+    int GetSubItemCount() const { return int(m_subItems.size()); }
+    CMFCRibbonBaseElement *GetSubItem(int i) const { return m_subItems[size_t(i)].get(); }
+    CMFCRibbonBaseElement *FindByID(UINT nID) override;
+
+protected:
+    HICON m_hIcon = nullptr;
+    std::vector<std::unique_ptr<CMFCRibbonBaseElement>> m_subItems;
+};
+
+class CMFCRibbonCheckBox : public CMFCRibbonButton
+{
+    DECLARE_DYNAMIC(CMFCRibbonCheckBox)
+public:
+    using CMFCRibbonButton::CMFCRibbonButton;
+};
+
+class CMFCRibbonLabel : public CMFCRibbonButton
+{
+    DECLARE_DYNAMIC(CMFCRibbonLabel)
+public:
+    using CMFCRibbonButton::CMFCRibbonButton;
+};
+
+class CMFCRibbonColorButton : public CMFCRibbonButton
+{
+    DECLARE_DYNAMIC(CMFCRibbonColorButton)
+public:
+    using CMFCRibbonButton::CMFCRibbonButton;
+    // The chosen colour; (COLORREF)-1 stands for automatic.
+    COLORREF GetColor() const { return m_color; }
+    void SetColor(COLORREF color) { m_color = color; }
+
+private:
+    COLORREF m_color = COLORREF(-1);
+};
+
+class CMFCRibbonEdit : public CMFCRibbonButton
+{
+    DECLARE_DYNAMIC(CMFCRibbonEdit)
+public:
+    CMFCRibbonEdit() = default;
+    CMFCRibbonEdit(UINT nID, int nWidth, LPCTSTR lpszLabel = nullptr);
+    const CString &GetEditText() const { return m_strEdit; }
+    void SetEditText(CString strText);
+
+protected:
+    void UpdateWidget() override;
+    int m_nWidth = 0;
+    CString m_strEdit;
+};
+
+class CMFCRibbonComboBox : public CMFCRibbonEdit
+{
+    DECLARE_DYNAMIC(CMFCRibbonComboBox)
+public:
+    using CMFCRibbonEdit::CMFCRibbonEdit;
+    int AddItem(LPCTSTR lpszItem);
+    int GetCount() const { return int(m_items.GetSize()); }
+    LPCTSTR GetItem(int i) const { return m_items[i]; }
+    BOOL SelectItem(int i);
+    int GetCurSel() const { return m_nCurSel; }
+
+protected:
+    CStringArray m_items;
+    int m_nCurSel = -1;
+};
+
+class CMFCRibbonFontComboBox : public CMFCRibbonComboBox
+{
+    DECLARE_DYNAMIC(CMFCRibbonFontComboBox)
+public:
+    using CMFCRibbonComboBox::CMFCRibbonComboBox;
+    // Font names are drawn in their own font.
+    static BOOL m_bDrawUsingFont;
+};
+
+class CMFCRibbonSlider : public CMFCRibbonBaseElement
+{
+    DECLARE_DYNAMIC(CMFCRibbonSlider)
+public:
+    explicit CMFCRibbonSlider(UINT nID, int nWidth = 100);
+    void SetRange(int nMin, int nMax);
+    int GetRangeMin() const { return m_nMin; }
+    int GetRangeMax() const { return m_nMax; }
+    void SetPos(int nPos, BOOL bRedraw = TRUE);
+    int GetPos() const { return m_nPos; }
+    int GetWidth() const { return m_nWidth; }
+    void SetZoomButtons(BOOL bSet = TRUE) { m_bZoomButtons = bSet; }
+    BOOL HasZoomButtons() const { return m_bZoomButtons; }
+    // The user moved the slider: the position is kept and the command goes to the owner.
+    void OnUserPos(int nPos);
+
+protected:
+    void UpdateWidget() override;
+    int m_nWidth;
+    int m_nMin = 0;
+    int m_nMax = 100;
+    int m_nPos = 0;
+    BOOL m_bZoomButtons = FALSE;
+};
+
+// A pane of the status bar: text, small icon, tooltip; a static pane shows text only.
+class CMFCRibbonStatusBarPane : public CMFCRibbonButton
+{
+    DECLARE_DYNAMIC(CMFCRibbonStatusBarPane)
+public:
+    CMFCRibbonStatusBarPane(UINT nCmdID, LPCTSTR lpszText, BOOL bIsStatic = FALSE,
+                            HICON hIcon = nullptr, LPCTSTR lpszAlmostLargeText = nullptr);
+    CMFCRibbonStatusBarPane(UINT nCmdID, LPCTSTR lpszText, UINT uiAnimationListResID,
+                            int cxAnimation = 16, COLORREF clrTransp = 0xC0C0C0,
+                            HICON hIcon = nullptr, BOOL bIsStatic = FALSE);
+    BOOL IsStatic() const { return m_bIsStatic; }
+    UINT GetAnimationListID() const { return m_nAnimationList; }
+    int GetAnimationWidth() const { return m_cxAnimation; }
+    COLORREF GetTransparentColor() const { return m_clrTransparent; }
+
+private:
+    BOOL m_bIsStatic = FALSE;
+    UINT m_nAnimationList = 0;
+    int m_cxAnimation = 0;
+    COLORREF m_clrTransparent = 0;
+};
+
+class CMFCRibbonApplicationButton : public CMFCRibbonButton
+{
+    DECLARE_DYNAMIC(CMFCRibbonApplicationButton)
+public:
+    CMFCRibbonApplicationButton() = default;
+    void SetVisible(BOOL bIsVisible) override;
+};
+
+// ---- panels, categories and the bar -------------------------------------------------------
+
+class CMFCRibbonPanel : public CObject
+{
+    DECLARE_DYNAMIC(CMFCRibbonPanel)
+public:
+    explicit CMFCRibbonPanel(LPCTSTR lpszName) : m_strName(lpszName) {}
+    const CString &GetName() const { return m_strName; }
+    void Add(CMFCRibbonBaseElement *pElem); // takes ownership
+    int GetCount() const { return int(m_elements.size()); }
+    CMFCRibbonBaseElement *GetElement(int i) const { return m_elements[size_t(i)].get(); }
+    CMFCRibbonBaseElement *FindByID(UINT nID) const;
+
+private:
+    CString m_strName;
+    std::vector<std::unique_ptr<CMFCRibbonBaseElement>> m_elements;
+};
+
+class CMFCRibbonCategory : public CObject
+{
+    DECLARE_DYNAMIC(CMFCRibbonCategory)
+public:
+    explicit CMFCRibbonCategory(LPCTSTR lpszName) : m_strName(lpszName) {}
+    const CString &GetName() const { return m_strName; }
+    CMFCRibbonPanel *AddPanel(LPCTSTR lpszName);
+    int GetPanelCount() const { return int(m_panels.size()); }
+    CMFCRibbonPanel *GetPanel(int i) const { return m_panels[size_t(i)].get(); }
+    CMFCRibbonBaseElement *FindByID(UINT nID) const;
+    // Every element of every panel, sub-items left out.
+    void GetElements(std::vector<CMFCRibbonBaseElement *> &elements) const;
+
+private:
+    CString m_strName;
+    std::vector<std::unique_ptr<CMFCRibbonPanel>> m_panels;
+};
+
+class CMFCRibbonBar : public CWnd
+{
+    DECLARE_DYNAMIC(CMFCRibbonBar)
+public:
+    explicit CMFCRibbonBar(BOOL bReplaceFrameCaption = TRUE);
+    ~CMFCRibbonBar() override;
+
+    BOOL Create(CWnd *pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP,
+                UINT nID = AFX_IDW_RIBBON_BAR);
+    // Replaces the content with the ribbon resource; FALSE when there is no such resource.
+    BOOL LoadFromResource(UINT uiXMLResID, LPCTSTR lpszResType = nullptr);
+
+    int GetCategoryCount() const { return int(m_categories.size()); }
+    CMFCRibbonCategory *GetCategory(int nIndex) const;
+    CMFCRibbonCategory *GetActiveCategory() const { return GetCategory(m_nActive); }
+    // Makes the category active and sends AFX_WM_ON_CHANGE_RIBBON_CATEGORY to the owner.
+    BOOL SetActiveCategory(CMFCRibbonCategory *pCategory, BOOL bForceRestore = FALSE);
+    CMFCRibbonApplicationButton *GetApplicationButton() const { return m_pMainButton; }
+    void SetApplicationButton(CMFCRibbonApplicationButton *pButton);
+    // Searches the categories, the application button and the tab elements.
+    CMFCRibbonBaseElement *FindByID(UINT uiCmdID, BOOL bVisibleOnly = TRUE) const;
+    int GetTabElementCount() const { return int(m_tabElements.size()); }
+    CMFCRibbonBaseElement *GetTabElement(int i) const { return m_tabElements[size_t(i)].get(); }
+    void SetWindows7Look(BOOL bWindows7Look, BOOL bRecalc = TRUE);
+    BOOL IsWindows7Look() const { return m_bWindows7Look; }
+    BOOL IsReplaceFrameCaption() const { return m_bReplaceFrameCaption; }
+    void RecalcLayout();
+
+protected:
+    HWND CreateNativeWindow(CREATESTRUCT &cs, UINT nID) override;
+
+private:
+    void Rebuild();
+    BOOL m_bReplaceFrameCaption;
+    BOOL m_bWindows7Look = FALSE;
+    int m_nActive = 0;
+    std::vector<std::unique_ptr<CMFCRibbonCategory>> m_categories;
+    std::vector<std::unique_ptr<CMFCRibbonBaseElement>> m_tabElements;
+    std::unique_ptr<CMFCRibbonApplicationButton> m_ownMainButton;
+    CMFCRibbonApplicationButton *m_pMainButton = nullptr;
+};
+
+// Sent by the ribbon to its owner when the active category changes (a registered message on
+// the original platform; a fixed number in the registered range here).
+constexpr UINT AFX_WM_ON_CHANGE_RIBBON_CATEGORY = 0xC101;
+
+class CMFCRibbonStatusBar : public CWnd
+{
+    DECLARE_DYNAMIC(CMFCRibbonStatusBar)
+public:
+    CMFCRibbonStatusBar() = default;
+    ~CMFCRibbonStatusBar() override;
+
+    BOOL Create(CWnd *pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM,
+                UINT nID = AFX_IDW_STATUS_BAR);
+    // The bar takes ownership of the element. lpszLabel is its name in the customisation list.
+    void AddElement(CMFCRibbonBaseElement *pElement, LPCTSTR lpszLabel, BOOL bIsVisible = TRUE);
+    void AddExtendedElement(CMFCRibbonBaseElement *pElement, LPCTSTR lpszLabel,
+                            BOOL bIsVisible = TRUE);
+    // A dynamic element is one the program adds and removes itself; shown like the others.
+    void AddDynamicElement(CMFCRibbonBaseElement *pElement);
+    // A separator after the last element added.
+    void AddSeparator();
+
+    int GetCount() const { return int(m_elements.size()); }
+    CMFCRibbonBaseElement *GetElement(int nIndex) const;
+    const CString &GetLabel(int nIndex) const { return m_elements[size_t(nIndex)].label; }
+    BOOL HasSeparatorAfter(int nIndex) const { return m_elements[size_t(nIndex)].separatorAfter; }
+    BOOL IsDynamic(int nIndex) const { return m_elements[size_t(nIndex)].dynamic; }
+    CMFCRibbonBaseElement *FindElement(UINT uiID) const;
+    CMFCRibbonBaseElement *FindByID(UINT uiCmdID) const { return FindElement(uiCmdID); }
+    void RemoveAll();
+
+protected:
+    HWND CreateNativeWindow(CREATESTRUCT &cs, UINT nID) override;
+
+private:
+    struct Entry
+    {
+        std::unique_ptr<CMFCRibbonBaseElement> element;
+        CString label;
+        BOOL separatorAfter = FALSE;
+        BOOL dynamic = FALSE;
+        BOOL extended = FALSE;
+    };
+    void Add(CMFCRibbonBaseElement *pElement, LPCTSTR lpszLabel, BOOL bVisible, BOOL bDynamic,
+             BOOL bExtended);
+    std::vector<Entry> m_elements;
+};

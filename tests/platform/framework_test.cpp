@@ -1,0 +1,231 @@
+// The extended frame's bars and panes: a ribbon built from its resource table, the status bar's
+// elements, docking panes, and the tree control with its image list.
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/platform.h"
+#include "platform/testing/hooks.h"
+#include "platform/testing/ribbon_hooks.h"
+
+namespace {
+
+constexpr UINT kRibbonId = 9307;
+
+// A frame that records the commands and category changes it receives.
+class RecordingFrame : public CFrameWndEx
+{
+public:
+    std::vector<UINT> commands;
+    int categoryChanges = 0;
+    BOOL OnCommand(WPARAM wParam, LPARAM) override
+    {
+        commands.push_back(UINT(LOWORD(wParam)));
+        return TRUE;
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == AFX_WM_ON_CHANGE_RIBBON_CATEGORY) {
+            ++categoryChanges;
+            return 1;
+        }
+        return CFrameWndEx::WindowProc(message, wParam, lParam);
+    }
+};
+
+class FrameBars : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        using R = AfxRibbonRow;
+        AfxRegisterRibbonResource(kRibbonId, {
+                                                 {R::MainButton, 0, "App"},
+                                                 {R::TabElement, 0, "Looks"},
+                                                 {R::SubItem, 205, "Plain"},
+                                                 {R::SubItem, 216, "Dark"},
+                                                 {R::Category, 0, "主页"},
+                                                 {R::Panel, 0, "常用"},
+                                                 {R::Button, 100, "打开"},
+                                                 {R::SubItem, 101, "本地"},
+                                                 {R::SubItem, 102, "网络"},
+                                                 {R::Edit, 110, "偏移"},
+                                                 {R::Category, 0, "配置"},
+                                                 {R::Panel, 0, "软件"},
+                                                 {R::CheckBox, 120, "自动"},
+                                             });
+        frame = new RecordingFrame;
+        ASSERT_TRUE(frame->CreateEx(0, nullptr, "frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600),
+                                    nullptr, 0));
+    }
+    void TearDown() override
+    {
+        if (IsWindow(hFrame()))
+            frame->DestroyWindow(); // deletes the frame
+    }
+    HWND hFrame() const { return frame->GetSafeHwnd(); }
+    RecordingFrame *frame = nullptr;
+};
+
+TEST_F(FrameBars, RibbonIsBuiltFromItsTableAndSendsItsCommandsToTheFrame)
+{
+    CMFCRibbonBar ribbon;
+    ASSERT_TRUE(ribbon.Create(frame));
+    EXPECT_EQ(frame->GetRibbonBar(), &ribbon);
+    EXPECT_FALSE(ribbon.LoadFromResource(kRibbonId + 1));
+    ASSERT_TRUE(ribbon.LoadFromResource(kRibbonId));
+
+    ASSERT_EQ(ribbon.GetCategoryCount(), 2);
+    EXPECT_EQ(ribbon.GetCategory(0)->GetName(), "主页");
+    EXPECT_EQ(ribbon.GetCategory(1)->GetPanel(0)->GetName(), "软件");
+    EXPECT_EQ(ribbon.GetCategory(2), nullptr);
+    ASSERT_NE(ribbon.GetApplicationButton(), nullptr);
+    EXPECT_EQ(ribbon.GetApplicationButton()->GetToolTip(), "App");
+    // Sub-items of panel buttons and of the tab element are found by id.
+    ASSERT_NE(ribbon.FindByID(102), nullptr);
+    EXPECT_EQ(ribbon.FindByID(102)->GetText(), "网络");
+    EXPECT_EQ(ribbon.FindByID(216)->GetText(), "Dark");
+    EXPECT_TRUE(ribbon.FindByID(110)->IsKindOf(RUNTIME_CLASS(CMFCRibbonEdit)));
+    EXPECT_TRUE(ribbon.FindByID(120)->IsKindOf(RUNTIME_CLASS(CMFCRibbonCheckBox)));
+    EXPECT_EQ(ribbon.FindByID(999), nullptr);
+    ribbon.FindByID(100)->SetVisible(FALSE);
+    EXPECT_EQ(ribbon.FindByID(100), nullptr);
+    EXPECT_NE(ribbon.FindByID(100, FALSE), nullptr);
+    ribbon.FindByID(100, FALSE)->SetVisible(TRUE);
+
+    ASSERT_TRUE(afxtest::ClickElement(ribbon.FindByID(100)));
+    ASSERT_TRUE(afxtest::ChooseSubItem(ribbon.FindByID(100), 102));
+    ASSERT_TRUE(afxtest::ChooseSubItem(ribbon.GetTabElement(0), 216));
+    EXPECT_EQ(frame->commands, (std::vector<UINT>{100, 102, 216}));
+
+    EXPECT_EQ(ribbon.GetActiveCategory(), ribbon.GetCategory(0));
+    EXPECT_TRUE(ribbon.SetActiveCategory(ribbon.GetCategory(1)));
+    EXPECT_EQ(ribbon.GetActiveCategory(), ribbon.GetCategory(1));
+    EXPECT_EQ(frame->categoryChanges, 1);
+    EXPECT_FALSE(ribbon.SetActiveCategory(nullptr));
+    EXPECT_EQ(frame->categoryChanges, 1);
+}
+
+TEST_F(FrameBars, StatusBarElementsShowTheirTextAndReportTheUser)
+{
+    CMFCRibbonStatusBar bar;
+    ASSERT_TRUE(bar.Create(frame));
+    auto *pane = new CMFCRibbonStatusBarPane(32814, "000:00/000:00", FALSE);
+    bar.AddElement(pane, "Play Progress");
+    auto *slider = new CMFCRibbonSlider(32963, 100);
+    slider->SetRange(0, 10000);
+    bar.AddDynamicElement(slider);
+    bar.AddSeparator();
+    bar.AddSeparator(); // one separator after an element at most
+
+    ASSERT_EQ(bar.GetCount(), 2);
+    EXPECT_FALSE(bar.HasSeparatorAfter(0));
+    EXPECT_TRUE(bar.HasSeparatorAfter(1));
+    EXPECT_EQ(bar.FindElement(32963), slider);
+
+    pane->SetText("001:02/010:00");
+    EXPECT_STREQ(afxtest::ShownText(pane), "001:02/010:00");
+    ASSERT_TRUE(afxtest::ClickElement(pane));
+    // The program's own position changes send nothing and stay within the range.
+    slider->SetPos(20000);
+    EXPECT_EQ(slider->GetPos(), 10000);
+    slider->SetPos(-5);
+    EXPECT_EQ(slider->GetPos(), 0);
+    EXPECT_EQ(frame->commands, (std::vector<UINT>{32814}));
+    ASSERT_TRUE(afxtest::MoveSlider(slider, 2500));
+    EXPECT_EQ(slider->GetPos(), 2500);
+    EXPECT_EQ(frame->commands, (std::vector<UINT>{32814, 32963}));
+}
+
+TEST_F(FrameBars, PanesDockOnTheSideTheyAllowAndKeepTheirShownState)
+{
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    CDockablePane left, right, elsewhere;
+    ASSERT_TRUE(left.Create("左", frame, CRect(0, 0, 200, 400), TRUE, 602, style | CBRS_LEFT));
+    ASSERT_TRUE(right.Create("右", frame, CRect(0, 0, 200, 400), TRUE, 603, style | CBRS_RIGHT));
+    // A pane whose style names a side it may not dock on goes where it may.
+    ASSERT_TRUE(
+        elsewhere.Create("别处", frame, CRect(0, 0, 200, 400), TRUE, 604, style | CBRS_LEFT));
+    EXPECT_FALSE(left.IsDocked());
+
+    frame->EnableDocking(CBRS_ALIGN_ANY);
+    frame->EnableAutoHidePanes(CBRS_ALIGN_LEFT);
+    left.EnableDocking(CBRS_ALIGN_LEFT);
+    right.EnableDocking(CBRS_ALIGN_RIGHT);
+    elsewhere.EnableDocking(CBRS_ALIGN_RIGHT);
+    left.ShowPane(FALSE, FALSE, FALSE);
+    frame->DockPane(&left);
+    frame->DockPane(&right);
+    frame->DockPane(&elsewhere);
+    EXPECT_EQ(left.GetDockedAlignment(), DWORD(CBRS_ALIGN_LEFT));
+    EXPECT_EQ(right.GetDockedAlignment(), DWORD(CBRS_ALIGN_RIGHT));
+    EXPECT_EQ(elsewhere.GetDockedAlignment(), DWORD(CBRS_ALIGN_RIGHT));
+    EXPECT_FALSE(left.IsVisible()) << "docking does not show a hidden pane";
+    EXPECT_TRUE(right.IsVisible());
+
+    // Auto-hide needs the pane's style bit and the frame's permission for its side.
+    EXPECT_TRUE(left.CanAutoHide());
+    EXPECT_FALSE(right.CanAutoHide());
+    left.SetControlBarStyle(left.GetControlBarStyle() & ~DWORD(AFX_CBRS_AUTOHIDE));
+    EXPECT_FALSE(left.CanAutoHide());
+
+    frame->ShowPane(&left, TRUE, FALSE, FALSE);
+    EXPECT_TRUE(left.IsVisible());
+    EXPECT_EQ(frame->GetDlgItem(602), &left);
+}
+
+TEST_F(FrameBars, CaptionBarTakesTheTopOfTheClientAreaOnlyWhileShown)
+{
+    CMFCCaptionBar caption;
+    ASSERT_TRUE(caption.Create(WS_CHILD | WS_VISIBLE, frame, 2014, -1, TRUE));
+    CWnd view;
+    ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), frame,
+                            AFX_IDW_PANE_FIRST));
+    frame->RecalcLayout();
+    CRect client, shown;
+    frame->GetClientRect(client);
+    view.GetWindowRect(shown);
+    frame->ScreenToClient(shown);
+    EXPECT_GT(shown.top, 0);
+    caption.ShowPane(FALSE, FALSE, FALSE);
+    view.GetWindowRect(shown);
+    frame->ScreenToClient(shown);
+    EXPECT_EQ(shown.top, 0);
+    EXPECT_EQ(shown.Height(), client.Height());
+}
+
+TEST(TreeCtrl, ItemsKeepTheirOrderImagesAndColours)
+{
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_OVERLAPPED, CRect(0, 0, 200, 200), nullptr, 0));
+    CImageList images;
+    EXPECT_EQ(images.Add(AfxLoadIcon(128)), -1) << "a list that was not created";
+    ASSERT_TRUE(images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 5, 1));
+    EXPECT_EQ(images.Add(nullptr), -1);
+    CTreeCtrl tree;
+    ASSERT_TRUE(
+        tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASLINES, CRect(0, 0, 100, 100), &parent, 4));
+    EXPECT_EQ(tree.SetImageList(&images), nullptr);
+    HTREEITEM first = tree.InsertItem("科技", 0, 1);
+    HTREEITEM talk = tree.InsertItem("Rain", 2, 2, first);
+    HTREEITEM second = tree.InsertItem("设计", 0, 1);
+    EXPECT_EQ(tree.GetCount(), 3u);
+    EXPECT_EQ(tree.GetRootItem(), first);
+    EXPECT_EQ(tree.GetChildItem(first), talk);
+    EXPECT_EQ(tree.GetNextSiblingItem(first), second);
+    EXPECT_EQ(tree.GetNextSiblingItem(talk), nullptr);
+    EXPECT_EQ(tree.GetParentItem(talk), first);
+    EXPECT_EQ(tree.GetItemText(second), "设计");
+    ASSERT_TRUE(tree.SetItemImage(talk, 4, 4));
+    int image = 0, selected = 0;
+    ASSERT_TRUE(tree.GetItemImage(talk, image, selected));
+    EXPECT_EQ(image, 4);
+    EXPECT_EQ(tree.SetBkColor(0x535353), COLORREF(-1));
+    EXPECT_EQ(tree.SetBkColor(0x000000), 0x535353u);
+    ASSERT_TRUE(tree.DeleteAllItems());
+    EXPECT_EQ(tree.GetRootItem(), nullptr);
+    parent.DestroyWindow();
+}
+
+} // namespace

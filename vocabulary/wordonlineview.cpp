@@ -1,0 +1,3 @@
+#include "vocabulary/wordonlineview.h"
+
+IMPLEMENT_DYNCREATE(CWordOnlineView, CHtmlView)

@@ -1,0 +1,11 @@
+#pragma once
+// The web view of the word-detail pane: shows the word page and online look-ups.
+
+#include "platform/platform.h"
+
+class CWordOnlineView : public CHtmlView
+{
+    DECLARE_DYNCREATE(CWordOnlineView)
+public:
+    CWordOnlineView() = default;
+};
