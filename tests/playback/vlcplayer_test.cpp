@@ -76,6 +76,9 @@ TEST(VlcPlayer, PlaysAWavPausesSeeksAndStops)
     player.Pause(); // toggles back
     ASSERT_TRUE(WaitFor([&] { return player.GetState() == kPlaying; }));
     EXPECT_TRUE(WaitFor([&] { return player.GetTime() > 100; }));
+    // Positions are checked while paused, so a slow machine cannot play past them.
+    player.Pause();
+    ASSERT_TRUE(WaitFor([&] { return player.GetState() == kPaused; }));
     player.SetPosition(0.5f);
     EXPECT_TRUE(WaitFor([&] { return Near(player.GetTime(), 2500, 400); })) << player.GetTime();
     player.SetPosition(-1.0f); // kept at the start
