@@ -486,7 +486,12 @@ private:
     {
         HWND hWnd = HandleOf(obj);
         WndRecord *rec = Record(hWnd);
-        if (!rec || rec->widget != obj)
+        if (!rec)
+            return false;
+        // A frame's client area is laid out after the frame itself, so its size is known only
+        // when the client area resizes.
+        const bool separateClient = rec->client && rec->client != rec->widget;
+        if (obj != (separateClient ? rec->client.data() : rec->widget.data()))
             return false;
         if (dynamic_cast<NativeControl *>(rec->widget.data()))
             return false; // reports its own size once its client area is laid out
