@@ -180,6 +180,7 @@ void Engine::PollCommands()
     }
     QFile::remove(m_commandPath);
     QFile::remove(m_markerPath);
+    AfxTrace(TraceLevel::Debug, "downloader: command \"%s\"", text.constData());
     if (!text.isEmpty())
         Execute(ParseCommand(text.toStdString()));
 }
@@ -331,7 +332,6 @@ void Engine::Begin(Task *task)
 {
     task->state = TaskState::Running;
     task->headersChecked = false;
-    task->fromStart = false;
     task->fetched = 0;
     task->body.clear();
     task->sinceProgress.start();
@@ -348,7 +348,10 @@ void Engine::Begin(Task *task)
             return;
         }
         QFileInfo existing(task->osPath);
-        task->ready = existing.exists() ? existing.size() : 0;
+        // A new task trusts the bytes already in the file; a task that has written before
+        // goes on from the bytes it wrote itself.
+        qint64 onDisk = existing.exists() ? existing.size() : 0;
+        task->ready = task->started ? std::min(task->ready, onDisk) : onDisk;
         if (task->ready > 0 && !task->withoutRange)
             request.setRawHeader("Range", "bytes=" + QByteArray::number(task->ready) + "-");
     }
@@ -385,8 +388,10 @@ bool Engine::CheckHeaders(Task *task)
 
     qint64 offset = 0;
     if (status == 200) {
-        task->total = length.isValid() ? length.toLongLong() : 0;
+        // Once the file was rewritten from byte 0, whatever lies past the written bytes is
+        // not trusted again for this task.
         task->fromStart = true;
+        task->total = length.isValid() ? length.toLongLong() : 0;
     } else if (status == 206) {
         qint64 first = 0;
         qint64 total = 0;
@@ -421,6 +426,7 @@ bool Engine::CheckHeaders(Task *task)
     }
 
     task->ready = offset;
+    task->started = true;
     return true;
 }
 
@@ -514,9 +520,9 @@ void Engine::Finish(Task *task)
         End(task, TaskState::Done, QString());
         return;
     }
-    if (task->fromStart) {
-        // The new answer was written over an older copy: drop what lies past its end. An
-        // empty answer makes an empty file.
+    {
+        // The answer may have been written over a longer older copy: drop what lies past its
+        // end. An empty answer makes an empty file.
         QFile file(task->osPath);
         if (!file.open(QIODevice::ReadWrite)
             || (file.size() > task->ready && !file.resize(task->ready))) {
@@ -539,6 +545,13 @@ void Engine::End(Task *task, TaskState state, const QString &message)
 {
     bool wasRunning = task->state == TaskState::Running;
     DropTransfer(task);
+    if (task->fromStart && state != TaskState::Done) {
+        // Past the bytes this transfer wrote lies an older copy that the server did not
+        // continue: it is not part of the file.
+        QFile file(task->osPath);
+        if (file.exists() && file.size() > task->ready)
+            file.resize(task->ready);
+    }
     task->state = state;
     task->message = message;
     task->speed = 0;

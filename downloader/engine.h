@@ -46,7 +46,8 @@ struct Task
     QByteArray body; // the update file
     bool headersChecked = false;
     bool withoutRange = false; // the server's range answer did not fit: fetch from byte 0
-    bool fromStart = false;    // the transfer rewrites the file from byte 0
+    bool fromStart = false;    // a transfer of this task rewrote the file from byte 0
+    bool started = false;      // a transfer of this task has had its answer
     QElapsedTimer sinceProgress;
 };
 

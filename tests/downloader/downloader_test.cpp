@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include <sys/wait.h>
@@ -64,7 +65,7 @@ TEST_F(DownloaderTest, DownloadsTheRequestedFileAndRunsOncePerUser)
     DownloaderProcess second(dir);
     int status = -1;
     ASSERT_TRUE(second.WaitExit(5s, &status));
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 
     ASSERT_TRUE(player.Send("ShowDorvSoftDownloader: "));
     ASSERT_TRUE(
@@ -285,6 +286,74 @@ TEST_F(DownloaderTest, UpdateReplacesTheUpdateFileOnlyWithAGoodAnswer)
     ASSERT_TRUE(player.Send("DorvSoftUpdate: "));
     ASSERT_TRUE(WaitFor([&] { return server.Requests().size() == 2; }, 5s));
     EXPECT_FALSE(WaitFor([&] { return ReadFile(update) != "version 2 of the update file"; }, 1s));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DownloaderTest, RestartKeepsTheTaskAndGoesOnFromTheFile)
+{
+    const std::string body = Bytes(128 * 1024);
+    TestHttpServer::Response slow;
+    slow.body = body;
+    slow.dripBytesPerSecond = 48 * 1024;
+    server.Route("/talks/restart.mp4", slow);
+    DownloaderProcess downloader(dir);
+
+    ASSERT_TRUE(
+        player.Send(DownloadCommand(server.Url("/talks/restart.mp4"), Folder(), "restart.mp4")));
+    fs::path target = Target("restart.mp4");
+    ASSERT_TRUE(
+        WaitFor([&] { return fs::exists(target) && fs::file_size(target) > 8 * 1024; }, 5s));
+    ASSERT_TRUE(player.Send("RestartDorvSoftDownloader: "));
+
+    std::set<std::string> ids;
+    bool done = false;
+    WaitFor(
+        [&] {
+            for (const Status &status : player.TakeStatuses()) {
+                ids.insert(status.Line(10));
+                done = done || status.Line(5) == "100";
+            }
+            return done;
+        },
+        15s);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(ids.size(), 1u) << "the player keeps following the same task";
+    EXPECT_EQ(ReadFile(target), body);
+
+    std::vector<std::string> ranges;
+    for (const auto &request : server.Requests())
+        ranges.push_back(request.Header("Range"));
+    ASSERT_EQ(ranges.size(), 2u);
+    EXPECT_EQ(ranges[0], "");
+    EXPECT_TRUE(ranges[1].starts_with("bytes=") && ranges[1] != "bytes=0-") << ranges[1];
+}
+
+TEST_F(DownloaderTest, IgnoresIncompleteOrUnsafeRequests)
+{
+    server.Route("/bad.mp4", 200, "must not be fetched");
+    server.Route("/good.mp4", 200, "fetched");
+    DownloaderProcess downloader(dir);
+    const std::string bad = server.Url("/bad.mp4");
+    const std::string folder(Folder().GetString());
+    const std::string requests[] = {
+        "DorvSoftDlAndPlay:",
+        "DorvSoftDlAndPlay:    " + bad,
+        "DorvSoftDlAndPlay:    " + bad + "    x.mp4",              // no folder
+        "DorvSoftDlAndPlay:    " + bad + "    " + folder + "    ", // no name
+        "DorvSoftDlAndPlay:    " + bad + "    " + folder + "    ..",
+        "DorvSoftDlAndPlay:    " + bad + "    " + folder + "    sub\\x.mp4",
+        "DorvSoftDlAndPlay:    " + bad + "    " + folder + "    ../x.mp4",
+    };
+    for (const std::string &request : requests)
+        ASSERT_TRUE(player.Send(request)) << request;
+    ASSERT_TRUE(player.Send(DownloadCommand(server.Url("/good.mp4"), Folder(), "good.mp4")));
+    ASSERT_TRUE(WaitFor([&] { return ReadFile(Target("good.mp4")) == "fetched"; }, 10s));
+    for (const auto &request : server.Requests())
+        EXPECT_EQ(request.path, "/good.mp4");
+    EXPECT_FALSE(fs::exists(dir.path() / "x.mp4"));
 }
 
 } // namespace
