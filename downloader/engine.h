@@ -1,0 +1,115 @@
+#pragma once
+// The downloader's work: takes commands from the player's command file, runs the download
+// tasks one after another, fetches the update file, and writes the numbered status files the
+// player follows.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include "downloader/command.h"
+
+class QFile;
+class QNetworkReply;
+
+namespace downloader {
+
+enum class TaskState { Queued = 0, Running = 1, Done = 2, Failed = 3, Stopped = 4 };
+
+struct Task
+{
+    std::string id;         // unique per request, kept when a transfer is restarted
+    std::string url;        // GBK, as requested
+    std::string targetPath; // program form (GBK, backslashes)
+    QString osPath;         // the file on the system
+    QString name;           // the file name, for the window
+    bool isUpdate = false;  // the update file: kept in memory, saved whole at the end
+    TaskState state = TaskState::Queued;
+    QString message; // why a task failed or stopped
+
+    qint64 total = 0;   // size of the whole file; 0 while unknown
+    qint64 ready = 0;   // bytes in the file from its start
+    qint64 fetched = 0; // bytes received by the current transfer
+    qint64 speed = 0;   // bytes per second over the last second
+    qint64 readyAtTick = 0;
+
+    // The current transfer.
+    QNetworkReply *reply = nullptr;
+    QFile *file = nullptr;
+    QByteArray body; // the update file
+    bool headersChecked = false;
+    bool withoutRange = false; // the server's range answer did not fit: fetch from byte 0
+    bool fromStart = false;    // a transfer of this task rewrote the file from byte 0
+    bool started = false;      // a transfer of this task has had its answer
+    QElapsedTimer sinceProgress;
+};
+
+class Engine : public QObject
+{
+    Q_OBJECT
+public:
+    // programDir: the program folder on the system. The status folder is emptied: its old
+    // files belong to an earlier run.
+    explicit Engine(const QString &programDir, QObject *parent = nullptr);
+    ~Engine() override;
+
+    void Start();
+    void Execute(const Command &command);
+
+    const std::vector<std::unique_ptr<Task>> &Tasks() const { return m_tasks; }
+    // Stops one queued or running task (the window's cancel button).
+    void Cancel(Task *task);
+
+signals:
+    void TasksChanged();
+    void ShowWindowRequested();
+
+private:
+    void PollCommands();
+    void Tick();
+    void AddDownload(const Command &command);
+    void StartUpdate();
+    void StopAll();
+    void RestartTransfers();
+    void RemoveEnded();
+
+    void StartNext();
+    void Begin(Task *task);
+    bool CheckHeaders(Task *task);
+    bool OpenTarget(Task *task);
+    void OnReadyRead(Task *task);
+    void OnFinished(Task *task);
+    void Finish(Task *task);
+    void Fail(Task *task, const QString &message);
+    void End(Task *task, TaskState state, const QString &message);
+    void DropTransfer(Task *task);
+
+    void WriteStatus(const Task &task);
+    void ClearStatusFolder();
+
+    QString m_programDir;  // system form, no trailing slash
+    std::string m_program; // program form with a trailing backslash
+    QString m_commandPath;
+    QString m_markerPath;
+    QString m_statusDir;
+    QString m_statusTempDir;
+
+    QNetworkAccessManager m_net;
+    QTimer m_pollTimer;
+    QTimer m_tickTimer;
+    std::vector<std::unique_ptr<Task>> m_tasks;
+    Task *m_current = nullptr;
+    unsigned m_nextStatus = 1;
+    unsigned m_taskCount = 0;
+    qint64 m_headersMs = 10000;
+    qint64 m_idleMs = 20000;
+};
+
+} // namespace downloader

@@ -1,0 +1,70 @@
+// The downloader program. It runs hidden, one instance per user and program folder, and takes
+// the player's commands until it is ended.
+
+#include <cstdlib>
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLockFile>
+
+#include "downloader/engine.h"
+#include "downloader/window.h"
+#include "platform/core/paths.h"
+
+namespace {
+
+// The program folder: the same override the main program honours, else the folder above the
+// downloader's own Downloader folder.
+QString ProgramFolder()
+{
+    const char *overridden = std::getenv("QUILLMERE_PROGRAM_DIR");
+    if (overridden && *overridden)
+        return QDir(QString::fromLocal8Bit(overridden)).absolutePath();
+    QDir dir(QCoreApplication::applicationDirPath());
+    dir.cdUp();
+    return dir.absolutePath();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Started without a display (a session without one, or a test): no window can be shown,
+    // but downloads still run.
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")
+        && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+    QApplication app(argc, argv);
+    app.setApplicationName("DorvSoftDownloader");
+    app.setQuitOnLastWindowClosed(false);
+
+    const QString program = ProgramFolder();
+    AfxSetProgramDirectory(program.toUtf8().constData());
+
+    // One instance per user and program folder: a second start leaves at once. The lock lives
+    // in the program folder's exchange area; one left by a process that was killed counts as
+    // free.
+    QDir().mkpath(program + "/AppData/DataExchange");
+    QLockFile lock(program + QString("/AppData/DataExchange/Downloader-%1.lock").arg(getuid()));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0))
+        return 0;
+
+    downloader::Engine engine(program);
+    downloader::Window window(engine);
+    QObject::connect(&engine, &downloader::Engine::TasksChanged, &window, [&window] {
+        if (window.isVisible())
+            window.Refresh();
+    });
+    QObject::connect(&engine, &downloader::Engine::ShowWindowRequested, &window, [&window] {
+        window.Refresh();
+        window.show();
+        window.raise();
+        window.activateWindow();
+    });
+    engine.Start();
+    return app.exec();
+}

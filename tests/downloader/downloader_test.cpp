@@ -1,0 +1,359 @@
+// Our downloader program, run as a process on a temporary program folder and fed commands the
+// way the main window writes them, against a local HTTP server.
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include "app/quillmerereader.h"
+#include "platform/core/paths.h"
+#include "tests/downloader/exchange.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/httpserver.h"
+
+using namespace exchangetest;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Bytes(size_t size)
+{
+    std::string body(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        body[i] = char((i * 31 + i / 251) % 256);
+    return body;
+}
+
+std::string DownloadCommand(const std::string &url, const CString &folder, const char *name)
+{
+    return "DorvSoftDlAndPlay:    " + url + "    " + std::string(folder.GetString()) + "    "
+           + name;
+}
+
+class DownloaderTest : public ::testing::Test
+{
+protected:
+    // The talk folder of the requests: a name with blanks and GBK characters.
+    CString Folder() const { return dir.programPath() + "我的 视频"; }
+    fs::path Target(const char *name) const { return ToOsPath(Folder() + "\\" + name); }
+    CString ProgramTarget(const char *name) const { return Folder() + "\\" + name; }
+
+    TempProgramDir dir;
+    TestHttpServer server;
+    PlayerSide player{dir};
+};
+
+TEST_F(DownloaderTest, DownloadsTheRequestedFileAndRunsOncePerUser)
+{
+    const std::string body = Bytes(300 * 1024);
+    server.Route("/talks/one.mp4", 200, body);
+    DownloaderProcess downloader(dir);
+
+    // The main window's process test finds it.
+    ASSERT_TRUE(WaitFor([] { return theApp.IsProcessRunning("DorvSoftDownloader.exe") != 0; }, 5s));
+
+    // Once it serves (an unknown command is taken and ignored), a second start for the same
+    // user leaves at once and the first keeps running.
+    ASSERT_TRUE(player.Send("NoSuchCommand: "));
+    ASSERT_TRUE(player.WaitTaken());
+    DownloaderProcess second(dir);
+    int status = -1;
+    ASSERT_TRUE(second.WaitExit(5s, &status));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    ASSERT_TRUE(player.Send("ShowDorvSoftDownloader: "));
+    ASSERT_TRUE(
+        player.Send(DownloadCommand(server.Url("/talks/one.mp4"), Folder(), "演讲 一.mp4")));
+    ASSERT_TRUE(player.WaitTaken());
+
+    fs::path target = Target("演讲 一.mp4");
+    ASSERT_TRUE(
+        WaitFor([&] { return fs::exists(target) && fs::file_size(target) == body.size(); }, 10s));
+    EXPECT_EQ(ReadFile(target), body);
+    int ended = 0;
+    EXPECT_FALSE(downloader.WaitExit(0ms, &ended)) << "the downloader ended";
+}
+
+TEST_F(DownloaderTest, StartsAgainAfterBeingKilled)
+{
+    {
+        DownloaderProcess killed(dir);
+        ASSERT_TRUE(player.Send("NoSuchCommand: "));
+        ASSERT_TRUE(player.WaitTaken());
+    }
+    DownloaderProcess again(dir);
+    ASSERT_TRUE(player.Send("NoSuchCommand: "));
+    EXPECT_TRUE(player.WaitTaken());
+    int status = 0;
+    EXPECT_FALSE(again.WaitExit(0ms, &status)) << "the downloader ended";
+}
+
+TEST_F(DownloaderTest, StatusFilesFollowASlowDownload)
+{
+    const std::string body = Bytes(120 * 1024);
+    TestHttpServer::Response slow;
+    slow.body = body;
+    slow.dripBytesPerSecond = 40 * 1024;
+    server.Route("/talks/slow.mp4", slow);
+    server.Redirect("/moved/slow.mp4", "/talks/slow.mp4");
+    DownloaderProcess downloader(dir);
+
+    ASSERT_TRUE(player.Send(DownloadCommand(server.Url("/moved/slow.mp4"), Folder(), "slow.mp4")));
+    fs::path target = Target("slow.mp4");
+    const std::string expectedPath(ProgramTarget("slow.mp4").GetString());
+
+    std::vector<Status> seen;
+    unsigned long long lastReady = 0;
+    int progressing = 0;
+    bool done = false;
+    WaitFor(
+        [&] {
+            for (Status &status : player.TakeStatuses()) {
+                // Taken as the reader takes it: complete, never half-written.
+                EXPECT_GE(status.lines.size(), 12u) << "status " << status.number;
+                if (status.lines.size() < 12)
+                    continue;
+                EXPECT_EQ(status.Line(1), expectedPath);
+                EXPECT_EQ(status.Line(2), std::to_string(body.size()));
+                unsigned long long ready = status.ReadyBytes();
+                EXPECT_GE(ready, lastReady) << "status " << status.number;
+                lastReady = ready;
+                // The bytes named ready are in the file already, and they are the served ones.
+                std::string head = ReadFile(target).substr(0, ready);
+                EXPECT_EQ(head, body.substr(0, ready)) << "status " << status.number;
+                if (status.Line(9) == "1" && ready > 0 && ready < body.size())
+                    ++progressing;
+                if (status.Line(5) == "100") {
+                    EXPECT_EQ(status.Line(9), "0");
+                    EXPECT_EQ(ready, body.size());
+                    done = true;
+                }
+                seen.push_back(std::move(status));
+            }
+            return done;
+        },
+        15s);
+    ASSERT_TRUE(done);
+    EXPECT_GE(progressing, 2);
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].number, i + 1);
+        EXPECT_EQ(seen[i].Line(10), seen[0].Line(10)) << "one task, one id";
+    }
+    EXPECT_EQ(ReadFile(target), body);
+}
+
+TEST_F(DownloaderTest, StopAllEndsRunningAndQueuedTasksWithinASecond)
+{
+    TestHttpServer::Response slow;
+    slow.body = Bytes(2 * 1024 * 1024);
+    slow.dripBytesPerSecond = 32 * 1024;
+    server.Route("/talks/long.mp4", slow);
+    server.Route("/talks/next.mp4", 200, Bytes(1000));
+    DownloaderProcess downloader(dir);
+
+    ASSERT_TRUE(player.Send(DownloadCommand(server.Url("/talks/long.mp4"), Folder(), "long.mp4")));
+    ASSERT_TRUE(player.Send(DownloadCommand(server.Url("/talks/next.mp4"), Folder(), "next.mp4")));
+    fs::path target = Target("long.mp4");
+    ASSERT_TRUE(
+        WaitFor([&] { return fs::exists(target) && fs::file_size(target) > 16 * 1024; }, 5s));
+    player.TakeStatuses();
+
+    ASSERT_TRUE(player.Send("StopAllDownloadTask: "));
+    const auto sent = std::chrono::steady_clock::now();
+    bool stopped = false;
+    WaitFor(
+        [&] {
+            for (const Status &status : player.TakeStatuses())
+                stopped = stopped
+                          || (status.lines.size() >= 10 && status.Line(7) == "4"
+                              && status.Line(9) == "0");
+            return stopped;
+        },
+        3s);
+    ASSERT_TRUE(stopped);
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, 1s);
+
+    // Nothing more arrives; what did arrive is kept; the queued task never started.
+    auto size = fs::file_size(target);
+    EXPECT_GT(size, 0u);
+    EXPECT_FALSE(WaitFor([&] { return fs::file_size(target) != size; }, 1500ms));
+    EXPECT_FALSE(fs::exists(Target("next.mp4")));
+    for (const auto &request : server.Requests())
+        EXPECT_NE(request.path, "/talks/next.mp4");
+}
+
+TEST_F(DownloaderTest, FailedRequestsLeaveNoFileAndTheQueueGoesOn)
+{
+    server.Route("/missing.mp4", 404, "<html>not found</html>");
+    server.Route("/broken.mp4", 500, "<html>server error</html>");
+    TestHttpServer::Response silent;
+    silent.body = "late";
+    silent.headerDelayMs = 10000;
+    server.Route("/silent.mp4", silent);
+    TestHttpServer::Response stalled;
+    stalled.body = "late body";
+    stalled.bodyDelayMs = 10000;
+    server.Route("/stalled.mp4", stalled);
+    server.Route("/good.mp4", 200, Bytes(5000));
+    DownloaderProcess downloader(dir, {"QUILLMERE_NET_TIMEOUT_MS=1000"});
+
+    struct Case
+    {
+        std::string url;
+        const char *name;
+    };
+    const Case failures[] = {
+        {server.Url("/missing.mp4"), "missing.mp4"}, {server.Url("/broken.mp4"), "broken.mp4"},
+        {server.Url("/silent.mp4"), "silent.mp4"},   // no answer in time
+        {server.Url("/stalled.mp4"), "stalled.mp4"}, // headers, then no body in time
+        {"http://127.0.0.1:1/gone.mp4", "gone.mp4"}, // no server at all
+    };
+    for (const Case &failure : failures)
+        ASSERT_TRUE(player.Send(DownloadCommand(failure.url, Folder(), failure.name)));
+    ASSERT_TRUE(player.Send(DownloadCommand(server.Url("/good.mp4"), Folder(), "good.mp4")));
+
+    fs::path good = Target("good.mp4");
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(good) && fs::file_size(good) == 5000; }, 20s));
+    int failedStatuses = 0;
+    for (const Status &status : player.TakeStatuses()) {
+        if (status.Line(7) == "3") {
+            EXPECT_EQ(status.Line(9), "0");
+            ++failedStatuses;
+        }
+    }
+    EXPECT_EQ(failedStatuses, 2 * int(std::size(failures))) << "each failure ends with its status";
+    for (const Case &failure : failures)
+        EXPECT_FALSE(fs::exists(Target(failure.name))) << failure.name;
+}
+
+TEST_F(DownloaderTest, ResumesAPartialFile)
+{
+    const std::string body = Bytes(5000);
+    struct Case
+    {
+        const char *name;
+        std::string onDisk;
+        TestHttpServer::Response answer;
+    };
+    TestHttpServer::Response ranged;
+    ranged.status = 206;
+    ranged.headers = {"Content-Range: bytes 1000-4999/5000"};
+    ranged.body = body.substr(1000);
+    TestHttpServer::Response whole;
+    whole.body = body; // a server without ranges answers with the whole file
+    Case cases[] = {
+        {"ranged.mp4", body.substr(0, 1000), ranged},
+        {"whole.mp4", std::string(7000, 'x'), whole},
+    };
+    for (Case &c : cases)
+        server.Route(std::string("/talks/") + c.name, c.answer);
+    DownloaderProcess downloader(dir);
+
+    for (Case &c : cases) {
+        fs::path target = Target(c.name);
+        fs::create_directories(target.parent_path());
+        std::ofstream(target, std::ios::binary) << c.onDisk;
+        ASSERT_TRUE(player.Send(
+            DownloadCommand(server.Url(std::string("/talks/") + c.name), Folder(), c.name)));
+        EXPECT_TRUE(WaitFor([&] { return ReadFile(target) == body; }, 10s)) << c.name;
+    }
+    for (const auto &request : server.Requests()) {
+        if (request.path == "/talks/ranged.mp4") {
+            EXPECT_EQ(request.Header("Range"), "bytes=1000-");
+        }
+    }
+}
+
+TEST_F(DownloaderTest, UpdateReplacesTheUpdateFileOnlyWithAGoodAnswer)
+{
+    dir.writeFile("AppData\\CommonData\\PrdID.data", "QR2016\n");
+    dir.writeFile("AppData\\CommonData\\update.data", "old");
+    fs::path update = dir.path() / "AppData" / "CommonData" / "update.data";
+    server.Route("/update/QR2016/update.data", 200, "version 2 of the update file");
+    DownloaderProcess downloader(dir, {"QUILLMERE_HOST_UPDATESERVER=" + server.HostSetting()});
+
+    ASSERT_TRUE(player.Send("DorvSoftUpdate: "));
+    EXPECT_TRUE(WaitFor([&] { return ReadFile(update) == "version 2 of the update file"; }, 5s));
+
+    // An error page is not taken as the update file.
+    server.Route("/update/QR2016/update.data", 404, "<html>gone</html>");
+    ASSERT_TRUE(player.Send("DorvSoftUpdate: "));
+    ASSERT_TRUE(WaitFor([&] { return server.Requests().size() == 2; }, 5s));
+    EXPECT_FALSE(WaitFor([&] { return ReadFile(update) != "version 2 of the update file"; }, 1s));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DownloaderTest, RestartKeepsTheTaskAndGoesOnFromTheFile)
+{
+    const std::string body = Bytes(128 * 1024);
+    TestHttpServer::Response slow;
+    slow.body = body;
+    slow.dripBytesPerSecond = 48 * 1024;
+    server.Route("/talks/restart.mp4", slow);
+    DownloaderProcess downloader(dir);
+
+    ASSERT_TRUE(
+        player.Send(DownloadCommand(server.Url("/talks/restart.mp4"), Folder(), "restart.mp4")));
+    fs::path target = Target("restart.mp4");
+    ASSERT_TRUE(
+        WaitFor([&] { return fs::exists(target) && fs::file_size(target) > 8 * 1024; }, 5s));
+    ASSERT_TRUE(player.Send("RestartDorvSoftDownloader: "));
+
+    std::set<std::string> ids;
+    bool done = false;
+    WaitFor(
+        [&] {
+            for (const Status &status : player.TakeStatuses()) {
+                ids.insert(status.Line(10));
+                done = done || status.Line(5) == "100";
+            }
+            return done;
+        },
+        15s);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(ids.size(), 1u) << "the player keeps following the same task";
+    EXPECT_EQ(ReadFile(target), body);
+
+    std::vector<std::string> ranges;
+    for (const auto &request : server.Requests())
+        ranges.push_back(request.Header("Range"));
+    ASSERT_EQ(ranges.size(), 2u);
+    EXPECT_EQ(ranges[0], "");
+    EXPECT_TRUE(ranges[1].starts_with("bytes=") && ranges[1] != "bytes=0-") << ranges[1];
+}
+
+TEST_F(DownloaderTest, IgnoresIncompleteOrUnsafeRequests)
+{
+    server.Route("/bad.mp4", 200, "must not be fetched");
+    server.Route("/good.mp4", 200, "fetched");
+    DownloaderProcess downloader(dir);
+    const std::string bad = server.Url("/bad.mp4");
+    const std::string folder(Folder().GetString());
+    const std::string requests[] = {
+        "DorvSoftDlAndPlay:",
+        "DorvSoftDlAndPlay:    " + bad,
+        "DorvSoftDlAndPlay:    " + bad + "    x.mp4",              // no folder
+        "DorvSoftDlAndPlay:    " + bad + "    " + folder + "    ", // no name
+        "DorvSoftDlAndPlay:    " + bad + "    " + folder + "    ..",
+        "DorvSoftDlAndPlay:    " + bad + "    " + folder + "    sub\\x.mp4",
+        "DorvSoftDlAndPlay:    " + bad + "    " + folder + "    ../x.mp4",
+    };
+    for (const std::string &request : requests)
+        ASSERT_TRUE(player.Send(request)) << request;
+    ASSERT_TRUE(player.Send(DownloadCommand(server.Url("/good.mp4"), Folder(), "good.mp4")));
+    ASSERT_TRUE(WaitFor([&] { return ReadFile(Target("good.mp4")) == "fetched"; }, 10s));
+    for (const auto &request : server.Requests())
+        EXPECT_EQ(request.path, "/good.mp4");
+    EXPECT_FALSE(fs::exists(dir.path() / "x.mp4"));
+}
+
+} // namespace
