@@ -65,4 +65,5 @@ void RegisterProgramIcons()
     AfxRegisterIcon({IDI_ICON_NETGO, "go-next", kNetGoXpm});
     AfxRegisterIcon({IDI_ICON_NETHIDE, "window-close", kNetHideXpm});
     AfxRegisterIcon({IDI_CLOSEMSG, "window-close", kNetHideXpm});
+    RegisterPlayerIcons();
 }
