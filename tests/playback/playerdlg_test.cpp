@@ -90,9 +90,9 @@ protected:
         theApp.m_strCurMediaPath.Empty();
     }
 
-    void Play()
+    void Play(int nFrames = 100)
     {
-        media::WriteY4m(folder.file("red.y4m"), 64, 48, 10, 100, media::kRed);
+        media::WriteY4m(folder.file("red.y4m"), 64, 48, 10, nFrames, media::kRed);
         theApp.m_strCurMediaPath = folder.file("red.y4m").c_str();
         dlg.OpenMediaFile(folder.file("red.y4m").c_str());
         dlg.m_player.Play();
@@ -163,6 +163,16 @@ TEST_F(PlayerDlgTest, ASingleClickTogglesAfterTimer100UnlessDoubleOrNearTheBotto
     ASSERT_TRUE(afxtest::FireTimer(dlg, 100));
     EXPECT_EQ(TakeCommands(), Commands{"DorvSoftPlayerPause:"});
     EXPECT_FALSE(TimerRuns(100)) << "one-shot";
+
+    // A double click near the bottom does nothing but cancel the single clicks until a double
+    // click higher up has run its course.
+    DoubleClick({400, 800 - 100});
+    EXPECT_FALSE(dlg.m_player.IsFullscreen());
+    EXPECT_FALSE(TimerRuns(200));
+    EXPECT_EQ(dlg.m_bDblClick, 1);
+    Click(WM_LBUTTONDOWN, {400, 300});
+    afxtest::FireTimer(dlg, 100);
+    EXPECT_TRUE(TakeCommands().empty()) << "still cancelled";
 
     // Each post carries its own text, even when several wait in the queue.
     dlg.OnPlayPre();
@@ -329,6 +339,16 @@ TEST_F(PlayerDlgTest, EscapeIsConsumedAndSpaceTogglesOnce)
     afxtest::PressKey(dlg, VK_ESCAPE);
     EXPECT_FALSE(dlg.m_player.IsFullscreen());
     EXPECT_EQ(dlg.GetParent(), &frame);
+}
+
+TEST_F(PlayerDlgTest, ArrowKeysSeekByTenSecondsWhilePlaying)
+{
+    Play(300);
+    ASSERT_TRUE(WaitFor([&] { return dlg.m_player.GetTime() > 0; }));
+    afxtest::PressKey(dlg, VK_RIGHT);
+    EXPECT_TRUE(WaitFor([&] { return dlg.m_player.GetTime() >= 10000; })) << dlg.m_player.GetTime();
+    afxtest::PressKey(dlg, VK_LEFT);
+    EXPECT_TRUE(WaitFor([&] { return dlg.m_player.GetTime() < 5000; })) << dlg.m_player.GetTime();
 }
 
 TEST_F(PlayerDlgTest, TheSeekBarsClickIsPostedByTimer500)
