@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
+#include <QVariant>
 #include <QWheelEvent>
 #include <QWidget>
 #include <cstring>
@@ -951,6 +952,9 @@ BOOL CWnd::ShowWindow(int nCmdShow)
             // Without a window manager (a bare X server) the maximised state alone changes
             // nothing, so the window also takes the whole work area. A pop-up without caption
             // and border covers the whole screen.
+            // The place it had is the one SW_SHOWNORMAL and SW_RESTORE give back.
+            if (!w->isMaximized())
+                w->setProperty("afxNormalGeometry", w->geometry());
             const WndRecord *rec = Record(m_hWnd);
             if (rec && (rec->style & WS_POPUP) && !(rec->style & (WS_CAPTION | WS_THICKFRAME)))
                 w->setGeometry(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
@@ -969,9 +973,13 @@ BOOL CWnd::ShowWindow(int nCmdShow)
         break;
     case SW_RESTORE:
     case SW_SHOWNORMAL:
-        if (w->isWindow() && (w->isMaximized() || w->isMinimized()))
+        if (w->isWindow() && (w->isMaximized() || w->isMinimized())) {
             w->showNormal();
-        else
+            const QVariant normal = w->property("afxNormalGeometry");
+            if (normal.isValid() && !w->isMaximized())
+                w->setGeometry(normal.toRect());
+            w->setProperty("afxNormalGeometry", QVariant());
+        } else
             w->show();
         break;
     default:

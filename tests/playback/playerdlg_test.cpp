@@ -227,6 +227,26 @@ TEST_F(PlayerDlgTest, DoubleClickGoesFullScreenAndBackWithTheVideoPlaying)
     EXPECT_EQ(dlg.m_player.GetState(), kPlaying);
 }
 
+TEST_F(PlayerDlgTest, LeavingFullScreenRestoresTheDockedPlace)
+{
+    Play();
+    dlg.MoveWindow(20, 30, 500, 400);
+    dlg.m_wndVideo.MoveWindow(0, 0, 500, 400);
+    afxtest::ProcessEvents();
+    DoubleClick({250, 200});
+    ASSERT_TRUE(dlg.m_player.IsFullscreen());
+    afxtest::ProcessEvents();
+    DoubleClick({250, 200});
+    afxtest::ProcessEvents();
+    CRect rect;
+    dlg.GetWindowRect(rect);
+    frame.ScreenToClient(rect);
+    EXPECT_EQ(rect, CRect(20, 30, 520, 430));
+    dlg.m_wndVideo.GetWindowRect(rect);
+    dlg.ScreenToClient(rect);
+    EXPECT_EQ(rect, CRect(0, 0, 500, 400));
+}
+
 TEST_F(PlayerDlgTest, TheStripTakesItsPlaceAtTheBottomOfA1280By800Screen)
 {
     Play();
