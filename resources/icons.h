@@ -4,3 +4,4 @@
 void RegisterProgramIcons();
 // The main window's pictures (status-bar panes, talk tree); called by RegisterProgramIcons.
 void RegisterFrameIcons();
+void RegisterPlayerIcons(); // the player window's icons, drawn by code

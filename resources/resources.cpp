@@ -75,6 +75,27 @@ void registerDialogs()
          {{IDC_EDIT_NETADRESS, "Edit", "", 0, 0, 316, 14, child | ES_AUTOHSCROLL | WS_TABSTOP, 0},
           {IDC_BUTTON_NETGO, "Button", "", 316, 0, 14, 14, iconButton, 0},
           {IDC_BUTTON_NETHIDE, "Button", "", 330, 0, 14, 14, iconButton, 0}}});
+    // The player window: the video fills it; the seek bar, the strip's ground and the buttons
+    // stay hidden until the window goes full screen, which moves them into place.
+    const DWORD hiddenButton = WS_CHILD | BS_PUSHBUTTON | WS_TABSTOP;
+    AfxRegisterDialogTemplate(
+        {IDD_PLAYER_DIALOG, nullptr, WS_CHILD, 0, 0, 0, 500, 262, nullptr, "MS Shell Dlg", 8,
+         {{IDC_PLAYER_VIDEO, "Static", "", 0, 0, 500, 230, child, 0},
+          {IDC_PLAYER_SEEK, TRACKBAR_CLASS, "", 0, 230, 500, 9, WS_CHILD, 0},
+          {IDC_PLAYER_BARBACK, "Static", "", 0, 239, 500, 23, child, 0},
+          {IDC_PLAYER_STATE, "Button", "", 4, 242, 60, 18, hiddenButton, 0},
+          {IDC_PLAYER_OPEN, "Button", "", 180, 242, 18, 18, hiddenButton, 0},
+          {IDC_PLAYER_STOP, "Button", "", 198, 242, 18, 18, hiddenButton, 0},
+          {IDC_PLAYER_PREV, "Button", "", 216, 242, 18, 18, hiddenButton, 0},
+          {IDC_PLAYER_PLAY, "Button", "", 234, 242, 18, 18, hiddenButton, 0},
+          {IDC_PLAYER_NEXT, "Button", "", 252, 242, 18, 18, hiddenButton, 0},
+          {IDC_PLAYER_NONE, "Button", "", 270, 242, 18, 18, hiddenButton, 0},
+          {IDC_PLAYER_RESET, "Button", "", 288, 242, 18, 18, hiddenButton, 0},
+          {IDC_PLAYER_SOUND, "Button", "", 306, 242, 18, 18, hiddenButton, 0},
+          {IDC_PLAYER_VOLUP, "Button", "", 324, 242, 9, 9, hiddenButton, 0},
+          {IDC_PLAYER_VOLDOWN, "Button", "", 324, 251, 9, 9, hiddenButton, 0},
+          {IDC_PLAYER_DOWNLOAD, "Button", "", 340, 242, 90, 18, hiddenButton, 0},
+          {IDC_PLAYER_TIME, "Button", "", 432, 242, 64, 18, hiddenButton, 0}}});
     // clang-format on
 }
 

@@ -514,6 +514,9 @@ HCURSOR SetCursor(HCURSOR hCursor);
 HCURSOR GetCursor();
 BOOL DestroyCursor(HCURSOR hCursor);
 BOOL GetCursorPos(LPPOINT lpPoint);
+// The display counter of the cursor: TRUE adds one, FALSE takes one away; the cursor shows
+// while the counter is 0 or more (it starts at 0). Returns the new counter.
+int ShowCursor(BOOL bShow);
 BOOL SetCursorPos(int x, int y);
 HWND WindowFromPoint(POINT point);
 CWnd *AfxWindowFromPoint(POINT point);

@@ -13,9 +13,11 @@
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
+#include <QVariant>
 #include <QWheelEvent>
 #include <QWidget>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 
 #include "platform/core/codepage.h"
@@ -24,6 +26,7 @@
 #include "platform/gdi/gdi_p.h"
 #include "platform/testing/hooks.h"
 #include "platform/win/controls.h"
+#include "platform/win/dialog.h"
 #include "platform/win/keys_p.h"
 #include "platform/win/wnd_p.h"
 
@@ -151,10 +154,19 @@ public:
     PostedMessageEvent(HWND h, UINT m, WPARAM w, LPARAM l)
         : QEvent(type()), hWnd(h), message(m), wParam(w), lParam(l)
     {}
+    // A message that carries a text: both parameters point into the event's own copies, which
+    // live until the event is deleted after its delivery (or unused).
+    PostedMessageEvent(HWND h, UINT m, const char *text)
+        : QEvent(type()), hWnd(h), message(m), first(text), second(text)
+    {
+        wParam = reinterpret_cast<WPARAM>(first.c_str());
+        lParam = reinterpret_cast<LPARAM>(second.c_str());
+    }
     HWND hWnd;
     UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    std::string first, second;
 };
 
 class Dispatcher : public QObject
@@ -367,6 +379,11 @@ private:
             HWND parent = rec->parent;
             if (rec->owner && rec->owner->PreTranslateMessage(&msg))
                 return true;
+            // The dialog manager takes keyboard input aimed at a dialog or its controls: the
+            // windows around the dialog do not pre-translate it as well.
+            if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST && rec->owner
+                && rec->owner->IsKindOf(RUNTIME_CLASS(CDialog)))
+                break;
             h = parent;
         }
         if (!Record(hWnd))
@@ -945,8 +962,15 @@ BOOL CWnd::ShowWindow(int nCmdShow)
     case SW_SHOWMAXIMIZED:
         if (w->isWindow()) {
             // Without a window manager (a bare X server) the maximised state alone changes
-            // nothing, so the window also takes the whole work area.
-            if (QScreen *screen = w->screen())
+            // nothing, so the window also takes the whole work area. A pop-up without caption
+            // and border covers the whole screen.
+            // The place it had is the one SW_SHOWNORMAL and SW_RESTORE give back.
+            if (!w->isMaximized())
+                w->setProperty("afxNormalGeometry", w->geometry());
+            const WndRecord *rec = Record(m_hWnd);
+            if (rec && (rec->style & WS_POPUP) && !(rec->style & (WS_CAPTION | WS_THICKFRAME)))
+                w->setGeometry(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+            else if (QScreen *screen = w->screen())
                 w->setGeometry(screen->availableGeometry());
             w->showMaximized();
         } else {
@@ -961,9 +985,13 @@ BOOL CWnd::ShowWindow(int nCmdShow)
         break;
     case SW_RESTORE:
     case SW_SHOWNORMAL:
-        if (w->isWindow() && (w->isMaximized() || w->isMinimized()))
+        if (w->isWindow() && (w->isMaximized() || w->isMinimized())) {
             w->showNormal();
-        else
+            const QVariant normal = w->property("afxNormalGeometry");
+            if (normal.isValid() && !w->isMaximized())
+                w->setGeometry(normal.toRect());
+            w->setProperty("afxNormalGeometry", QVariant());
+        } else
             w->show();
         break;
     default:
@@ -1261,10 +1289,14 @@ CWnd *CWnd::SetParent(CWnd *pWndNewParent)
         return nullptr;
     CWnd *old = FromHandle(rec->parent);
     QWidget *w = rec->widget;
+    if (pWndNewParent == GetDesktopWindow())
+        pWndNewParent = nullptr;
     QWidget *newParent = pWndNewParent ? ClientWidget(pWndNewParent->m_hWnd) : nullptr;
     const bool visible = w->isVisible();
     const QRect geometry = w->geometry();
-    if (newParent && (rec->style & WS_CHILD))
+    if (!newParent && !(rec->style & (WS_CAPTION | WS_THICKFRAME)))
+        w->setParent(nullptr, w->windowFlags() | Qt::Window | Qt::FramelessWindowHint);
+    else if (newParent && (rec->style & WS_CHILD))
         w->setParent(newParent);
     else if (newParent)
         w->setParent(newParent->window(), w->windowFlags() | Qt::Window);
@@ -1274,6 +1306,12 @@ CWnd *CWnd::SetParent(CWnd *pWndNewParent)
     w->setVisible(visible);
     rec->parent = pWndNewParent ? pWndNewParent->m_hWnd : nullptr;
     return old;
+}
+
+CWnd *CWnd::GetDesktopWindow()
+{
+    static CWnd desktop;
+    return &desktop;
 }
 
 CWnd *CWnd::GetTopLevelParent() const
@@ -1389,6 +1427,16 @@ BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
+BOOL AfxPostTextMessage(HWND hWnd, UINT message, LPCSTR lpszText)
+{
+    if (!Record(hWnd) || !QCoreApplication::instance())
+        return FALSE;
+    InstallEventPlumbing();
+    QCoreApplication::postEvent(dispatcher(),
+                                new PostedMessageEvent(hWnd, message, lpszText ? lpszText : ""));
+    return TRUE;
+}
+
 BOOL ShowWindow(HWND hWnd, int nCmdShow)
 {
     CWnd *w = CWnd::FromHandle(hWnd);
@@ -1402,6 +1450,21 @@ BOOL GetCursorPos(LPPOINT lpPoint)
     QPoint p = haveCursorPos ? lastCursorPos : QCursor::pos();
     *lpPoint = POINT{p.x(), p.y()};
     return TRUE;
+}
+
+int ShowCursor(BOOL bShow)
+{
+    static int counter = 0;
+    const bool wasShown = counter >= 0;
+    counter += bShow ? 1 : -1;
+    const bool shown = counter >= 0;
+    if (wasShown != shown && qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        if (shown)
+            QGuiApplication::restoreOverrideCursor();
+        else
+            QGuiApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
+    }
+    return counter;
 }
 
 BOOL SetCursorPos(int x, int y)

@@ -143,6 +143,9 @@ public:
     CWnd *GetParent() const;
     CWnd *SetParent(CWnd *pWndNewParent);
     CWnd *GetTopLevelParent() const;
+    // The desktop: a window made a child of it becomes a top-level window (frameless when its
+    // style has neither caption nor sizing border), and GetParent answers nullptr for it.
+    static CWnd *GetDesktopWindow();
     DWORD GetStyle() const;
     DWORD GetExStyle() const;
     BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
@@ -211,6 +214,10 @@ private:
 BOOL IsWindow(HWND hWnd);
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Posts a message whose wParam and lParam point to two copies of the text, each its own. The
+// layer keeps the copies with the posted message: they stay valid until the receiver's handler
+// returns and are freed then, or when the message is dropped; the receiver never frees them.
+BOOL AfxPostTextMessage(HWND hWnd, UINT message, LPCSTR lpszText);
 BOOL ShowWindow(HWND hWnd, int nCmdShow);
 int GetSystemMetrics(int nIndex);
 CWnd *AfxGetMainWnd();

@@ -323,3 +323,35 @@ TEST_F(MainFrame, ConstructionTakesTheStoredLookWithTheDefault216)
 }
 
 } // namespace
+
+namespace {
+
+CRect WindowSize(CWnd &wnd)
+{
+    CRect rc;
+    wnd.GetWindowRect(rc);
+    return CRect(0, 0, rc.Width(), rc.Height());
+}
+
+// The player window keeps 500 x 500 until start-up is done, then follows its pane.
+TEST_F(MainFrame, PlayerPaneResizesItsWindowOnlyAfterStartUp)
+{
+    CMainFrame *frame = start();
+    ASSERT_NE(frame, nullptr);
+    CPlayerDlg &player = frame->m_wndPlayerPane.m_dlgPlayer;
+    ASSERT_TRUE(IsWindow(player.m_hWnd));
+    EXPECT_EQ(player.GetParent(), &frame->m_wndPlayerPane);
+    EXPECT_EQ(WindowSize(player), CRect(0, 0, 500, 500));
+
+    theApp.m_strStartupDone.Empty();
+    frame->m_wndPlayerPane.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(320, 240));
+    EXPECT_EQ(WindowSize(player), CRect(0, 0, 500, 500));
+
+    theApp.m_strStartupDone = "true";
+    frame->m_wndPlayerPane.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(320, 240));
+    EXPECT_EQ(WindowSize(player), CRect(0, 0, 320, 240));
+    EXPECT_EQ(WindowSize(player.m_wndVideo), CRect(0, 0, 320, 240));
+    theApp.m_strStartupDone.Empty();
+}
+
+} // namespace
