@@ -58,3 +58,7 @@
 #define IDC_BUTTON_NETHIDE 1111
 #define IDI_ICON_NETGO 485
 #define IDI_ICON_NETHIDE 486
+
+// Chinese caption strip of the reading view.
+#define IDD_SHOWCHN 373
+#define IDC_RICHEDIT_CHNTIP 1014
