@@ -1,18 +1,22 @@
 #include "playback/quillmerereaderview.h"
 
-#include <cstring>
-
 #include "app/quillmerereader.h"
+#include "playback/mainplayer.h"
+#include "playback/showchndlg.h"
+#include "playback/textformat.h"
 
 IMPLEMENT_DYNCREATE(CQuillmereReaderView, CRichEditView)
 
 BEGIN_MESSAGE_MAP(CQuillmereReaderView, CRichEditView)
+    ON_WM_TIMER()
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CQuillmereReaderView::~CQuillmereReaderView()
 {
     if (m_pDb)
         sqlite3_close(m_pDb);
+    delete m_pChnTip; // its window went with the view's, or goes now
 }
 
 BOOL CQuillmereReaderView::PreCreateWindow(CREATESTRUCT &cs)
@@ -32,16 +36,7 @@ void CQuillmereReaderView::ApplyTextFormat()
     m_cfWork.dwEffects = CFE_BOLD; // automatic colour off
     m_cfWork.yHeight = theApp.m_nFontSize * 20;
     m_cfWork.crTextColor = theApp.m_crText;
-    // The face field holds at most 31 bytes and its terminator; a cut never splits a character.
-    const CString &strFace = theApp.m_strFontName;
-    int nFace = 0;
-    while (nFace < strFace.GetLength()) {
-        const int nChar = IsDBCSLeadByte(BYTE(strFace[nFace])) ? 2 : 1;
-        if (nFace + nChar > LF_FACESIZE - 1)
-            break;
-        nFace += nChar;
-    }
-    std::memcpy(m_cfWork.szFaceName, strFace.GetString(), size_t(nFace));
+    SetFormatFaceName(m_cfWork, theApp.m_strFontName);
 
     CRichEditCtrl &ctrl = GetRichEditCtrl();
     ctrl.SetSel(0, -1);
@@ -56,5 +51,7 @@ void CQuillmereReaderView::RefreshColors()
     if (theApp.m_nViewColorVersion == theApp.m_nColorVersion)
         return;
     ApplyTextFormat();
+    if (!theApp.m_strChnTipCreated.IsEmpty() && m_pChnTip)
+        m_pChnTip->ApplyTextFormat();
     theApp.m_nViewColorVersion = theApp.m_nColorVersion;
 }

@@ -30,6 +30,29 @@ public:
     // Re-applies the text format when the program's colour version has moved on.
     void RefreshColors();
 
+    // The caption strip and the following of playback (quillmerereaderview_follow.cpp).
+    // Creates the hidden caption strip once; its owner is this view, above which it stays.
+    void CreateChnTipWindow();
+    // Starts following playback (timer 300) from sentence 0; the path is not used.
+    void StartSentenceTracking(CString strScriptPath);
+    // One following step: the main player's time selects the sentence it falls in, scrolls it
+    // into view and shows its Chinese line in the caption strip.
+    void TrackCurrentSentence();
+    // Scrolls the text up when the character's line lies too far below the first visible line.
+    void ScrollToSentence(int nCharPos);
+    void UpdateVisibleLines();
+    // Pixels between the tops of display lines 0 and 1; 10 for a text of one line.
+    int GetLineHeight();
+    // Centres or left-aligns the caption strip's text, as theApp.m_strCenterCaption says.
+    void AlignChnTip();
+    // The character range of sentence nSentence in the current layout (end exclusive): display
+    // lines 2i and 2i + 1 in "engchn", else its "script" position shifted by the layout's
+    // offset. FALSE when the sentence is not in the table or its lines are not in the text.
+    BOOL GetSentenceRange(int nSentence, int &nStart, int &nEnd);
+
+    void OnTimer(UINT_PTR nIDEvent);
+    void OnSize(UINT nType, int cx, int cy);
+
     // Subtitle loading (quillmerereaderview_script.cpp). Each loader replaces the subtitle model
     // of theApp and the view's text, and starts timer 5000.
     void LoadSubtitleForMedia();
@@ -98,6 +121,13 @@ public:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Puts the caption strip along the bottom edge of the view, 30 pixels high.
+    void PlaceChnTip();
+    // Timer 5000: each sentence's position and length from its display line.
+    void RecordSentencePositions();
+    // While a repeat runs: back to its start once the player has passed its end.
+    void RunRepeatLoop();
+
     // Steps every loader shares around its own reading.
     void PrepareSubtitleLoad();
     void CompleteSubtitleLoad(const CString &strJoinedText);

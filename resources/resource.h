@@ -134,3 +134,6 @@
 #define IDI_PLAYER_TIME 481
 #define IDI_PLAYER_SOUND 482
 #define IDI_PLAYER_SOUND_AWAY 483
+// Chinese caption strip of the reading view.
+#define IDD_SHOWCHN 373
+#define IDC_RICHEDIT_CHNTIP 1014

@@ -53,6 +53,11 @@ void registerDialogs()
            child | ES_MULTILINE | ES_AUTOVSCROLL | WS_TABSTOP, 0},
           {IDC_EDIT_MSGFOCUS, "Edit", "", 0, 0, 1, 1, child | ES_AUTOHSCROLL, 0},
           {IDC_BUTTON_CLOSEMSG, "Button", "", 0, 0, 20, 20, push | BS_ICON, 0}}});
+    // The reading view's Chinese caption strip: its text fills it whatever its size.
+    AfxRegisterDialogTemplate({IDD_SHOWCHN, nullptr, WS_POPUP, WS_EX_TRANSPARENT, 0, 0, 185, 118,
+                               nullptr, "MS Shell Dlg", 8,
+                               {{IDC_RICHEDIT_CHNTIP, "RichEdit20A", "", 0, 0, 185, 118,
+                                 child | ES_MULTILINE | ES_AUTOVSCROLL, 0}}});
     // The help page's form, also the template of the hidden update window.
     const DWORD progress = child | WS_BORDER;
     const DWORD rich = child | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL;

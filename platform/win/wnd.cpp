@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
@@ -138,6 +139,52 @@ void NotifyParent(HWND hControl, UINT nCode)
     ::SendMessage(rec->parent, WM_COMMAND, MAKEWPARAM(rec->id, nCode),
                   reinterpret_cast<LPARAM>(hControl));
 }
+
+namespace {
+
+// A window shown without activation must leave activation and the focus where they were. Where
+// the platform activates every window it shows anyway (the offscreen platform does), this
+// filter hands them back to the window and the widget that had them before the show.
+class KeepActivationFilter : public QObject
+{
+public:
+    explicit KeepActivationFilter(QObject *parent) : QObject(parent) {}
+    QPointer<QWidget> previousActive;
+    QPointer<QWidget> previousFocus;
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate && previousActive) {
+            previousActive->activateWindow();
+            if (previousFocus)
+                previousFocus->setFocus(Qt::OtherFocusReason);
+        }
+        return false;
+    }
+};
+
+void ShowWithoutActivating(QWidget *w)
+{
+    if (w->isWindow() && !w->isVisible()) {
+        w->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        w->setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
+        const QString name = QStringLiteral("quill_keep_activation");
+        auto *filter = static_cast<KeepActivationFilter *>(
+            w->findChild<QObject *>(name, Qt::FindDirectChildrenOnly));
+        if (!filter) {
+            filter = new KeepActivationFilter(w);
+            filter->setObjectName(name);
+            w->installEventFilter(filter);
+        }
+        filter->previousActive = QApplication::activeWindow();
+        filter->previousFocus = QApplication::focusWidget();
+        if (filter->previousActive == w)
+            filter->previousActive = nullptr;
+    }
+    w->show();
+}
+
+} // namespace
 
 namespace {
 
@@ -993,6 +1040,10 @@ BOOL CWnd::ShowWindow(int nCmdShow)
             w->setProperty("afxNormalGeometry", QVariant());
         } else
             w->show();
+        break;
+    case SW_SHOWNOACTIVATE:
+    case SW_SHOWNA:
+        ShowWithoutActivating(w);
         break;
     default:
         w->show();
