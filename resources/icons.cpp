@@ -66,4 +66,5 @@ void RegisterProgramIcons()
     AfxRegisterIcon({IDI_ICON_NETHIDE, "window-close", kNetHideXpm});
     AfxRegisterIcon({IDI_CLOSEMSG, "window-close", kNetHideXpm});
     RegisterFrameIcons();
+    RegisterCaptionImages();
 }
