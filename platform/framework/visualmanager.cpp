@@ -116,6 +116,8 @@ void CMFCVisualManager::ApplyLook()
     palette.setColor(QPalette::Disabled, QPalette::WindowText, dark ? face.lighter(170) : face.darker(170));
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, dark ? face.lighter(170) : face.darker(170));
     QApplication::setPalette(palette);
+    // The windows take the new palette now rather than at the next turn of the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);
 }
 
 void CMFCVisualManagerOffice2007::SetStyle(Style style)
