@@ -26,8 +26,8 @@ CFont &CaptionFont()
 // The message bar at the bottom of the client area; OnCreate hides it right away.
 BOOL CMainFrame::CreateCaptionBar()
 {
-    if (!m_wndCaptionBar.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, this,
-                                ID_VIEW_CAPTION_BAR, -1, TRUE))
+    if (!m_wndCaptionBar.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, this, ID_VIEW_CAPTION_BAR,
+                                -1, TRUE))
         return FALSE;
     m_wndCaptionBar.SetPaneAlignment(CBRS_ALIGN_BOTTOM);
     m_wndCaptionBar.SetFlatBorder(FALSE);

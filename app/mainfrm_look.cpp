@@ -108,8 +108,8 @@ void CMainFrame::OnApplicationLook(UINT id)
         break;
     }
 
-    RedrawWindow(nullptr, nullptr, RDW_ALLCHILDREN | RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME
-                                       | RDW_ERASE);
+    RedrawWindow(nullptr, nullptr,
+                 RDW_ALLCHILDREN | RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME | RDW_ERASE);
     theApp.WriteInt("ApplicationLook", theApp.m_nAppLook);
 }
 

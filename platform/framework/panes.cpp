@@ -226,8 +226,8 @@ void CMFCCaptionBar::OnPaint()
         x = rect.right - margin - width;
 
     if (m_hIcon) {
-        DrawIconEx(dc, x, rect.top + (rect.Height() - image.cy) / 2, m_hIcon, image.cx, image.cy,
-                   0, nullptr, DI_NORMAL);
+        DrawIconEx(dc, x, rect.top + (rect.Height() - image.cy) / 2, m_hIcon, image.cx, image.cy, 0,
+                   nullptr, DI_NORMAL);
     } else if (image.cx) {
         CDC memory;
         memory.CreateCompatibleDC(&dc);
@@ -237,8 +237,8 @@ void CMFCCaptionBar::OnPaint()
         const int top = rect.top + (rect.Height() - image.cy) / 2;
         for (int py = 0; py < image.cy; ++py)
             for (int px = 0; px < image.cx; ++px) {
-                const COLORREF c = memory.GetPixel(px * bm.bmWidth / image.cx,
-                                                   py * bm.bmHeight / image.cy);
+                const COLORREF c =
+                    memory.GetPixel(px * bm.bmWidth / image.cx, py * bm.bmHeight / image.cy);
                 if (c != m_clrTransparent)
                     dc.SetPixel(x + px, top + py, c);
             }

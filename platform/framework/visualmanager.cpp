@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QPalette>
 
-
 IMPLEMENT_DYNCREATE(CMFCVisualManager, CObject)
 IMPLEMENT_DYNCREATE(CMFCVisualManagerOfficeXP, CMFCVisualManager)
 IMPLEMENT_DYNCREATE(CMFCVisualManagerWindows, CMFCVisualManager)
@@ -82,9 +81,18 @@ CRuntimeClass *CMFCVisualManager::GetDefaultManagerClass()
     return defaultManager ? defaultManager : RUNTIME_CLASS(CMFCVisualManager);
 }
 
-COLORREF CMFCVisualManager::GetFaceColor() { return current().face; }
-COLORREF CMFCVisualManager::GetFaceTextColor() { return current().text; }
-COLORREF CMFCVisualManager::GetHighlightColor() { return current().highlight; }
+COLORREF CMFCVisualManager::GetFaceColor()
+{
+    return current().face;
+}
+COLORREF CMFCVisualManager::GetFaceTextColor()
+{
+    return current().text;
+}
+COLORREF CMFCVisualManager::GetHighlightColor()
+{
+    return current().highlight;
+}
 
 // The application palette carries the look: bars, tabs, panes and buttons draw with the window
 // and button roles. Edit fields and lists keep their base colours, which the program sets itself.
@@ -113,8 +121,10 @@ void CMFCVisualManager::ApplyLook()
     }
     palette.setColor(QPalette::Disabled, QPalette::Window, face);
     palette.setColor(QPalette::Disabled, QPalette::Button, face);
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, dark ? face.lighter(170) : face.darker(170));
-    palette.setColor(QPalette::Disabled, QPalette::ButtonText, dark ? face.lighter(170) : face.darker(170));
+    palette.setColor(QPalette::Disabled, QPalette::WindowText,
+                     dark ? face.lighter(170) : face.darker(170));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText,
+                     dark ? face.lighter(170) : face.darker(170));
     QApplication::setPalette(palette);
     // The windows take the new palette now rather than at the next turn of the event loop.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);

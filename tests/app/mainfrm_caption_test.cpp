@@ -49,9 +49,9 @@ protected:
     }
     static HICON sharedIcon(UINT nID)
     {
-        return static_cast<HICON>(
-            LoadImage(AfxGetResourceHandle(), MAKEINTRESOURCE(nID), IMAGE_ICON,
-                      GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+        return static_cast<HICON>(LoadImage(AfxGetResourceHandle(), MAKEINTRESOURCE(nID),
+                                            IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                            GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     }
     TempProgramDir dir;
     CMainFrame *frame = nullptr;
