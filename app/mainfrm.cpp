@@ -16,6 +16,11 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
     ON_COMMAND(ID_FILE_PRINT_DIRECT, &CMainFrame::OnFilePrint)
     ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CMainFrame::OnFilePrintPreview)
     ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_PREVIEW, &CMainFrame::OnUpdateFilePrintPreview)
+    ON_WM_TIMER()
+    ON_COMMAND_RANGE(ID_VIEW_APPLOOK_WIN_2000, ID_VIEW_APPLOOK_WINDOWS_7,
+                     &CMainFrame::OnApplicationLook)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_APPLOOK_WIN_2000, ID_VIEW_APPLOOK_WINDOWS_7,
+                               &CMainFrame::OnUpdateApplicationLook)
 END_MESSAGE_MAP()
 
 namespace {
@@ -99,6 +104,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     theApp.m_nScreenCy = GetSystemMetrics(SM_CYSCREEN);
     theApp.m_dScaleX = GetSystemMetrics(SM_CXSCREEN) / 1280.0;
     theApp.m_dScaleY = GetSystemMetrics(SM_CYSCREEN) / 800.0;
+
+    OnApplicationLook(UINT(theApp.m_nAppLook));
 
     // Loading the ribbon reports nothing to the creation.
     m_wndRibbonBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_RIBBON_BAR);
@@ -208,13 +215,6 @@ BOOL CMainFrame::CreateStatusBar()
 
     theApp.m_strDownloadInfoText = "速度:0000 KB/s  进度:0000%";
     return TRUE;
-}
-
-// The message bar below the ribbon; OnCreate hides it right away.
-BOOL CMainFrame::CreateCaptionBar()
-{
-    return m_wndCaptionBar.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, this,
-                                  ID_VIEW_CAPTION_BAR, -1, TRUE);
 }
 
 BOOL CMainFrame::CreateDockingWindows()

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include "app/mycaptionbar.h"
 #include "app/searchdlg.h"
 #include "library/filesha1.h"
 #include "library/inputnetadressdlg.h"
@@ -72,7 +73,7 @@ public:
     CPlayListPane m_wndPlaylistPane;
     CDetailWordPane m_wndWordPane;
     CPlayerPane m_wndPlayerPane;
-    CMFCCaptionBar m_wndCaptionBar;
+    CMyCaptionBar m_wndCaptionBar;
     CSearchDlg m_dlgSearch;
 
     // Not owned.
@@ -97,6 +98,15 @@ public:
     void OnFilePrint();
     void OnFilePrintPreview();
     void OnUpdateFilePrintPreview(CCmdUI *pCmdUI);
+
+    // Caption-bar messages (mainfrm_caption.cpp): dropped while the player is full screen.
+    void ShowCaptionMessage(int nKind, CString strText, int nSeconds);
+    // The look of the window, ids 205..219 (mainfrm_look.cpp).
+    void OnApplicationLook(UINT id);
+    void OnUpdateApplicationLook(CCmdUI *pCmdUI);
+    void ApplyLookColors(UINT id);
+    // The frame's timers (mainfrm_timers.cpp).
+    void OnTimer(UINT_PTR nIDEvent);
 
     DECLARE_MESSAGE_MAP()
 };

@@ -67,4 +67,5 @@ void RegisterProgramIcons()
     AfxRegisterIcon({IDI_CLOSEMSG, "window-close", kNetHideXpm});
     RegisterFrameIcons();
     RegisterPlayerIcons();
+    RegisterCaptionImages();
 }

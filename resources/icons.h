@@ -5,3 +5,5 @@ void RegisterProgramIcons();
 // The main window's pictures (status-bar panes, talk tree); called by RegisterProgramIcons.
 void RegisterFrameIcons();
 void RegisterPlayerIcons(); // the player window's icons, drawn by code
+// The caption bar's icons by message kind and its first picture; called by RegisterProgramIcons.
+void RegisterCaptionImages();

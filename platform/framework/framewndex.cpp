@@ -69,8 +69,13 @@ void CFrameWndEx::RecalcLayout(BOOL bNotify)
     if (m_pCaptionBar && m_pCaptionBar->m_hWnd && m_pCaptionBar->IsVisible()) {
         QWidget *bar = afx::Widget(m_pCaptionBar->m_hWnd);
         const int cy = bar ? bar->height() : 0;
-        m_pCaptionBar->MoveWindow(client.left, client.top, client.Width(), cy);
-        client.top += cy;
+        if (m_pCaptionBar->GetPaneAlignment() & CBRS_ALIGN_BOTTOM) {
+            m_pCaptionBar->MoveWindow(client.left, client.bottom - cy, client.Width(), cy);
+            client.bottom -= cy;
+        } else {
+            m_pCaptionBar->MoveWindow(client.left, client.top, client.Width(), cy);
+            client.top += cy;
+        }
     }
     if (CWnd *pane = GetDlgItem(AFX_IDW_PANE_FIRST))
         pane->MoveWindow(client);

@@ -32,7 +32,8 @@ public:
     CMFCRibbonBar *GetRibbonBar() const { return m_pRibbonBar; }
     // The frame never shows a print preview.
     BOOL IsPrintPreview() const { return FALSE; }
-    // The caption bar, when shown, takes the top of the client area above the view.
+    // The caption bar, when shown, takes the top (or, aligned to the bottom, the bottom) of the
+    // client area beside the view.
     void RecalcLayout(BOOL bNotify = TRUE) override;
 
     // Bars register themselves with their frame when they are created.

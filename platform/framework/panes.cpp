@@ -1,12 +1,11 @@
 #include "platform/framework/panes.h"
 
 #include <QDockWidget>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QMainWindow>
 #include <QToolBar>
 
 #include "platform/framework/framewndex.h"
+#include "platform/framework/visualmanager.h"
 #include "platform/win/wnd_p.h"
 
 using namespace afx;
@@ -126,11 +125,17 @@ void CDockablePane::SetPaneWidth(int nWidth)
 
 // ---- the caption bar ------------------------------------------------------------------------
 
+BEGIN_MESSAGE_MAP(CMFCCaptionBar, CPane)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+CMFCCaptionBar::~CMFCCaptionBar() = default;
+
 BOOL CMFCCaptionBar::Create(DWORD dwStyle, CWnd *pParentWnd, UINT uID, int nHeight,
                             BOOL bIsMessageBarMode)
 {
     m_bIsMessageBarMode = bIsMessageBarMode;
-    const int cy = nHeight < 0 ? 24 : nHeight;
+    const int cy = nHeight < 0 ? 30 : nHeight;
     return CWnd::CreateEx(0, nullptr, nullptr, dwStyle | WS_CHILD, CRect(0, 0, 0, cy), pParentWnd,
                           uID);
 }
@@ -142,21 +147,108 @@ HWND CMFCCaptionBar::CreateNativeWindow(CREATESTRUCT &cs, UINT nID)
     if (!parent)
         return nullptr;
     auto *bar = new QWidget(parent);
-    bar->setAutoFillBackground(true);
     bar->setFixedHeight(std::max(cs.cy, 16));
-    auto *layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(6, 2, 6, 2);
-    layout->addWidget(new QLabel(bar), 1);
     HWND h = RegisterWindow(this, bar, nullptr, cs.hwndParent, nID, DWORD(cs.style), cs.dwExStyle);
     if (auto *ex = dynamic_cast<CFrameWndEx *>(CWnd::FromHandle(cs.hwndParent)))
         ex->OnCaptionBarCreated(this);
     return h;
 }
 
-void CMFCCaptionBar::SetText(const CString &strText, int)
+void CMFCCaptionBar::SetText(const CString &strText, BarElementAlignment bmpAlignment)
 {
     m_strText = strText;
-    if (QWidget *bar = Widget(m_hWnd))
-        if (auto *label = bar->findChild<QLabel *>())
-            label->setText(ToQString(strText));
+    m_textAlignment = bmpAlignment;
+    Invalidate();
+}
+
+void CMFCCaptionBar::SetBitmap(UINT uiBmpResID, COLORREF clrTransparent, BOOL bStretch,
+                               BarElementAlignment bmpAlignment)
+{
+    m_bitmap.DeleteObject();
+    m_uiBmpResID = m_bitmap.LoadBitmap(uiBmpResID) ? uiBmpResID : 0;
+    m_clrTransparent = clrTransparent;
+    m_bStretch = bStretch;
+    m_imageAlignment = bmpAlignment;
+    m_hIcon = nullptr;
+    Invalidate();
+}
+
+void CMFCCaptionBar::SetIcon(HICON hIcon, BarElementAlignment iconAlignment)
+{
+    m_hIcon = hIcon;
+    m_imageAlignment = iconAlignment;
+    Invalidate();
+}
+
+void CMFCCaptionBar::SetFont(CFont *pFont, BOOL bRedraw)
+{
+    m_pFont = pFont;
+    if (bRedraw)
+        Invalidate();
+}
+
+void CMFCCaptionBar::OnDrawBackground(CDC *pDC, CRect rect)
+{
+    pDC->FillSolidRect(rect, m_clrBarBackground);
+}
+
+// Background, then the image and the text side by side from the left (or the right, or centred
+// together), each vertically centred. A border line closes the bar unless it is flat.
+void CMFCCaptionBar::OnPaint()
+{
+    CPaintDC dc(this);
+    CRect rect;
+    GetClientRect(rect);
+    OnDrawBackground(&dc, rect);
+    if (!m_bFlatBorder) {
+        CBrush border(m_clrBarBorder);
+        dc.FrameRect(rect, &border);
+    }
+
+    CSize image(0, 0);
+    if (m_hIcon) {
+        image = CSize(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
+    } else if (m_bitmap.GetSafeHandle()) {
+        BITMAP bm{};
+        m_bitmap.GetBitmap(&bm);
+        image = m_bStretch ? CSize(rect.Height(), rect.Height()) : CSize(bm.bmWidth, bm.bmHeight);
+    }
+    CFont *font = m_pFont ? m_pFont : &GetGlobalData()->fontRegular;
+    CFont *oldFont = dc.SelectObject(font);
+    const CSize text = m_strText.IsEmpty() ? CSize(0, 0) : dc.GetTextExtent(m_strText);
+    const int gap = image.cx && text.cx ? 6 : 0;
+    const int width = image.cx + gap + text.cx;
+    const int margin = m_nMargin + 6;
+    int x = rect.left + margin;
+    if (m_textAlignment == ALIGN_CENTER)
+        x = rect.left + (rect.Width() - width) / 2;
+    else if (m_textAlignment == ALIGN_RIGHT)
+        x = rect.right - margin - width;
+
+    if (m_hIcon) {
+        DrawIconEx(dc, x, rect.top + (rect.Height() - image.cy) / 2, m_hIcon, image.cx, image.cy, 0,
+                   nullptr, DI_NORMAL);
+    } else if (image.cx) {
+        CDC memory;
+        memory.CreateCompatibleDC(&dc);
+        CBitmap *old = memory.SelectObject(&m_bitmap);
+        BITMAP bm{};
+        m_bitmap.GetBitmap(&bm);
+        const int top = rect.top + (rect.Height() - image.cy) / 2;
+        for (int py = 0; py < image.cy; ++py)
+            for (int px = 0; px < image.cx; ++px) {
+                const COLORREF c =
+                    memory.GetPixel(px * bm.bmWidth / image.cx, py * bm.bmHeight / image.cy);
+                if (c != m_clrTransparent)
+                    dc.SetPixel(x + px, top + py, c);
+            }
+        memory.SelectObject(old);
+    }
+    if (text.cx) {
+        CRect textRect(x + image.cx + gap, rect.top, rect.right - m_nMargin, rect.bottom);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(m_clrBarText);
+        dc.DrawText(m_strText, textRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+    }
+    dc.SelectObject(oldFont);
 }

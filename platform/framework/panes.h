@@ -4,6 +4,7 @@
 // alignment allows and shows or hides it.
 
 #include "platform/framework/ribbon.h"
+#include "platform/gdi/gdi.h"
 
 class CFrameWndEx;
 struct CCreateContext;
@@ -84,24 +85,67 @@ private:
     DWORD m_dwDockedAlignment = 0;
 };
 
-// The message bar shown below the ribbon.
+// The message bar: a line with an image (an icon, else a bitmap) and a text on a background of
+// its own colour. The frame places it above the central view while it is shown.
 class CMFCCaptionBar : public CPane
 {
     DECLARE_DYNAMIC(CMFCCaptionBar)
 public:
+    enum BarElementAlignment { ALIGN_INVALID, ALIGN_LEFT, ALIGN_RIGHT, ALIGN_CENTER };
+
     CMFCCaptionBar() = default;
+    ~CMFCCaptionBar() override;
     BOOL Create(DWORD dwStyle, CWnd *pParentWnd, UINT uID, int nHeight = -1,
                 BOOL bIsMessageBarMode = FALSE);
     BOOL IsMessageBarMode() const { return m_bIsMessageBarMode; }
-    void SetText(const CString &strText, int nAlignment = 0);
+    void SetText(const CString &strText, BarElementAlignment bmpAlignment = ALIGN_LEFT);
     const CString &GetText() const { return m_strText; }
+    BarElementAlignment GetTextAlignment() const { return m_textAlignment; }
+    // A bitmap resource; pixels of the transparent colour show the background.
+    void SetBitmap(UINT uiBmpResID, COLORREF clrTransparent, BOOL bStretch = FALSE,
+                   BarElementAlignment bmpAlignment = ALIGN_RIGHT);
+    UINT GetBitmapResource() const { return m_uiBmpResID; }
+    // An icon takes the bitmap's place; the bar does not own it.
+    void SetIcon(HICON hIcon, BarElementAlignment iconAlignment = ALIGN_RIGHT);
+    HICON GetIcon() const { return m_hIcon; }
+    void SetFlatBorder(BOOL bFlat = TRUE) { m_bFlatBorder = bFlat; }
+    BOOL IsFlatBorder() const { return m_bFlatBorder; }
+    void SetMargin(int nMargin) { m_nMargin = nMargin; }
+    int GetMargin() const { return m_nMargin; }
+    // The side of the frame the bar belongs to (CBRS_ALIGN_ bits).
+    void SetPaneAlignment(DWORD dwAlignment) { m_dwPaneAlignment = dwAlignment; }
+    DWORD GetPaneAlignment() const { return m_dwPaneAlignment; }
+    // The text font; the bar does not own it. nullptr writes with the regular interface font.
+    void SetFont(CFont *pFont, BOOL bRedraw = TRUE);
+    CFont *GetFont() const { return m_pFont; }
+
+    COLORREF m_clrBarText = RGB(0, 0, 0);
+    COLORREF m_clrBarBackground = RGB(255, 255, 225);
+    COLORREF m_clrBarBorder = RGB(160, 160, 160);
 
 protected:
     HWND CreateNativeWindow(CREATESTRUCT &cs, UINT nID) override;
+    // Fills the bar's rectangle before the image and the text are drawn on it.
+    virtual void OnDrawBackground(CDC *pDC, CRect rect);
+
+public:
+    void OnPaint();
+    DECLARE_MESSAGE_MAP()
 
 private:
     BOOL m_bIsMessageBarMode = FALSE;
     CString m_strText;
+    BarElementAlignment m_textAlignment = ALIGN_LEFT;
+    UINT m_uiBmpResID = 0;
+    CBitmap m_bitmap;
+    COLORREF m_clrTransparent = RGB(255, 255, 255);
+    BOOL m_bStretch = FALSE;
+    BarElementAlignment m_imageAlignment = ALIGN_RIGHT;
+    HICON m_hIcon = nullptr;
+    BOOL m_bFlatBorder = TRUE;
+    int m_nMargin = 4;
+    DWORD m_dwPaneAlignment = CBRS_ALIGN_TOP;
+    CFont *m_pFont = nullptr;
 };
 
 enum AFX_DOCK_TYPE { DT_UNDEFINED = 0, DT_IMMEDIATE = 1, DT_STANDARD = 2, DT_SMART = 0x80 };

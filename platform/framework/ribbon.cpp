@@ -438,6 +438,7 @@ HWND CMFCRibbonBar::CreateNativeWindow(CREATESTRUCT &cs, UINT nID)
     InstallEventPlumbing();
     auto *frame = qobject_cast<QMainWindow *>(Widget(cs.hwndParent));
     auto *w = new RibbonWidget(frame ? static_cast<QWidget *>(frame) : ClientWidget(cs.hwndParent));
+    w->m_tabs->setDocumentMode(m_bWindows7Look);
     if (frame)
         frame->setMenuWidget(w);
     HWND h = RegisterWindow(this, w, nullptr, cs.hwndParent, nID, DWORD(cs.style), cs.dwExStyle);
@@ -647,6 +648,9 @@ CMFCRibbonBaseElement *CMFCRibbonBar::FindByID(UINT uiCmdID, BOOL bVisibleOnly) 
 void CMFCRibbonBar::SetWindows7Look(BOOL bWindows7Look, BOOL bRecalc)
 {
     m_bWindows7Look = bWindows7Look;
+    // The Windows 7 look draws the tabs flat on the bar.
+    if (auto *w = dynamic_cast<RibbonWidget *>(Widget(m_hWnd)))
+        w->m_tabs->setDocumentMode(bWindows7Look);
     if (bRecalc)
         RecalcLayout();
 }

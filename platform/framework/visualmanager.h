@@ -1,8 +1,18 @@
 #pragma once
 // Visual managers: the look of the frame, its bars and panes. The layer keeps the chosen
-// manager and style as plain state; the toolkit's own style draws the windows.
+// manager and style, and gives every window of the program the colours of that look (the face
+// of the ribbon, the panes and the status bar, their text and the highlight).
 
+#include "platform/gdi/gdi.h"
 #include "platform/win/object.h"
+
+// Program-wide drawing data of the framework.
+struct AFX_GLOBAL_DATA
+{
+    // The regular interface font (the one bars and panes write with).
+    CFont fontRegular;
+};
+AFX_GLOBAL_DATA *GetGlobalData();
 
 class CMFCVisualManager : public CObject
 {
@@ -12,6 +22,12 @@ public:
     // Makes the class the program-wide look; nullptr restores the default manager.
     static void SetDefaultManager(CRuntimeClass *pRTI);
     static CRuntimeClass *GetDefaultManagerClass();
+    // The colours of the current look: the face of bars and panes, their text, the highlight.
+    static COLORREF GetFaceColor();
+    static COLORREF GetFaceTextColor();
+    static COLORREF GetHighlightColor();
+    // Gives the program's windows the colours of the current manager (and its style).
+    static void ApplyLook();
 };
 
 class CMFCVisualManagerOfficeXP : public CMFCVisualManager
@@ -51,7 +67,8 @@ public:
         Office2007_Aqua,
         Office2007_Silver
     };
-    static void SetStyle(Style style) { m_curStyle = style; }
+    // Changes the colours at once when this manager is the current one.
+    static void SetStyle(Style style);
     static Style GetStyle() { return m_curStyle; }
 
 private:

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -1646,6 +1647,26 @@ HCURSOR GetCursor() { return currentCursor; }
 
 BOOL DestroyCursor(HCURSOR hCursor) { return DestroyIcon(hCursor); }
 
+CWaitCursor::CWaitCursor()
+{
+    m_hOld = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    m_bShown = true;
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+CWaitCursor::~CWaitCursor() { Restore(); }
+
+void CWaitCursor::Restore()
+{
+    if (!m_bShown)
+        return;
+    m_bShown = false;
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        QApplication::restoreOverrideCursor();
+    SetCursor(m_hOld);
+}
+
 // ---- resources ------------------------------------------------------------------------------
 
 void AfxRegisterBitmapResource(UINT nID, int cx, int cy, AfxDrawResource draw)
@@ -1670,8 +1691,15 @@ HICON LoadIcon(HINSTANCE hInstance, LPCTSTR lpIconName)
     return static_cast<HICON>(LoadImage(hInstance, lpIconName, IMAGE_ICON, 0, 0, 0));
 }
 
-HANDLE LoadImage(HINSTANCE, LPCTSTR name, UINT type, int cx, int cy, UINT)
+HANDLE LoadImage(HINSTANCE hInst, LPCTSTR name, UINT type, int cx, int cy, UINT fuLoad)
 {
+    if (type == IMAGE_ICON && (fuLoad & LR_SHARED)) {
+        static std::map<std::tuple<LPCTSTR, int, int>, HANDLE> shared;
+        HANDLE &icon = shared[{name, cx, cy}];
+        if (!icon)
+            icon = LoadImage(hInst, name, type, cx, cy, fuLoad & ~UINT(LR_SHARED));
+        return icon;
+    }
     if (!IS_INTRESOURCE(name))
         return nullptr;
     const UINT id = UINT(reinterpret_cast<UINT_PTR>(name));

@@ -133,6 +133,7 @@ using HDC = HDC__ *;
 #define IMAGE_ICON 1
 #define IMAGE_CURSOR 2
 #define LR_DEFAULTCOLOR 0x0000
+#define LR_SHARED 0x8000
 
 // System colours. GetSysColor answers fixed values, the same on every desktop, so drawings and
 // tests do not depend on the user's theme (red, green, blue):
@@ -513,6 +514,21 @@ HCURSOR LoadCursor(HINSTANCE hInstance, LPCTSTR lpCursorName);
 HCURSOR SetCursor(HCURSOR hCursor);
 HCURSOR GetCursor();
 BOOL DestroyCursor(HCURSOR hCursor);
+
+// Shows the wait cursor over the whole program while it lives; the cursor before it comes back.
+class CWaitCursor
+{
+public:
+    CWaitCursor();
+    ~CWaitCursor();
+    CWaitCursor(const CWaitCursor &) = delete;
+    CWaitCursor &operator=(const CWaitCursor &) = delete;
+    void Restore();
+
+private:
+    HCURSOR m_hOld = nullptr;
+    bool m_bShown = false;
+};
 BOOL GetCursorPos(LPPOINT lpPoint);
 // The display counter of the cursor: TRUE adds one, FALSE takes one away; the cursor shows
 // while the counter is 0 or more (it starts at 0). Returns the new counter.
@@ -530,5 +546,6 @@ void AfxRegisterIconResource(UINT nID, int cx, int cy, AfxDrawResource draw,
                              COLORREF crTransparent);
 HINSTANCE AfxGetResourceHandle();
 HICON LoadIcon(HINSTANCE hInstance, LPCTSTR lpIconName);
-// IMAGE_BITMAP and IMAGE_ICON resources; cx and cy 0 keep the resource's own size.
+// IMAGE_BITMAP and IMAGE_ICON resources; cx and cy 0 keep the resource's own size. An icon
+// loaded with LR_SHARED is made once per id and size and never destroyed.
 HANDLE LoadImage(HINSTANCE hInst, LPCTSTR name, UINT type, int cx, int cy, UINT fuLoad);

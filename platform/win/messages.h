@@ -239,6 +239,8 @@
 // System metrics.
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1
+#define SM_CXSMICON 49
+#define SM_CYSMICON 50
 
 // Shared framework command ids.
 #define ID_FILE_NEW 0xE100
@@ -269,3 +271,10 @@ struct MSG
     LONG ptY;
 };
 using LPMSG = MSG *;
+
+// RedrawWindow flags.
+#define RDW_INVALIDATE 0x0001
+#define RDW_ERASE 0x0004
+#define RDW_ALLCHILDREN 0x0080
+#define RDW_UPDATENOW 0x0100
+#define RDW_FRAME 0x0400

@@ -1562,6 +1562,9 @@ int GetSystemMetrics(int nIndex)
         return cx;
     case SM_CYSCREEN:
         return cy;
+    case SM_CXSMICON:
+    case SM_CYSMICON:
+        return 16;
     default:
         return 0;
     }

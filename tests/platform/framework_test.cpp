@@ -7,6 +7,7 @@
 
 #include "platform/platform.h"
 #include "platform/testing/hooks.h"
+#include "platform/testing/input.h"
 #include "platform/testing/ribbon_hooks.h"
 
 namespace {
@@ -226,6 +227,73 @@ TEST(TreeCtrl, ItemsKeepTheirOrderImagesAndColours)
     ASSERT_TRUE(tree.DeleteAllItems());
     EXPECT_EQ(tree.GetRootItem(), nullptr);
     parent.DestroyWindow();
+}
+
+} // namespace
+
+namespace {
+
+// A bottom-aligned bar sits below the view and draws its background with the bitmap's
+// transparent pixels left in the background colour.
+TEST_F(FrameBars, CaptionBarDrawsItsBitmapOnItsBackgroundAtTheBottom)
+{
+    constexpr UINT kBitmap = 9112;
+    AfxRegisterBitmapResource(kBitmap, 16, 16, [](CDC &dc, int cx, int cy) {
+        dc.FillSolidRect(0, 0, cx, cy, RGB(255, 255, 255));
+        dc.FillSolidRect(0, 0, cx / 2, cy, RGB(200, 0, 0));
+    });
+    CMFCCaptionBar caption;
+    ASSERT_TRUE(caption.Create(WS_CHILD | WS_VISIBLE, frame, 2014, -1, TRUE));
+    caption.SetPaneAlignment(CBRS_ALIGN_BOTTOM);
+    caption.SetMargin(0);
+    caption.m_clrBarBackground = RGB(0, 0, 160);
+    caption.SetBitmap(kBitmap, RGB(255, 255, 255), FALSE, CMFCCaptionBar::ALIGN_LEFT);
+    CWnd view;
+    ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), frame,
+                            AFX_IDW_PANE_FIRST));
+    frame->RecalcLayout();
+    CRect client, bar, shown;
+    frame->GetClientRect(client);
+    caption.GetWindowRect(bar);
+    frame->ScreenToClient(bar);
+    view.GetWindowRect(shown);
+    frame->ScreenToClient(shown);
+    EXPECT_EQ(shown.top, 0);
+    EXPECT_EQ(bar.bottom, client.bottom);
+    EXPECT_EQ(shown.bottom, bar.top);
+
+    caption.UpdateWindow();
+    const int top = (bar.Height() - 16) / 2;
+    EXPECT_EQ(afxtest::WindowPixel(caption.GetSafeHwnd(), POINT{8, top + 8}), RGB(200, 0, 0));
+    EXPECT_EQ(afxtest::WindowPixel(caption.GetSafeHwnd(), POINT{18, top + 8}), RGB(0, 0, 160));
+    EXPECT_EQ(afxtest::WindowPixel(caption.GetSafeHwnd(), POINT{bar.Width() - 3, 2}),
+              RGB(0, 0, 160));
+}
+
+TEST(WaitCursor, ShowsTheWaitCursorWhileItLivesAndSharedIconsAreMadeOnce)
+{
+    const HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
+    SetCursor(arrow);
+    {
+        CWaitCursor wait;
+        EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_WAIT));
+    }
+    EXPECT_EQ(GetCursor(), arrow);
+
+    constexpr UINT kIcon = 9453;
+    AfxRegisterIconResource(
+        kIcon, 16, 16,
+        [](CDC &dc, int cx, int cy) { dc.FillSolidRect(0, 0, cx, cy, RGB(0, 128, 0)); },
+        RGB(255, 0, 255));
+    HANDLE first =
+        LoadImage(AfxGetResourceHandle(), MAKEINTRESOURCE(kIcon), IMAGE_ICON, 16, 16, LR_SHARED);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(
+        LoadImage(AfxGetResourceHandle(), MAKEINTRESOURCE(kIcon), IMAGE_ICON, 16, 16, LR_SHARED),
+        first);
+    HANDLE own = LoadImage(AfxGetResourceHandle(), MAKEINTRESOURCE(kIcon), IMAGE_ICON, 16, 16, 0);
+    EXPECT_NE(own, first);
+    DestroyIcon(static_cast<HICON>(own));
 }
 
 } // namespace
