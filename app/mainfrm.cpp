@@ -1,6 +1,7 @@
 #include "app/mainfrm.h"
 
 #include "app/quillmerereader.h"
+#include "playback/mainplayer.h"
 #include "resources/resource.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWndEx)
@@ -81,7 +82,11 @@ CMainFrame::CMainFrame()
     theApp.m_nAppLook = theApp.GetInt("ApplicationLook", 216);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    if (GetMainPlayer() == &m_wndPlayerPane.m_dlgPlayer.m_player)
+        SetMainPlayer(nullptr);
+}
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT &cs)
 {
@@ -148,6 +153,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_wndPlayerPane.EnableDocking(CBRS_ALIGN_LEFT);
     DockPane(&m_wndPlayerPane);
     m_wndPlayerPane.ShowPane(FALSE, FALSE, FALSE);
+    // The views follow the player of this pane.
+    SetMainPlayer(&m_wndPlayerPane.m_dlgPlayer.m_player);
 
     InitPathsAndDefaults();
     m_wndWordPane.m_pWordView->Navigate2(theApp.m_strWordPagePath);
@@ -237,6 +244,8 @@ BOOL CMainFrame::CreateDockingWindows()
 // Docks the panes back, saves the interface settings and closes.
 void CMainFrame::OnClose()
 {
+    m_wndPlayerPane.m_dlgPlayer.m_player.Stop();
+    SetMainPlayer(nullptr);
     DockPane(&m_wndPlaylistPane);
     DockPane(&m_wndWordPane);
     DockPane(&m_wndPlayerPane);

@@ -2,6 +2,7 @@
 // hidden windows; a failed creation step; closing.
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -12,7 +13,9 @@
 #include "app/quillmerereader.h"
 #include "app/showmsgdlg.h"
 #include "platform/testing/hooks.h"
+#include "playback/mainplayer.h"
 #include "playback/purewmpdialog.h"
+#include "tools/fixtures.h"
 #include "resources/resource.h"
 #include "tests/platform/tracecapture.h"
 #include "tests/support/fixtures.h"
@@ -293,8 +296,19 @@ TEST_F(MainFrame, CloseWritesTheInterfaceSettingsAndEndsTheWindow)
     theApp.m_nVolume = 33;
     theApp.m_strDisplayMode = "para";
     const CString uiData = theApp.m_strUiDataPath;
+    // A talk is playing in the main player when the window closes.
+    sampledata::WriteToneWav(dir.path() / "talk.wav", 5000);
+    CVlcPlayer &player = frame->m_wndPlayerPane.m_dlgPlayer.m_player;
+    EXPECT_EQ(GetMainPlayer(), &player);
+    player.OpenMedia((dir.path() / "talk.wav").c_str());
+    player.Play();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (player.GetState() != 3 && std::chrono::steady_clock::now() < deadline)
+        afxtest::ProcessEvents();
+    ASSERT_EQ(player.GetState(), 3) << "the talk did not start playing";
     frame->SendMessage(WM_CLOSE);
     EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    EXPECT_EQ(GetMainPlayer(), nullptr);
     std::ifstream file(ToOsPath(uiData), std::ios::binary);
     ASSERT_TRUE(file.good());
     std::vector<std::string> lines;
