@@ -12,6 +12,7 @@
 
 #include "platform/platform.h"
 #include "playback/sentence.h"
+#include "playback/sqltable.h"
 #include "vocabulary/minihtmldlg.h"
 
 // theApp.m_nSubtitleState: the player shows the generated bilingual subtitle file.
@@ -89,12 +90,7 @@ public:
 
     // Key/value tables of the user-data database. Every operation opens the database and
     // closes it again within the call; user-interface thread only.
-    struct QueryResult
-    {
-        std::vector<std::optional<CString>> cells; // row 0 holds the column names
-        int nRow = 0;
-        int nColumn = 0;
-    };
+    using QueryResult = SqlTable;
     int KeyValueExists(CString strDbPath, CString strTable, CString strKey);
     int KeyValuePut(CString strTable, CString strKey, CString strValue1, CString strValue2,
                     CString strValue3, CString strValue4, CString strValue5);

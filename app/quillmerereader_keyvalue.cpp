@@ -77,14 +77,6 @@ private:
     CQuillmereReaderApp &m_app;
 };
 
-bool OnlySeparatorsLeft(const char *pszTail)
-{
-    for (; pszTail && *pszTail; ++pszTail)
-        if (*pszTail != ';' && !std::isspace((unsigned char)*pszTail))
-            return false;
-    return true;
-}
-
 } // namespace
 
 CQuillmereReaderApp::QueryResult *CQuillmereReaderApp::GetTable(const char *pszSql,
@@ -92,73 +84,19 @@ CQuillmereReaderApp::QueryResult *CQuillmereReaderApp::GetTable(const char *pszS
 {
     if (!m_pUserDataDbTable)
         m_pUserDataDbTable = std::make_unique<QueryResult>();
-    QueryResult &result = *m_pUserDataDbTable;
-    result = QueryResult{};
-    if (!m_pUserDataDb)
-        return nullptr;
-
-    sqlite3_stmt *pStmt = nullptr;
-    const char *pszTail = nullptr;
-    m_nUserDataDbResult = sqlite3_prepare_v2(m_pUserDataDb, pszSql, -1, &pStmt, &pszTail);
-    if (m_nUserDataDbResult != SQLITE_OK || !pStmt) {
-        TRACE("user data: %s: %s", pszSql, sqlite3_errmsg(m_pUserDataDb));
-        sqlite3_finalize(pStmt);
-        return nullptr;
-    }
-    // One statement per call: anything after it is refused, never run.
-    if (!OnlySeparatorsLeft(pszTail) || sqlite3_bind_parameter_count(pStmt) != int(params.size())) {
-        AfxTrace(TraceLevel::Warning, "user data: refused statement %s", pszSql);
-        sqlite3_finalize(pStmt);
-        m_nUserDataDbResult = SQLITE_MISUSE;
-        return nullptr;
-    }
-    for (size_t i = 0; i < params.size(); ++i)
-        sqlite3_bind_text(pStmt, int(i) + 1, params[i].GetString(), params[i].GetLength(),
-                          SQLITE_TRANSIENT);
-
-    int rc;
-    while ((rc = sqlite3_step(pStmt)) == SQLITE_ROW) {
-        const int nColumn = sqlite3_column_count(pStmt);
-        if (result.nRow == 0) {
-            result.nColumn = nColumn;
-            for (int c = 0; c < nColumn; ++c)
-                result.cells.emplace_back(CString(sqlite3_column_name(pStmt, c)));
-        }
-        for (int c = 0; c < nColumn; ++c) {
-            const auto *pText = sqlite3_column_text(pStmt, c);
-            if (pText)
-                result.cells.emplace_back(
-                    CString(reinterpret_cast<const char *>(pText), sqlite3_column_bytes(pStmt, c)));
-            else
-                result.cells.emplace_back(std::nullopt);
-        }
-        ++result.nRow;
-    }
-    m_nUserDataDbResult = rc == SQLITE_DONE ? SQLITE_OK : rc;
-    if (rc != SQLITE_DONE)
-        TRACE("user data: %s: %s", pszSql, sqlite3_errmsg(m_pUserDataDb));
-    sqlite3_finalize(pStmt);
-    if (rc != SQLITE_DONE) {
-        result = QueryResult{};
-        return nullptr;
-    }
-    return &result;
+    m_nUserDataDbResult = RunSqlTable(m_pUserDataDb, pszSql, params, *m_pUserDataDbTable,
+                                      "user data");
+    return m_nUserDataDbResult == SQLITE_OK ? m_pUserDataDbTable.get() : nullptr;
 }
 
 const char *CQuillmereReaderApp::GetCell(const QueryResult *pResult, int nRow, int nColumn) const
 {
-    if (!pResult || nRow < 0 || nColumn < 0 || nRow >= pResult->nRow || nColumn >= pResult->nColumn)
-        return nullptr;
-    const auto &cell = pResult->cells[size_t((nRow + 1) * pResult->nColumn + nColumn)];
-    return cell ? cell->GetString() : nullptr;
+    return pResult ? pResult->Cell(nRow, nColumn) : nullptr;
 }
 
 const char *CQuillmereReaderApp::GetColumnName(const QueryResult *pResult, int nColumn) const
 {
-    if (!pResult || nColumn < 0 || nColumn >= pResult->nColumn)
-        return nullptr;
-    const auto &cell = pResult->cells[size_t(nColumn)];
-    return cell ? cell->GetString() : nullptr;
+    return pResult ? pResult->ColumnName(nColumn) : nullptr;
 }
 
 int CQuillmereReaderApp::KeyValueExists(CString strDbPath, CString strTable, CString strKey)

@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include "platform/platform.h"
+#include "playback/sqltable.h"
 #include "platform/richedit/richedit.h"
 
 class CMainFrame;
@@ -73,15 +74,9 @@ public:
     void ParseAss();
     void ParseLrc();
 
-    // Query results of the view's own database use: row 0 of the cells holds the column names.
-    struct QueryResult
-    {
-        std::vector<std::optional<CString>> cells;
-        int nRow = 0;
-        int nColumn = 0;
-    };
-    // Runs one statement on m_pDb with the values bound to its parameters in order; the shared
-    // result record, or null on an error (m_nDbResult holds the code).
+    // The view's own database use (m_pDb): one statement with bound values into the shared
+    // result table, or null on an error (m_nDbResult holds the code).
+    using QueryResult = SqlTable;
     QueryResult *GetTable(const char *pszSql, const std::vector<CString> &params = {});
     // The cell of data row nRow, or null outside the result or for a NULL cell.
     const char *GetCell(const QueryResult *pResult, int nRow, int nColumn) const;

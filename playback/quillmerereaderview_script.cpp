@@ -21,14 +21,6 @@ bool Contains(const CString &str, const char *pszPart)
     return str.Find(pszPart) > 0;
 }
 
-bool OnlySeparatorsLeft(const char *pszTail)
-{
-    for (; pszTail && *pszTail; ++pszTail)
-        if (*pszTail != ';' && !std::isspace((unsigned char)*pszTail))
-            return false;
-    return true;
-}
-
 // The standard decimal conversion: leading digits count, anything else reads as 0; values
 // beyond int are held at its ends.
 int CellNumber(const char *pszCell)
@@ -222,61 +214,11 @@ CQuillmereReaderView::GetTable(const char *pszSql, const std::vector<CString> &p
 {
     if (!m_pTableResult)
         m_pTableResult = std::make_unique<QueryResult>();
-    QueryResult &result = *m_pTableResult;
-    result = QueryResult{};
-    if (!m_pDb)
-        return nullptr;
-
-    sqlite3_stmt *pStmt = nullptr;
-    const char *pszTail = nullptr;
-    m_nDbResult = sqlite3_prepare_v2(m_pDb, pszSql, -1, &pStmt, &pszTail);
-    if (m_nDbResult != SQLITE_OK || !pStmt) {
-        TRACE("reading view: %s: %s", pszSql, sqlite3_errmsg(m_pDb));
-        sqlite3_finalize(pStmt);
-        return nullptr;
-    }
-    // One statement per call: anything after it is refused, never run.
-    if (!OnlySeparatorsLeft(pszTail) || sqlite3_bind_parameter_count(pStmt) != int(params.size())) {
-        AfxTrace(TraceLevel::Warning, "reading view: refused statement %s", pszSql);
-        sqlite3_finalize(pStmt);
-        m_nDbResult = SQLITE_MISUSE;
-        return nullptr;
-    }
-    for (size_t i = 0; i < params.size(); ++i)
-        sqlite3_bind_text(pStmt, int(i) + 1, params[i].GetString(), params[i].GetLength(),
-                          SQLITE_TRANSIENT);
-
-    int rc;
-    const int nColumn = sqlite3_column_count(pStmt);
-    result.nColumn = nColumn;
-    for (int c = 0; c < nColumn; ++c)
-        result.cells.emplace_back(CString(sqlite3_column_name(pStmt, c)));
-    while ((rc = sqlite3_step(pStmt)) == SQLITE_ROW) {
-        for (int c = 0; c < nColumn; ++c) {
-            const auto *pText = sqlite3_column_text(pStmt, c);
-            if (pText)
-                result.cells.emplace_back(
-                    CString(reinterpret_cast<const char *>(pText), sqlite3_column_bytes(pStmt, c)));
-            else
-                result.cells.emplace_back(std::nullopt);
-        }
-        ++result.nRow;
-    }
-    m_nDbResult = rc == SQLITE_DONE ? SQLITE_OK : rc;
-    if (rc != SQLITE_DONE)
-        TRACE("reading view: %s: %s", pszSql, sqlite3_errmsg(m_pDb));
-    sqlite3_finalize(pStmt);
-    if (rc != SQLITE_DONE) {
-        result = QueryResult{};
-        return nullptr;
-    }
-    return &result;
+    m_nDbResult = RunSqlTable(m_pDb, pszSql, params, *m_pTableResult, "reading view");
+    return m_nDbResult == SQLITE_OK ? m_pTableResult.get() : nullptr;
 }
 
 const char *CQuillmereReaderView::GetCell(const QueryResult *pResult, int nRow, int nColumn) const
 {
-    if (!pResult || nRow < 0 || nColumn < 0 || nRow >= pResult->nRow || nColumn >= pResult->nColumn)
-        return nullptr;
-    const auto &cell = pResult->cells[size_t((nRow + 1) * pResult->nColumn + nColumn)];
-    return cell ? cell->GetString() : nullptr;
+    return pResult ? pResult->Cell(nRow, nColumn) : nullptr;
 }
