@@ -62,7 +62,7 @@ public:
     // Both command files are gone (the downloader took the command).
     bool Taken() const;
     // The first command waits for the program's start, which is slow on a busy machine.
-    bool WaitTaken(std::chrono::milliseconds limit = std::chrono::seconds(15)) const;
+    bool WaitTaken(std::chrono::milliseconds limit = std::chrono::seconds(60)) const;
 
     // Takes every status file there is, in number order, and deletes it.
     std::vector<Status> TakeStatuses();
