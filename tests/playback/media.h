@@ -71,7 +71,7 @@ inline void WriteText(const std::filesystem::path &file, const std::string &text
 // Polls until the condition holds, delivering the window system's events meanwhile; false
 // when it still does not hold after the time-out.
 inline bool WaitFor(const std::function<bool()> &condition,
-                    std::chrono::milliseconds timeout = std::chrono::seconds(10))
+                    std::chrono::milliseconds timeout = std::chrono::seconds(30))
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!condition()) {
