@@ -28,10 +28,7 @@ CString CMainFrame::GetAppDirectory()
         nLength = GetModuleFileName(nullptr, buffer.data(), DWORD(buffer.size()));
     }
     if (nLength == 0) {
-        // Kind 1 (error), shown for 5 seconds by the frame's first status tick.
-        theApp.m_strStatusText = "  获取当前目录失败！";
-        theApp.m_nStatusKind = 1;
-        theApp.m_nStatusSeconds = 5;
+        theApp.PostStatusMessage("  获取当前目录失败！", "error", 5000);
         return CString();
     }
     CString strModuleFileName(buffer.data(), int(nLength));
@@ -50,6 +47,7 @@ void CMainFrame::InitPathsAndDefaults()
     const CString &app = m_strAppDir;
     m_strPlaylistDir = app + "Playlist\\";
     theApp.m_strPlaylistDir = m_strPlaylistDir;
+    m_wndPlayerPane.m_dlgPlayer.ShowWindow(SW_SHOWNORMAL);
 
     theApp.m_nVolume = 75;
     theApp.m_strAppDir = app;

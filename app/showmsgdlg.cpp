@@ -68,9 +68,18 @@ void CShowMsgDlg::OnCloseButton()
     ShowWindow(SW_HIDE);
 }
 
-void CShowMsgDlg::ShowText(CString strText, [[maybe_unused]] COLORREF crBack,
-                           [[maybe_unused]] COLORREF crText)
+void CShowMsgDlg::ShowText(CString strText, COLORREF crBack, COLORREF crText)
 {
+    m_richMsg.SetBackgroundColor(FALSE, crBack);
+    // Bold, in the given colour, 18 points; the face and character set of a zeroed format.
+    CHARFORMAT cf{};
+    cf.cbSize = sizeof(cf);
+    cf.dwMask = CFM_BOLD | CFM_COLOR | CFM_SIZE | CFM_CHARSET | CFM_FACE;
+    cf.dwEffects = CFE_BOLD;
+    cf.crTextColor = crText;
+    cf.yHeight = 360;
+    m_richMsg.SetDefaultCharFormat(cf);
+    m_richMsg.SetReadOnly(TRUE);
     m_richMsg.SetWindowText(strText);
     // The focus goes to the 1 x 1 edit so that no caret shows in the text.
     m_editFocus.SetFocus();

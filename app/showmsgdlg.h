@@ -15,7 +15,7 @@ public:
     // Shows the text in white on the given background, with no caret in it.
     void ShowText(CString strText, COLORREF crBack, COLORREF crText);
 
-    CWnd m_richMsg;     // the message text (1014)
+    CRichEditCtrl m_richMsg; // the message text (1014)
     CEdit m_editFocus;  // 1 x 1 focus holder (1023)
     CButton m_btnClose; // 1108
     CToolTipCtrl m_toolTip;

@@ -118,3 +118,36 @@ TEST(MessageWindowMissing, ShowingBeforeCreationDoesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// The text is bold, white and 18 points on a background chosen by the kind word; it is
+// read-only.
+TEST_F(MessageWindow, KindWordsColourTheBackgroundOfABoldReadOnlyText)
+{
+    struct Case
+    {
+        const char *kind;
+        COLORREF back;
+    };
+    const Case cases[] = {
+        {"error", RGB(255, 0, 0)}, {"warning", RGB(255, 165, 0)}, {"other", RGB(46, 139, 87)}};
+    dlg->MoveWindow(0, 740, 1280, 30);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        theApp.ShowMessageWindow("消息", c.kind);
+        afxtest::ProcessEvents();
+        CRect rc;
+        dlg->m_richMsg.GetClientRect(rc);
+        EXPECT_EQ(afxtest::WindowPixel(dlg->m_richMsg, rc.right - 4, rc.bottom / 2), c.back);
+        CHARFORMAT cf{};
+        cf.cbSize = sizeof(cf);
+        dlg->m_richMsg.GetDefaultCharFormat(cf);
+        EXPECT_TRUE(cf.dwEffects & CFE_BOLD);
+        EXPECT_EQ(cf.crTextColor, RGB(255, 255, 255));
+        EXPECT_EQ(cf.yHeight, 360);
+        EXPECT_TRUE(dlg->m_richMsg.GetStyle() & ES_READONLY);
+    }
+}
+
+} // namespace
