@@ -6,16 +6,6 @@
 
 namespace {
 
-bool HandlePosition(HANDLE hFile, ULONGLONG &position)
-{
-    LONG high = 0;
-    DWORD low = SetFilePointer(hFile, 0, &high, FILE_CURRENT);
-    if (low == INVALID_SET_FILE_POINTER)
-        return false;
-    position = (ULONGLONG(DWORD(high)) << 32) | low;
-    return true;
-}
-
 bool HandleSeek(HANDLE hFile, long long distance, DWORD method)
 {
     LONG high = LONG(ULONGLONG(distance) >> 32);
@@ -78,7 +68,7 @@ ZipResult ZipSource::OpenHandle(HANDLE hFile)
     m_kind = kHandle;
     m_hFile = hFile;
     m_bOwnsHandle = false;
-    m_bSeekable = HandlePosition(hFile, m_nStart);
+    m_bSeekable = GetFilePosition(hFile, m_nStart);
     if (!m_bSeekable)
         m_nStart = 0;
     return kZipOk;
@@ -136,7 +126,7 @@ ULONGLONG ZipSource::Tell() const
     if (m_kind == kMemory)
         return m_nPosition;
     ULONGLONG position = 0;
-    if (!m_bSeekable || !HandlePosition(m_hFile, position))
+    if (!m_bSeekable || !GetFilePosition(m_hFile, position))
         return 0;
     return position - m_nStart;
 }

@@ -83,16 +83,6 @@ DWORD UnixTime(const FILETIME &ft)
     return seconds > 0xFFFFFFFFULL ? 0xFFFFFFFF : DWORD(seconds);
 }
 
-bool HandlePosition(HANDLE hFile, ULONGLONG &position)
-{
-    LONG high = 0;
-    DWORD low = SetFilePointer(hFile, 0, &high, FILE_CURRENT);
-    if (low == INVALID_SET_FILE_POINTER)
-        return false;
-    position = (ULONGLONG(DWORD(high)) << 32) | low;
-    return true;
-}
-
 bool HandleSeek(HANDLE hFile, ULONGLONG position)
 {
     LONG high = LONG(position >> 32);
@@ -247,7 +237,7 @@ ZipResult ZipWriter::CreateHandle(HANDLE hFile, const char *pszPassword)
     m_output = Output::kHandle;
     m_hFile = hFile;
     m_bOwnsFile = false;
-    m_bSeekable = HandlePosition(hFile, m_nStart);
+    m_bSeekable = GetFilePosition(hFile, m_nStart);
     if (!m_bSeekable)
         m_nStart = 0;
     return SetPassword(pszPassword);
@@ -356,7 +346,7 @@ ZipResult ZipWriter::Add(LPCTSTR lpszName, const Source &source)
             return kZipArguments;
         open.hFile = source.hFile;
         ULONGLONG position;
-        bFromFile = HandlePosition(open.hFile, position);
+        bFromFile = GetFilePosition(open.hFile, position);
         if (!bFromFile && source.bSized) {
             open.bSizeKnown = open.bLimited = true;
             open.nSize = open.nLeft = source.nLength;

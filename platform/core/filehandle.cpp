@@ -318,3 +318,13 @@ BOOL UnmapViewOfFile(const void *lpBaseAddress)
     }
     return munmap(const_cast<void *>(lpBaseAddress), length) == 0;
 }
+
+BOOL GetFilePosition(HANDLE hFile, ULONGLONG &position)
+{
+    LONG high = 0;
+    DWORD low = SetFilePointer(hFile, 0, &high, FILE_CURRENT);
+    if (low == INVALID_SET_FILE_POINTER)
+        return FALSE;
+    position = (ULONGLONG(DWORD(high)) << 32) | low;
+    return TRUE;
+}

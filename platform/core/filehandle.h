@@ -58,6 +58,8 @@ BOOL WriteFile(HANDLE hFile, const void *lpBuffer, DWORD nNumberOfBytesToWrite,
 // given), or INVALID_SET_FILE_POINTER for a handle that cannot seek (a pipe).
 DWORD SetFilePointer(HANDLE hFile, LONG lDistanceToMove, LONG *lpDistanceToMoveHigh,
                      DWORD dwMoveMethod);
+// The current position of a handle that can seek; FALSE for one that cannot (a pipe).
+BOOL GetFilePosition(HANDLE hFile, ULONGLONG &position);
 DWORD GetFileSize(HANDLE hFile, DWORD *lpFileSizeHigh);
 // Attributes as GetFileAttributes gives them for a name; the creation time is the birth time
 // where the file system keeps one, else the last write time.
