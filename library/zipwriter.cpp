@@ -671,60 +671,52 @@ ZipHandle *CreateZipWriterMemory(void *pAddress, unsigned nSize, const char *psz
     return Created(std::move(writer), result);
 }
 
-ZipResult AddZipItemFile(ZipHandle *hZip, LPCTSTR lpszName, LPCTSTR lpszSourceFile)
+namespace {
+
+// Every item kind is added the same way once its source is described.
+ZipResult AddSource(ZipHandle *hZip, LPCTSTR lpszName, const ZipWriter::Source &source)
 {
     ZipResult result;
     ZipWriter *writer = WriterOf(hZip, result);
-    if (writer == nullptr)
-        return Keep(result);
+    return Keep(writer != nullptr ? writer->Add(lpszName, source) : result);
+}
+
+} // namespace
+
+ZipResult AddZipItemFile(ZipHandle *hZip, LPCTSTR lpszName, LPCTSTR lpszSourceFile)
+{
     ZipWriter::Source source{ZipWriter::Source::kFile};
     source.lpszFileName = lpszSourceFile;
-    return Keep(writer->Add(lpszName, source));
+    return AddSource(hZip, lpszName, source);
 }
 
 ZipResult AddZipItemHandle(ZipHandle *hZip, LPCTSTR lpszName, HANDLE hSource)
 {
-    ZipResult result;
-    ZipWriter *writer = WriterOf(hZip, result);
-    if (writer == nullptr)
-        return Keep(result);
     ZipWriter::Source source{ZipWriter::Source::kHandle};
     source.hFile = hSource;
-    return Keep(writer->Add(lpszName, source));
+    return AddSource(hZip, lpszName, source);
 }
 
 ZipResult AddZipItemHandleSized(ZipHandle *hZip, LPCTSTR lpszName, HANDLE hSource, unsigned nLength)
 {
-    ZipResult result;
-    ZipWriter *writer = WriterOf(hZip, result);
-    if (writer == nullptr)
-        return Keep(result);
     ZipWriter::Source source{ZipWriter::Source::kHandle};
     source.hFile = hSource;
     source.bSized = true;
     source.nLength = nLength;
-    return Keep(writer->Add(lpszName, source));
+    return AddSource(hZip, lpszName, source);
 }
 
 ZipResult AddZipItemMemory(ZipHandle *hZip, LPCTSTR lpszName, const void *pData, unsigned nLength)
 {
-    ZipResult result;
-    ZipWriter *writer = WriterOf(hZip, result);
-    if (writer == nullptr)
-        return Keep(result);
     ZipWriter::Source source{ZipWriter::Source::kMemory};
     source.pData = pData;
     source.nLength = nLength;
-    return Keep(writer->Add(lpszName, source));
+    return AddSource(hZip, lpszName, source);
 }
 
 ZipResult AddZipItemFolder(ZipHandle *hZip, LPCTSTR lpszName)
 {
-    ZipResult result;
-    ZipWriter *writer = WriterOf(hZip, result);
-    if (writer == nullptr)
-        return Keep(result);
-    return Keep(writer->Add(lpszName, ZipWriter::Source{ZipWriter::Source::kFolder}));
+    return AddSource(hZip, lpszName, ZipWriter::Source{ZipWriter::Source::kFolder});
 }
 
 ZipResult GetZipWriterMemory(ZipHandle *hZip, void **ppAddress, unsigned *pLength)
