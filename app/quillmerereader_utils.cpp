@@ -121,19 +121,12 @@ namespace {
 // character of its own.
 void ScanFolder(const CString &strFolder, const char *pszExtension, CStringArray &arrFound)
 {
-    CFileFind finder;
-    BOOL bMore = finder.FindFile(strFolder + "*.*");
     const int nExt = int(std::strlen(pszExtension));
-    while (bMore) {
-        bMore = finder.FindNextFile();
-        if (finder.IsDots())
-            continue;
+    AfxWalkFolder(strFolder, [&](const CString &strIn, const CFileFind &finder) {
         const CString strName = finder.GetFileName();
-        if (finder.IsDirectory())
-            ScanFolder(strFolder + strName + "\\", pszExtension, arrFound);
-        else if (strName.GetLength() > nExt && strName.Right(nExt) == pszExtension)
-            arrFound.Add(strFolder + strName);
-    }
+        if (strName.GetLength() > nExt && strName.Right(nExt) == pszExtension)
+            arrFound.Add(strIn + strName);
+    });
 }
 
 } // namespace

@@ -34,3 +34,14 @@ CString ReplaceInFileName(const CString &strPath, LPCTSTR lpszFind, LPCTSTR lpsz
     strName.Replace(lpszFind, lpszReplacement);
     return strPath.Left(nFolder) + strName;
 }
+
+CString FileExtensionOf(const CString &strPath)
+{
+    const CString strName = FileNameOf(strPath);
+    const int nDot = strName.ReverseFind('.');
+    if (nDot <= 0)
+        return "";
+    CString strExtension = strName.Mid(nDot);
+    strExtension.MakeLower();
+    return strExtension;
+}

@@ -15,3 +15,8 @@ CString ReplaceFileExtension(const CString &strPath, LPCTSTR lpszNewExtension);
 
 // The path with every lpszFind in its file name replaced by lpszReplacement.
 CString ReplaceInFileName(const CString &strPath, LPCTSTR lpszFind, LPCTSTR lpszReplacement);
+
+// The lower-cased extension of the path's file name, from its last '.' ("d:\x.script.d\a.SRT"
+// gives ".srt"); empty when the name has no '.' or starts with its only one (".srt"). File
+// kinds are decided by this, never by a text found anywhere in the path.
+CString FileExtensionOf(const CString &strPath);

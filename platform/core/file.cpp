@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -652,4 +653,38 @@ BOOL CFileFind::MatchesMask(DWORD dwMask) const
 {
     const Entry *e = Current();
     return e != nullptr && (e->attributes & dwMask) != 0 ? TRUE : FALSE;
+}
+
+namespace {
+
+using FolderId = std::pair<dev_t, ino_t>;
+
+void WalkFolder(const CString &strFolder, int nDepth, std::set<FolderId> &visited,
+                const std::function<void(const CString &, const CFileFind &)> &onFile)
+{
+    struct stat st;
+    if (stat(ToOsPath(strFolder).c_str(), &st) != 0
+        || !visited.insert({st.st_dev, st.st_ino}).second)
+        return;
+    CFileFind finder;
+    BOOL bMore = finder.FindFile(strFolder + "*.*");
+    while (bMore) {
+        bMore = finder.FindNextFile();
+        if (finder.IsDots())
+            continue;
+        if (!finder.IsDirectory())
+            onFile(strFolder, finder);
+        else if (nDepth < kMaxFolderWalkDepth)
+            WalkFolder(strFolder + finder.GetFileName() + "\\", nDepth + 1, visited, onFile);
+    }
+}
+
+} // namespace
+
+void AfxWalkFolder(const CString &strFolder,
+                   const std::function<void(const CString &strFolder, const CFileFind &finder)> &onFile)
+{
+    std::set<FolderId> visited;
+    const CString strStart = strFolder.Right(1) == "\\" ? strFolder : strFolder + "\\";
+    WalkFolder(strStart, 0, visited, onFile);
 }

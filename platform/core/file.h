@@ -4,6 +4,7 @@
 // Errors are reported by return values and one log line; nothing here throws.
 
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "platform/core/cstring.h"
@@ -191,3 +192,14 @@ private:
     std::vector<Entry> m_entries;
     int m_nCurrent = -1;
 };
+
+// How many folder levels below its start a folder walk enters at most.
+constexpr int kMaxFolderWalkDepth = 32;
+
+// Calls onFile for every file below strFolder (with or without its trailing backslash), with
+// the folder holding it (trailing backslash included) and the finder standing on its entry.
+// Links are followed, but a folder reached a second time (same device and inode, as through a
+// link back to a parent) is not entered again, and none more than kMaxFolderWalkDepth levels
+// below strFolder is entered at all: the walk always ends.
+void AfxWalkFolder(const CString &strFolder,
+                   const std::function<void(const CString &strFolder, const CFileFind &finder)> &onFile);

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -200,4 +202,47 @@ TEST_F(CFileFindTest, EntryDetailsAndLoopEnd)
 
     EXPECT_FALSE(finder.FindFile(dir.Program("missing\\*.*")));
     EXPECT_FALSE(finder.FindNextFile());
+}
+
+// Files a folder walk reports, as paths below the temporary folder.
+std::vector<std::string> Walk(const TempDir &dir, const char *start)
+{
+    std::vector<std::string> files;
+    const CString strRoot = dir.Program() + "\\";
+    AfxWalkFolder(dir.Program(start), [&](const CString &strFolder, const CFileFind &finder) {
+        files.push_back((strFolder + finder.GetFileName()).Mid(strRoot.GetLength()).GetString());
+    });
+    return files;
+}
+
+TEST(FolderWalk, EntersEachFolderOnceThroughLinkLoops)
+{
+    TempDir dir;
+    dir.WriteFile("List/a.script", "");
+    dir.WriteFile("List/sub/b.script", "");
+    std::filesystem::create_directory_symlink(dir.Os("List"), dir.Os("List/sub/up"));
+    std::filesystem::create_directory_symlink(".", dir.Os("List/self"));
+    // The link to the parent is seen first or last depending on the listing order; either way
+    // every file is reported once.
+    std::vector<std::string> files = Walk(dir, "List");
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"List\\a.script", "List\\sub\\b.script"}));
+}
+
+TEST(FolderWalk, StopsAtItsDepthLimit)
+{
+    TempDir dir;
+    std::string chain = "Deep";
+    for (int i = 1; i <= 40; ++i) {
+        chain += "/d";
+        dir.WriteFile(chain + "/f" + std::to_string(i), "");
+    }
+    const std::vector<std::string> files = Walk(dir, "Deep\\");
+    std::vector<std::string> names;
+    for (const std::string &file : files)
+        names.push_back(file.substr(file.rfind('\\') + 1));
+    EXPECT_EQ(names.size(), size_t(kMaxFolderWalkDepth));
+    EXPECT_NE(std::find(names.begin(), names.end(), "f32"), names.end());
+    EXPECT_EQ(std::find(names.begin(), names.end(), "f33"), names.end());
+    EXPECT_TRUE(Walk(dir, "Missing").empty());
 }

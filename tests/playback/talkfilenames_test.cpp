@@ -18,3 +18,26 @@ TEST(TalkFileNames, OnlyTheFileNameChanges)
     EXPECT_EQ(FileNameOf("D:\\talks\\乗.mp4"), "乗.mp4");
     EXPECT_EQ(ReplaceFileExtension("D:\\x\\乗.v.script", ".mp4"), "D:\\x\\乗.v.mp4");
 }
+
+TEST(TalkFileNames, FileKindComesFromTheFileNameOnly)
+{
+    struct Case
+    {
+        const char *path;
+        const char *extension;
+    } const cases[] = {
+        {"D:\\x.script.d\\a.srt", ".srt"},
+        {"D:\\y.srt\\b.script", ".script"},
+        {"D:\\talks\\Talk.SRT", ".srt"},
+        {"D:\\talks\\Talk.Script", ".script"},
+        {"D:\\talks\\.srt", ""},
+        {"D:\\x.srt\\Talk", ""},
+        {"Talk.v2.lrc", ".lrc"},
+        {"D:\\talks\\乗.ASS", ".ass"},
+        {"", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(FileExtensionOf(c.path), c.extension);
+    }
+}
