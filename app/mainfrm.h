@@ -107,6 +107,10 @@ public:
     void ApplyLookColors(UINT id);
     // The frame's timers (mainfrm_timers.cpp).
     void OnTimer(UINT_PTR nIDEvent);
+    // Chooses the subtitle database for a media file and (re)starts the one-second open-and-play
+    // timer (mainfrm_script.cpp).
+    static constexpr UINT_PTR TIMER_OPEN_SCRIPT_MEDIA = 2300;
+    void FindScriptForMedia(CString strMediaPath);
 
     DECLARE_MESSAGE_MAP()
 };
