@@ -76,6 +76,15 @@ public:
     int CountGbkBytes(const void *pData, int nSize);
     int CountUtf8Bytes(const void *pData, int nSize);
 
+    // Generated subtitle files (quillmerereader_ass.cpp). WriteAssFiles writes the next
+    // numbered set Both<n>.ass, Eng<n>.ass, Chn<n>.ass from the subtitle model (UTF-8, CR LF)
+    // and points m_strAssBothPath, m_strAssEngPath and m_strAssChnPath at it; earlier sets
+    // stay, since the player may still read one. The path names the database the model was
+    // loaded from.
+    void WriteAssFiles(CString strScriptPath);
+    // Decimal milliseconds as "h:mm:ss.hh", hundredths cut off; a negative time gives 0.
+    CString FormatAssTime(CString strMilliseconds);
+
     // Status messages. One pending message: a newer post replaces one not yet shown. Posting
     // can be done from any thread; the three members are guarded by m_statusMutex.
     void PostStatusMessage(CString strText, CString strKindWord, int nMilliseconds);
