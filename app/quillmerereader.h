@@ -15,8 +15,12 @@
 #include "playback/sqltable.h"
 #include "vocabulary/minihtmldlg.h"
 
-// theApp.m_nSubtitleState: the player shows the generated bilingual subtitle file.
+// theApp.m_nSubtitleState: 0 to 7 the embedded subtitle entry of that position (0 also after
+// the subtitles were closed), 25 to 27 the generated bilingual, English or Chinese file.
+constexpr int SUBTITLE_STATE_CLOSED = 0;
 constexpr int SUBTITLE_STATE_ASS_BOTH = 25;
+constexpr int SUBTITLE_STATE_ASS_ENG = 26;
+constexpr int SUBTITLE_STATE_ASS_CHN = 27;
 
 class CShowMsgDlg;
 class CPureWMPDialog;
