@@ -148,15 +148,22 @@ TEST_F(AssFiles, AnEmptyModelWritesTheHeaderOnly)
 TEST_F(AssFiles, LineBreaksTagsAndLeftoversAreRemovedFromTheTexts)
 {
     theApp.m_SentenceTable[0] = {1, 0, 1000, 0, 0, 0, 0};
+    theApp.m_SentenceTable[1] = {2, 1000, 2000, 0, 0, 0, 0};
     // A line feed inside the text as well as at its end, a carriage return, italics, the
     // fields and line break of a loaded ASS line, and stored apostrophes.
     theApp.m_arrEngLines.Add("<i>It*s</i>\r\nfine\\Nnow.\n");
     theApp.m_arrChnLines.Add("0000,0000,0000,,很好\n");
+    // Words of the line template in a text are text.
+    theApp.m_arrEngLines.Add("tmpChnTxt tmpEndTime\n");
+    theApp.m_arrChnLines.Add("tmpEngTxt\n");
     theApp.WriteAssFiles(theApp.m_strCurScriptPath);
-    EXPECT_EQ(Read("Eng1.ass").substr(Header("16", "&H00FFFFFF", "&HF0000000").size()),
-              Dialogue("0:00:00.00", "0:00:01.00", "It'sfinenow."));
-    EXPECT_EQ(Read("Both1.ass").substr(Header("16", "&H00FFFFFF", "&HF0000000").size()),
-              Dialogue("0:00:00.00", "0:00:01.00", Utf8(u8"It'sfinenow.\\N 很好")));
+    const size_t nHeader = Header("16", "&H00FFFFFF", "&HF0000000").size();
+    EXPECT_EQ(Read("Eng1.ass").substr(nHeader),
+              Dialogue("0:00:00.00", "0:00:01.00", "It'sfinenow.")
+                  + Dialogue("0:00:01.00", "0:00:02.00", "tmpChnTxt tmpEndTime"));
+    EXPECT_EQ(Read("Both1.ass").substr(nHeader),
+              Dialogue("0:00:00.00", "0:00:01.00", Utf8(u8"It'sfinenow.\\N 很好"))
+                  + Dialogue("0:00:01.00", "0:00:02.00", "tmpChnTxt tmpEndTime\\N tmpEngTxt"));
 }
 
 TEST_F(AssFiles, TimesAreHoursMinutesSecondsAndTruncatedHundredths)
