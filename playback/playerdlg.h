@@ -64,6 +64,13 @@ public:
     void OnSeekBackward();
     // Posts the text to the main window as a string command.
     void PostCommand(const char *pszCommand);
+    // Hand the current generated subtitle file (bilingual, English, Chinese) or the blank one
+    // to the main player and record the choice in theApp.m_nSubtitleState; the main frame's
+    // timers call them too.
+    void OnSubtitleBoth();
+    void OnSubtitleEng();
+    void OnSubtitleChn();
+    void OnCloseSubtitle();
 
     CNetAdressInputDlg m_dlgNetAddress;
     CPoint m_ptCursor;

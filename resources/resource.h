@@ -149,6 +149,11 @@
 #define IDI_PLAYER_TIME 481
 #define IDI_PLAYER_SOUND 482
 #define IDI_PLAYER_SOUND_AWAY 483
+// Player window commands: the generated subtitle files and closing the subtitles.
+#define ID_SUBTITLE_BOTH 2082
+#define ID_SUBTITLE_ENG 2083
+#define ID_SUBTITLE_CHN 2084
+#define ID_CLOSE_SUBTITLE 4019
 // Chinese caption strip of the reading view.
 #define IDD_SHOWCHN 373
 #define IDC_RICHEDIT_CHNTIP 1014

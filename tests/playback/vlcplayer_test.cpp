@@ -297,6 +297,7 @@ TEST(VlcPlayer, WithoutAnInstanceEveryCallIsHarmless)
         EXPECT_EQ(player.IsMuted(), 0);
         EXPECT_FALSE(player.IsFullscreen());
         EXPECT_EQ(player.GetSubtitleCount(), 0);
+        EXPECT_EQ(player.GetSubtitle(), -1);
         EXPECT_EQ(player.GetReadBytes(), 0);
         EXPECT_EQ(player.WillPlay(), 0);
         EXPECT_EQ(theApp.m_arrAudioTracks.GetSize(), 0);
