@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "app/quillmerereader.h"
-#include "platform/core/trace.h"
 #include "playback/quillmerereaderview.h"
 #include "playback/subtitlefiles.h"
 #include "playback/talkfilenames.h"
@@ -78,10 +77,9 @@ void CQuillmereReaderView::LoadSubtitleFile(SubtitleEntries (*pfnParse)(const CS
 {
     PrepareSubtitleLoad();
     CStringArray arrLines;
-    // A file that cannot be read loads like an empty one: nothing of the previous talk stays.
-    if (!ReadSubtitleLines(arrLines))
-        AfxTrace(TraceLevel::Warning, "subtitle file %s: cannot read",
-                 theApp.m_strCurScriptPath.GetString());
+    // A file that cannot be read (the layer logs why) loads like an empty one: nothing of the
+    // previous talk stays.
+    ReadSubtitleLines(arrLines);
     const SubtitleEntries result = pfnParse(arrLines, MAX_SENTENCE_COUNT);
 
     CString strJoined;

@@ -56,8 +56,8 @@ int TimeMs(long long nHours, long long nMinutes, long long nSeconds, long long n
     return ClampToInt(nHours * 3600000 + nMinutes * 60000 + nSeconds * 1000 + nMs);
 }
 
-// Trim; real line ends out; typographic dash and apostrophe substitute to ASCII; italics and
-// the margin and break codes of ".ass" lines removed.
+// Trimmed, without real line ends, the stored apostrophe "*" and the dash "—" in ASCII, and
+// without italics and the margin and break codes of ".ass" lines.
 CString CleanText(CString strText)
 {
     strText.Trim();

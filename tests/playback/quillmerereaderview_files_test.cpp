@@ -166,6 +166,19 @@ TEST_F(SubtitleFileLoad, TheFileNameChoosesTheLoader)
     EXPECT_EQ(theApp.m_nLineCount, 1);
 }
 
+// Dialogue lines with margins written "0,0,0" are sampled and read through their tenth field.
+TEST_F(SubtitleFileLoad, AUtf8AssWithShortMarginsIsConverted)
+{
+    dir.writeFile("short.ass",
+                  "[Events]\r\nDialogue: 0,0:00:01.50,0:00:03.00,Default,,0,0,0,,"
+                      + std::string(reinterpret_cast<const char *>(u8"你好，我的朋友。"))
+                      + "\\NHello there\r\n");
+    Load("short.ass");
+    ASSERT_EQ(theApp.m_nLineCount, 1);
+    EXPECT_EQ(theApp.m_arrEngLines[0], "Hello there\n");
+    EXPECT_EQ(theApp.m_arrChnLines[0], "你好，我的朋友。\n");
+}
+
 // Nothing to read leaves an empty model, whatever the previous talk held.
 TEST_F(SubtitleFileLoad, AnUnreadableFileLoadsNothing)
 {
