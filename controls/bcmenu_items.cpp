@@ -818,6 +818,10 @@ BCMenuData *BCMenu::FindRecordByText(const wchar_t *lpszText)
             if (SameText(m_ItemRecords[r]->GetWideText(), lpszText))
                 return m_ItemRecords[r];
     }
+    // A menu of popups only: its own records name the popups.
+    for (INT_PTR r = 0; r < m_ItemRecords.GetSize(); ++r)
+        if (SameText(m_ItemRecords[r]->GetWideText(), lpszText))
+            return m_ItemRecords[r];
     return nullptr;
 }
 
