@@ -2,8 +2,9 @@
 // The owner-drawn icon menu: its item records, the class-wide lists and flags, the choice of
 // look (classic or XP), its lifetime and colour blending (bcmenu.cpp); its images: the shared
 // image list keyed by command id, bitmaps, toolbars, check images and swatches
-// (bcmenu_images.cpp); loading from a menu resource, adding, changing, removing and finding items,
-// record resynchronisation and mnemonics (bcmenu_items.cpp).
+// (bcmenu_images.cpp); loading from a menu resource (bcmenu_load.cpp); adding, changing and
+// removing items (bcmenu_items.cpp); searches, record resynchronisation and mnemonics
+// (bcmenu_search.cpp).
 
 #include <string>
 
