@@ -125,6 +125,30 @@ TEST_F(BCMenuItemsTest, LoadMenuMakesPlainTopItemsOverOwnerDrawnPopups)
     EXPECT_FALSE(menu.LoadMenu(9449));
 }
 
+TEST_F(BCMenuItemsTest, PopupsInsertedIntoALoadedBarSkipForeignItemsAndStayPlain)
+{
+    BCMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(kTwoPopups));
+    // Another window put an item of its own in front.
+    menu.CMenu::InsertMenu(0, MF_BYPOSITION | MF_STRING, 77, "Foreign");
+    auto *extra = new BCMenu; // owned by the bar once inserted
+    ASSERT_TRUE(extra->CreatePopupMenu());
+    extra->AppendMenu(MF_STRING, 401, "x");
+    EXPECT_TRUE(menu.InsertItem(1, "Extra", MF_BYPOSITION | MF_POPUP, UINT_PTR(extra->m_hMenu)));
+    EXPECT_EQ(RecordTexts(menu), (std::vector<CString>{"Extra", "文件(&F)", "Edit"}));
+    EXPECT_EQ(menu.m_ItemRecords[0]->m_nItemFlags, UINT(MF_BYPOSITION | MF_POPUP));
+    for (UINT i = 1; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(menu.GetMenuState(i, MF_BYPOSITION) & MF_OWNERDRAW, 0u);
+        CString text;
+        menu.GetMenuString(i, text, MF_BYPOSITION);
+        EXPECT_EQ(text, menu.m_ItemRecords[i - 1]->GetText());
+    }
+    EXPECT_EQ(menu.FindSubBCMenu("Extra"), extra);
+    int position = -1;
+    EXPECT_EQ(menu.FindCommand(401, position), extra);
+}
+
 TEST_F(BCMenuItemsTest, RemoveByTextFollowsTheSeparatorRules)
 {
     struct Case
