@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -33,6 +34,13 @@ std::vector<CString> Items(const CStringArray &arr)
     std::vector<CString> items;
     for (INT_PTR i = 0; i < arr.GetSize(); ++i)
         items.push_back(arr[i]);
+    return items;
+}
+
+// A listing in name order (the walk's order follows the folders).
+std::vector<CString> Sorted(const CStringArray &arr)
+{
+    std::vector<CString> items = Items(arr);
     std::sort(items.begin(), items.end());
     return items;
 }
@@ -107,6 +115,9 @@ TEST_F(DownloaderExchange, QueueStartsAMissingDownloaderHiddenAfterDroppingAStal
     const fs::path marker = Os(theApp.m_strPlayer2DlCopyPath);
     std::ofstream(command) << "StopAllDownloadTask: ";
     std::ofstream(marker).close();
+    // A copy ended by an earlier test may take a moment to leave the process list.
+    ASSERT_TRUE(exchangetest::WaitFor(
+        [] { return theApp.IsProcessRunning("DorvSoftDownloader.exe") == 0; }, 10s));
 
     frame->QueueDownloaderCommand("ShowDorvSoftDownloader: ");
     EXPECT_FALSE(fs::exists(command));
@@ -359,7 +370,7 @@ TEST_F(DownloaderExchange, ListingEndsOnLinkLoopsAndAtDepthThirtyTwo)
     fs::create_directory_symlink(statusDir, statusDir / "sub" / "up");
     frame->m_arrFoundFiles.RemoveAll();
     frame->ListFilesRecursive(theApp.m_strDownloaderDataDir);
-    EXPECT_EQ(Items(frame->m_arrFoundFiles),
+    EXPECT_EQ(Sorted(frame->m_arrFoundFiles),
               (std::vector<CString>{theApp.m_strDownloaderDataDir + "1.data",
                                     theApp.m_strDownloaderDataDir + "sub\\2.data"}));
 
@@ -376,7 +387,7 @@ TEST_F(DownloaderExchange, ListingEndsOnLinkLoopsAndAtDepthThirtyTwo)
     theApp.m_arrScriptFiles.RemoveAll();
     theApp.FindScriptFiles(deep);
     for (const CStringArray *found : {&frame->m_arrFoundFiles, &theApp.m_arrScriptFiles}) {
-        const std::vector<CString> items = Items(*found);
+        const std::vector<CString> items = Sorted(*found);
         EXPECT_EQ(items.size(), 32u);
         auto has = [&](const char *name) {
             return std::any_of(items.begin(), items.end(), [&](const CString &item) {
