@@ -185,4 +185,17 @@ void ClearRecords()
     state().folderDialogs.clear();
 }
 
+namespace {
+bool g_bShellStartsPrograms = false;
+} // namespace
+
+void SetShellStartsPrograms(bool bStart)
+{
+    g_bShellStartsPrograms = bStart;
+}
+bool ShellStartsPrograms()
+{
+    return g_bShellStartsPrograms;
+}
+
 } // namespace afxtest
