@@ -276,8 +276,11 @@ TEST_F(FrameOpensTalk, ScriptOpensIntoTheReadingViewAndTheTipWindowIsMadeOnce)
     theApp.m_strCurScriptPath = ProgramPath("talk.script");
     theApp.m_strDocLoaded.Empty();
     ASSERT_NE(view(), nullptr);
+    CMFCRibbonBar &ribbon = frame->m_wndRibbonBar;
+    CMFCRibbonCategory *pCategoryBefore = ribbon.GetActiveCategory();
 
     frame->OpenScriptInReader();
+    EXPECT_EQ(ribbon.GetActiveCategory(), pCategoryBefore); // the reading view was active
     EXPECT_EQ(frame->m_strScriptPath, theApp.m_strCurScriptPath);
     ASSERT_EQ(theApp.m_nLineCount, 3);
     const CString strText = ViewText();
@@ -318,6 +321,9 @@ TEST_F(FrameOpensTalk, LocalMediaOpensTheDatabaseNamedAfterItsFile)
     EXPECT_EQ(theApp.m_strDocLoaded, "true");
     EXPECT_GT(theApp.m_nLineHeight, 0);
     EXPECT_EQ(theApp.m_strPlayerShown, "true"); // an .mp4 counts as video
+    EXPECT_TRUE(frame->m_wndPlayerPane.IsVisible());
+    EXPECT_FALSE(frame->m_wndPlaylistPane.IsVisible());
+    EXPECT_EQ(frame->m_wndRibbonBar.GetActiveCategory(), frame->m_wndRibbonBar.GetCategory(2));
     EXPECT_TRUE(afxtest::ShellOpens().empty());
     EXPECT_TRUE(WaitFor([&] { return player().GetState() == kPlaying; })) << "never played";
 }
