@@ -302,6 +302,36 @@ TEST_F(FrameOpensTalk, ScriptOpensIntoTheReadingViewAndTheTipWindowIsMadeOnce)
     EXPECT_EQ(theApp.m_strChnTipCreated, "true");
 }
 
+TEST_F(FrameOpensTalk, ScriptOpenedWhileAnotherViewIsActiveGoesBackToTheReadingView)
+{
+    WriteTalk("talk.script");
+    theApp.m_strCurScriptPath = ProgramPath("talk.script");
+    CView *reader = frame->GetActiveView();
+    ASSERT_NE(reader, nullptr);
+    CCreateContext context;
+    context.m_pCurrentDoc = reader->GetDocument();
+    auto *other = new CView; // deletes itself with its window
+    ASSERT_TRUE(other->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100),
+                              frame, 417, &context));
+    // The ids as a switch to the other view leaves them.
+    reader->SetDlgCtrlID(501);
+    other->SetDlgCtrlID(AFX_IDW_PANE_FIRST);
+    frame->SetActiveView(other);
+    theApp.m_strActiveViewClass = "CSpeechFormView";
+    CMFCRibbonBar &ribbon = frame->m_wndRibbonBar;
+    ASSERT_NE(ribbon.GetActiveCategory(), ribbon.GetCategory(2));
+
+    frame->OpenScriptInReader();
+    EXPECT_EQ(frame->GetActiveView(), reader); // the existing reading view, not a new one
+    EXPECT_EQ(reader->GetDlgCtrlID(), AFX_IDW_PANE_FIRST);
+    EXPECT_EQ(other->GetDlgCtrlID(), 501); // a class without a view id of its own
+    EXPECT_FALSE(other->IsWindowVisible());
+    EXPECT_EQ(theApp.m_strActiveViewClass, "CQuillmereReaderView");
+    EXPECT_EQ(ribbon.GetActiveCategory(), ribbon.GetCategory(2));
+    EXPECT_EQ(theApp.m_nLineCount, 3);
+    EXPECT_EQ(theApp.m_strDocLoaded, "true");
+}
+
 TEST_F(FrameOpensTalk, LocalMediaOpensTheDatabaseNamedAfterItsFile)
 {
     WriteTalk("Foo.script");
