@@ -156,6 +156,10 @@ void CQuillmereReaderView::TrackCurrentSentence()
         m_nSelEnd = nEnd;
         GetRichEditCtrl().SetSel(m_nSelStart, m_nSelEnd);
         ScrollToSentence(m_nSelStart);
+    } else {
+        // A sentence without a usable range shows no highlight, rather than the last one.
+        m_nSelStart = m_nSelEnd = -1;
+        GetRichEditCtrl().SetSel(m_nSelStart, m_nSelEnd);
     }
 
     // The caption strip shows the Chinese line, unless it has less than two bytes.
@@ -190,9 +194,15 @@ BOOL CQuillmereReaderView::GetSentenceRange(int nSentence, int &nStart, int &nEn
         nEnd = nChinese + ctrl.LineLength(nChinese);
         return TRUE;
     }
+    // Summed in 64 bits: stored positions and layout offsets may add up past int.
     const SentenceRecord &record = theApp.m_SentenceTable[nSentence];
-    nStart = record.fgnstartpos + theApp.m_arrSentenceOffset[nSentence];
-    nEnd = nStart + record.fgntxtlen;
+    const long long nFirst =
+        (long long)record.fgnstartpos + theApp.m_arrSentenceOffset[nSentence];
+    const long long nLast = nFirst + record.fgntxtlen;
+    if (nFirst < 0 || record.fgntxtlen <= 0 || nLast > INT_MAX)
+        return FALSE;
+    nStart = int(nFirst);
+    nEnd = int(nLast);
     return TRUE;
 }
 
