@@ -482,7 +482,7 @@ bool Engine::CheckHeaders(Task *task)
         const QByteArray version = ValidatorOf(reply);
         if (!ParseContentRange(reply->rawHeader("Content-Range"), first, total)
             || first != task->ready || (!version.isEmpty() && version != task->validator)) {
-            if (task->withoutRange) {
+            if (task->withoutRange || task->ready == 0) {
                 // Asked for the whole file and still given a part.
                 Fail(task, "the server's answer does not fit the request");
                 return false;

@@ -154,12 +154,9 @@ void CQuillmereReaderView::TrackCurrentSentence()
     if (GetSentenceRange(i, nStart, nEnd)) {
         m_nSelStart = nStart;
         m_nSelEnd = nEnd;
-        GetRichEditCtrl().SetSel(m_nSelStart, m_nSelEnd);
-        ScrollToSentence(m_nSelStart);
-    } else {
-        // A sentence without a usable range shows no highlight, rather than the last one.
-        m_nSelStart = m_nSelEnd = -1;
-        GetRichEditCtrl().SetSel(m_nSelStart, m_nSelEnd);
+        GetRichEditCtrl().SetSel(m_nSelStart, m_nSelEnd); // -1: no highlight
+        if (m_nSelStart >= 0)
+            ScrollToSentence(m_nSelStart);
     }
 
     // The caption strip shows the Chinese line, unless it has less than two bytes.
@@ -199,10 +196,9 @@ BOOL CQuillmereReaderView::GetSentenceRange(int nSentence, int &nStart, int &nEn
     const long long nFirst =
         (long long)record.fgnstartpos + theApp.m_arrSentenceOffset[nSentence];
     const long long nLast = nFirst + record.fgntxtlen;
-    if (nFirst < 0 || record.fgntxtlen <= 0 || nLast > INT_MAX)
-        return FALSE;
-    nStart = int(nFirst);
-    nEnd = int(nLast);
+    const bool bUsable = nFirst >= 0 && record.fgntxtlen > 0 && nLast <= INT_MAX;
+    nStart = bUsable ? int(nFirst) : -1;
+    nEnd = bUsable ? int(nLast) : -1;
     return TRUE;
 }
 

@@ -310,17 +310,6 @@ bool readWavSamples(const std::string &programPath, std::vector<char> &samples)
     return false;
 }
 
-} // namespace
-
-bool AfxIsSupportedWaveFormat(DWORD channels, DWORD samplesPerSec, DWORD bitsPerSample)
-{
-    return channels >= 1 && channels <= 8 && samplesPerSec >= 8000 && samplesPerSec <= 192000
-           && (bitsPerSample == 8 || bitsPerSample == 16 || bitsPerSample == 24
-               || bitsPerSample == 32);
-}
-
-namespace {
-
 MMRESULT openDevice(bool input, void **phandle, UINT deviceId, const WAVEFORMATEX *pwfx,
                     DWORD_PTR callback, DWORD_PTR instance, DWORD flags)
 {

@@ -76,7 +76,13 @@ using WAVECALLBACK = void (*)(void *hDevice, UINT uMsg, DWORD_PTR dwInstance, DW
 
 // The PCM formats the devices take: 1-8 channels, 8, 16, 24 or 32 bits, 8,000-192,000 Hz. Every
 // buffer size derives from these, so anything else is refused before one is sized.
-bool AfxIsSupportedWaveFormat(DWORD channels, DWORD samplesPerSec, DWORD bitsPerSample);
+// Inline, so that readers of WAV headers need no device code.
+inline bool AfxIsSupportedWaveFormat(DWORD channels, DWORD samplesPerSec, DWORD bitsPerSample)
+{
+    return channels >= 1 && channels <= 8 && samplesPerSec >= 8000 && samplesPerSec <= 192000
+           && (bitsPerSample == 8 || bitsPerSample == 16 || bitsPerSample == 24
+               || bitsPerSample == 32);
+}
 
 UINT waveInGetNumDevs();
 MMRESULT waveInOpen(HWAVEIN *phwi, UINT uDeviceID, const WAVEFORMATEX *pwfx, DWORD_PTR dwCallback,

@@ -331,8 +331,9 @@ TEST_F(WaveTest, UnsupportedFormatsAreRefusedBeforeAnyBufferIsSized)
         const bool formatGood = c.good || c.dataSize == 0xFFFFFFF0;
         EXPECT_EQ(player.Open(&store), formatGood);
         EXPECT_EQ(player.IsOpen(), formatGood);
-        if (!formatGood)
+        if (!formatGood) {
             EXPECT_FALSE(player.Start()) << "a refused format leaves the engine closed";
+        }
         player.Close();
 
         WAVEFORMATEX format{WAVE_FORMAT_PCM, c.channels, c.rate, align * c.rate, WORD(align),
