@@ -193,8 +193,7 @@ BOOL CQuillmereReaderView::GetSentenceRange(int nSentence, int &nStart, int &nEn
     }
     // Summed in 64 bits: stored positions and layout offsets may add up past int.
     const SentenceRecord &record = theApp.m_SentenceTable[nSentence];
-    const long long nFirst =
-        (long long)record.fgnstartpos + theApp.m_arrSentenceOffset[nSentence];
+    const long long nFirst = (long long)record.fgnstartpos + theApp.m_arrSentenceOffset[nSentence];
     const long long nLast = nFirst + record.fgntxtlen;
     const bool bUsable = nFirst >= 0 && record.fgntxtlen > 0 && nLast <= INT_MAX;
     nStart = bUsable ? int(nFirst) : -1;

@@ -330,7 +330,7 @@ TEST_F(DownloaderTest, AfterAKillOnlyTheSameVersionIsContinued)
         DownloaderProcess again(dir);
         ASSERT_TRUE(player.Send(DownloadCommand(server.Url(path), Folder(), name)));
         EXPECT_TRUE(WaitFor([&] { return ReadFile(target) == now.body; }, 30s));
-        EXPECT_TRUE(WaitFor([&] { return !fs::exists(validator); }, 10s)) << "kept when done";
+        EXPECT_TRUE(WaitFor([&] { return !fs::exists(validator); }, 10s)) << "the validator outlived the download";
 
         std::vector<TestHttpServer::Request> requests;
         for (const auto &request : server.Requests())

@@ -441,8 +441,8 @@ TEST(ZipReader, TargetsThroughSymbolicLinksAreRefused)
     ASSERT_EQ(SetZipBaseFolder(h, dir.programPath() + "base"), kZipOk);
 
     const CString absolute = dir.programPath() + "base\\sub\\y.txt";
-    for (const char *target : {"sub\\x", "sub/x", "SUB\\x", "old.txt", "new.txt",
-                               "sub\\deeper\\", absolute.GetString()}) {
+    for (const char *target : {"sub\\x", "sub/x", "SUB\\x", "old.txt", "new.txt", "sub\\deeper\\",
+                               absolute.GetString()}) {
         SCOPED_TRACE(target);
         EXPECT_EQ(UnzipItemToFile(h, 0, target), kZipArguments);
     }

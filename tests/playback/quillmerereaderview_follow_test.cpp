@@ -421,7 +421,7 @@ TEST_F(ReaderFollow, StoredPositionsOutsideTheTextAreNeverHighlighted)
         {"0", "11", "Alpha one.\n"},
         {"2147483647", "2147483647", "Bravo two.\n"},
         {"-1", "5", "Charlie three.\n"},
-        {"30", "100", "Delta four.\n"},       // beyond the 60 characters of the text
+        {"30", "100", "Delta four.\n"}, // beyond the 60 characters of the text
         {"49", "11", "Echo five.\n"},
     };
     {
@@ -432,8 +432,8 @@ TEST_F(ReaderFollow, StoredPositionsOutsideTheTextAreNeverHighlighted)
         for (int i = 0; i < int(std::size(rows)); ++i)
             db.Run("insert into tablename values( ?, ?, ?, ?, ?, ?, ?, ?, ? );",
                    {std::to_string(i + 1), std::to_string(1000 * (i + 1)),
-                    std::to_string(1000 * (i + 1) + 900), rows[i].pszPos, rows[i].pszLen, "0",
-                    "0", rows[i].pszEng, ""});
+                    std::to_string(1000 * (i + 1) + 900), rows[i].pszPos, rows[i].pszLen, "0", "0",
+                    rows[i].pszEng, ""});
     }
     theApp.m_strCurScriptPath = dir.programPath() + "Playlist\\talk.script";
     view->LoadSubtitleForMedia();

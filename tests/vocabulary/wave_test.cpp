@@ -313,10 +313,10 @@ TEST_F(WaveTest, UnsupportedFormatsAreRefusedBeforeAnyBufferIsSized)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const uint32_t align = uint32_t(c.bits / 8) * c.channels;
-        dir.writeFile("format.wav", "RIFF" + le(36 + 16, 4) + "WAVE" + "fmt " + le(16, 4)
-                                        + le(1, 2) + le(c.channels, 2) + le(c.rate, 4)
-                                        + le(align * c.rate, 4) + le(align, 2) + le(c.bits, 2)
-                                        + "data" + le(c.dataSize, 4) + std::string(16, 'x'));
+        dir.writeFile("format.wav", "RIFF" + le(36 + 16, 4) + "WAVE" + "fmt " + le(16, 4) + le(1, 2)
+                                        + le(c.channels, 2) + le(c.rate, 4) + le(align * c.rate, 4)
+                                        + le(align, 2) + le(c.bits, 2) + "data" + le(c.dataSize, 4)
+                                        + std::string(16, 'x'));
         bool readerTookIt = false;
         try {
             CWaveReader reader(path("format.wav"));
@@ -336,8 +336,8 @@ TEST_F(WaveTest, UnsupportedFormatsAreRefusedBeforeAnyBufferIsSized)
         }
         player.Close();
 
-        WAVEFORMATEX format{WAVE_FORMAT_PCM, c.channels, c.rate, align * c.rate, WORD(align),
-                            c.bits, 0};
+        WAVEFORMATEX format{WAVE_FORMAT_PCM, c.channels, c.rate, align * c.rate,
+                            WORD(align),     c.bits,     0};
         HWAVEOUT device = nullptr;
         const MMRESULT opened = waveOutOpen(&device, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL);
         EXPECT_EQ(opened, formatGood ? MMRESULT(MMSYSERR_NOERROR) : MMRESULT(WAVERR_BADFORMAT));
