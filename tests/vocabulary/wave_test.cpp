@@ -276,8 +276,8 @@ private:
 };
 
 // Formats no device takes are refused by the reader, the engine and the device layer before any
-// buffer is sized from them (run under AddressSanitizer with allocator_may_return_null=0 and a
-// 256 MB malloc_limit_mb, a sized buffer would fail the test).
+// buffer is sized from them (under AddressSanitizer with max_allocation_size_mb=256, a buffer
+// sized from such a format aborts the run).
 TEST_F(WaveTest, UnsupportedFormatsAreRefusedBeforeAnyBufferIsSized)
 {
     auto le = [](uint32_t v, int bytes) {
