@@ -305,7 +305,7 @@ void Engine::Refuse(std::unique_ptr<Task> task)
              task->targetPath.c_str());
     task->refused = true;
     task->state = TaskState::Failed;
-    task->message = "refused: the target lies outside the program folder";
+    task->message = "refused: the target folder or name is not allowed";
     WriteStatus(*task);
     WriteStatus(*task);
     m_tasks.push_back(std::move(task));
