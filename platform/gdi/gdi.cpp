@@ -1018,7 +1018,7 @@ COLORREF CDC::GetPixel(int x, int y) const
 {
     QImage *img = targetOf(m_hDC);
     if (!img)
-        return 0xFFFFFFFF; // CLR_INVALID
+        return CLR_INVALID;
     QPoint p = toDevice(m_hDC, x, y);
     if (!img->rect().contains(p))
         return 0xFFFFFFFF;

@@ -2,16 +2,17 @@
 // player's configuration file in the working directory sends sound to a device that discards
 // it; video goes to a window's surface. Every wait is bounded.
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "app/quillmerereader.h"
 #include "platform/platform.h"
 #include "platform/testing/hooks.h"
+#include "platform/testing/input.h"
 #include "platform/video/videosurface.h"
 #include "playback/vlcplayer.h"
 #include "tests/playback/media.h"
@@ -147,11 +148,17 @@ struct VideoWindow
         EXPECT_TRUE(wnd.CreateEx(0, nullptr, "video", WS_POPUP | WS_VISIBLE,
                                  CRect(0, 0, 160, 160), nullptr, 0));
     }
-    COLORREF Pixel(int x, int y) { return afxtest::WindowPixel(wnd.GetSafeHwnd(), x, y); }
+    std::optional<COLORREF> Pixel(int x, int y)
+    {
+        return afxtest::WindowPixel(wnd.GetSafeHwnd(), POINT{x, y});
+    }
     // The centre shows mostly this colour channel (0 red, 1 green, 2 blue).
     bool CentreIs(int channel)
     {
-        const COLORREF c = Pixel(80, 80);
+        const std::optional<COLORREF> shown = Pixel(80, 80);
+        if (!shown)
+            return false;
+        const COLORREF c = *shown;
         const int rgb[3] = {GetRValue(c), GetGValue(c), GetBValue(c)};
         for (int i = 0; i < 3; ++i)
             if ((i == channel) != (rgb[i] > 200))
@@ -177,7 +184,7 @@ TEST(VlcPlayer, VideoFramesReachTheWindowOffscreen)
     EXPECT_EQ(cx, 64u);
     EXPECT_EQ(cy, 48u);
     // 64 x 48 in a 160 x 160 window: 160 x 120 in the middle, black above and below.
-    EXPECT_TRUE(video.CentreIs(0)) << std::hex << video.Pixel(80, 80);
+    EXPECT_TRUE(video.CentreIs(0)) << std::hex << video.Pixel(80, 80).value_or(CLR_INVALID);
     EXPECT_EQ(video.Pixel(80, 5), RGB(0, 0, 0));
     EXPECT_EQ(video.Pixel(80, 155), RGB(0, 0, 0));
 
@@ -245,7 +252,7 @@ TEST(VlcPlayer, SubtitleFilesAreListedAndChosenByPosition)
         SCOPED_TRACE(s.name);
         player.SetSubtitle(s.position);
         EXPECT_TRUE(WaitFor([&] { return video.CentreIs(s.channel); }))
-            << std::hex << video.Pixel(80, 80);
+            << std::hex << video.Pixel(80, 80).value_or(CLR_INVALID);
     }
 
     // Ten entries with Disable: more than the list holds.
