@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QPainter>
 #include <QPixmap>
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <unordered_set>
 
 #include "platform/gdi/gdi_p.h"
+#include "platform/gdi/icons.h"
 #include "platform/win/wnd_p.h"
 
 namespace afx {
@@ -314,11 +316,15 @@ struct BitmapResource
     int cx, cy;
     AfxDrawResource draw;
 };
+// The one table of the program's icons: drawn by code, or a theme name with a picture of our
+// own in XPM rows. LoadImage, LoadIcon and AfxLoadIcon all load from it.
 struct IconResource
 {
     int cx, cy;
-    AfxDrawResource draw;
+    AfxDrawResource draw; // empty for a theme icon
     COLORREF transparent;
+    const char *themeName = nullptr;
+    const char *const *xpm = nullptr;
 };
 std::map<UINT, BitmapResource> &bitmapResources()
 {
@@ -1680,6 +1686,11 @@ void AfxRegisterIconResource(UINT nID, int cx, int cy, AfxDrawResource draw,
     iconResources()[nID] = IconResource{cx, cy, std::move(draw), crTransparent & 0xFFFFFF};
 }
 
+void AfxRegisterIcon(const AfxIconResource &icon)
+{
+    iconResources()[icon.nID] = IconResource{32, 32, {}, 0, icon.lpszThemeName, icon.xpm};
+}
+
 HINSTANCE AfxGetResourceHandle()
 {
     static int program;
@@ -1696,8 +1707,11 @@ HANDLE LoadImage(HINSTANCE hInst, LPCTSTR name, UINT type, int cx, int cy, UINT 
     if (type == IMAGE_ICON && (fuLoad & LR_SHARED)) {
         static std::map<std::tuple<LPCTSTR, int, int>, HANDLE> shared;
         HANDLE &icon = shared[{name, cx, cy}];
-        if (!icon)
+        if (!icon) {
             icon = LoadImage(hInst, name, type, cx, cy, fuLoad & ~UINT(LR_SHARED));
+            if (icon)
+                static_cast<HICON>(icon)->system = true; // shared: DestroyIcon leaves it
+        }
         return icon;
     }
     if (!IS_INTRESOURCE(name))
@@ -1715,6 +1729,18 @@ HANDLE LoadImage(HINSTANCE hInst, LPCTSTR name, UINT type, int cx, int cy, UINT 
     if (it == iconResources().end())
         return nullptr;
     const IconResource &res = it->second;
+    if (!res.draw) {
+        // The desktop's icon theme has it, else our own picture.
+        const QIcon fallback = res.xpm ? QIcon(QPixmap(res.xpm)) : QIcon();
+        const QIcon icon = res.themeName
+                               ? QIcon::fromTheme(QString::fromLatin1(res.themeName), fallback)
+                               : fallback;
+        if (icon.isNull())
+            return nullptr;
+        HICON made = MakeSharedIcon(icon.pixmap(cx ? cx : res.cx, cy ? cy : res.cy).toImage());
+        made->system = false; // the caller's own copy
+        return made;
+    }
     HBITMAP color = drawResource(res.cx, res.cy, res.draw);
     HBITMAP mask = CreateBitmap(res.cx, res.cy, 1, 1, nullptr);
     const QRgb key = ToRgb(res.transparent) & 0xFFFFFF;

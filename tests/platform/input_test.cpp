@@ -150,4 +150,32 @@ TEST(Input, ThePointerLeavingAndComingBackToItsPointMovesAgain)
     EXPECT_EQ(f.inner.Count(WM_MOUSEMOVE), 2);
 }
 
+class CBlackWnd : public CWnd
+{
+public:
+    void OnPaint()
+    {
+        CPaintDC dc(this);
+        dc.FillSolidRect(0, 0, 20, 20, RGB(0, 0, 0));
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CBlackWnd, CWnd)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST(WindowPixel, AFailedReadIsNoColour)
+{
+    CBlackWnd black;
+    ASSERT_TRUE(black.CreateEx(0, nullptr, "black", WS_POPUP | WS_VISIBLE, CRect(0, 0, 20, 20),
+                               nullptr, 0));
+    EXPECT_EQ(afxtest::WindowPixel(black.m_hWnd, POINT{5, 5}), RGB(0, 0, 0));
+    EXPECT_EQ(afxtest::WindowPixel(black.m_hWnd, POINT{25, 5}), std::nullopt) << "outside";
+    const HWND gone = black.m_hWnd;
+    black.DestroyWindow();
+    EXPECT_EQ(afxtest::WindowPixel(gone, POINT{5, 5}), std::nullopt);
+    EXPECT_EQ(afxtest::WindowPixel(nullptr, POINT{5, 5}), std::nullopt);
+}
+
 } // namespace
