@@ -11,8 +11,8 @@
 #include <sqlite3.h>
 
 #include "platform/platform.h"
-#include "playback/sentence.h"
-#include "playback/sqltable.h"
+#include "data/sentence.h"
+#include "data/sqltable.h"
 #include "vocabulary/minihtmldlg.h"
 
 // theApp.m_nSubtitleState: the player shows the generated bilingual subtitle file.
