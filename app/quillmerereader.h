@@ -13,11 +13,11 @@
 #include "platform/platform.h"
 #include "data/sentence.h"
 #include "data/sqltable.h"
-#include "vocabulary/minihtmldlg.h"
 
 // theApp.m_nSubtitleState: the player shows the generated bilingual subtitle file.
 constexpr int SUBTITLE_STATE_ASS_BOTH = 25;
 
+class CMiniHtmlDlg;
 class CShowMsgDlg;
 class CPureWMPDialog;
 
@@ -298,7 +298,8 @@ public:
     CString m_strHelpOpened;
 
     // Windows owned by the application.
-    CMiniHtmlDlg m_dlgMiniHtml;
+    std::unique_ptr<CMiniHtmlDlg> m_pMiniHtmlDlg; // owns m_dlgMiniHtml
+    CMiniHtmlDlg &m_dlgMiniHtml;
     CShowMsgDlg *m_pShowMsgDlg{};
     CPureWMPDialog *m_pPureWmpDlg{};
     CString m_strMsgDlgCreated;
