@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/testing/hooks.h"
+#include "tests/support/wait.h"
 #include "tests/support/fixtures.h"
 
 namespace media {
@@ -66,21 +67,6 @@ inline void WriteY4m(const std::filesystem::path &file, int nWidth, int nHeight,
 inline void WriteText(const std::filesystem::path &file, const std::string &text)
 {
     std::ofstream(file, std::ios::binary) << text;
-}
-
-// Polls until the condition holds, delivering the window system's events meanwhile; false
-// when it still does not hold after the time-out.
-inline bool WaitFor(const std::function<bool()> &condition,
-                    std::chrono::milliseconds timeout = std::chrono::seconds(30))
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        afxtest::ProcessEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
 }
 
 } // namespace media

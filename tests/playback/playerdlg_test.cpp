@@ -18,7 +18,6 @@
 
 namespace {
 
-using media::WaitFor;
 
 constexpr int kPlaying = 3;
 

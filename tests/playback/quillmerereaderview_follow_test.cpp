@@ -23,7 +23,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using media::WaitFor;
 
 constexpr int kPlaying = 3, kPaused = 4;
 
