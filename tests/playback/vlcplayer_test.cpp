@@ -39,7 +39,7 @@ bool Near(libvlc_time_t value, libvlc_time_t target, libvlc_time_t tolerance)
 TEST(VlcPlayer, PlaysAWavPausesSeeksAndStops)
 {
     PlayerFolder folder;
-    media::WriteWav(folder.file("tone.wav"), 5000);
+    sampledata::WriteToneWav(folder.file("tone.wav"), 5000, 8000);
     CVlcPlayer player;
     // Called on libvlc's threads.
     std::atomic<int> timeChanges{0};
@@ -109,8 +109,8 @@ TEST(VlcPlayer, PlaysAWavPausesSeeksAndStops)
 TEST(VlcPlayer, TwoPlayersPlayIndependently)
 {
     PlayerFolder folder;
-    media::WriteWav(folder.file("short.wav"), 3000);
-    media::WriteWav(folder.file("long.wav"), 5000);
+    sampledata::WriteToneWav(folder.file("short.wav"), 3000, 8000);
+    sampledata::WriteToneWav(folder.file("long.wav"), 5000, 8000);
     CVlcPlayer first, second;
     first.OpenMedia(folder.file("short.wav").c_str());
     second.OpenMedia(folder.file("long.wav").c_str());
@@ -267,7 +267,7 @@ libvlc_instance_t *NoInstance(int, const char *const *) { return nullptr; }
 TEST(VlcPlayer, WithoutAnInstanceEveryCallIsHarmless)
 {
     PlayerFolder folder;
-    media::WriteWav(folder.file("tone.wav"), 1000);
+    sampledata::WriteToneWav(folder.file("tone.wav"), 1000, 8000);
     const VlcInstanceFactory previous = VlcSetInstanceFactory(NoInstance);
     {
         VideoWindow video;
@@ -330,7 +330,7 @@ libvlc_instance_t *RefuseConfigOption(int argc, const char *const *argv)
 TEST(VlcPlayer, RefusedInstanceOptionsAreLeftOut)
 {
     PlayerFolder folder;
-    media::WriteWav(folder.file("tone.wav"), 2000);
+    sampledata::WriteToneWav(folder.file("tone.wav"), 2000, 8000);
     instanceRequests.clear();
     const VlcInstanceFactory previous = VlcSetInstanceFactory(RefuseConfigOption);
     {
