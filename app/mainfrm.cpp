@@ -3,6 +3,7 @@
 #include "app/quillmerereader.h"
 #include "playback/mainplayer.h"
 #include "resources/resource.h"
+#include "vocabulary/minihtmldlg.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWndEx)
 

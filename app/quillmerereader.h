@@ -11,9 +11,8 @@
 #include <sqlite3.h>
 
 #include "platform/platform.h"
-#include "playback/sentence.h"
-#include "playback/sqltable.h"
-#include "vocabulary/minihtmldlg.h"
+#include "data/sentence.h"
+#include "data/sqltable.h"
 
 // theApp.m_nSubtitleState: 0 to 7 the embedded subtitle entry of that position (0 also after
 // the subtitles were closed), 25 to 27 the generated bilingual, English or Chinese file.
@@ -22,6 +21,7 @@ constexpr int SUBTITLE_STATE_ASS_BOTH = 25;
 constexpr int SUBTITLE_STATE_ASS_ENG = 26;
 constexpr int SUBTITLE_STATE_ASS_CHN = 27;
 
+class CMiniHtmlDlg;
 class CShowMsgDlg;
 class CPureWMPDialog;
 
@@ -311,7 +311,8 @@ public:
     CString m_strHelpOpened;
 
     // Windows owned by the application.
-    CMiniHtmlDlg m_dlgMiniHtml;
+    std::unique_ptr<CMiniHtmlDlg> m_pMiniHtmlDlg; // owns m_dlgMiniHtml
+    CMiniHtmlDlg &m_dlgMiniHtml;
     CShowMsgDlg *m_pShowMsgDlg{};
     CPureWMPDialog *m_pPureWmpDlg{};
     CString m_strMsgDlgCreated;

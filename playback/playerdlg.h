@@ -22,14 +22,8 @@
 #include "playback/bitslider.h"
 #include "playback/netadressinputdlg.h"
 #include "playback/vlcplayer.h"
+#include "resources/messageids.h"
 #include "resources/resource.h"
-
-#ifndef WM_STRING_COMMAND
-#define WM_STRING_COMMAND (WM_USER + 100)
-#endif
-#ifndef WM_PLAYER_CURSOR
-#define WM_PLAYER_CURSOR (WM_APP + 1)
-#endif
 
 class CPlayerDlg : public CDialogEx
 {

@@ -10,7 +10,7 @@
 #include <sqlite3.h>
 
 #include "platform/platform.h"
-#include "playback/sqltable.h"
+#include "data/sqltable.h"
 #include "platform/richedit/richedit.h"
 
 class CMainFrame;

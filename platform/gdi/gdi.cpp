@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QPainter>
 #include <QPixmap>
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi_p.h"
+#include "platform/gdi/icons.h"
 #include "platform/win/wnd_p.h"
 
 namespace afx {
@@ -316,11 +318,15 @@ struct BitmapResource
     AfxDrawResource draw;
     int bitCount;
 };
+// The one table of the program's icons: drawn by code, or a theme name with a picture of our
+// own in XPM rows. LoadImage, LoadIcon and AfxLoadIcon all load from it.
 struct IconResource
 {
     int cx, cy;
-    AfxDrawResource draw;
+    AfxDrawResource draw; // empty for a theme icon
     COLORREF transparent;
+    const char *themeName = nullptr;
+    const char *const *xpm = nullptr;
 };
 std::map<UINT, BitmapResource> &bitmapResources()
 {
@@ -1083,7 +1089,7 @@ COLORREF CDC::GetPixel(int x, int y) const
 {
     QImage *img = targetOf(m_hDC);
     if (!img)
-        return 0xFFFFFFFF; // CLR_INVALID
+        return CLR_INVALID;
     QPoint p = toDevice(m_hDC, x, y);
     if (!img->rect().contains(p))
         return 0xFFFFFFFF;
@@ -1773,6 +1779,11 @@ void AfxRegisterIconResource(UINT nID, int cx, int cy, AfxDrawResource draw,
     iconResources()[nID] = IconResource{cx, cy, std::move(draw), crTransparent & 0xFFFFFF};
 }
 
+void AfxRegisterIcon(const AfxIconResource &icon)
+{
+    iconResources()[icon.nID] = IconResource{32, 32, {}, 0, icon.lpszThemeName, icon.xpm};
+}
+
 HINSTANCE AfxGetResourceHandle()
 {
     static int program;
@@ -1789,8 +1800,11 @@ HANDLE LoadImage(HINSTANCE hInst, LPCTSTR name, UINT type, int cx, int cy, UINT 
     if (type == IMAGE_ICON && (fuLoad & LR_SHARED)) {
         static std::map<std::tuple<LPCTSTR, int, int>, HANDLE> shared;
         HANDLE &icon = shared[{name, cx, cy}];
-        if (!icon)
+        if (!icon) {
             icon = LoadImage(hInst, name, type, cx, cy, fuLoad & ~UINT(LR_SHARED));
+            if (icon)
+                static_cast<HICON>(icon)->system = true; // shared: DestroyIcon leaves it
+        }
         return icon;
     }
     if (!IS_INTRESOURCE(name))
@@ -1806,6 +1820,18 @@ HANDLE LoadImage(HINSTANCE hInst, LPCTSTR name, UINT type, int cx, int cy, UINT 
     if (it == iconResources().end())
         return nullptr;
     const IconResource &res = it->second;
+    if (!res.draw) {
+        // The desktop's icon theme has it, else our own picture.
+        const QIcon fallback = res.xpm ? QIcon(QPixmap(res.xpm)) : QIcon();
+        const QIcon icon = res.themeName
+                               ? QIcon::fromTheme(QString::fromLatin1(res.themeName), fallback)
+                               : fallback;
+        if (icon.isNull())
+            return nullptr;
+        HICON made = MakeSharedIcon(icon.pixmap(cx ? cx : res.cx, cy ? cy : res.cy).toImage());
+        made->system = false; // the caller's own copy
+        return made;
+    }
     HBITMAP color = drawResource(res.cx, res.cy, res.draw);
     HBITMAP mask = CreateBitmap(res.cx, res.cy, 1, 1, nullptr);
     const QRgb key = ToRgb(res.transparent) & 0xFFFFFF;

@@ -59,11 +59,6 @@ bool TakeDialogAnswer(std::function<void(CDialog &)> &answer);
 int TakeMessageBoxAnswer(UINT nType);
 void RecordMessageBox(const MessageBoxRecord &record);
 
-// The colour of a pixel of a window as it is shown on the screen (client coordinates): what
-// the window painted by the last delivered events. 0xFFFFFFFF outside it, for a hidden window
-// or for a handle that is not a window.
-COLORREF WindowPixel(HWND hWnd, int x, int y);
-
 void SetScreenSize(int cx, int cy);
 bool ScreenSize(int &cx, int &cy);
 

@@ -62,7 +62,7 @@ void AfxPostQuitMessage(int nExitCode)
 
 int AfxWinMain(int argc, char **argv)
 {
-    QApplication application(argc, argv);
+    afx::Application application(argc, argv);
     std::vector<CString> args;
     for (int i = 1; i < argc; ++i)
         args.push_back(FromOsPath(argv[i]));

@@ -52,6 +52,27 @@ bool defaultRequested = false;
 HWND toolkitInputWnd = nullptr;
 UINT toolkitInputMessage = 0;
 
+// One entry for each input event the toolkit is dispatching, innermost last (a handler may send
+// input of its own): set once the event became a message, so its hand-on to the parents of
+// that window is not delivered again.
+std::vector<bool> inputDispatches;
+
+bool isInputEvent(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The last pointer position seen (screen coordinates).
 QPoint lastCursorPos;
 bool haveCursorPos = false;
@@ -259,8 +280,8 @@ bool translateInput(QObject *obj, QEvent *e, HWND hWnd, MSG &msg)
     msg = MSG{hWnd, 0, 0, 0, 0, 0, 0};
     switch (e->type()) {
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
     case QEvent::MouseMove: {
         auto *me = static_cast<QMouseEvent *>(e);
         QWidget *client = ClientWidget(hWnd);
@@ -273,11 +294,12 @@ bool translateInput(QObject *obj, QEvent *e, HWND hWnd, MSG &msg)
         case QEvent::MouseButtonPress:
             msg.message = right ? WM_RBUTTONDOWN : middle ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
             break;
+        case QEvent::MouseButtonDblClick:
+            // The toolkit delivers the second press of a double click as this event alone.
+            msg.message = right ? WM_RBUTTONDBLCLK : middle ? WM_MBUTTONDBLCLK : WM_LBUTTONDBLCLK;
+            break;
         case QEvent::MouseButtonRelease:
             msg.message = right ? WM_RBUTTONUP : middle ? WM_MBUTTONUP : WM_LBUTTONUP;
-            break;
-        case QEvent::MouseButtonDblClick:
-            msg.message = right ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK;
             break;
         default:
             msg.message = WM_MOUSEMOVE;
@@ -393,20 +415,12 @@ public:
     }
 
 private:
-    // The toolkit hands an input event that a child leaves alone to its parents; the original
-    // platform delivers it once, to the window under the pointer or with the focus.
-    const QEvent *m_lastEvent = nullptr;
-    QEvent::Type m_lastType = QEvent::None;
-    quint64 m_lastTimestamp = 0;
-
     bool input(QObject *obj, QEvent *e)
     {
         if (!obj->isWidgetType())
             return false;
-        auto *ie = static_cast<QInputEvent *>(e);
-        if ((e == m_lastEvent || (ie->timestamp() != 0 && ie->timestamp() == m_lastTimestamp))
-            && e->type() == m_lastType)
-            return false;
+        if (!inputDispatches.empty() && inputDispatches.back())
+            return false; // handed on to a parent: the window under it had the message
         HWND hWnd = HandleOf(obj);
         if (!hWnd)
             return false;
@@ -415,9 +429,8 @@ private:
         MSG msg;
         if (!translateInput(obj, e, hWnd, msg))
             return false;
-        m_lastEvent = e;
-        m_lastType = e->type();
-        m_lastTimestamp = ie->timestamp();
+        if (!inputDispatches.empty())
+            inputDispatches.back() = true;
 
         for (HWND h = hWnd; h;) {
             WndRecord *rec = Record(h);
@@ -569,6 +582,21 @@ private:
 };
 
 } // namespace
+
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    if (!isInputEvent(event->type()))
+        return QApplication::notify(receiver, event);
+    inputDispatches.push_back(false);
+    struct Pop
+    {
+        ~Pop() { inputDispatches.pop_back(); }
+    } pop;
+    return QApplication::notify(receiver, event);
+}
 
 void InstallEventPlumbing()
 {

@@ -113,8 +113,10 @@ TEST(ButtonST, FlatHoverStartsOnMoveAndEndsOnLeaveFocusDeactivationAndDisabling)
 {
     ButtonFixture f;
     EXPECT_EQ(f.button.GetStyle() & BS_TYPEMASK, DWORD(BS_OWNERDRAW));
-    auto hover = [&] {
-        afxtest::SimulateMouse(f.button.m_hWnd, WM_MOUSEMOVE, POINT{5, 5});
+    int step = 0;
+    auto hover = [&] { // the pointer moves each time: a window sees no move where none was
+        ++step;
+        afxtest::SimulateMouse(f.button.m_hWnd, WM_MOUSEMOVE, POINT{4 + step % 2, 5});
         return f.button.m_bMouseOver;
     };
     ASSERT_TRUE(hover());

@@ -366,7 +366,10 @@ TEST_F(RichEdit, TheSelectionShowsWithoutFocusOnlyWithNoHideSel)
     const CString blanks = "          x";
     auto shown = [&](int pos) {
         const CPoint a = edit.PosFromChar(UINT(pos)), b = edit.PosFromChar(UINT(pos + 1));
-        return afxtest::WindowPixel(edit.m_hWnd, POINT{(a.x + b.x) / 2, a.y + 3}) != RGB(255, 255, 255);
+        const std::optional<COLORREF> pixel =
+            afxtest::WindowPixel(edit.m_hWnd, POINT{(a.x + b.x) / 2, a.y + 3});
+        EXPECT_TRUE(pixel.has_value()) << "pixel of the edit at " << pos;
+        return pixel.value_or(RGB(255, 255, 255)) != RGB(255, 255, 255);
     };
     CEdit other;
     ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE, CRect(0, 200, 100, 220), &host, 2));
@@ -696,9 +699,9 @@ TEST_F(RichEditViewTest, ARightButtonReleaseMakesExactlyOneContextMenu)
 {
     view->GetRichEditCtrl().SetWindowText("some text");
     const POINT at{20, 5};
-    afxtest::SendMouse(view->m_hWnd, WM_RBUTTONDOWN, at);
+    afxtest::SimulateMouse(view->m_hWnd, WM_RBUTTONDOWN, at);
     EXPECT_EQ(view->contextMenus, 0); // not on the press
-    afxtest::SendMouse(view->m_hWnd, WM_RBUTTONUP, at);
+    afxtest::SimulateMouse(view->m_hWnd, WM_RBUTTONUP, at);
     EXPECT_EQ(view->contextMenus, 1);
     CPoint screen(at.x, at.y);
     view->ClientToScreen(&screen);
@@ -706,8 +709,8 @@ TEST_F(RichEditViewTest, ARightButtonReleaseMakesExactlyOneContextMenu)
 
     // A view that handles the release itself gets no menu from it.
     view->ownRightButton = true;
-    afxtest::SendMouse(view->m_hWnd, WM_RBUTTONDOWN, at);
-    afxtest::SendMouse(view->m_hWnd, WM_RBUTTONUP, at);
+    afxtest::SimulateMouse(view->m_hWnd, WM_RBUTTONDOWN, at);
+    afxtest::SimulateMouse(view->m_hWnd, WM_RBUTTONUP, at);
     EXPECT_EQ(view->contextMenus, 1);
 
     // The keyboard asks too, with the point (-1, -1).
@@ -726,8 +729,8 @@ TEST(RichEditContextMenu, AControlWithoutAHandlerPassesTheMenuToItsParent)
     host.ShowWindow(SW_SHOW);
     CRichEditCtrl edit;
     ASSERT_TRUE(edit.Create(ES_MULTILINE | WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), &host, kEditId));
-    afxtest::SendMouse(edit.m_hWnd, WM_RBUTTONDOWN, POINT{10, 10});
-    afxtest::SendMouse(edit.m_hWnd, WM_RBUTTONUP, POINT{10, 10});
+    afxtest::SimulateMouse(edit.m_hWnd, WM_RBUTTONDOWN, POINT{10, 10});
+    afxtest::SimulateMouse(edit.m_hWnd, WM_RBUTTONUP, POINT{10, 10});
     EXPECT_EQ(host.contextMenus, 1);
     host.DestroyWindow();
 }
@@ -736,13 +739,13 @@ TEST_F(RichEditViewTest, TheViewsWheelHandlerReplacesTheControls)
 {
     CRichEditCtrl &ctrl = view->GetRichEditCtrl();
     ctrl.SetWindowText(Lines(100));
-    afxtest::TurnWheel(view->m_hWnd, -120, POINT{20, 20});
+    afxtest::SimulateWheel(view->m_hWnd, POINT{20, 20}, -120);
     ASSERT_EQ(view->wheels.size(), 1u);
     EXPECT_EQ(view->wheels[0], -120);
     EXPECT_EQ(ctrl.GetFirstVisibleLine(), 0);
 
     view->ownWheel = false; // the default handling scrolls
-    afxtest::TurnWheel(view->m_hWnd, -120, POINT{20, 20});
+    afxtest::SimulateWheel(view->m_hWnd, POINT{20, 20}, -120);
     EXPECT_GT(ctrl.GetFirstVisibleLine(), 0);
 }
 

@@ -20,7 +20,6 @@
 
 namespace {
 
-using media::WaitFor;
 
 constexpr int kPlaying = 3;
 

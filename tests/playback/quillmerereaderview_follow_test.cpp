@@ -25,7 +25,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using media::WaitFor;
 
 constexpr int kPlaying = 3, kPaused = 4;
 
@@ -36,7 +35,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_folder = std::make_unique<PlayerFolder>();
-        media::WriteWav(s_folder->file("tone.wav"), 45000);
+        sampledata::WriteToneWav(s_folder->file("tone.wav"), 45000, 8000);
         s_player = std::make_unique<CVlcPlayer>();
         s_player->OpenMedia(s_folder->file("tone.wav").c_str());
         s_player->Play();

@@ -14,6 +14,7 @@
 #include "platform/testing/hooks.h"
 #include "playback/quillmerereaderview.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/text.h"
 #include "tools/fixtures.h"
 #include "tools/sqlitedb.h"
 
@@ -38,12 +39,6 @@ void WriteRows(const std::filesystem::path &file, const std::vector<Row> &rows)
                {std::to_string(nLine++), std::to_string(r.nStart), std::to_string(r.nEnd),
                 std::to_string(r.nPos), std::to_string(r.nLen), "0", "0", r.strEng, r.strChn});
     db.Close();
-}
-
-// UTF-8 bytes as they stand in a file written by another program.
-std::string U8(const char8_t *text)
-{
-    return reinterpret_cast<const char *>(text);
 }
 
 std::string ReadBytes(const std::filesystem::path &file)
@@ -360,7 +355,7 @@ TEST_F(ReaderViewLoad, IsMostlySingleByte)
 TEST_F(ReaderViewLoad, AUtf8SubtitleFileIsConvertedInMemoryOnly)
 {
     const std::string srt = "1\r\n00:00:01,000 --> 00:00:02,500\r\n  Hello there.\r\n\t"
-                            + U8(u8"你好，欢迎来到这里。") + "  \r\n\r\n";
+                            + std::string(U8(u8"你好，欢迎来到这里。")) + "  \r\n\r\n";
     dir.writeFile("Playlist\\talk.srt", srt);
     dir.writeFile("Playlist\\gbk.srt", "1\r\n00:00:01,000 --> 00:00:02,500\r\n"
                                        "你好，欢迎来到这里。\r\n");
@@ -368,7 +363,7 @@ TEST_F(ReaderViewLoad, AUtf8SubtitleFileIsConvertedInMemoryOnly)
                                            "Hello there, and welcome.\r\n");
     dir.writeFile("Playlist\\talk.ass", "[Events]\r\nDialogue: 0,0:00:01.50,0:00:03.00,"
                                         "Default,,0000,0000,0000,,"
-                                            + U8(u8"你好，欢迎来到这里。") + "\\NHello\r\n");
+                                            + std::string(U8(u8"你好，欢迎来到这里。")) + "\\NHello\r\n");
     EXPECT_EQ(view->IsUtf8Subtitle(Path("Playlist\\talk.srt")), 1);
     EXPECT_EQ(view->IsUtf8Subtitle(Path("Playlist\\talk.ass")), 1);
     EXPECT_EQ(view->IsUtf8Subtitle(Path("Playlist\\gbk.srt")), 0);

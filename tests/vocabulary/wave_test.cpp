@@ -158,6 +158,7 @@ void expectRampPrefix(const std::vector<char> &file, size_t minFrames)
 TEST_F(WaveTest, RecordingWithPauseIsAContiguousPrefixOfTheRamp)
 {
     WaveTestDeviceConfig ramp;
+    ramp.pacing = WaveTestDeviceConfig::Pacing::OnDemand;
     AfxUseWaveTestDevices(&ramp);
     CWaveRecorder recorder;
     auto writer = std::make_unique<CWaveWriter>(path("ramp.wav"), 44100, 16, 2);
@@ -165,14 +166,14 @@ TEST_F(WaveTest, RecordingWithPauseIsAContiguousPrefixOfTheRamp)
     EXPECT_EQ(recorder.GetBufferSize(), 17640u);
     ASSERT_TRUE(recorder.Start());
     EXPECT_TRUE(recorder.Start()) << "a second start does nothing";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(AfxDeliverWaveBuffers(2)) << "two buffers before the pause";
     recorder.Pause();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(AfxDeliverWaveBuffers(1, 100)) << "a paused recorder gets no buffer";
     recorder.Resume();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(AfxDeliverWaveBuffers(2)) << "two buffers after the pause";
     ASSERT_TRUE(recorder.Close());
     writer->Close();
-    expectRampPrefix(readFile(path("ramp.wav")), 4410);
+    expectRampPrefix(readFile(path("ramp.wav")), 4 * 4410);
 }
 
 TEST_F(WaveTest, FailuresEndWithinTheTimeOutWithAValidFile)
