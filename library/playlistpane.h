@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "playback/sqltable.h"
+#include "data/sqltable.h"
 
 // The tree of talks. Its image list holds five 16 x 16 pictures: 0 folder, 1 open folder,
 // 2 video, 3 audio, 4 the item that plays.

@@ -20,6 +20,7 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/httpserver.h"
 #include "tests/support/sleeper.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ TEST_F(DownloaderExchange, QueueStartsAMissingDownloaderHiddenAfterDroppingAStal
     std::ofstream(command) << "StopAllDownloadTask: ";
     std::ofstream(marker).close();
     // A copy ended by an earlier test may take a moment to leave the process list.
-    ASSERT_TRUE(exchangetest::WaitFor(
+    ASSERT_TRUE(WaitFor(
         [] { return theApp.IsProcessRunning("DorvSoftDownloader.exe") == 0; }, 10s));
 
     frame->QueueDownloaderCommand("ShowDorvSoftDownloader: ");
@@ -133,7 +134,7 @@ TEST_F(DownloaderExchange, QueueStartsAMissingDownloaderHiddenAfterDroppingAStal
     // While it runs, queueing neither starts it again nor touches a command in hand-over.
     fs::create_directories(dir.path() / "Downloader");
     SleeperProcess running(dir.path() / "Downloader", "DorvSoftDownloader.exe");
-    ASSERT_TRUE(exchangetest::WaitFor(
+    ASSERT_TRUE(WaitFor(
         [] { return theApp.IsProcessRunning("DorvSoftDownloader.exe") != 0; }, 10s));
     std::ofstream(command) << "StopAllDownloadTask: ";
     std::ofstream(marker).close();
@@ -423,7 +424,7 @@ TEST_F(DownloaderExchange, TwoQueuedDownloadsReachTheRealDownloaderOneAfterTheOt
         frame->ReadDownloaderStatus();
         frame->WriteDownloaderCommand();
     };
-    ASSERT_TRUE(exchangetest::WaitFor(
+    ASSERT_TRUE(WaitFor(
         [&] {
             poll();
             return frame->m_arrStatusLines.GetSize() >= 10 && frame->m_arrStatusLines[6] == "2"

@@ -16,12 +16,12 @@
 #include "playback/quillmerereaderview.h"
 #include "resources/resource.h"
 #include "tests/playback/media.h"
+#include "tests/support/wait.h"
 #include "tools/fixtures.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using media::WaitFor;
 
 constexpr int kPlaying = 3, kPaused = 4;
 
@@ -35,7 +35,7 @@ protected:
         ASSERT_TRUE(theApp.InitInstance());
         frame = dynamic_cast<CMainFrame *>(theApp.m_pMainWnd);
         ASSERT_NE(frame, nullptr);
-        media::WriteWav(folder.file("tone.wav"), 5000);
+        sampledata::WriteToneWav(folder.file("tone.wav"), 5000, 8000);
         theApp.m_strCurMediaPath = ProgramPath("tone.wav");
         theApp.m_strPlayerState.Empty();
         theApp.m_strPlaybackStarted.Empty();
@@ -335,7 +335,7 @@ TEST_F(FrameOpensTalk, ScriptOpenedWhileAnotherViewIsActiveGoesBackToTheReadingV
 TEST_F(FrameOpensTalk, LocalMediaOpensTheDatabaseNamedAfterItsFile)
 {
     WriteTalk("Foo.script");
-    media::WriteWav(folder.file("Foo-480p.mp4"), 3000); // players probe the content
+    sampledata::WriteToneWav(folder.file("Foo-480p.mp4"), 3000, 8000); // players probe the content
     theApp.m_strPlaybackStarted = "true";
     const CString strMedia = ProgramPath("Foo-480p.mp4");
 
@@ -360,7 +360,7 @@ TEST_F(FrameOpensTalk, LocalMediaOpensTheDatabaseNamedAfterItsFile)
 
 TEST_F(FrameOpensTalk, LocalMediaWithoutDatabaseGoesToTheShell)
 {
-    media::WriteWav(folder.file("Bar.mp3"), 1000);
+    sampledata::WriteToneWav(folder.file("Bar.mp3"), 1000, 8000);
     const CString strMedia = ProgramPath("Bar.mp3");
     const CString strScriptBefore = theApp.m_strCurScriptPath;
 
@@ -382,7 +382,7 @@ TEST_F(FrameOpensTalk, LocalMediaWithoutDatabaseGoesToTheShell)
 TEST_F(FrameOpensTalk, ATalkThatHasNotStartedIsNotReplaced)
 {
     WriteTalk("Foo.script");
-    media::WriteWav(folder.file("Foo.mp4"), 1000);
+    sampledata::WriteToneWav(folder.file("Foo.mp4"), 1000, 8000);
     theApp.m_strPlaybackStarted.Empty();
     theApp.m_nLineCount = 3;
     const CString strMediaBefore = theApp.m_strCurMediaPath;
