@@ -29,6 +29,7 @@
 #include "platform/win/controls.h"
 #include "platform/win/dialog.h"
 #include "platform/win/keys_p.h"
+#include "platform/win/popupmenu_p.h"
 #include "platform/win/wnd_p.h"
 
 namespace afx {
@@ -820,6 +821,15 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT *pResult
 {
     LRESULT result = 0;
     BOOL handled = FALSE;
+    // A control's colour message goes to the control first (reflection).
+    if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) {
+        CWnd *child = FromHandle(reinterpret_cast<HWND>(lParam));
+        if (child && child != this && child->OnChildNotify(message, wParam, lParam, &result)) {
+            if (pResult)
+                *pResult = result;
+            return TRUE;
+        }
+    }
     if (message == WM_COMMAND) {
         handled = OnCommand(wParam, lParam);
     } else if (message == WM_NOTIFY) {
@@ -829,6 +839,10 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT *pResult
         handled = TRUE;
     } else if (message == WM_DRAWITEM) {
         OnDrawItem(int(wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+        result = TRUE;
+        handled = TRUE;
+    } else if (message == WM_MEASUREITEM) {
+        OnMeasureItem(int(wParam), reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
         result = TRUE;
         handled = TRUE;
     }
@@ -850,8 +864,23 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     return OnCmdMsg(nID, nCode, nullptr, nullptr);
 }
 
-BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM, LRESULT *pResult)
+BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT *pResult)
 {
+    if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) {
+        const AFX_MSGMAP_ENTRY *e = FindMessageEntry(WM_REFLECT_BASE + WM_CTLCOLOR, 0, 0);
+        if (!e)
+            return FALSE;
+        AFX_CTLCOLOR color{reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam),
+                           message - WM_CTLCOLORMSGBOX};
+        const LRESULT brush = e->pfn(this, AFX_MSGCALL{WM_REFLECT_BASE + WM_CTLCOLOR, 0,
+                                                       reinterpret_cast<LPARAM>(&color), 0,
+                                                       nullptr, nullptr});
+        if (!brush)
+            return FALSE; // the handler left the colours to the parent
+        if (pResult)
+            *pResult = brush;
+        return TRUE;
+    }
     if (message != WM_COMMAND)
         return FALSE;
     const AFX_MSGMAP_ENTRY *e = FindMessageEntry(WM_REFLECT_BASE + WM_COMMAND, HIWORD(wParam), 0);
@@ -865,8 +894,24 @@ BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM, LRESULT *pResult)
     return Record(self) ? BOOL(r != 0) : TRUE;
 }
 
+void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT lpMeasureItemStruct)
+{
+    if (lpMeasureItemStruct && lpMeasureItemStruct->CtlType == ODT_MENU) {
+        if (CMenu *menu = CMenu::FromHandlePermanent(afx::MenuOfMeasuredItem()))
+            menu->MeasureItem(lpMeasureItemStruct);
+        return;
+    }
+    Default();
+}
+
 void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT lpDrawItemStruct)
 {
+    if (lpDrawItemStruct && lpDrawItemStruct->CtlType == ODT_MENU) {
+        HMENU hMenu = reinterpret_cast<HMENU>(lpDrawItemStruct->hwndItem);
+        if (CMenu *menu = CMenu::FromHandlePermanent(hMenu))
+            menu->DrawItem(lpDrawItemStruct);
+        return;
+    }
     if (!lpDrawItemStruct || lpDrawItemStruct->CtlType != ODT_BUTTON)
         return;
     if (auto *button = dynamic_cast<CButton *>(FromHandle(lpDrawItemStruct->hwndItem)))
@@ -1565,6 +1610,8 @@ int GetSystemMetrics(int nIndex)
     case SM_CXSMICON:
     case SM_CYSMICON:
         return 16;
+    case SM_CYMENU:
+        return 20;
     default:
         return 0;
     }
