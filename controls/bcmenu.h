@@ -153,8 +153,8 @@ public:
     void PaintDot(CDC *pDC, int x, int y, COLORREF crColour);
     // Embosses the source's dark pixels: highlight one pixel right and down, shadow in place,
     // on the background colour. The first routine leaves the source filled with the background.
-    void DrawDisabledImage(CDC *pDC, int x, int y, int cx, int cy, CBitmap *pSource, int sx,
-                           int sy, COLORREF crBackground);
+    void DrawDisabledImage(CDC *pDC, int x, int y, int cx, int cy, CBitmap *pSource, int sx, int sy,
+                           COLORREF crBackground);
     void DrawDisabledImageRaw(HDC hdc, int x, int y, int cx, int cy, HBITMAP hSource, int sx,
                               int sy, COLORREF crBackground);
 

@@ -22,7 +22,10 @@ struct ItemImage
     Kind kind = Kind::None;
 };
 
-BCMenuData *RecordOf(UINT_PTR itemData) { return reinterpret_cast<BCMenuData *>(itemData); }
+BCMenuData *RecordOf(UINT_PTR itemData)
+{
+    return reinterpret_cast<BCMenuData *>(itemData);
+}
 
 LOGFONT MenuFontDescription()
 {
@@ -55,12 +58,15 @@ void DrawImage(CDC *pDC, CImageList *list, int index, CPoint point)
         list->Draw(pDC, index, point, ILD_TRANSPARENT);
 }
 
-void Frame(CDC *pDC, const CRect &rect, COLORREF colour) { pDC->Draw3dRect(rect, colour, colour); }
+void Frame(CDC *pDC, const CRect &rect, COLORREF colour)
+{
+    pDC->Draw3dRect(rect, colour, colour);
+}
 
 // The label from x and, after a tab, the accelerator right-aligned iw pixels before the right
 // edge: the part before the first tab and the part after the last.
-void DrawItemText(CDC *pDC, const CRect &item, int x, int iw, const CString &text,
-                  COLORREF colour, CPoint offset = CPoint(0, 0))
+void DrawItemText(CDC *pDC, const CRect &item, int x, int iw, const CString &text, COLORREF colour,
+                  CPoint offset = CPoint(0, 0))
 {
     if (text.IsEmpty())
         return;
@@ -103,8 +109,8 @@ BCMenuMemDC::BCMenuMemDC(CDC *pDC, LPCRECT pRect) : m_pTargetDC(pDC), m_rcArea(*
 BCMenuMemDC::~BCMenuMemDC()
 {
     if (m_bOffscreen) {
-        m_pTargetDC->BitBlt(m_rcArea.left, m_rcArea.top, m_rcArea.Width(), m_rcArea.Height(),
-                            this, m_rcArea.left, m_rcArea.top, SRCCOPY);
+        m_pTargetDC->BitBlt(m_rcArea.left, m_rcArea.top, m_rcArea.Width(), m_rcArea.Height(), this,
+                            m_rcArea.left, m_rcArea.top, SRCCOPY);
         SelectObject(m_pOldBitmap);
     } else {
         m_hDC = m_hAttribDC = nullptr; // the target's; not ours to delete
@@ -134,8 +140,8 @@ void BCMenu::MeasureItem(LPMEASUREITEMSTRUCT lpMIS)
     const CSize text = dc.GetTextExtent(record->GetText());
     if (oldFont)
         dc.SelectObject(oldFont);
-    lpMIS->itemWidth = UINT(UsesXPStyle() ? m_nImageWidth + gap + text.cx + 8
-                                          : text.cx + 2 * m_nImageWidth + 1);
+    lpMIS->itemWidth =
+        UINT(UsesXPStyle() ? m_nImageWidth + gap + text.cx + 8 : text.cx + 2 * m_nImageWidth + 1);
     lpMIS->itemHeight = UINT(std::max(GetSystemMetrics(SM_CYMENU), m_nImageHeight + gap));
 }
 
@@ -233,8 +239,8 @@ void BCMenu::DrawItemClassic(LPDRAWITEMSTRUCT lpDIS)
                 CBitmap bitmap;
                 RenderImage(pDC, image.list, image.index, &bitmap);
                 if (m_bRawDisabledImages)
-                    DrawDisabledImageRaw(pDC->GetSafeHdc(), point.x, point.y, iw, ih, bitmap, 0,
-                                         0, B);
+                    DrawDisabledImageRaw(pDC->GetSafeHdc(), point.x, point.y, iw, ih, bitmap, 0, 0,
+                                         B);
                 else
                     DrawDisabledImage(pDC, point.x, point.y, iw, ih, &bitmap, 0, 0, B);
             }

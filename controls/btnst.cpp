@@ -607,11 +607,10 @@ BOOL CButtonST::OnClicked()
         CRect rect;
         GetWindowRect(&rect);
         CMenu *popup = m_menu.GetSubMenu(0);
-        const UINT command =
-            popup ? UINT(popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_NONOTIFY
-                                                   | TPM_RETURNCMD,
-                                               rect.left, rect.bottom, this))
-                  : 0;
+        const UINT command = popup ? UINT(popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON
+                                                                    | TPM_NONOTIFY | TPM_RETURNCMD,
+                                                                rect.left, rect.bottom, this))
+                                   : 0;
         m_bMenuShown = FALSE;
         Invalidate();
         if (command)

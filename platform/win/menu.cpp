@@ -261,8 +261,7 @@ BOOL CMenu::GetMenuItemInfo(UINT uItem, LPMENUITEMINFO info, BOOL fByPos) const
         info->wID = popup ? 0 : UINT(item.id);
     if (info->fMask & MIIM_SUBMENU)
         info->hSubMenu = popup ? reinterpret_cast<HMENU>(item.id) : nullptr;
-    if (info->fMask & MIIM_CHECKMARKS)
-    {
+    if (info->fMask & MIIM_CHECKMARKS) {
         info->hbmpChecked = item.checked;
         info->hbmpUnchecked = item.unchecked;
     }

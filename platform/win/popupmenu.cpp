@@ -2,6 +2,9 @@
 // painted by their owner window (WM_MEASUREITEM, WM_DRAWITEM). In a test session a queued
 // answer chooses instead.
 
+#include <cstring>
+#include <deque>
+
 #include <QAction>
 #include <QEvent>
 #include <QMenu>
@@ -9,8 +12,6 @@
 #include <QPainter>
 #include <QWidget>
 #include <QWidgetAction>
-#include <cstring>
-#include <deque>
 
 #include "platform/gdi/gdi_p.h"
 #include "platform/testing/hooks.h"
@@ -89,14 +90,10 @@ QImage PaintItem(HWND owner, HMENU menu, const ItemInfo &item, QSize size, UINT 
     CFont font;
     font.CreateFontIndirect(&metrics.lfMenuFont);
     CFont *oldFont = dc.SelectObject(&font);
-    DRAWITEMSTRUCT draw{ODT_MENU,
-                        0,
-                        item.id,
-                        ODA_DRAWENTIRE,
-                        state,
-                        reinterpret_cast<HWND>(menu),
-                        dc.GetSafeHdc(),
-                        RECT{0, 0, size.width(), size.height()},
+    DRAWITEMSTRUCT draw{ODT_MENU,        0,
+                        item.id,         ODA_DRAWENTIRE,
+                        state,           reinterpret_cast<HWND>(menu),
+                        dc.GetSafeHdc(), RECT{0, 0, size.width(), size.height()},
                         item.data};
     ::SendMessage(owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
     dc.SelectObject(oldFont);
@@ -131,7 +128,8 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.drawImage(0, 0, PaintItem(m_owner, m_menu, m_item, size(), ItemState(m_item, m_hot)));
+        painter.drawImage(0, 0,
+                          PaintItem(m_owner, m_menu, m_item, size(), ItemState(m_item, m_hot)));
     }
     bool event(QEvent *e) override
     {
@@ -143,8 +141,8 @@ protected:
     }
     void mouseReleaseEvent(QMouseEvent *) override
     {
-        const bool selectable = !(m_item.type & MF_SEPARATOR)
-                                && !(m_item.state & (MF_GRAYED | MF_DISABLED));
+        const bool selectable =
+            !(m_item.type & MF_SEPARATOR) && !(m_item.state & (MF_GRAYED | MF_DISABLED));
         if (selectable)
             m_choose();
     }
@@ -172,8 +170,7 @@ void FillMenu(QMenu *target, HMENU hMenu, HWND owner, QMenu *root, UINT &chosen)
             root->close();
         };
         if (item.subMenu) {
-            FillMenu(target->addMenu(afx::ToQString(item.text)), item.subMenu, owner, root,
-                     chosen);
+            FillMenu(target->addMenu(afx::ToQString(item.text)), item.subMenu, owner, root, chosen);
         } else if (item.type & MF_OWNERDRAW) {
             const SIZE size = MeasureItem(owner, hMenu, item);
             auto *action = new QWidgetAction(target);
@@ -208,12 +205,16 @@ UINT AnswerInTest(HMENU hMenu, UINT nFlags, int x, int y, HWND owner)
         return 0;
     auto answer = std::move(answers().front());
     answers().pop_front();
+    afxtest::ProcessEvents(); // an open menu runs the event loop: windows repaint meanwhile
     return answer(record);
 }
 
 } // namespace
 
-HMENU afx::MenuOfMeasuredItem() { return g_measuredMenu; }
+HMENU afx::MenuOfMeasuredItem()
+{
+    return g_measuredMenu;
+}
 
 BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd *pWnd, LPCRECT)
 {
@@ -240,7 +241,10 @@ void afxtest::QueuePopupMenuAnswer(std::function<UINT(const PopupMenuRecord &)> 
     answers().push_back(std::move(answer));
 }
 
-const std::vector<afxtest::PopupMenuRecord> &afxtest::PopupMenus() { return records(); }
+const std::vector<afxtest::PopupMenuRecord> &afxtest::PopupMenus()
+{
+    return records();
+}
 
 void afxtest::ClearPopupMenus()
 {

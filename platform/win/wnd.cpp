@@ -1,9 +1,13 @@
 #include "platform/win/wnd.h"
 
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
 #include <QAbstractButton>
 #include <QApplication>
-#include <QCursor>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -17,9 +21,6 @@
 #include <QVariant>
 #include <QWheelEvent>
 #include <QWidget>
-#include <cstring>
-#include <string>
-#include <unordered_map>
 
 #include "platform/core/codepage.h"
 #include "platform/core/paths.h"
@@ -872,9 +873,9 @@ BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT *pR
             return FALSE;
         AFX_CTLCOLOR color{reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam),
                            message - WM_CTLCOLORMSGBOX};
-        const LRESULT brush = e->pfn(this, AFX_MSGCALL{WM_REFLECT_BASE + WM_CTLCOLOR, 0,
-                                                       reinterpret_cast<LPARAM>(&color), 0,
-                                                       nullptr, nullptr});
+        const LRESULT brush =
+            e->pfn(this, AFX_MSGCALL{WM_REFLECT_BASE + WM_CTLCOLOR, 0,
+                                     reinterpret_cast<LPARAM>(&color), 0, nullptr, nullptr});
         if (!brush)
             return FALSE; // the handler left the colours to the parent
         if (pResult)

@@ -2,9 +2,9 @@
 // glyph positions, embossed disabled images and the label with its accelerator, checked by a
 // few pixels of items painted into memory contexts.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+
+#include <gtest/gtest.h>
 
 #include "controls/bcmenu.h"
 
@@ -12,7 +12,10 @@ namespace {
 
 const COLORREF kSentinel = RGB(1, 2, 3);
 
-bool Dark(COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128; }
+bool Dark(COLORREF c)
+{
+    return GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128;
+}
 
 // A colour bitmap that items are painted into, prefilled with a colour no look uses.
 struct Canvas
@@ -91,8 +94,8 @@ protected:
     }
     MEASUREITEMSTRUCT Measure(BCMenuData *record)
     {
-        MEASUREITEMSTRUCT mis{ODT_MENU, 0, UINT(record->m_nItemCommand), 0, 0,
-                              reinterpret_cast<UINT_PTR>(record)};
+        MEASUREITEMSTRUCT mis{ODT_MENU, 0, UINT(record->m_nItemCommand),
+                              0,        0, reinterpret_cast<UINT_PTR>(record)};
         menu.MeasureItem(&mis);
         return mis;
     }
@@ -122,8 +125,8 @@ TEST_F(BCMenuDrawTest, MeasureItemPerLookAgainstTheMenuBarHeight)
     BCMenuData *separator = Append(MF_SEPARATOR, 0, nullptr);
     BCMenuData *item = Append(MF_STRING, 7, "Open");
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << "style " << c.style << " shaded " << c.shaded
-                                        << " image " << c.imageSize);
+        SCOPED_TRACE(testing::Message()
+                     << "style " << c.style << " shaded " << c.shaded << " image " << c.imageSize);
         BCMenu::SetDrawStyle(c.style);
         g_BCMenuShadedImages = c.shaded;
         if (c.imageSize)
@@ -260,10 +263,8 @@ TEST_F(BCMenuDrawTest, DisabledImagesAreEmbossedByBothRoutines)
         {STYLE_CLASSIC, FALSE, 22, CPoint(2, 3), GetSysColor(COLOR_MENU)},
         {STYLE_CLASSIC, TRUE, 22, CPoint(2, 3), GetSysColor(COLOR_MENU)},
         // XP: the bar's face blended to white; drawn off screen as the item is grayed
-        {STYLE_XP, FALSE, 22, CPoint(4, 4),
-         BCMenu::BlendToWhite(GetSysColor(COLOR_BTNFACE), 0.25)},
-        {STYLE_XP, TRUE, 22, CPoint(4, 4),
-         BCMenu::BlendToWhite(GetSysColor(COLOR_BTNFACE), 0.25)},
+        {STYLE_XP, FALSE, 22, CPoint(4, 4), BCMenu::BlendToWhite(GetSysColor(COLOR_BTNFACE), 0.25)},
+        {STYLE_XP, TRUE, 22, CPoint(4, 4), BCMenu::BlendToWhite(GetSysColor(COLOR_BTNFACE), 0.25)},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(testing::Message() << "style " << k.style << " raw " << k.raw);
