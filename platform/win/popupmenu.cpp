@@ -120,7 +120,7 @@ public:
         : m_owner(owner), m_menu(menu), m_item(item), m_size(size), m_choose(std::move(choose))
     {
         setMouseTracking(true);
-        setFixedSize(size);
+        setMinimumSize(size); // the menu may widen it to its column
     }
     QSize sizeHint() const override { return m_size; }
 
