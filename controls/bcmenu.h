@@ -68,6 +68,21 @@ public:
     int m_nButtonImageHeight = 0;
 };
 
+// Collects drawing off screen and copies it to the target at the area when it is destroyed;
+// drawing uses the target's coordinates. A printing target is drawn on directly.
+class BCMenuMemDC : public CDC
+{
+public:
+    BCMenuMemDC(CDC *pDC, LPCRECT pRect);
+    ~BCMenuMemDC() override;
+
+    CBitmap m_bmOffscreen;
+    CBitmap *m_pOldBitmap = nullptr;
+    CDC *m_pTargetDC = nullptr;
+    CRect m_rcArea;
+    BOOL m_bOffscreen = FALSE;
+};
+
 class BCMenu;
 using BCMenuList = CArray<BCMenu *, BCMenu *>;
 using BCMenuPositions = CArray<int, int>;
@@ -126,6 +141,22 @@ public:
                           COLORREF crBorder, int nHatchStyle);
     // Draws one image of the list on COLOR_BTNFACE into a new bitmap of the cell size.
     BOOL RenderImage(CDC *pDC, CImageList *pList, int nIndex, CBitmap *pBitmap);
+
+    // ---- measuring and drawing (bcmenu_draw.cpp) ----
+    void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) override;
+    void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
+    void DrawItemClassic(LPDRAWITEMSTRUCT lpDrawItemStruct);
+    void DrawItemXP(LPDRAWITEMSTRUCT lpDrawItemStruct);
+    void DrawClassicCheck(CDC *pDC, CRect box, BOOL bSelected, HBITMAP hbmCheck);
+    void DrawXPCheck(CDC *pDC, CRect box, HBITMAP hbmCheck, COLORREF crFrame);
+    void PaintTick(CDC *pDC, int x, int y, COLORREF crColour);
+    void PaintDot(CDC *pDC, int x, int y, COLORREF crColour);
+    // Embosses the source's dark pixels: highlight one pixel right and down, shadow in place,
+    // on the background colour. The first routine leaves the source filled with the background.
+    void DrawDisabledImage(CDC *pDC, int x, int y, int cx, int cy, CBitmap *pSource, int sx, int sy,
+                           COLORREF crBackground);
+    void DrawDisabledImageRaw(HDC hdc, int x, int y, int cx, int cy, HBITMAP hSource, int sx,
+                              int sy, COLORREF crBackground);
 
     // ---- items ----
     virtual BOOL LoadMenu(UINT nIDResource) { return LoadMenu(MAKEINTRESOURCE(nIDResource)); }

@@ -793,6 +793,7 @@ int CDC::GetDeviceCaps(int nIndex) const
     switch (nIndex) {
     case BITSPIXEL: return isMono(m_hDC) ? 1 : 32;
     case PLANES: return 1;
+    case RASTERCAPS: return RC_BITBLT | RC_STRETCHBLT;
     case LOGPIXELSX: return window ? window->logicalDpiX() : m_hDC->dpiX;
     case LOGPIXELSY: return window ? window->logicalDpiY() : m_hDC->dpiY;
     case HORZRES: return window ? window->width() : m_hDC->cx;

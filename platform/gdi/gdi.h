@@ -127,6 +127,11 @@ using HDC = HDC__ *;
 #define LOGPIXELSX 88
 #define LOGPIXELSY 90
 #define PLANES 14
+#define RASTERCAPS 38
+// Raster capabilities: every surface is 32-bit colour, so RC_PALETTE is never reported.
+#define RC_BITBLT 0x0001
+#define RC_PALETTE 0x0100
+#define RC_STRETCHBLT 0x0800
 
 // Images.
 #define IMAGE_BITMAP 0

@@ -13,6 +13,8 @@ struct HMENU__
         UINT_PTR id; // the popup's handle for MF_POPUP
         CString text;
         UINT_PTR data = 0; // an owner-drawn item's data
+        HBITMAP unchecked = nullptr;
+        HBITMAP checked = nullptr;
     };
     std::vector<Item> items;
     bool popup = false;
@@ -259,13 +261,28 @@ BOOL CMenu::GetMenuItemInfo(UINT uItem, LPMENUITEMINFO info, BOOL fByPos) const
         info->wID = popup ? 0 : UINT(item.id);
     if (info->fMask & MIIM_SUBMENU)
         info->hSubMenu = popup ? reinterpret_cast<HMENU>(item.id) : nullptr;
-    if (info->fMask & MIIM_CHECKMARKS)
-        info->hbmpChecked = info->hbmpUnchecked = nullptr;
+    if (info->fMask & MIIM_CHECKMARKS) {
+        info->hbmpChecked = item.checked;
+        info->hbmpUnchecked = item.unchecked;
+    }
     if (info->fMask & MIIM_DATA)
         info->dwItemData = item.data;
     if (info->fMask & MIIM_FTYPE)
         info->fType =
             item.flags & (MF_SEPARATOR | MF_OWNERDRAW | MF_BITMAP | MF_MENUBARBREAK | MF_MENUBREAK);
+    return TRUE;
+}
+
+BOOL CMenu::SetMenuItemBitmaps(UINT nPosition, UINT nFlags, const CBitmap *pBmpUnchecked,
+                               const CBitmap *pBmpChecked)
+{
+    HMENU menu;
+    size_t index;
+    if (!findItem(m_hMenu, nPosition, nFlags, menu, index))
+        return FALSE;
+    auto &item = menu->items[index];
+    item.unchecked = pBmpUnchecked ? static_cast<HBITMAP>(pBmpUnchecked->m_hObject) : nullptr;
+    item.checked = pBmpChecked ? static_cast<HBITMAP>(pBmpChecked->m_hObject) : nullptr;
     return TRUE;
 }
 

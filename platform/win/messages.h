@@ -56,7 +56,22 @@
 #define WM_INITMENUPOPUP 0x0117
 #define WM_MENUCHAR 0x0120
 #define WM_CTLCOLOR 0x0019
+// The colour messages a parent gets for its controls (wParam the control's context, lParam the
+// control); they reach the control first, as WM_REFLECT_BASE + WM_CTLCOLOR.
+#define WM_CTLCOLORMSGBOX 0x0132
+#define WM_CTLCOLOREDIT 0x0133
+#define WM_CTLCOLORLISTBOX 0x0134
+#define WM_CTLCOLORBTN 0x0135
+#define WM_CTLCOLORDLG 0x0136
+#define WM_CTLCOLORSCROLLBAR 0x0137
 #define WM_CTLCOLORSTATIC 0x0138
+#define CTLCOLOR_MSGBOX 0
+#define CTLCOLOR_EDIT 1
+#define CTLCOLOR_LISTBOX 2
+#define CTLCOLOR_BTN 3
+#define CTLCOLOR_DLG 4
+#define CTLCOLOR_SCROLLBAR 5
+#define CTLCOLOR_STATIC 6
 #define WM_MOUSEMOVE 0x0200
 #define WM_LBUTTONDOWN 0x0201
 #define WM_LBUTTONUP 0x0202
@@ -243,6 +258,7 @@
 // System metrics.
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1
+#define SM_CYMENU 15 // a fixed 20 pixels: one menu bar row
 #define SM_CXSMICON 49
 #define SM_CYSMICON 50
 

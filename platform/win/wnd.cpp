@@ -1,9 +1,13 @@
 #include "platform/win/wnd.h"
 
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
 #include <QAbstractButton>
 #include <QApplication>
-#include <QCursor>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -17,9 +21,6 @@
 #include <QVariant>
 #include <QWheelEvent>
 #include <QWidget>
-#include <cstring>
-#include <string>
-#include <unordered_map>
 
 #include "platform/core/codepage.h"
 #include "platform/core/paths.h"
@@ -29,6 +30,7 @@
 #include "platform/win/controls.h"
 #include "platform/win/dialog.h"
 #include "platform/win/keys_p.h"
+#include "platform/win/popupmenu_p.h"
 #include "platform/win/wnd_p.h"
 
 namespace afx {
@@ -848,6 +850,15 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT *pResult
 {
     LRESULT result = 0;
     BOOL handled = FALSE;
+    // A control's colour message goes to the control first (reflection).
+    if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) {
+        CWnd *child = FromHandle(reinterpret_cast<HWND>(lParam));
+        if (child && child != this && child->OnChildNotify(message, wParam, lParam, &result)) {
+            if (pResult)
+                *pResult = result;
+            return TRUE;
+        }
+    }
     if (message == WM_COMMAND) {
         handled = OnCommand(wParam, lParam);
     } else if (message == WM_NOTIFY) {
@@ -857,6 +868,10 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT *pResult
         handled = TRUE;
     } else if (message == WM_DRAWITEM) {
         OnDrawItem(int(wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+        result = TRUE;
+        handled = TRUE;
+    } else if (message == WM_MEASUREITEM) {
+        OnMeasureItem(int(wParam), reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
         result = TRUE;
         handled = TRUE;
     }
@@ -878,8 +893,23 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     return OnCmdMsg(nID, nCode, nullptr, nullptr);
 }
 
-BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM, LRESULT *pResult)
+BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT *pResult)
 {
+    if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) {
+        const AFX_MSGMAP_ENTRY *e = FindMessageEntry(WM_REFLECT_BASE + WM_CTLCOLOR, 0, 0);
+        if (!e)
+            return FALSE;
+        AFX_CTLCOLOR color{reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam),
+                           message - WM_CTLCOLORMSGBOX};
+        const LRESULT brush =
+            e->pfn(this, AFX_MSGCALL{WM_REFLECT_BASE + WM_CTLCOLOR, 0,
+                                     reinterpret_cast<LPARAM>(&color), 0, nullptr, nullptr});
+        if (!brush)
+            return FALSE; // the handler left the colours to the parent
+        if (pResult)
+            *pResult = brush;
+        return TRUE;
+    }
     if (message != WM_COMMAND)
         return FALSE;
     const AFX_MSGMAP_ENTRY *e = FindMessageEntry(WM_REFLECT_BASE + WM_COMMAND, HIWORD(wParam), 0);
@@ -893,8 +923,24 @@ BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM, LRESULT *pResult)
     return Record(self) ? BOOL(r != 0) : TRUE;
 }
 
+void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT lpMeasureItemStruct)
+{
+    if (lpMeasureItemStruct && lpMeasureItemStruct->CtlType == ODT_MENU) {
+        if (CMenu *menu = CMenu::FromHandlePermanent(afx::MenuOfMeasuredItem()))
+            menu->MeasureItem(lpMeasureItemStruct);
+        return;
+    }
+    Default();
+}
+
 void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT lpDrawItemStruct)
 {
+    if (lpDrawItemStruct && lpDrawItemStruct->CtlType == ODT_MENU) {
+        HMENU hMenu = reinterpret_cast<HMENU>(lpDrawItemStruct->hwndItem);
+        if (CMenu *menu = CMenu::FromHandlePermanent(hMenu))
+            menu->DrawItem(lpDrawItemStruct);
+        return;
+    }
     if (!lpDrawItemStruct || lpDrawItemStruct->CtlType != ODT_BUTTON)
         return;
     if (auto *button = dynamic_cast<CButton *>(FromHandle(lpDrawItemStruct->hwndItem)))
@@ -1605,6 +1651,8 @@ int GetSystemMetrics(int nIndex)
     case SM_CXSMICON:
     case SM_CYSMICON:
         return 16;
+    case SM_CYMENU:
+        return 20;
     default:
         return 0;
     }

@@ -193,8 +193,11 @@ public:
     void OnCancelMode() { Default(); }
     void OnSysColorChange() { Default(); }
     UINT OnGetDlgCode() { return UINT(Default()); }
-    void OnMeasureItem(int, LPMEASUREITEMSTRUCT) { Default(); }
-    // Reflects an owner-drawn control's WM_DRAWITEM to the control (CButton::DrawItem).
+    // A popup menu's owner-drawn item is measured by the menu object that holds it
+    // (CMenu::MeasureItem); anything else goes to Default().
+    void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
+    // Reflects an owner-drawn control's WM_DRAWITEM to the control (CButton::DrawItem); a menu
+    // item's goes to the menu object of its handle (CMenu::DrawItem).
     void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
 
     // A notification sent to the parent comes here first on the control that sent it; TRUE
