@@ -357,6 +357,26 @@ void RichEditWidget::setText(const QString &text)
     horizontalScrollBar()->setValue(0);
 }
 
+// The steps of setting the text, selecting it all, formatting it, making the format the default
+// and putting the caret at the start, run while the document has no page: its layout then only
+// drops the old lines, and giving the page back lays the text out once, lazily from the top.
+void RichEditWidget::setTextWithFormat(const QString &text, const CHARFORMAT &cf)
+{
+    ApiScope scope(this);
+    QTextDocument *doc = document();
+    const QSizeF page = doc->pageSize();
+    doc->setPageSize(QSizeF(0, 0));
+    setText(text);
+    doc->setUndoRedoEnabled(false); // the format is part of the new text, not an edit
+    setSelection(0, -1);
+    setCharFormat(SCF_SELECTION, cf);
+    setCharFormat(SCF_DEFAULT, cf);
+    setSelection(0, 0);
+    doc->setUndoRedoEnabled(true);
+    doc->setModified(false);
+    doc->setPageSize(page);
+}
+
 void RichEditWidget::replaceSelection(const QString &text)
 {
     ApiScope scope(this);
@@ -1258,6 +1278,16 @@ bool RichEditWidget::ControlProc(UINT message, WPARAM wParam, LPARAM lParam, LRE
         setText(fromProgram(static_cast<const char *>(ptr)));
         r = TRUE;
         return true;
+    case EM_SETTEXTWITHFORMAT: {
+        const auto *cf = reinterpret_cast<const CHARFORMAT *>(wParam);
+        if (!cf || cf->cbSize < sizeof(CHARFORMAT)) {
+            r = FALSE;
+            return true;
+        }
+        setTextWithFormat(fromProgram(static_cast<const char *>(ptr)), *cf);
+        r = TRUE;
+        return true;
+    }
     case WM_GETTEXT:
     case WM_GETTEXTLENGTH: {
         QString t = text();

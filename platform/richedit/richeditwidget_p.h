@@ -71,6 +71,7 @@ private:
 
     // Text.
     void setText(const QString &text);
+    void setTextWithFormat(const QString &text, const CHARFORMAT &cf);
     QString text() const; // paragraph breaks as '\n'
     QString range(int start, int end) const; // paragraph breaks as '\n'
     bool textUnchanged(int pos, int removed, int added) const;
