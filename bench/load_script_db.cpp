@@ -3,13 +3,16 @@
 // same file (open, the loader's SELECT through sqlite3_get_table, free, close), the floor the
 // load is measured against in the same run.
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
 
 #include "app/quillmerereader.h"
 #include "platform/core/paths.h"
@@ -17,6 +20,18 @@
 #include "tools/fixtures.h"
 
 namespace {
+
+// The process's resident size in MiB.
+double ResidentMiB()
+{
+    long nPages = 0, nResident = 0;
+    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &nPages, &nResident) != 2)
+            nResident = 0;
+        std::fclose(f);
+    }
+    return double(nResident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
 
 // Writes a talk of nSentences sentences into dir/talk.script.
 void WriteBenchTalk(const char *dir, int nSentences)
@@ -55,10 +70,14 @@ void BM_LoadScriptDb(benchmark::State &state)
     theApp.m_nFontSize = 16;
     theApp.m_strCurScriptPath = AfxGetProgramDirectory() + "\\talk.script";
 
+    // The reading view's memory: the process before the first load and after the last.
+    const double fBeforeMiB = ResidentMiB();
     for (auto _ : state) {
         view->LoadSubtitleForMedia();
         benchmark::DoNotOptimize(theApp.m_nLineCount);
     }
+    state.counters["rss_before_MiB"] = fBeforeMiB;
+    state.counters["rss_after_MiB"] = ResidentMiB();
     if (theApp.m_nLineCount != nSentences)
         state.SkipWithError("the talk did not load completely");
     state.SetItemsProcessed(state.iterations() * nSentences);

@@ -40,10 +40,9 @@ struct TextCode
     std::string_view code;
     std::string_view standIn;
 };
-constexpr TextCode kEnglishCodes[] = {{"*", "'"},           {"—", "--"},
-                                      {"<i>", "---"},       {"</i>", "----"},
-                                      {"0000,,", "------"}, {"0000,", "-----"},
-                                      {"\\N", "--"},        {"{\\r}", "----"}};
+constexpr TextCode kEnglishCodes[] = {{"*", "'"},       {"—", "--"},          {"<i>", "---"},
+                                      {"</i>", "----"}, {"0000,,", "------"}, {"0000,", "-----"},
+                                      {"\\N", "--"},    {"{\\r}", "----"}};
 
 // One pass over the text, character by character, in place. The stand-ins are all ASCII and hold
 // no character of any code, so this gives what replacing each code in turn over the whole text
@@ -72,16 +71,19 @@ CString CleanEnglish(const char *pszText)
     return strText;
 }
 
+// Replaces each code in turn, as removing one may join the parts of another; a code that does not
+// occur in the text costs only the search for it.
 CString CleanChinese(const char *pszText)
 {
     CString strText(pszText ? pszText : "");
-    // Most lines hold no code at all: every code starts with one of these bytes.
-    if (std::strpbrk(strText.GetString(), "*<0\\{\xA1") == nullptr)
-        return strText == "tmpchntxt" ? CString() : strText;
-    strText.Replace("*", "'");
-    strText.Replace("—", "--");
+    const auto replace = [&strText](const char *pszCode, const char *pszNew) {
+        if (std::strstr(strText.GetString(), pszCode))
+            strText.Replace(pszCode, pszNew);
+    };
+    replace("*", "'");
+    replace("—", "--");
     for (const char *pszCode : {"<i>", "</i>", "0000,,", "0000,", "\\N", "{\\r}"})
-        strText.Replace(pszCode, "");
+        replace(pszCode, "");
     if (strText == "tmpchntxt")
         strText.Empty();
     return strText;

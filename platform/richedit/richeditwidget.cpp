@@ -373,7 +373,6 @@ void RichEditWidget::setTextWithFormat(const QString &text, const CHARFORMAT &cf
     setCharFormat(SCF_DEFAULT, cf);
     setSelection(0, 0);
     doc->setUndoRedoEnabled(true);
-    doc->setModified(false);
     doc->setPageSize(page);
 }
 
