@@ -185,7 +185,7 @@ struct EditState
     CString text;
     long selStart = 0, selEnd = 0;
     BOOL canUndo = FALSE, modified = FALSE;
-    CHARFORMAT2 all{}, part{}, def{};
+    CHARFORMAT2 all{}, part{}, def{}, caretStart{}, caretLine{}; // caret: what is typed next
     DWORD allMask = 0, partMask = 0;
     std::vector<int> lineStarts, linesOfChars, ys, xs;
     int firstVisible = 0, firstAfterScroll = 0;
@@ -220,6 +220,11 @@ EditState ReadState(CRichEditCtrl &edit, int scrollLines)
     st.allMask = edit.GetSelectionCharFormat(st.all);
     edit.SetSel(length / 3, length / 2);
     st.partMask = edit.GetSelectionCharFormat(st.part);
+    edit.SetSel(0, 0);
+    edit.GetSelectionCharFormat(st.caretStart);
+    const int line = std::max(0, edit.LineIndex(std::min(3, edit.GetLineCount() - 1)));
+    edit.SetSel(line, line);
+    edit.GetSelectionCharFormat(st.caretLine);
     edit.SetSel(start, end);
     return st;
 }
@@ -241,6 +246,8 @@ void ExpectSameState(const EditState &a, const EditState &b)
     EXPECT_EQ(0, std::memcmp(&a.all, &b.all, sizeof(CHARFORMAT2)));
     EXPECT_EQ(0, std::memcmp(&a.part, &b.part, sizeof(CHARFORMAT2)));
     EXPECT_EQ(0, std::memcmp(&a.def, &b.def, sizeof(CHARFORMAT2)));
+    EXPECT_EQ(0, std::memcmp(&a.caretStart, &b.caretStart, sizeof(CHARFORMAT2)));
+    EXPECT_EQ(0, std::memcmp(&a.caretLine, &b.caretLine, sizeof(CHARFORMAT2)));
 }
 
 // The one-operation text and format against the five calls it stands for, on a control that
@@ -260,11 +267,13 @@ TEST_F(RichEdit, TextWithFormatAnswersAsTheTextAndItsFormatSetApart)
         CString text;
         long lineWidth; // 0 wraps at the edge, 500000 twips do not wrap
         DWORD effects;
+        long lineWidthAfter = -1; // a new wrapping right after the text, if any
     };
     const Case cases[] = {
         {"no wrap, many lines", mixed, 500000, CFE_BOLD},
         {"wrapped long lines", LongLine() + "\n" + LongLine() + "\n" + mixed, 0, CFE_BOLD},
         {"automatic colour", Lines(50), 500000, CFE_BOLD | CFE_AUTOCOLOR},
+        {"wrapping switched on after the text", LongLine() + "\n" + mixed, 500000, CFE_BOLD, 0},
         {"empty text", CString(), 500000, CFE_BOLD},
     };
     CRichEditCtrl reference;
@@ -296,11 +305,20 @@ TEST_F(RichEdit, TextWithFormatAnswersAsTheTextAndItsFormatSetApart)
         reference.SetDefaultCharFormat(cfRef);
         reference.SetSel(0, 0);
         reference.EmptyUndoBuffer();
+        const auto wrapAfter = [&](CRichEditCtrl &ctrl) {
+            if (c.lineWidthAfter < 0)
+                return;
+            CDC *dc = host.GetDC();
+            ctrl.SetTargetDevice(*dc, c.lineWidthAfter);
+            host.ReleaseDC(dc);
+        };
+        wrapAfter(reference);
         reference.GetLineCount(); // laid out completely
         afxtest::ProcessEvents();
         const EditState expected = ReadState(reference, 30);
 
         ASSERT_TRUE(edit.SetTextWithFormat(c.text, cf));
+        wrapAfter(edit);
         const EditState got = ReadState(edit, 30); // no event in between
         ExpectSameState(got, expected);
         EXPECT_FALSE(got.canUndo); // the new text is no edit to undo
