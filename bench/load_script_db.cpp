@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -70,14 +71,29 @@ void BM_LoadScriptDb(benchmark::State &state)
     theApp.m_nFontSize = 16;
     theApp.m_strCurScriptPath = AfxGetProgramDirectory() + "\\talk.script";
 
-    // The reading view's memory: the process before the first load and after the last.
-    const double fBeforeMiB = ResidentMiB();
+    // The reading view's memory for the talk: the process before the first load, after it, and
+    // after the view was asked for its last line, which lays the whole text out. Measured on the
+    // first run of each size only: the later runs start on the heap the earlier ones left.
+    struct Memory
+    {
+        double fBefore, fLoaded, fLaidOut;
+    };
+    static std::map<int, Memory> s_memory;
+    if (!s_memory.count(nSentences)) {
+        Memory &m = s_memory[nSentences];
+        m.fBefore = ResidentMiB();
+        view->LoadSubtitleForMedia();
+        m.fLoaded = ResidentMiB();
+        view->GetRichEditCtrl().LineIndex(nSentences - 1);
+        m.fLaidOut = ResidentMiB();
+    }
     for (auto _ : state) {
         view->LoadSubtitleForMedia();
         benchmark::DoNotOptimize(theApp.m_nLineCount);
     }
-    state.counters["rss_before_MiB"] = fBeforeMiB;
-    state.counters["rss_after_MiB"] = ResidentMiB();
+    state.counters["rss_before_MiB"] = s_memory[nSentences].fBefore;
+    state.counters["rss_loaded_MiB"] = s_memory[nSentences].fLoaded;
+    state.counters["rss_laid_out_MiB"] = s_memory[nSentences].fLaidOut;
     if (theApp.m_nLineCount != nSentences)
         state.SkipWithError("the talk did not load completely");
     state.SetItemsProcessed(state.iterations() * nSentences);
