@@ -129,6 +129,8 @@ private:
     // Steps every loader shares around its own reading.
     void PrepareSubtitleLoad();
     void CompleteSubtitleLoad(const CString &strJoinedText);
+    // m_cfWork := the program's text format (font, size, colour, bold).
+    void FillTextFormat();
     // One file loader: the file's lines through the parser into the model (at most
     // MAX_SENTENCE_COUNT sentences, with a warning when there were more) and the view.
     void LoadSubtitleFile(SubtitleEntries (*pfnParse)(const CStringArray &, int));

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "app/quillmerereader.h"
 #include "platform/core/trace.h"
@@ -32,27 +33,58 @@ int CellNumber(const char *pszCell)
     return int(nValue);
 }
 
-// Each replacement has the byte length of what it replaces, so that the positions stored in the
-// database still address the text.
-CString CleanEnglish(CString strText)
+// The codes of subtitle files and their stand-ins in the English text. Each stand-in has the
+// byte length of what it replaces, so that the positions stored in the database still address
+// the text. Where two codes start alike the longer comes first.
+struct TextCode
 {
-    strText.Replace("*", "'");
-    strText.Replace("—", "--");
-    strText.Replace("<i>", "---");
-    strText.Replace("</i>", "----");
-    strText.Replace("0000,,", "------");
-    strText.Replace("0000,", "-----");
-    strText.Replace("\\N", "--");
-    strText.Replace("{\\r}", "----");
+    std::string_view code;
+    std::string_view standIn;
+};
+constexpr TextCode kEnglishCodes[] = {{"*", "'"},       {"—", "--"},          {"<i>", "---"},
+                                      {"</i>", "----"}, {"0000,,", "------"}, {"0000,", "-----"},
+                                      {"\\N", "--"},    {"{\\r}", "----"}};
+
+// One pass over the text, character by character, in place. The stand-ins are all ASCII and hold
+// no character of any code, so this gives what replacing each code in turn over the whole text
+// gives.
+CString CleanEnglish(const char *pszText)
+{
+    CString strText(pszText ? pszText : "");
+    const int nLength = strText.GetLength();
+    char *p = strText.GetBuffer();
+    for (int i = 0; i < nLength;) {
+        const std::string_view rest(p + i, size_t(nLength - i));
+        const TextCode *pFound = nullptr;
+        for (const TextCode &code : kEnglishCodes)
+            if (rest.front() == code.code.front() && rest.starts_with(code.code)) {
+                pFound = &code;
+                break;
+            }
+        if (pFound) {
+            std::memcpy(p + i, pFound->standIn.data(), pFound->standIn.size());
+            i += int(pFound->code.size());
+        } else {
+            i += GbkCharLength(p + i, nLength - i);
+        }
+    }
+    strText.ReleaseBuffer(nLength);
     return strText;
 }
 
-CString CleanChinese(CString strText)
+// Replaces each code in turn, as removing one may join the parts of another; a code that does not
+// occur in the text costs only the search for it.
+CString CleanChinese(const char *pszText)
 {
-    strText.Replace("*", "'");
-    strText.Replace("—", "--");
+    CString strText(pszText ? pszText : "");
+    const auto replace = [&strText](const char *pszCode, const char *pszNew) {
+        if (std::strstr(strText.GetString(), pszCode))
+            strText.Replace(pszCode, pszNew);
+    };
+    replace("*", "'");
+    replace("—", "--");
     for (const char *pszCode : {"<i>", "</i>", "0000,,", "0000,", "\\N", "{\\r}"})
-        strText.Replace(pszCode, "");
+        replace(pszCode, "");
     if (strText == "tmpchntxt")
         strText.Empty();
     return strText;
@@ -117,8 +149,12 @@ void CQuillmereReaderView::PrepareSubtitleLoad()
 
 void CQuillmereReaderView::CompleteSubtitleLoad(const CString &strJoinedText)
 {
-    SetWindowText(strJoinedText);
-    ApplyTextFormat();
+    // The text and the program's text format in one step, as the text format would leave it.
+    FillTextFormat();
+    CRichEditCtrl &ctrl = GetRichEditCtrl();
+    ctrl.SetBackgroundColor(FALSE, theApp.m_crBack);
+    ctrl.SetTextWithFormat(strJoinedText, m_cfWork);
+    m_bSyncCharFormat = TRUE;
     theApp.m_strScriptLoaded = "true";
     SetTimer(5000, 500, nullptr); // records each sentence's display line once playing
 }
