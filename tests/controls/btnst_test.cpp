@@ -1,6 +1,7 @@
 // The owner-drawn bitmap button: colour offsets, the flat hover look, clicks and check boxes,
 // images drawn into memory contexts, the address and the tooltip.
 
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -317,10 +318,10 @@ TEST(ButtonST, DropDownMenuShowsSubmenuZeroWhileDrawnPressedAndPostsTheChoice)
     afxtest::ProcessEvents();
 
     bool pressedWhileOpen = false;
-    COLORREF cornerWhileOpen = 0;
+    std::optional<COLORREF> cornerWhileOpen;
     afxtest::QueuePopupMenuAnswer([&](const afxtest::PopupMenuRecord &) {
         pressedWhileOpen = f.button.m_bMenuShown;
-        cornerWhileOpen = afxtest::WindowPixel(f.button.m_hWnd, 0, 0);
+        cornerWhileOpen = afxtest::WindowPixel(f.button.m_hWnd, POINT{0, 0});
         return kMenuCommand;
     });
     afxtest::SimulateMouse(f.button.m_hWnd, WM_LBUTTONDOWN, POINT{5, 5});
