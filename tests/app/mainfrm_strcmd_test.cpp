@@ -135,7 +135,9 @@ TEST_F(StringCommands, PostedCommandsRunInOrderWithTheirOwnTexts)
     ASSERT_TRUE(AfxPostTextMessage(hFrame, WM_STRING_COMMAND, "DorvSoftPlayerSetVolume:"));
     ASSERT_TRUE(AfxPostTextMessage(hFrame, WM_STRING_COMMAND, "MainFrameMormalMize:"));
     ASSERT_TRUE(AfxPostTextMessage(hFrame, WM_STRING_COMMAND, "MainFrameMormalMize:"));
+    ASSERT_TRUE(AfxPostTextMessage(hFrame, WM_STRING_COMMAND, "OpenDownloaderWndFromPlayer:"));
     afxtest::ProcessEvents();
+    EXPECT_EQ(Queue(), std::vector<CString>{"ShowDorvSoftDownloader: "});
     EXPECT_EQ(frame->m_wndCaptionBar.GetText(), "未能获取软件的产品ID，不能更新！");
     EXPECT_EQ(frame->m_pVolumeSlider->GetPos(), frame->m_pVolumeSlider->GetRangeMax());
     // The first restore consumed "Normal"; the second maximises.
