@@ -188,8 +188,11 @@ bool CMainFrame::PlayCurrentMediaFile()
     MarkPlayingItem(theApp.m_strCurMediaName);
     MainPlayer().Stop();
     ShowPane(&m_wndPlaylistPane, FALSE, FALSE, FALSE);
+    // From a web view back to the reading view: switched (shown, and the web view hidden with
+    // its own id) so that opening the talk finds the reading view active and visible.
     if (m_pReaderView && dynamic_cast<CWordOnlineView *>(GetActiveView())) {
-        SetActiveView(m_pReaderView, TRUE);
+        SwitchView(UINT(m_pReaderView->GetDlgCtrlID()));
+        theApp.m_strActiveViewClass = "CQuillmereReaderView";
         m_pReaderView->SetFocus();
     }
 

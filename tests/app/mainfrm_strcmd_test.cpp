@@ -17,6 +17,7 @@
 #include "resources/resource.h"
 #include "tests/playback/media.h"
 #include "tools/fixtures.h"
+#include "vocabulary/wordonlineview.h"
 
 namespace {
 
@@ -239,6 +240,30 @@ TEST_F(PlayLocalFile, ATalkIsMarkedInTheTreeIndexedInTheListAndItsScriptChosen)
     Play(ProgramPath("Playlist\\talk2.mp3"));
     EXPECT_EQ(frame->m_hPlayingItem, again);
     EXPECT_EQ(frame->m_nPlayingItemImage, 5);
+}
+
+TEST_F(PlayLocalFile, AWebViewGivesWayToTheReadingView)
+{
+    CView *reader = frame->GetActiveView();
+    ASSERT_NE(reader, nullptr);
+    frame->m_pReaderView = reader;
+    CCreateContext context;
+    context.m_pCurrentDoc = reader->GetDocument();
+    auto *web = new CWordOnlineView; // deletes itself with its window
+    ASSERT_TRUE(web->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), frame,
+                            32833, &context));
+    reader->SetDlgCtrlID(501);
+    web->SetDlgCtrlID(AFX_IDW_PANE_FIRST);
+    frame->SetActiveView(web);
+    reader->ShowWindow(SW_HIDE);
+
+    Play(ProgramPath("Playlist\\talk1.mp4"));
+    EXPECT_EQ(frame->GetActiveView(), reader);
+    EXPECT_TRUE(reader->IsWindowVisible());
+    EXPECT_FALSE(web->IsWindowVisible());
+    EXPECT_EQ(web->GetDlgCtrlID(), 32833);
+    EXPECT_EQ(theApp.m_strActiveViewClass, "CQuillmereReaderView");
+    EXPECT_TRUE(TimerRunning(CMainFrame::TIMER_OPEN_SCRIPT_MEDIA));
 }
 
 TEST_F(PlayLocalFile, ARequestWhileTheOpenedTalkHasNotStartedChangesNothing)
