@@ -38,6 +38,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
     ON_UPDATE_COMMAND_UI(ID_USE_LOCALDICT, &CMainFrame::OnUpdateUseLocalDict)
     ON_UPDATE_COMMAND_UI(ID_SAVE_FILE, &CMainFrame::OnUpdateSaveFile)
     ON_UPDATE_COMMAND_UI(ID_VOLUME_SLIDER, &CMainFrame::OnUpdateVolume)
+    ON_MESSAGE(WM_STRING_COMMAND, &CMainFrame::OnStringCommand)
 END_MESSAGE_MAP()
 
 namespace {

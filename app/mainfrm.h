@@ -165,5 +165,27 @@ public:
     // Brings the player pane forward in place of the playlist pane (mainfrm_views.cpp).
     void OnShowPlayer();
 
+    // String commands (mainfrm_strcmd.cpp): WM_STRING_COMMAND texts from other windows and the
+    // frame's own dispatches, the play-list steps, the mini layout, seek and volume.
+    LRESULT OnStringCommand(WPARAM wParam, LPARAM lParam);
+    void DispatchStringCommand(CString strText, CString strCopy);
+    void PlayPrevious();
+    void PlayNext();
+    void ApplyVolume();
+    void SeekFromProgressSlider();
+    void MaxPanPane(int nWidth);
+    void MaxPanPaneUnused(int nWidth);
+    // The actions of "DorvSoftPlayerPlayLocalFile:" and "DorvSoftDlAndPlay:": false ends the
+    // dispatch.
+    bool PlayCurrentMediaFile();
+    bool DownloadAndPlay();
+    void MarkPlayingItem(const CString &strMediaName);
+    void SetMiniLayout(BOOL bMini);
+    // The tree item of the playlist pane marked as playing, and the image it had before.
+    HTREEITEM m_hPlayingItem = nullptr;
+    int m_nPlayingItemImage = 0;
+    CString m_strPlayPath;
+    BOOL m_bDlTaskStarted = FALSE;
+
     DECLARE_MESSAGE_MAP()
 };

@@ -6,6 +6,17 @@
 IMPLEMENT_DYNAMIC(CLocalViewTree, CTreeCtrl)
 IMPLEMENT_DYNAMIC(CPlayListPane, CDockablePane)
 
+HTREEITEM CLocalViewTree::FindItemByText(HTREEITEM hStart, const CString &strText) const
+{
+    for (HTREEITEM hItem = hStart; hItem; hItem = GetNextSiblingItem(hItem)) {
+        if (GetItemText(hItem).Find(strText) >= 0)
+            return hItem;
+        if (HTREEITEM hFound = FindItemByText(GetChildItem(hItem), strText))
+            return hFound;
+    }
+    return nullptr;
+}
+
 BEGIN_MESSAGE_MAP(CPlayListPane, CDockablePane)
     ON_WM_CREATE()
     ON_WM_SIZE()

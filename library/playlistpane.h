@@ -14,6 +14,9 @@ class CLocalViewTree : public CTreeCtrl
     DECLARE_DYNAMIC(CLocalViewTree)
 public:
     CLocalViewTree() = default;
+    // The first item, depth first from hStart and on over its later siblings, whose text holds
+    // strText (case-sensitive; an empty text matches hStart); nullptr when none does.
+    HTREEITEM FindItemByText(HTREEITEM hStart, const CString &strText) const;
 };
 
 class CPlayListPane : public CDockablePane

@@ -16,6 +16,13 @@ void CPureWMPDialog::DoDataExchange(CDataExchange *pDX)
     DDX_Control(pDX, IDC_PUREWMP_VIDEO, m_staticVideo);
 }
 
+BOOL CPureWMPDialog::OnInitDialog()
+{
+    CDialogEx::OnInitDialog();
+    m_player.SetOutputWindow(m_staticVideo.GetSafeHwnd());
+    return TRUE;
+}
+
 void CPureWMPDialog::OnOK()
 {}
 

@@ -4,6 +4,7 @@
 // drive its player directly; the dialog itself only hosts the video surface.
 
 #include "platform/platform.h"
+#include "playback/vlcplayer.h"
 #include "resources/resource.h"
 
 class CPureWMPDialog : public CDialogEx
@@ -14,12 +15,12 @@ public:
     explicit CPureWMPDialog(CWnd *pParent = nullptr);
     ~CPureWMPDialog() override;
 
-    // The dialog's own player (CVlcPlayer m_player) belongs first in this list; it is added
-    // together with the player class.
+    CVlcPlayer m_player;   // the dialog's own player, its video on m_staticVideo
     CStatic m_staticVideo; // 1106, the video surface
     CString m_strMediaUrl; // the path or address last opened
 
 protected:
+    BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange *pDX) override;
     // Enter and Escape leave the window open.
     void OnOK() override;

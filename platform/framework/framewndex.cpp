@@ -62,6 +62,12 @@ void CFrameWndEx::ShowPane(CBasePane *pBar, BOOL bShow, BOOL bDelay, BOOL bActiv
         pBar->ShowPane(bShow, bDelay, bActivate);
 }
 
+void CFrameWndEx::ShowPane(CWnd *pBar, BOOL bShow, BOOL, BOOL)
+{
+    if (pBar && pBar->GetSafeHwnd())
+        pBar->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+}
+
 void CFrameWndEx::RecalcLayout(BOOL bNotify)
 {
     CRect client;

@@ -28,6 +28,9 @@ public:
     // (the left side when they share none); the target rectangle is not used.
     void DockPane(CBasePane *pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr);
     void ShowPane(CBasePane *pBar, BOOL bShow, BOOL bDelay, BOOL bActivate);
+    // Bars that are plain windows (the ribbon, the status bar): shown or hidden, and the frame's
+    // layout gives their room to the client area on its next pass (delayed or not).
+    void ShowPane(CWnd *pBar, BOOL bShow, BOOL bDelay, BOOL bActivate);
     // The ribbon created on this frame; nullptr when it has none.
     CMFCRibbonBar *GetRibbonBar() const { return m_pRibbonBar; }
     // The frame never shows a print preview.

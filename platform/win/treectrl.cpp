@@ -304,6 +304,21 @@ BOOL CTreeCtrl::GetItemImage(HTREEITEM hItem, int &nImage, int &nSelectedImage) 
     return TRUE;
 }
 
+BOOL CTreeCtrl::Select(HTREEITEM hItem, UINT nCode)
+{
+    QTreeWidget *tree = treeOf(m_hWnd);
+    if (!tree || !hItem || nCode != TVGN_FIRSTVISIBLE)
+        return FALSE;
+    tree->scrollToItem(itemOf(hItem), QAbstractItemView::PositionAtTop);
+    return TRUE;
+}
+
+HTREEITEM CTreeCtrl::GetFirstVisibleItem() const
+{
+    QTreeWidget *tree = treeOf(m_hWnd);
+    return tree ? handleOf(tree->itemAt(0, 0)) : nullptr;
+}
+
 COLORREF CTreeCtrl::SetBkColor(COLORREF clr)
 {
     const COLORREF previous = m_crBack;

@@ -23,6 +23,8 @@ struct _TREEITEM;
 using HTREEITEM = _TREEITEM *;
 #define TVI_ROOT (reinterpret_cast<HTREEITEM>(~UINT_PTR(0xFFFF)))
 #define TVI_LAST (reinterpret_cast<HTREEITEM>(~UINT_PTR(0xFFFD)))
+// Select codes.
+#define TVGN_FIRSTVISIBLE 0x0005
 
 class CTreeCtrl : public CWnd
 {
@@ -56,6 +58,9 @@ public:
     BOOL Expand(HTREEITEM hItem, UINT nCode);
     BOOL SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage);
     BOOL GetItemImage(HTREEITEM hItem, int &nImage, int &nSelectedImage) const;
+    // TVGN_FIRSTVISIBLE scrolls the item to the top of the tree; other codes are not supported.
+    BOOL Select(HTREEITEM hItem, UINT nCode);
+    HTREEITEM GetFirstVisibleItem() const;
 
     // Colours return the previous value; (COLORREF)-1 is the system colour.
     COLORREF SetBkColor(COLORREF clr);

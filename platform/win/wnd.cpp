@@ -1162,8 +1162,17 @@ BOOL CWnd::IsWindowEnabled() const
 
 void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL)
 {
-    if (QWidget *w = Widget(m_hWnd))
+    QWidget *w = Widget(m_hWnd);
+    if (!w)
+        return;
+    if (!w->isWindow()) {
         w->setGeometry(x, y, std::max(0, nWidth), std::max(0, nHeight));
+        return;
+    }
+    // A top-level window's rectangle is its frame's, as GetWindowRect answers it.
+    const QSize frame = w->frameGeometry().size() - w->size();
+    w->move(x, y);
+    w->resize(std::max(0, nWidth - frame.width()), std::max(0, nHeight - frame.height()));
 }
 
 void CWnd::MoveWindow(LPCRECT r, BOOL bRepaint)

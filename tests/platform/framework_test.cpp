@@ -339,6 +339,27 @@ TEST(TreeCtrl, ItemsKeepTheirOrderImagesAndColours)
     parent.DestroyWindow();
 }
 
+TEST(TreeCtrl, SelectFirstVisibleScrollsTheItemToTheTop)
+{
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_OVERLAPPED, CRect(0, 0, 200, 200), nullptr, 0));
+    parent.ShowWindow(SW_SHOW);
+    CTreeCtrl tree;
+    ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), &parent, 4));
+    HTREEITEM folder = tree.InsertItem("folder");
+    std::vector<HTREEITEM> items;
+    for (int i = 0; i < 40; ++i)
+        items.push_back(tree.InsertItem(CString("talk") + char('A' + i % 26), folder));
+    EXPECT_EQ(tree.GetFirstVisibleItem(), folder);
+    EXPECT_FALSE(tree.Select(items[20], 0x0009)) << "a code the tree does not support";
+    EXPECT_FALSE(tree.Select(nullptr, TVGN_FIRSTVISIBLE));
+    ASSERT_TRUE(tree.Select(items[20], TVGN_FIRSTVISIBLE)); // a child of a collapsed item
+    EXPECT_EQ(tree.GetFirstVisibleItem(), items[20]);
+    ASSERT_TRUE(tree.Select(items[3], TVGN_FIRSTVISIBLE)); // back up
+    EXPECT_EQ(tree.GetFirstVisibleItem(), items[3]);
+    parent.DestroyWindow();
+}
+
 } // namespace
 
 namespace {

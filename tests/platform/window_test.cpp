@@ -181,4 +181,19 @@ TEST(MessageBoxes, AnswersAreQueuedAndRecorded)
     EXPECT_EQ(afxtest::MessageBoxes()[1].answer, IDOK);
 }
 
+TEST(Geometry, MovingATopLevelWindowSetsTheRectangleItsFrameAnswers)
+{
+    CWnd wnd;
+    ASSERT_TRUE(
+        wnd.CreateEx(0, nullptr, "w", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), nullptr, 0));
+    wnd.ShowWindow(SW_SHOWNORMAL);
+    afxtest::ProcessEvents();
+    wnd.MoveWindow(320, 200, 320, 200);
+    afxtest::ProcessEvents();
+    CRect rect;
+    wnd.GetWindowRect(rect);
+    EXPECT_EQ(rect, CRect(320, 200, 640, 400));
+    wnd.DestroyWindow();
+}
+
 } // namespace
