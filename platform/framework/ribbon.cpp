@@ -564,7 +564,7 @@ public:
             if (auto *l = qobject_cast<QVBoxLayout *>(items->itemAt(i)->layout()))
                 l->addStretch(1);
         column->addLayout(items, 1);
-        auto *caption = new QLabel(ToQString(panel->GetName()), m_box);
+        auto *caption = m_caption = new QLabel(ToQString(panel->GetName()), m_box);
         caption->setObjectName(QStringLiteral("quill_panelcaption"));
         caption->setAlignment(Qt::AlignHCenter);
         caption->setAutoFillBackground(true);
@@ -630,6 +630,7 @@ public:
     }
     QToolButton *m_button;
     QFrame *m_popup;
+    QLabel *m_caption;
 
 private:
     QWidget *m_box;
@@ -1170,6 +1171,12 @@ bool FoldedPanelScreenRect(CMFCRibbonPanel *pPanel, RECT *pRect)
 {
     PanelSlot *slot = pPanel ? slotOf(pPanel) : nullptr;
     return slot && slot->folded() && screenRect(slot->m_button, pRect);
+}
+
+bool PanelCaptionScreenRect(CMFCRibbonPanel *pPanel, RECT *pRect)
+{
+    PanelSlot *slot = pPanel ? slotOf(pPanel) : nullptr;
+    return slot && screenRect(slot->m_caption, pRect);
 }
 
 bool ClickFoldedPanel(CMFCRibbonPanel *pPanel)

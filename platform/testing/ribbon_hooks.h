@@ -24,6 +24,8 @@ int ShownImageSize(CMFCRibbonBaseElement *pElement);
 bool ElementScreenRect(CMFCRibbonBaseElement *pElement, RECT *pRect);
 // Where the button of a folded panel shows on the screen; FALSE when the panel is not folded.
 bool FoldedPanelScreenRect(CMFCRibbonPanel *pPanel, RECT *pRect);
+// Where a panel's caption shows on the screen; FALSE when it is not shown.
+bool PanelCaptionScreenRect(CMFCRibbonPanel *pPanel, RECT *pRect);
 // Clicks a folded panel's button; TRUE when the panel dropped down.
 bool ClickFoldedPanel(CMFCRibbonPanel *pPanel);
 // Whether a scroll bar shows anywhere in the bar.
