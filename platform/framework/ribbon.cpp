@@ -134,8 +134,7 @@ QWidget *makeElementWidget(CMFCRibbonBaseElement *pElem, HWND hOwner, QWidget *p
         auto *box = new QWidget(parent);
         auto *layout = new QHBoxLayout(box);
         layout->setContentsMargins(0, 0, 0, 0);
-        if (const QIcon icon = sizedIcon(edit->GetIcon(), AFX_RIBBON_SMALL_IMAGE);
-            !icon.isNull()) {
+        if (const QIcon icon = sizedIcon(edit->GetIcon(), AFX_RIBBON_SMALL_IMAGE); !icon.isNull()) {
             auto *image = new QLabel(box);
             image->setObjectName(QStringLiteral("quill_elementimage"));
             image->setPixmap(icon.pixmap(AFX_RIBBON_SMALL_IMAGE, AFX_RIBBON_SMALL_IMAGE));

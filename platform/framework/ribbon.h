@@ -57,8 +57,8 @@ struct AfxRibbonResourceRow
     AfxRibbonRow kind;
     UINT nID;
     const char *lpszText;
-    UINT nImage = 0;      // the element's icon (AfxLoadIcon); 0: no image
-    BOOL bLarge = FALSE;  // a large image above the text; otherwise a small one beside it
+    UINT nImage = 0;     // the element's icon (AfxLoadIcon); 0: no image
+    BOOL bLarge = FALSE; // a large image above the text; otherwise a small one beside it
 };
 
 // Image sizes of the bars: a panel's main commands show large images, the rest small ones.

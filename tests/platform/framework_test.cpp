@@ -223,8 +223,8 @@ TEST(BarUpdates, IdleUpdatesSetTheElementsStateAndDisabledElementsIgnoreTheUser)
 // unfold when there is room again.
 TEST_F(FrameBars, NarrowRibbonFoldsPanelsFromTheRightIntoButtonsThatDropThemDown)
 {
-    static const char *const kDot[] = {"4 4 2 1", "  c None", "a c #FF0000",
-                                       "aaaa",    "aaaa",     "aaaa",        "aaaa"};
+    static const char *const kDot[] = {"4 4 2 1", "  c None", "a c #FF0000", "aaaa",
+                                       "aaaa",    "aaaa",     "aaaa"};
     AfxRegisterIcon({9901, nullptr, kDot});
     using R = AfxRibbonRow;
     std::vector<AfxRibbonResourceRow> rows{{R::Category, 0, "主页"}};
