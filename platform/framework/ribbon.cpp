@@ -693,6 +693,12 @@ protected:
         refold(width());
         QWidget::resizeEvent(event);
     }
+    // A page shown again may have been resized while another category was active.
+    void showEvent(QShowEvent *event) override
+    {
+        refold(width());
+        QWidget::showEvent(event);
+    }
 
 private:
     QHBoxLayout *m_row;
