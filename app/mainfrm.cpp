@@ -133,8 +133,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_wndRibbonBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_RIBBON_BAR);
     m_wndRibbonBar.LoadFromResource(IDR_RIBBON);
     // The frame's own application button stands in for the one of the resource.
-    if (CMFCRibbonApplicationButton *pLoaded = m_wndRibbonBar.GetApplicationButton())
+    if (CMFCRibbonApplicationButton *pLoaded = m_wndRibbonBar.GetApplicationButton()) {
         m_MainButton.SetToolTipText(pLoaded->GetToolTip());
+        m_MainButton.SetIcon(pLoaded->GetIcon());
+    }
     m_wndRibbonBar.SetApplicationButton(&m_MainButton);
 
     if (!CreateStatusBar())

@@ -68,4 +68,5 @@ void RegisterProgramIcons()
     RegisterFrameIcons();
     RegisterPlayerIcons();
     RegisterCaptionImages();
+    RegisterRibbonIcons();
 }

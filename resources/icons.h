@@ -7,3 +7,5 @@ void RegisterFrameIcons();
 void RegisterPlayerIcons(); // the player window's icons, drawn by code
 // The caption bar's icons by message kind and its first picture; called by RegisterProgramIcons.
 void RegisterCaptionImages();
+// The ribbon's pictures and the program icon; called by RegisterProgramIcons.
+void RegisterRibbonIcons();

@@ -11,7 +11,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStackedWidget>
@@ -21,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "platform/framework/framewndex.h"
+#include "platform/gdi/icons.h"
 #include "platform/gdi/icons_p.h"
 #include "platform/win/wnd_p.h"
 
@@ -99,6 +99,22 @@ HWND ownerOf(HWND hBar)
     return rec ? rec->parent : nullptr;
 }
 
+// The picture of an icon at exactly the size asked; a null icon for no icon.
+QIcon sizedIcon(HICON hIcon, int size)
+{
+    const QIcon icon = IconOf(hIcon);
+    if (icon.isNull())
+        return {};
+    QPixmap pixmap = icon.pixmap(size, size);
+    if (pixmap.isNull())
+        return {};
+    if (pixmap.width() != size || pixmap.height() != size)
+        pixmap = pixmap.scaled(size, size, Qt::KeepAspectRatio,
+                               pixmap.width() < size ? Qt::FastTransformation
+                                                     : Qt::SmoothTransformation);
+    return QIcon(pixmap);
+}
+
 // The widget that shows one element; sub-items become menu items of their button.
 QWidget *makeElementWidget(CMFCRibbonBaseElement *pElem, HWND hOwner, QWidget *parent,
                            bool bStatusBar)
@@ -118,6 +134,12 @@ QWidget *makeElementWidget(CMFCRibbonBaseElement *pElem, HWND hOwner, QWidget *p
         auto *box = new QWidget(parent);
         auto *layout = new QHBoxLayout(box);
         layout->setContentsMargins(0, 0, 0, 0);
+        if (const QIcon icon = sizedIcon(edit->GetIcon(), AFX_RIBBON_SMALL_IMAGE); !icon.isNull()) {
+            auto *image = new QLabel(box);
+            image->setObjectName(QStringLiteral("quill_elementimage"));
+            image->setPixmap(icon.pixmap(AFX_RIBBON_SMALL_IMAGE, AFX_RIBBON_SMALL_IMAGE));
+            layout->addWidget(image);
+        }
         if (!edit->GetText().IsEmpty())
             layout->addWidget(new QLabel(ToQString(edit->GetText()), box));
         if (auto *combo = DYNAMIC_DOWNCAST(CMFCRibbonComboBox, pElem)) {
@@ -148,14 +170,26 @@ QWidget *makeElementWidget(CMFCRibbonBaseElement *pElem, HWND hOwner, QWidget *p
         auto *button = DYNAMIC_DOWNCAST(CMFCRibbonButton, pElem);
         auto *b = new QToolButton(parent);
         b->setAutoRaise(true);
-        QIcon icon = button ? IconOf(button->GetIcon()) : QIcon();
-        if (!icon.isNull())
+        const bool bLarge = !bStatusBar && button && button->IsLargeImage();
+        const int size = bLarge ? AFX_RIBBON_LARGE_IMAGE : AFX_RIBBON_SMALL_IMAGE;
+        const QIcon icon = button ? sizedIcon(button->GetIcon(), size) : QIcon();
+        if (!icon.isNull()) {
             b->setIcon(icon);
-        if (bStatusBar)
-            b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            b->setIconSize(QSize(size, size));
+        }
+        if (icon.isNull())
+            b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        else if (DYNAMIC_DOWNCAST(CMFCRibbonApplicationButton, pElem))
+            b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         else
-            b->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly
-                                                : Qt::ToolButtonTextUnderIcon);
+            b->setToolButtonStyle(bLarge ? Qt::ToolButtonTextUnderIcon
+                                         : Qt::ToolButtonTextBesideIcon);
+        if (bLarge) {
+            // Large buttons stand out from the bar in the look's colours.
+            b->setObjectName(QStringLiteral("quill_largebutton"));
+            b->setAutoFillBackground(true);
+            b->setBackgroundRole(QPalette::Midlight);
+        }
         b->setCheckable(DYNAMIC_DOWNCAST(CMFCRibbonCheckBox, pElem) != nullptr);
         if (button && button->GetSubItemCount() > 0) {
             auto *menu = new QMenu(b);
@@ -291,8 +325,9 @@ void CMFCRibbonBaseElement::UpdateWidget()
     if (auto *b = qobject_cast<QToolButton *>(w)) {
         // The application button without a text of its own shows a menu sign.
         const bool bMainButton = IsKindOf(RUNTIME_CLASS(CMFCRibbonApplicationButton));
-        b->setText(m_strText.IsEmpty() && bMainButton ? QStringLiteral("\u2630")
-                                                      : ToQString(m_strText));
+        b->setText(m_strText.IsEmpty() && bMainButton && b->icon().isNull()
+                       ? QStringLiteral("\u2630")
+                       : ToQString(m_strText));
         if (!IsKindOf(RUNTIME_CLASS(CMFCRibbonCheckBox)))
             b->setCheckable(m_bIsChecked);
         b->setChecked(m_bIsChecked);
@@ -488,7 +523,213 @@ public:
     bool m_building = false;
 };
 
+// One panel on its category page: its elements over its caption. Folded, the panel is a single
+// button that drops the whole panel down; the elements keep their widgets either way.
+class PanelSlot : public QWidget
+{
+public:
+    PanelSlot(CMFCRibbonPanel *panel, HWND hOwner, QWidget *parent) : QWidget(parent)
+    {
+        auto *layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_box = new QWidget(this);
+        auto *column = new QVBoxLayout(m_box);
+        column->setContentsMargins(4, 0, 4, 0);
+        column->setSpacing(1);
+        auto *items = new QHBoxLayout;
+        // Large buttons take a column each; the other elements stack three to a column.
+        QVBoxLayout *stack = nullptr;
+        QIcon firstIcon;
+        for (int i = 0; i < panel->GetCount(); ++i) {
+            CMFCRibbonBaseElement *element = panel->GetElement(i);
+            auto *button = DYNAMIC_DOWNCAST(CMFCRibbonButton, element);
+            QWidget *w = makeElementWidget(element, hOwner, m_box, false);
+            if (firstIcon.isNull() && button)
+                firstIcon = sizedIcon(button->GetIcon(), AFX_RIBBON_LARGE_IMAGE);
+            if (button && button->IsLargeImage()) {
+                items->addWidget(w);
+                stack = nullptr;
+                continue;
+            }
+            if (!stack || stack->count() == 3) {
+                stack = new QVBoxLayout;
+                stack->setSpacing(1);
+                items->addLayout(stack);
+            }
+            stack->addWidget(w, 0, Qt::AlignLeft);
+        }
+        // Keep the stacks at the top of the panel.
+        for (int i = 0; i < items->count(); ++i)
+            if (auto *l = qobject_cast<QVBoxLayout *>(items->itemAt(i)->layout()))
+                l->addStretch(1);
+        column->addLayout(items, 1);
+        auto *caption = m_caption = new QLabel(ToQString(panel->GetName()), m_box);
+        caption->setObjectName(QStringLiteral("quill_panelcaption"));
+        caption->setAlignment(Qt::AlignHCenter);
+        caption->setAutoFillBackground(true);
+        caption->setBackgroundRole(QPalette::Mid);
+        column->addWidget(caption);
+        layout->addWidget(m_box);
+        // Elements keep their full text.
+        for (QToolButton *b : m_box->findChildren<QToolButton *>())
+            b->setMinimumSize(b->sizeHint());
+
+        m_button = new QToolButton(this);
+        m_button->setObjectName(QStringLiteral("quill_foldedpanel"));
+        m_button->setText(ToQString(panel->GetName()));
+        m_button->setIcon(firstIcon);
+        m_button->setIconSize(QSize(AFX_RIBBON_LARGE_IMAGE, AFX_RIBBON_LARGE_IMAGE));
+        m_button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        m_button->setAutoFillBackground(true);
+        m_button->setBackgroundRole(QPalette::Midlight);
+        m_button->hide();
+        layout->addWidget(m_button, 0, Qt::AlignTop);
+
+        m_popup = new QFrame(this, Qt::Popup);
+        m_popup->setFrameShape(QFrame::StyledPanel);
+        m_popup->setAutoFillBackground(true);
+        auto *popupLayout = new QVBoxLayout(m_popup);
+        popupLayout->setContentsMargins(2, 2, 2, 2);
+
+        m_fullWidth = m_box->sizeHint().width();
+        m_foldedWidth = m_button->sizeHint().width();
+        QObject::connect(m_button, &QToolButton::clicked, this, [this]() { dropDown(); });
+        // A command chosen from the dropped-down panel closes it, as a menu does.
+        for (QToolButton *b : m_box->findChildren<QToolButton *>())
+            QObject::connect(b, &QToolButton::clicked, this, [this]() { m_popup->hide(); });
+    }
+    bool folded() const { return m_folded; }
+    int widthWhen(bool bFolded) const { return bFolded ? m_foldedWidth : m_fullWidth; }
+    void setFolded(bool bFolded)
+    {
+        if (bFolded == m_folded)
+            return;
+        m_folded = bFolded;
+        if (bFolded) {
+            layout()->removeWidget(m_box);
+            m_popup->layout()->addWidget(m_box);
+            m_box->show();
+            m_button->show();
+        } else {
+            m_popup->hide();
+            m_popup->layout()->removeWidget(m_box);
+            m_box->setParent(this);
+            static_cast<QHBoxLayout *>(layout())->insertWidget(0, m_box);
+            m_box->show();
+            m_button->hide();
+        }
+    }
+    void dropDown()
+    {
+        if (!m_folded)
+            return;
+        m_popup->adjustSize();
+        m_popup->move(m_button->mapToGlobal(QPoint(0, m_button->height())));
+        m_popup->show();
+    }
+    QToolButton *m_button;
+    QFrame *m_popup;
+    QLabel *m_caption;
+
+private:
+    QWidget *m_box;
+    int m_fullWidth = 0;
+    int m_foldedWidth = 0;
+    bool m_folded = false;
+};
+
+// A category's panels in one row. When the row is wider than the ribbon, panels fold from the
+// right into single buttons; the page never asks for more width than it gets.
+class RibbonPage : public QWidget
+{
+public:
+    RibbonPage()
+    {
+        m_row = new QHBoxLayout(this);
+        m_row->setContentsMargins(2, 2, 2, 2);
+        m_row->setSizeConstraint(QLayout::SetNoConstraint);
+    }
+    void addPanel(PanelSlot *slot)
+    {
+        if (!m_slots.empty()) {
+            QFrame *line = makeSeparator(this);
+            m_row->addWidget(line);
+            m_fixedWidth += line->sizeHint().width() + m_row->spacing();
+        }
+        m_row->addWidget(slot);
+        m_slots.push_back(slot);
+        if (m_slots.size() > 1)
+            m_fixedWidth += m_row->spacing();
+    }
+    void finish()
+    {
+        m_row->addStretch(1);
+        int height = sizeHint().height();
+        for (PanelSlot *slot : m_slots)
+            height = std::max(height, slot->m_button->sizeHint().height() + 4);
+        setFixedHeight(height);
+    }
+    QSize minimumSizeHint() const override { return QSize(0, height()); }
+    // Folds as few panels as the width allows, the rightmost first.
+    void refold(int available)
+    {
+        const int n = int(m_slots.size());
+        const QMargins m = m_row->contentsMargins();
+        int folds = 0;
+        for (; folds < n; ++folds) {
+            int needed = m.left() + m.right() + m_fixedWidth;
+            for (int i = 0; i < n; ++i)
+                needed += m_slots[size_t(i)]->widthWhen(i >= n - folds);
+            if (needed <= available)
+                break;
+        }
+        for (int i = 0; i < n; ++i)
+            m_slots[size_t(i)]->setFolded(i >= n - folds);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        refold(width());
+        QWidget::resizeEvent(event);
+    }
+    // A page shown again may have been resized while another category was active.
+    void showEvent(QShowEvent *event) override
+    {
+        refold(width());
+        QWidget::showEvent(event);
+    }
+
+private:
+    QHBoxLayout *m_row;
+    std::vector<PanelSlot *> m_slots;
+    int m_fixedWidth = 0;
+};
+
+// What ties a panel to its slot; the slot may go first (the bar rebuilt or destroyed).
+struct PanelLink
+{
+    QPointer<PanelSlot> slot;
+};
+
+PanelSlot *slotOf(const CMFCRibbonPanel *panel)
+{
+    auto *link = static_cast<PanelLink *>(panel->m_pWidget);
+    return link ? link->slot.data() : nullptr;
+}
+
 } // namespace
+
+CMFCRibbonPanel::~CMFCRibbonPanel()
+{
+    delete static_cast<PanelLink *>(m_pWidget);
+}
+
+BOOL CMFCRibbonPanel::IsCollapsed() const
+{
+    PanelSlot *slot = slotOf(this);
+    return slot && slot->folded();
+}
 
 CMFCRibbonBar::CMFCRibbonBar(BOOL bReplaceFrameCaption)
     : m_bReplaceFrameCaption(bReplaceFrameCaption)
@@ -553,10 +794,13 @@ BOOL CMFCRibbonBar::LoadFromResource(UINT uiXMLResID, LPCTSTR)
             m_ownMainButton = std::make_unique<CMFCRibbonApplicationButton>();
             m_ownMainButton->SetID(row.nID);
             m_ownMainButton->SetToolTipText(row.lpszText);
+            if (row.nImage)
+                m_ownMainButton->SetIcon(AfxLoadIcon(row.nImage));
             m_pMainButton = m_ownMainButton.get();
             continue;
         case AfxRibbonRow::TabElement:
-            m_tabElements.push_back(std::make_unique<CMFCRibbonButton>(row.nID, row.lpszText));
+            m_tabElements.push_back(std::make_unique<CMFCRibbonButton>(
+                row.nID, row.lpszText, row.nImage ? AfxLoadIcon(row.nImage) : nullptr));
             lastButton = static_cast<CMFCRibbonButton *>(m_tabElements.back().get());
             continue;
         case AfxRibbonRow::SubItem:
@@ -585,6 +829,9 @@ BOOL CMFCRibbonBar::LoadFromResource(UINT uiXMLResID, LPCTSTR)
             element = lastButton = new CMFCRibbonFontComboBox(row.nID, 120, row.lpszText);
             break;
         }
+        if (row.nImage)
+            lastButton->SetIcon(AfxLoadIcon(row.nImage));
+        lastButton->SetAlwaysLargeImage(row.bLarge);
         if (panel)
             panel->Add(element);
         else
@@ -623,39 +870,16 @@ void CMFCRibbonBar::Rebuild()
     }
     for (auto &category : m_categories) {
         w->m_tabs->addTab(ToQString(category->GetName()));
-        auto *page = new QWidget;
-        auto *row = new QHBoxLayout(page);
-        row->setContentsMargins(2, 2, 2, 2);
+        auto *page = new RibbonPage;
         for (int p = 0; p < category->GetPanelCount(); ++p) {
             CMFCRibbonPanel *panel = category->GetPanel(p);
-            auto *box = new QWidget(page);
-            auto *column = new QVBoxLayout(box);
-            column->setContentsMargins(4, 0, 4, 0);
-            column->setSpacing(1);
-            auto *items = new QHBoxLayout;
-            for (int i = 0; i < panel->GetCount(); ++i)
-                items->addWidget(makeElementWidget(panel->GetElement(i), owner, box, false));
-            column->addLayout(items);
-            auto *name = new QLabel(ToQString(panel->GetName()), box);
-            name->setAlignment(Qt::AlignHCenter);
-            name->setEnabled(false);
-            column->addWidget(name);
-            row->addWidget(box);
-            if (p + 1 < category->GetPanelCount())
-                row->addWidget(makeSeparator(page));
+            auto *slot = new PanelSlot(panel, owner, page);
+            delete static_cast<PanelLink *>(panel->m_pWidget);
+            panel->m_pWidget = new PanelLink{slot};
+            page->addPanel(slot);
         }
-        row->addStretch(1);
-        // Elements keep their full text; a category wider than the window scrolls sideways.
-        for (QToolButton *b : page->findChildren<QToolButton *>())
-            b->setMinimumSize(b->sizeHint());
-        auto *scroll = new QScrollArea;
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setWidget(page);
-        scroll->setFixedHeight(page->sizeHint().height()
-                               + scroll->horizontalScrollBar()->sizeHint().height());
-        w->m_pages->addWidget(scroll);
+        page->finish();
+        w->m_pages->addWidget(page);
     }
     w->m_tabs->setCurrentIndex(m_nActive);
     w->m_pages->setCurrentIndex(m_nActive);
@@ -916,6 +1140,68 @@ bool MoveSlider(CMFCRibbonSlider *pSlider, int nPos)
         return false;
     s->setSliderPosition(nPos);
     return true;
+}
+
+int ShownImageSize(CMFCRibbonBaseElement *pElement)
+{
+    QWidget *w = pElement ? widgetOf(pElement) : nullptr;
+    if (auto *b = qobject_cast<QToolButton *>(w)) {
+        if (b->icon().isNull() || b->toolButtonStyle() == Qt::ToolButtonTextOnly)
+            return 0;
+        const QSize size = b->icon().actualSize(b->iconSize());
+        return size.width() == size.height() ? size.width() : -1;
+    }
+    auto *image = w ? w->findChild<QLabel *>(QStringLiteral("quill_elementimage")) : nullptr;
+    if (!image || image->pixmap().isNull())
+        return 0;
+    const QSize size = image->pixmap().size();
+    return size.width() == size.height() ? size.width() : -1;
+}
+
+static bool screenRect(QWidget *w, RECT *pRect)
+{
+    if (!w || !w->isVisible())
+        return false;
+    const QPoint tl = w->mapToGlobal(QPoint(0, 0));
+    *pRect = RECT{tl.x(), tl.y(), tl.x() + w->width(), tl.y() + w->height()};
+    return true;
+}
+
+bool ElementScreenRect(CMFCRibbonBaseElement *pElement, RECT *pRect)
+{
+    return screenRect(pElement ? widgetOf(pElement) : nullptr, pRect);
+}
+
+bool FoldedPanelScreenRect(CMFCRibbonPanel *pPanel, RECT *pRect)
+{
+    PanelSlot *slot = pPanel ? slotOf(pPanel) : nullptr;
+    return slot && slot->folded() && screenRect(slot->m_button, pRect);
+}
+
+bool PanelCaptionScreenRect(CMFCRibbonPanel *pPanel, RECT *pRect)
+{
+    PanelSlot *slot = pPanel ? slotOf(pPanel) : nullptr;
+    return slot && screenRect(slot->m_caption, pRect);
+}
+
+bool ClickFoldedPanel(CMFCRibbonPanel *pPanel)
+{
+    PanelSlot *slot = pPanel ? slotOf(pPanel) : nullptr;
+    if (!slot || !slot->folded() || !slot->m_button->isVisible())
+        return false;
+    slot->m_button->click();
+    return slot->m_popup->isVisible();
+}
+
+bool BarHasScrollBar(CWnd *pBar)
+{
+    QWidget *w = pBar ? Widget(pBar->GetSafeHwnd()) : nullptr;
+    if (!w)
+        return false;
+    for (QScrollBar *bar : w->findChildren<QScrollBar *>())
+        if (bar->isVisible())
+            return true;
+    return false;
 }
 
 const char *ShownText(CMFCRibbonBaseElement *pElement)

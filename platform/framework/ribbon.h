@@ -57,7 +57,13 @@ struct AfxRibbonResourceRow
     AfxRibbonRow kind;
     UINT nID;
     const char *lpszText;
+    UINT nImage = 0;     // the element's icon (AfxLoadIcon); 0: no image
+    BOOL bLarge = FALSE; // a large image above the text; otherwise a small one beside it
 };
+
+// Image sizes of the bars: a panel's main commands show large images, the rest small ones.
+constexpr int AFX_RIBBON_LARGE_IMAGE = 32;
+constexpr int AFX_RIBBON_SMALL_IMAGE = 16;
 
 void AfxRegisterRibbonResource(UINT nID, std::vector<AfxRibbonResourceRow> rows);
 const std::vector<AfxRibbonResourceRow> *AfxFindRibbonResource(UINT nID);
@@ -117,6 +123,10 @@ public:
     CMFCRibbonButton() = default;
     CMFCRibbonButton(UINT nID, LPCTSTR lpszText, HICON hIcon = nullptr);
     HICON GetIcon() const { return m_hIcon; }
+    void SetIcon(HICON hIcon) { m_hIcon = hIcon; }
+    // A large image shows above the text; a small one beside it.
+    BOOL IsLargeImage() const { return m_bLargeImage; }
+    void SetAlwaysLargeImage(BOOL bSet = TRUE) { m_bLargeImage = bSet; }
     void AddSubItem(CMFCRibbonBaseElement *pSubItem); // takes ownership
     int GetSubItemCount() const { return int(m_subItems.size()); }
     CMFCRibbonBaseElement *GetSubItem(int i) const { return m_subItems[size_t(i)].get(); }
@@ -124,6 +134,7 @@ public:
 
 protected:
     HICON m_hIcon = nullptr;
+    BOOL m_bLargeImage = FALSE;
     std::vector<std::unique_ptr<CMFCRibbonBaseElement>> m_subItems;
 };
 
@@ -256,11 +267,19 @@ class CMFCRibbonPanel : public CObject
     DECLARE_DYNAMIC(CMFCRibbonPanel)
 public:
     explicit CMFCRibbonPanel(LPCTSTR lpszName) : m_strName(lpszName) {}
+    ~CMFCRibbonPanel() override;
+    CMFCRibbonPanel(const CMFCRibbonPanel &) = delete;
+    CMFCRibbonPanel &operator=(const CMFCRibbonPanel &) = delete;
     const CString &GetName() const { return m_strName; }
     void Add(CMFCRibbonBaseElement *pElem); // takes ownership
     int GetCount() const { return int(m_elements.size()); }
     CMFCRibbonBaseElement *GetElement(int i) const { return m_elements[size_t(i)].get(); }
     CMFCRibbonBaseElement *FindByID(UINT nID) const;
+    // Folded into one button (the ribbon is too narrow for it); a click on the button drops
+    // the whole panel down.
+    BOOL IsCollapsed() const;
+    // The toolkit widgets that show the panel (the layer's business).
+    void *m_pWidget = nullptr;
 
 private:
     CString m_strName;

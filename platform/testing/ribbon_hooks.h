@@ -2,8 +2,12 @@
 // Ribbon and status-bar hooks for tests: the user's clicks and slider moves on elements, played
 // on the elements' toolkit widgets.
 
+#include "platform/core/geometry.h"
+
 class CMFCRibbonBaseElement;
+class CMFCRibbonPanel;
 class CMFCRibbonSlider;
+class CWnd;
 
 namespace afxtest {
 
@@ -13,6 +17,19 @@ bool ClickElement(CMFCRibbonBaseElement *pElement);
 bool ChooseSubItem(CMFCRibbonBaseElement *pElement, unsigned nSubID);
 // Moves the slider to the position as the user would; FALSE when it is not shown.
 bool MoveSlider(CMFCRibbonSlider *pSlider, int nPos);
+// The edge in pixels of the square image the element shows; 0 for none, -1 for one not square.
+int ShownImageSize(CMFCRibbonBaseElement *pElement);
+// Where the element shows on the screen; FALSE when it is not shown (also while its panel is
+// folded and not dropped down).
+bool ElementScreenRect(CMFCRibbonBaseElement *pElement, RECT *pRect);
+// Where the button of a folded panel shows on the screen; FALSE when the panel is not folded.
+bool FoldedPanelScreenRect(CMFCRibbonPanel *pPanel, RECT *pRect);
+// Where a panel's caption shows on the screen; FALSE when it is not shown.
+bool PanelCaptionScreenRect(CMFCRibbonPanel *pPanel, RECT *pRect);
+// Clicks a folded panel's button; TRUE when the panel dropped down.
+bool ClickFoldedPanel(CMFCRibbonPanel *pPanel);
+// Whether a scroll bar shows anywhere in the bar.
+bool BarHasScrollBar(CWnd *pBar);
 // What the element's widget shows.
 const char *ShownText(CMFCRibbonBaseElement *pElement);
 

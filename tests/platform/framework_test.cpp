@@ -218,6 +218,95 @@ TEST(BarUpdates, IdleUpdatesSetTheElementsStateAndDisabledElementsIgnoreTheUser)
     frame->DestroyWindow();
 }
 
+// Large and small images; panels that fold from the right into one button each when the ribbon
+// is too narrow, drop down on a click with their elements still sending their commands, and
+// unfold when there is room again.
+TEST_F(FrameBars, NarrowRibbonFoldsPanelsFromTheRightIntoButtonsThatDropThemDown)
+{
+    static const char *const kDot[] = {"4 4 2 1", "  c None", "a c #FF0000", "aaaa",
+                                       "aaaa",    "aaaa",     "aaaa"};
+    AfxRegisterIcon({9901, nullptr, kDot});
+    using R = AfxRibbonRow;
+    std::vector<AfxRibbonResourceRow> rows{{R::Category, 0, "主页"}};
+    for (UINT p = 0; p < 4; ++p) {
+        rows.push_back({R::Panel, 0, "面板"});
+        rows.push_back({R::Button, 200 + 10 * p, "Large command", 9901, TRUE});
+        for (UINT i = 1; i <= 6; ++i)
+            rows.push_back({R::Button, 200 + 10 * p + i, "Small command", 9901});
+        rows.push_back({R::Edit, 200 + 10 * p + 7, "Edit", 9901});
+    }
+    rows.push_back({R::Button, 290, "No picture"});
+    AfxRegisterRibbonResource(kRibbonId + 3, rows);
+    CMFCRibbonBar ribbon;
+    ASSERT_TRUE(ribbon.Create(frame));
+    ASSERT_TRUE(ribbon.LoadFromResource(kRibbonId + 3));
+    frame->ShowWindow(SW_SHOW);
+    CMFCRibbonCategory *home = ribbon.GetCategory(0);
+    ASSERT_EQ(home->GetPanelCount(), 4);
+
+    // Pictures are scaled to the size of their kind, whatever size they were drawn at.
+    EXPECT_EQ(afxtest::ShownImageSize(ribbon.FindByID(200)), AFX_RIBBON_LARGE_IMAGE);
+    EXPECT_EQ(afxtest::ShownImageSize(ribbon.FindByID(201)), AFX_RIBBON_SMALL_IMAGE);
+    EXPECT_EQ(afxtest::ShownImageSize(ribbon.FindByID(207)), AFX_RIBBON_SMALL_IMAGE);
+    EXPECT_EQ(afxtest::ShownImageSize(ribbon.FindByID(290)), 0);
+
+    auto resize = [&](int cx) {
+        frame->MoveWindow(0, 0, cx, 600);
+        afxtest::ProcessEvents();
+    };
+    auto inside = [](const RECT &inner, const RECT &outer) {
+        return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top
+               && inner.bottom <= outer.bottom;
+    };
+    // Every element shows inside the ribbon, or its panel is folded into a button there.
+    auto checkLayout = [&](int &folded) {
+        CRect bar;
+        ribbon.GetWindowRect(bar);
+        folded = 0;
+        for (int p = 0; p < home->GetPanelCount(); ++p) {
+            CMFCRibbonPanel *panel = home->GetPanel(p);
+            SCOPED_TRACE(p);
+            if (panel->IsCollapsed()) {
+                ++folded;
+                RECT rc;
+                ASSERT_TRUE(afxtest::FoldedPanelScreenRect(panel, &rc));
+                EXPECT_TRUE(inside(rc, bar));
+                for (int i = 0; i < panel->GetCount(); ++i)
+                    EXPECT_FALSE(afxtest::ElementScreenRect(panel->GetElement(i), &rc));
+                continue;
+            }
+            EXPECT_EQ(folded, 0) << "panels fold from the right";
+            for (int i = 0; i < panel->GetCount(); ++i) {
+                RECT rc;
+                ASSERT_TRUE(afxtest::ElementScreenRect(panel->GetElement(i), &rc));
+                EXPECT_TRUE(inside(rc, bar)) << i;
+            }
+        }
+        EXPECT_FALSE(afxtest::BarHasScrollBar(&ribbon));
+    };
+
+    int folded = -1;
+    resize(2400);
+    checkLayout(folded);
+    EXPECT_EQ(folded, 0);
+    resize(700);
+    checkLayout(folded);
+    ASSERT_GT(folded, 0);
+
+    CMFCRibbonPanel *last = home->GetPanel(3);
+    RECT rc;
+    ASSERT_TRUE(afxtest::ClickFoldedPanel(last));
+    ASSERT_TRUE(afxtest::ElementScreenRect(last->GetElement(2), &rc));
+    ASSERT_TRUE(afxtest::ClickElement(last->GetElement(2)));
+    EXPECT_EQ(frame->commands, (std::vector<UINT>{232}));
+    // The chosen command closes the dropped-down panel.
+    EXPECT_FALSE(afxtest::ElementScreenRect(last->GetElement(2), &rc));
+
+    resize(2400);
+    checkLayout(folded);
+    EXPECT_EQ(folded, 0);
+}
+
 TEST_F(FrameBars, StatusBarElementsShowTheirTextAndReportTheUser)
 {
     CMFCRibbonStatusBar bar;
