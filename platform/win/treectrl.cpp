@@ -307,9 +307,10 @@ BOOL CTreeCtrl::GetItemImage(HTREEITEM hItem, int &nImage, int &nSelectedImage) 
 BOOL CTreeCtrl::Select(HTREEITEM hItem, UINT nCode)
 {
     QTreeWidget *tree = treeOf(m_hWnd);
-    if (!tree || !hItem || nCode != TVGN_FIRSTVISIBLE)
+    QTreeWidgetItem *item = lookUp(m_hWnd, hItem);
+    if (!tree || !item || nCode != TVGN_FIRSTVISIBLE)
         return FALSE;
-    tree->scrollToItem(itemOf(hItem), QAbstractItemView::PositionAtTop);
+    tree->scrollToItem(item, QAbstractItemView::PositionAtTop);
     return TRUE;
 }
 

@@ -10,6 +10,7 @@
 #include "app/mainfrm.h"
 #include "app/quillmerereader.h"
 #include "platform/testing/hooks.h"
+#include "platform/testing/input.h"
 #include "platform/testing/ribbon_hooks.h"
 #include "resources/resource.h"
 #include "tests/support/fixtures.h"
@@ -153,12 +154,12 @@ TEST_F(MainFrameBars, LooksColourThePanelCaptionsAndLargeButtons)
     ASSERT_TRUE(afxtest::PanelCaptionScreenRect(panel, rcCaption));
     ASSERT_TRUE(afxtest::ElementScreenRect(ribbon.FindByID(ID_PLAYLIST), rcButton));
     // Corners: away from the text and the picture.
-    auto pixels = [&]() {
-        return std::pair{afxtest::WindowPixel(ribbon.GetSafeHwnd(), rcCaption.left + 1 - rcBar.left,
-                                              rcCaption.top + 1 - rcBar.top),
-                         afxtest::WindowPixel(ribbon.GetSafeHwnd(), rcButton.left + 1 - rcBar.left,
-                                              rcButton.top + 1 - rcBar.top)};
+    auto at = [&](const CRect &rc) {
+        return afxtest::WindowPixel(ribbon.GetSafeHwnd(),
+                                    POINT{rc.left + 1 - rcBar.left, rc.top + 1 - rcBar.top})
+            .value_or(CLR_INVALID);
     };
+    auto pixels = [&]() { return std::pair{at(rcCaption), at(rcButton)}; };
     frame->OnApplicationLook(215);
     const auto blue = pixels();
     frame->OnApplicationLook(216);
@@ -171,6 +172,8 @@ TEST_F(MainFrameBars, LooksColourThePanelCaptionsAndLargeButtons)
     };
     EXPECT_TRUE(far(blue.first, black.first)) << std::hex << blue.first << " " << black.first;
     EXPECT_TRUE(far(blue.second, black.second)) << std::hex << blue.second << " " << black.second;
+    for (COLORREF c : {blue.first, blue.second, black.first, black.second})
+        EXPECT_NE(c, CLR_INVALID);
     // Captions stand apart from the buttons in either look.
     EXPECT_NE(black.first, black.second);
     EXPECT_NE(blue.first, blue.second);

@@ -16,12 +16,11 @@
 #include "playback/purewmpdialog.h"
 #include "resources/resource.h"
 #include "tests/playback/media.h"
+#include "tests/support/wait.h"
 #include "tools/fixtures.h"
 #include "vocabulary/wordonlineview.h"
 
 namespace {
-
-using media::WaitFor;
 
 constexpr int kPlaying = 3;
 
@@ -155,7 +154,7 @@ protected:
         StringCommands::SetUp();
         frame->ShowWindow(SW_SHOWMAXIMIZED);
         frame->ShowPane(&frame->m_wndPlaylistPane, TRUE, FALSE, FALSE);
-        media::WriteWav(folder.file("Playlist/talk2.mp3"), 1000);
+        sampledata::WriteToneWav(folder.file("Playlist/talk2.mp3"), 1000, 8000);
         CLocalViewTree &tree = frame->m_wndPlaylistPane.m_wndTalkTree;
         tree.DeleteAllItems();
         HTREEITEM hCategory = tree.InsertItem("科技", 0, 1);
@@ -416,7 +415,7 @@ protected:
     void SetUp() override
     {
         StringCommands::SetUp();
-        media::WriteWav(folder.file("tone.wav"), 5000);
+        sampledata::WriteToneWav(folder.file("tone.wav"), 5000, 8000);
         player().OpenMedia(theApp.FilePathToUtf8(ProgramPath("tone.wav")));
         player().Play();
         ASSERT_TRUE(WaitFor([&] { return player().GetState() == kPlaying; }));
