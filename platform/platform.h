@@ -21,7 +21,7 @@
 #include "platform/core/version.h"
 #include "platform/framework/desktopalert.h"
 #include "platform/framework/framewndex.h"
-#include "platform/framework/toolbar.h"
+#include "platform/framework/mfctoolbar.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/icons.h"
 #include "platform/gdi/imagelist.h"

@@ -1,4 +1,4 @@
-#include "platform/framework/toolbar.h"
+#include "platform/framework/mfctoolbar.h"
 
 #include <QAction>
 #include <QToolBar>

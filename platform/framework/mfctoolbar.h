@@ -11,11 +11,13 @@
 #ifndef WM_IDLEUPDATECMDUI
 #define WM_IDLEUPDATECMDUI 0x0363 // wParam: disable buttons whose command has no handler
 #endif
+#ifndef AFX_IDW_TOOLBAR
 #define AFX_IDW_TOOLBAR 0xE800
+#endif
 #define AFX_DEFAULT_TOOLBAR_STYLE (WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP)
-// Button styles.
-#define TBBS_CHECKED 0x0001
-#define TBBS_DISABLED 0x0004
+// Button states (the high word of a button's style).
+#define TBBS_CHECKED 0x00010000
+#define TBBS_DISABLED 0x00040000
 
 class CMFCToolBarButton
 {
