@@ -112,5 +112,27 @@ public:
     static constexpr UINT_PTR TIMER_OPEN_SCRIPT_MEDIA = 2300;
     void FindScriptForMedia(CString strMediaPath);
 
+    // Downloader exchange (mainfrm_downloader.cpp): the command queue and files, the reply
+    // file, the status files and the download text of pane 40000. User-interface thread only.
+    void QueueDownloaderCommand(CString strCommand);
+    // Writes one queued command once the downloader has taken the last (timer 1300).
+    void WriteDownloaderCommand();
+    void ReadDownloaderCommand();
+    CString FindDownloaderStatusFile();
+    void ReadDownloaderStatus();
+    // Appends every file below the folder (trailing backslash) to m_arrFoundFiles.
+    void ListFilesRecursive(CString strFolder);
+    void ShowDownloadInfo(const CString &strText);
+    int m_nDlRunning = 0;
+    int m_nNoStatusCount = 0;
+    int m_nDlIdleCount = 0;
+    LONGLONG m_nDlReadyBytes = 0;
+    CString m_strDlTaskText;
+    CString m_strStatusMediaPath;
+    CString m_strDownloadInfo;
+    // The status file found too short on the last polls, and on how many in a row.
+    CString m_strShortStatusPath;
+    int m_nShortStatusPolls = 0;
+
     DECLARE_MESSAGE_MAP()
 };

@@ -15,6 +15,7 @@
 
 class CMainFrame;
 class CShowChnDlg;
+struct SubtitleEntries;
 
 class CQuillmereReaderView : public CRichEditView
 {
@@ -126,4 +127,7 @@ private:
     // Steps every loader shares around its own reading.
     void PrepareSubtitleLoad();
     void CompleteSubtitleLoad(const CString &strJoinedText);
+    // One file loader: the file's lines through the parser into the model (at most
+    // MAX_SENTENCE_COUNT sentences, with a warning when there were more) and the view.
+    void LoadSubtitleFile(SubtitleEntries (*pfnParse)(const CStringArray &, int));
 };

@@ -9,17 +9,13 @@
 #include "app/quillmerereader.h"
 #include "platform/core/trace.h"
 #include "playback/quillmerereaderview.h"
+#include "playback/subtitlefiles.h"
+#include "playback/talkfilenames.h"
 
 namespace {
 
 const char kScriptQuery[] = "select linecnt,starttime,endtime,fgnstartpos,fgntxtlen,chnstartpos,"
                             "chntxtlen,fgntxt,chntxt from tablename ;";
-
-// A text "contains" another when it occurs at a position greater than 0.
-bool Contains(const CString &str, const char *pszPart)
-{
-    return str.Find(pszPart) > 0;
-}
 
 // The standard decimal conversion: leading digits count, anything else reads as 0; values
 // beyond int are held at its ends.
@@ -66,20 +62,19 @@ CString CleanChinese(CString strText)
 void CQuillmereReaderView::LoadSubtitleForMedia()
 {
     const CString strPath = theApp.m_strCurScriptPath;
+    const CString strKind = FileExtensionOf(strPath);
     m_arrSubtitleLines.RemoveAll();
     m_strSubtitleLinesPath.Empty();
 
-    if ((Contains(strPath, ".srt") || Contains(strPath, ".ass")) && IsUtf8Subtitle(strPath) == 1)
+    if ((strKind == ".srt" || strKind == ".ass") && IsUtf8Subtitle(strPath) == 1)
         ConvertSubtitleFileToAnsi();
-    if (Contains(strPath, ".script")) {
+    if (strKind == ".script")
         LoadScriptDb();
-        return;
-    }
-    if (Contains(strPath, ".srt"))
+    else if (strKind == ".srt")
         ParseSrt();
-    else if (Contains(strPath, ".ass"))
+    else if (strKind == ".ass")
         ParseAss();
-    else if (Contains(strPath, ".lrc"))
+    else if (strKind == ".lrc")
         ParseLrc();
 }
 
@@ -200,13 +195,7 @@ BOOL CQuillmereReaderView::ReadSubtitleLines(CStringArray &arrLines)
 
 int CQuillmereReaderView::IsMostlySingleByte(CString strText)
 {
-    strText.Trim();
-    const int nBytes = strText.GetLength();
-    int nSingle = 0;
-    for (int i = 0; i < nBytes; ++i)
-        if (!IsDBCSLeadByte(BYTE(strText[i])))
-            ++nSingle;
-    return nSingle > nBytes / 2 ? 1 : 0;
+    return IsMostlySingleByteText(strText);
 }
 
 CQuillmereReaderView::QueryResult *

@@ -187,4 +187,17 @@ void ClearRecords()
     ClearNavigations();
 }
 
+namespace {
+bool g_bShellStartsPrograms = false;
+} // namespace
+
+void SetShellStartsPrograms(bool bStart)
+{
+    g_bShellStartsPrograms = bStart;
+}
+bool ShellStartsPrograms()
+{
+    return g_bShellStartsPrograms;
+}
+
 } // namespace afxtest

@@ -94,4 +94,10 @@ bool ModuleFileNameFails();
 
 void ClearRecords();
 
+// Shell opens of programs: while set, a program opened through the shell is really started
+// (detached, as outside tests) besides being recorded. Files and web addresses stay recorded
+// only. Off by default and not reset by ClearRecords.
+void SetShellStartsPrograms(bool bStart);
+bool ShellStartsPrograms();
+
 } // namespace afxtest

@@ -27,6 +27,39 @@
 #define MF_MENUBREAK 0x00000040L
 #define MF_DEFAULT 0x00001000L
 
+// Menu item information (GetMenuItemInfo): state, id, submenu, check-mark bitmaps (none are
+// kept: both NULL) and the item data an owner-drawn item was added with.
+#define MIIM_STATE 0x00000001
+#define MIIM_ID 0x00000002
+#define MIIM_SUBMENU 0x00000004
+#define MIIM_CHECKMARKS 0x00000008
+#define MIIM_DATA 0x00000020
+#define MIIM_FTYPE 0x00000100
+#define MF_END 0x00000080L
+
+// Answers to WM_MENUCHAR, in the high word.
+#define MNC_IGNORE 0
+#define MNC_CLOSE 1
+#define MNC_EXECUTE 2
+#define MNC_SELECT 3
+
+struct MENUITEMINFO
+{
+    UINT cbSize;
+    UINT fMask;
+    UINT fType;
+    UINT fState;
+    UINT wID;
+    HMENU hSubMenu;
+    HBITMAP hbmpChecked;
+    HBITMAP hbmpUnchecked;
+    UINT_PTR dwItemData;
+    LPSTR dwTypeData;
+    UINT cch;
+    HBITMAP hbmpItem;
+};
+using LPMENUITEMINFO = MENUITEMINFO *;
+
 class CMenu : public CObject
 {
     DECLARE_DYNAMIC(CMenu)
@@ -63,6 +96,8 @@ public:
     UINT GetMenuState(UINT nID, UINT nFlags) const;
     int GetMenuString(UINT nIDItem, CString &rString, UINT nFlags) const;
     CMenu *GetSubMenu(int nPos) const;
+    // An owner-drawn item's data is the pointer given as its text (MF_OWNERDRAW).
+    BOOL GetMenuItemInfo(UINT uItem, LPMENUITEMINFO lpMenuItemInfo, BOOL fByPos = FALSE) const;
     UINT CheckMenuItem(UINT nIDCheckItem, UINT nCheck);
     UINT EnableMenuItem(UINT nIDEnableItem, UINT nEnable);
 

@@ -328,7 +328,7 @@ TEST_F(ReaderViewLoad, TheLoaderIsChosenByThePath)
     EXPECT_EQ(ViewText(), strBefore);
     EXPECT_EQ(theApp.m_strScriptLoaded, "");
 
-    // A database whose name also holds ".srt" is sampled, then loaded as a database, unchanged.
+    // A database whose name also holds ".srt" loads as a database, unchanged.
     sampledata::WriteTalkScript(OsPath("Playlist/talk.srt.script"),
                                 {{0, 500, "Only one.", "只有一句。"}}, sampledata::SmallLexicon());
     const std::string bytes = ReadBytes(OsPath("Playlist/talk.srt.script"));
