@@ -14,6 +14,8 @@
 #include "playback/playerpane.h"
 #include "vocabulary/detailwordpane.h"
 
+class CQuillmereReaderView;
+
 class CMainFrame : public CFrameWndEx
 {
     DECLARE_DYNCREATE(CMainFrame)
@@ -133,6 +135,35 @@ public:
     // The status file found too short on the last polls, and on how many in a row.
     CString m_strShortStatusPath;
     int m_nShortStatusPolls = 0;
+
+    // Playback commands (mainfrm_playback.cpp): play, pause, stop and reset of the main player,
+    // the two ways a talk is opened into the reading view, the dictionary source, and the
+    // update handlers that enable them.
+    void OnPlay();
+    void OnPause();
+    void OnStop();
+    void OnResetPlayer();
+    void PlayFromSavedTime();
+    void PlayFromCurrentSentence();
+    void OpenScriptInReader();
+    void OpenLocalMedia(CString strMediaPath);
+    void OnUseWebDict();
+    void OnUseLocalDict();
+    void OnUpdatePlay(CCmdUI *pCmdUI);
+    void OnUpdatePauseOrStop(CCmdUI *pCmdUI);
+    void OnUpdateResetPlayer(CCmdUI *pCmdUI);
+    void OnUpdateUseWebDict(CCmdUI *pCmdUI);
+    void OnUpdateUseLocalDict(CCmdUI *pCmdUI);
+    void OnUpdateSaveFile(CCmdUI *pCmdUI);
+    void OnUpdateVolume(CCmdUI *pCmdUI);
+    CVlcPlayer &MainPlayer();
+    // Pane 32816 and theApp.m_strPlayStatusText.
+    void SetPlayerStateText(const char *pszText);
+    CQuillmereReaderView *ActiveReaderView() const;
+    // The central view of the id becomes the active one, made on first use (mainfrm_views.cpp).
+    void SwitchView(UINT nViewId);
+    // Brings the player pane forward in place of the playlist pane (mainfrm_views.cpp).
+    void OnShowPlayer();
 
     DECLARE_MESSAGE_MAP()
 };

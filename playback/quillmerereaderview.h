@@ -49,7 +49,9 @@ public:
     void AlignChnTip();
     // The character range of sentence nSentence in the current layout (end exclusive): display
     // lines 2i and 2i + 1 in "engchn", else its "script" position shifted by the layout's
-    // offset. FALSE when the sentence is not in the table or its lines are not in the text.
+    // offset, computed in 64 bits. FALSE when the sentence is not in the table or its lines are
+    // not in the text; -1 for both ends when its stored range is empty, negative or beyond int
+    // (a range that selects nothing).
     BOOL GetSentenceRange(int nSentence, int &nStart, int &nEnd);
 
     void OnTimer(UINT_PTR nIDEvent);

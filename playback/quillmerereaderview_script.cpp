@@ -1,6 +1,7 @@
 // The reading view's subtitle loading: the choice of loader, the subtitle database loader, the
 // steps every loader shares, and the view's own query helpers.
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -55,6 +56,20 @@ CString CleanChinese(CString strText)
     if (strText == "tmpchntxt")
         strText.Empty();
     return strText;
+}
+
+// A stored range that is negative, overflows or lies outside the joined text addresses nothing:
+// it becomes empty, so the sentence is never highlighted and no sum over it wraps.
+void ClearRangesOutside(int nTextLength)
+{
+    const int nCount = std::clamp(theApp.m_nLineCount, 0, MAX_SENTENCE_COUNT);
+    for (int i = 0; i < nCount; ++i) {
+        SentenceRecord &record = theApp.m_SentenceTable[i];
+        const long long nStart = record.fgnstartpos;
+        const long long nLength = record.fgntxtlen;
+        if (nStart < 0 || nLength < 0 || nStart + nLength > nTextLength)
+            record.fgnstartpos = record.fgntxtlen = 0;
+    }
 }
 
 } // namespace
@@ -154,6 +169,7 @@ void CQuillmereReaderView::LoadScriptDb()
             theApp.m_arrChnLines.Add(CleanChinese(GetCell(pResult, i, 8)));
         }
     }
+    ClearRangesOutside(strJoined.GetLength());
     m_pTableResult.reset(); // the texts now live in the model
     sqlite3_close(m_pDb);
     m_pDb = nullptr;

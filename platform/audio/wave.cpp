@@ -316,8 +316,10 @@ MMRESULT openDevice(bool input, void **phandle, UINT deviceId, const WAVEFORMATE
     if (!phandle || !pwfx)
         return MMSYSERR_INVALPARAM;
     *phandle = nullptr;
-    if (pwfx->wFormatTag != WAVE_FORMAT_PCM || pwfx->nChannels == 0 || pwfx->nBlockAlign == 0
-        || pwfx->nSamplesPerSec == 0)
+    if (pwfx->wFormatTag != WAVE_FORMAT_PCM
+        || !AfxIsSupportedWaveFormat(pwfx->nChannels, pwfx->nSamplesPerSec, pwfx->wBitsPerSample)
+        || pwfx->nBlockAlign != pwfx->nChannels * (pwfx->wBitsPerSample / 8)
+        || pwfx->nAvgBytesPerSec != DWORD(pwfx->nBlockAlign) * pwfx->nSamplesPerSec)
         return WAVERR_BADFORMAT;
     if ((flags & 0x00070000) != CALLBACK_FUNCTION && (flags & 0x00070000) != CALLBACK_NULL)
         return MMSYSERR_INVALFLAG;
@@ -343,7 +345,8 @@ MMRESULT openDevice(bool input, void **phandle, UINT deviceId, const WAVEFORMATE
         device->running = !input;
         device->worker = std::thread([d = device.get()] { d->testWorker(); });
     } else {
-        PaSampleFormat sampleFormat = pwfx->wBitsPerSample == 8 ? paUInt8
+        PaSampleFormat sampleFormat = pwfx->wBitsPerSample == 8    ? paUInt8
+                                      : pwfx->wBitsPerSample == 24 ? paInt24
                                       : pwfx->wBitsPerSample == 32 ? paInt32
                                                                    : paInt16;
         PaStreamParameters params{};

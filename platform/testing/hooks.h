@@ -24,6 +24,9 @@ UINT TimerPeriod(HWND hWnd, UINT_PTR nIDEvent);
 
 // Delivers posted messages and pending toolkit events.
 void ProcessEvents();
+// Runs the application's idle work as the event loop does once it has nothing left to do
+// (the update handlers of the main window's bars); test sessions run no idle work otherwise.
+void RunIdle();
 
 struct MessageBoxRecord
 {

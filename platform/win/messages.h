@@ -72,6 +72,9 @@
 #define WM_MOUSELEAVE 0x02A3
 #define WM_COPY 0x0301
 #define WM_USER 0x0400
+// Sent to the main window's descendants when the program is idle: bars run the update
+// handlers of their elements (wParam: disable elements without a handler).
+#define WM_IDLEUPDATECMDUI 0x0363
 // Notifications a parent reflects back to the control that sent them.
 #define WM_REFLECT_BASE 0xBC00
 #define WM_APP 0x8000

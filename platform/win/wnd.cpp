@@ -1305,6 +1305,18 @@ int CWnd::SetDlgCtrlID(int nID)
     return old;
 }
 
+void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep, BOOL)
+{
+    for (HWND child : Children(m_hWnd)) {
+        if (!IsWindow(child))
+            continue; // destroyed by an earlier child's handler
+        ::SendMessage(child, message, wParam, lParam);
+        if (bDeep)
+            if (CWnd *pChild = CWnd::FromHandle(child))
+                pChild->SendMessageToDescendants(message, wParam, lParam, TRUE);
+    }
+}
+
 CWnd *CWnd::GetDlgItem(int nID) const
 {
     for (HWND child : Children(m_hWnd))

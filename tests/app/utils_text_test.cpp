@@ -84,8 +84,11 @@ TEST(AppMediaKind, ByTheExtensionOfThePath)
     };
     const Case cases[] = {
         {"D:\\video\\talk", 1},     // no extension
-        {"D:\\my.folder\\talk", 3}, // the "extension" is .folder\talk
-        {"Talk.WMA", 1},            // .wma is listed with the videos
+        {"D:\\my.folder\\talk", 1}, // a dotted folder gives no extension
+        {"x.mp3\\talk", 1},
+        {"a.b\\talk.MP3", 2},
+        {"a.mp4\\.mp3", 1}, // a name that starts with its only dot
+        {"Talk.WMA", 1},    // .wma is listed with the videos
         {"talk.wma", 1},
         {"talk.aac", 3}, // only ".acc" is listed
         {"talk.acc", 2},
