@@ -8,9 +8,6 @@
 
 #include "platform/framework/panes.h"
 
-#ifndef WM_IDLEUPDATECMDUI
-#define WM_IDLEUPDATECMDUI 0x0363 // wParam: disable buttons whose command has no handler
-#endif
 #ifndef AFX_IDW_TOOLBAR
 #define AFX_IDW_TOOLBAR 0xE800
 #endif
