@@ -32,6 +32,12 @@
 #define IDC_EDIT_MSGFOCUS 1023
 #define IDC_BUTTON_CLOSEMSG 1108
 
+// Progress dialog and message dialog.
+#define IDD_PROGRESS 380
+#define IDC_PROGRESS 1017
+#define IDD_MESSAGE 413
+#define IDC_RICHEDIT_MESSAGE 1014
+
 // Bitmaps of the seek bar: the played part, the rest, and the thumb's frames.
 #define IDB_SEEK_PLAYED 488
 #define IDB_SEEK_REST 489

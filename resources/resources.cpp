@@ -72,6 +72,16 @@ void registerDialogs()
           {IDC_PROGRESS_UPDATE3, "msctls_progress32", "", 0, 180, 320, 6, progress, 0},
           {IDC_PROGRESS_UPDATE4, "msctls_progress32", "", 0, 187, 320, 6, progress, 0},
           {IDC_PROGRESS_UPDATE5, "msctls_progress32", "", 0, 194, 320, 6, progress, 0}}});
+    // The progress dialog (its users move and size it) and the message dialog.
+    AfxRegisterDialogTemplate(
+        {IDD_PROGRESS, nullptr, WS_POPUP | WS_SYSMENU | DS_SETFONT | DS_FIXEDSYS, 0, 0, 0, 316, 183,
+         nullptr, "MS Shell Dlg", 8,
+         {{IDC_PROGRESS, PROGRESS_CLASS, "", 0, 0, 168, 14, child, 0}}});
+    AfxRegisterDialogTemplate(
+        {IDD_MESSAGE, nullptr, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 150,
+         34, nullptr, "MS Shell Dlg", 8,
+         {{IDC_RICHEDIT_MESSAGE, "RichEdit20A", "", 8, 5, 131, 18,
+           child | WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP, 0}}});
     // The network-address bar: the main frame replaces these positions.
     const DWORD iconButton = child | BS_PUSHBUTTON | BS_ICON | WS_TABSTOP;
     AfxRegisterDialogTemplate(

@@ -864,6 +864,25 @@ int CDC::SelectClipRgn(void *pRgn)
     return 2;
 }
 
+int CDC::GetClipBox(LPRECT lpRect) const
+{
+    if (!lpRect || !LiveDC(m_hDC))
+        return 0;
+    QImage *img = targetOf(m_hDC);
+    QRect box;
+    if (img)
+        box = clipOf(m_hDC, *img);
+    else if (m_hDC->cx > 0 && m_hDC->cy > 0)
+        box = QRect(0, 0, m_hDC->cx, m_hDC->cy);
+    else
+        return 0;
+    const int dx = m_hDC->windowOrg.x - m_hDC->viewportOrg.x;
+    const int dy = m_hDC->windowOrg.y - m_hDC->viewportOrg.y;
+    *lpRect = RECT{box.left() + dx, box.top() + dy, box.left() + box.width() + dx,
+                   box.top() + box.height() + dy};
+    return box.isEmpty() ? 1 : 2;
+}
+
 void CDC::FillRect(LPCRECT r, CBrush *pBrush)
 {
     ::FillRect(m_hDC, r, pBrush ? static_cast<HBRUSH>(pBrush->m_hObject) : nullptr);

@@ -422,6 +422,9 @@ public:
     int IntersectClipRect(int x1, int y1, int x2, int y2);
     int IntersectClipRect(LPCRECT lpRect);
     int SelectClipRgn(void *pRgn);
+    // The drawable area (the surface within the clip) in logical coordinates; answers
+    // NULLREGION (1), SIMPLEREGION (2) or 0 for a context without a surface.
+    int GetClipBox(LPRECT lpRect) const;
 
     void FillRect(LPCRECT lpRect, CBrush *pBrush);
     // Fills with a colour and, as the original does, leaves it as the background colour.

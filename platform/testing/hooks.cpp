@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/core/codepage.h"
+#include "platform/web/navigation.h"
 #include "platform/win/messages.h"
 #include "platform/win/wnd_p.h"
 
@@ -165,6 +166,7 @@ void ClearRecords()
     state().failWindowId = 0;
     state().folderAnswers.clear();
     state().folderDialogs.clear();
+    ClearNavigations();
 }
 
 namespace {

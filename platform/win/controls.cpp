@@ -1,5 +1,8 @@
 #include "platform/win/controls.h"
 
+#include <map>
+#include <string>
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,11 +13,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <map>
-#include <string>
 
 #include "platform/gdi/icons_p.h"
 #include "platform/richedit/richeditwidget_p.h"
+#include "platform/web/webview_p.h"
 #include "platform/win/wnd_p.h"
 
 namespace afx {
@@ -121,6 +123,8 @@ void registerStandardClasses()
     factories()["combobox"] = makeComboBox;
     RegisterRichEditClasses();
     factories()["msctls_trackbar32"] = MakeTrackbar;
+    factories()["msctls_progress32"] = MakeProgressBar;
+    factories()["webbrowser"] = MakeWebView;
 }
 
 } // namespace

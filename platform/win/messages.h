@@ -183,6 +183,7 @@
 
 #define DS_MODALFRAME 0x80L
 #define DS_SETFONT 0x40L
+#define DS_FIXEDSYS 0x0008L
 #define DS_CENTER 0x0800L
 
 #define ES_LEFT 0x0000L

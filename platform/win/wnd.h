@@ -8,11 +8,13 @@
 #include "platform/core/cstring.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/cmdtarget.h"
+#include "platform/win/ole.h"
 
 class CWnd;
 class CMenu;
 class CFont;
 class CDC;
+class CFile;
 
 struct CREATESTRUCT
 {
@@ -199,6 +201,15 @@ public:
     // Reflects an owner-drawn control's WM_DRAWITEM to the control (CButton::DrawItem); a menu
     // item's goes to the menu object of its handle (CMenu::DrawItem).
     void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
+
+    // Embedded controls (hosted by platform/web/controlhost.cpp). CreateControl makes the control
+    // of the class id as this window; FALSE for a class id the layer does not host. InvokeHelper
+    // calls an automation member; the arguments follow pbParamInfo (VTS_ bytes).
+    BOOL CreateControl(REFCLSID clsid, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT &rect,
+                       CWnd *pParentWnd, UINT nID, CFile *pPersist = nullptr, BOOL bStorage = FALSE,
+                       BSTR bstrLicKey = nullptr);
+    void InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void *pvRet,
+                      const BYTE *pbParamInfo, ...);
 
     // A notification sent to the parent comes here first on the control that sent it; TRUE
     // keeps it from the parent.

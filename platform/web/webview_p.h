@@ -1,0 +1,25 @@
+#pragma once
+// Private to the layer: the web view widget behind HTML views and browser controls.
+
+#include <QTextBrowser>
+
+#include "platform/win/wnd.h"
+
+namespace afx {
+
+// Local pages (program paths or file: addresses) are read again on every navigation, since the
+// program rewrites them in place; other addresses leave the view blank.
+class WebView : public QTextBrowser
+{
+public:
+    explicit WebView(QWidget *parent);
+    void Navigate(const CString &url);
+};
+
+// Navigates the web view of the window and records the navigation; false when the window is not
+// a web view.
+bool NavigateWindow(HWND hWnd, const CString &url);
+
+QWidget *MakeWebView(const CREATESTRUCT &cs, QWidget *parent);
+
+} // namespace afx
