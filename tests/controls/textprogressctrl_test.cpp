@@ -1,6 +1,7 @@
 // The text progress bar: when it repaints, the text it shows and hands back, and its two-coloured
 // painting as it reaches the screen; the progress dialog used the way its callers use it.
 
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "controls/progressdlg.h"
 #include "controls/textprogressctrl.h"
 #include "platform/testing/hooks.h"
+#include "platform/testing/input.h"
 #include "resources/resource.h"
 
 namespace {
@@ -185,12 +187,12 @@ TEST(ProgressDlg, CallersSequenceShowsTheTextInTheOtherPartsColour)
     const COLORREF window = GetSysColor(COLOR_WINDOW);
     const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
     HWND bar = dlg->m_progress.GetSafeHwnd();
-    EXPECT_EQ(afxtest::WindowPixel(bar, 2, 2), highlight);
-    EXPECT_EQ(afxtest::WindowPixel(bar, 497, 2), window);
+    EXPECT_EQ(afxtest::WindowPixel(bar, POINT{2, 2}), highlight);
+    EXPECT_EQ(afxtest::WindowPixel(bar, POINT{497, 2}), window);
     int textOnBar = 0, textOnBk = 0;
     for (int y = 5; y < 25; ++y)
         for (int x = 200; x < 300; ++x) {
-            const COLORREF c = afxtest::WindowPixel(bar, x, y);
+            const std::optional<COLORREF> c = afxtest::WindowPixel(bar, POINT{x, y});
             textOnBar += x < 250 && c == window;
             textOnBk += x >= 250 && c == highlight;
         }
