@@ -16,17 +16,24 @@ namespace {
 
 constexpr size_t kMaxInput = 1 << 16;
 
-const std::filesystem::path &ConfigDir()
+// A settings folder of this process's own in the temporary folder, removed at exit.
+struct TempConfigDir
 {
-    static const std::filesystem::path dir = [] {
-        auto path = std::filesystem::temp_directory_path()
-                    / ("quill-settings-fuzz-" + std::to_string(getpid()));
+    TempConfigDir()
+        : path(std::filesystem::temp_directory_path()
+               / ("quill-settings-fuzz-" + std::to_string(getpid())))
+    {
         std::filesystem::create_directories(path / "Fuzz");
         setenv("QUILLMERE_CONFIG_DIR", path.c_str(), 1);
-        std::atexit([] { std::filesystem::remove_all(ConfigDir()); });
-        return path;
-    }();
-    return dir;
+    }
+    ~TempConfigDir() { std::filesystem::remove_all(path); }
+    const std::filesystem::path path;
+};
+
+const std::filesystem::path &ConfigDir()
+{
+    static const TempConfigDir dir;
+    return dir.path;
 }
 
 } // namespace

@@ -16,15 +16,22 @@ namespace {
 
 constexpr size_t kMaxInput = 1 << 16;
 
+// A file of this process's own in the temporary folder, removed at exit.
+struct TempFile
+{
+    TempFile()
+        : path((std::filesystem::temp_directory_path()
+                / ("quill-wave-fuzz-" + std::to_string(getpid()) + ".wav"))
+                   .string())
+    {}
+    ~TempFile() { std::filesystem::remove(path); }
+    const std::string path;
+};
+
 const std::string &WavePath()
 {
-    static const std::string path = [] {
-        auto file = std::filesystem::temp_directory_path()
-                    / ("quill-wave-fuzz-" + std::to_string(getpid()) + ".wav");
-        std::atexit([] { std::filesystem::remove(WavePath()); });
-        return file.string();
-    }();
-    return path;
+    static const TempFile file;
+    return file.path;
 }
 
 } // namespace
