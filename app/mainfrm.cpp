@@ -3,6 +3,7 @@
 #include "app/quillmerereader.h"
 #include "playback/mainplayer.h"
 #include "resources/resource.h"
+#include "vocabulary/minihtmldlg.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWndEx)
 
@@ -22,6 +23,21 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
                      &CMainFrame::OnApplicationLook)
     ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_APPLOOK_WIN_2000, ID_VIEW_APPLOOK_WINDOWS_7,
                                &CMainFrame::OnUpdateApplicationLook)
+    ON_COMMAND(ID_STATUSBAR_PROGRESS_PANE, &CMainFrame::OnShowPlayer)
+    ON_COMMAND(ID_PLAY, &CMainFrame::OnPlay)
+    ON_COMMAND(ID_PAUSE, &CMainFrame::OnPause)
+    ON_COMMAND(ID_STOP, &CMainFrame::OnStop)
+    ON_COMMAND(ID_RESET_PLAYER, &CMainFrame::OnResetPlayer)
+    ON_COMMAND(ID_USE_WEBDICT, &CMainFrame::OnUseWebDict)
+    ON_COMMAND(ID_USE_LOCALDICT, &CMainFrame::OnUseLocalDict)
+    ON_UPDATE_COMMAND_UI(ID_PLAY, &CMainFrame::OnUpdatePlay)
+    ON_UPDATE_COMMAND_UI(ID_PAUSE, &CMainFrame::OnUpdatePauseOrStop)
+    ON_UPDATE_COMMAND_UI(ID_STOP, &CMainFrame::OnUpdatePauseOrStop)
+    ON_UPDATE_COMMAND_UI(ID_RESET_PLAYER, &CMainFrame::OnUpdateResetPlayer)
+    ON_UPDATE_COMMAND_UI(ID_USE_WEBDICT, &CMainFrame::OnUpdateUseWebDict)
+    ON_UPDATE_COMMAND_UI(ID_USE_LOCALDICT, &CMainFrame::OnUpdateUseLocalDict)
+    ON_UPDATE_COMMAND_UI(ID_SAVE_FILE, &CMainFrame::OnUpdateSaveFile)
+    ON_UPDATE_COMMAND_UI(ID_VOLUME_SLIDER, &CMainFrame::OnUpdateVolume)
 END_MESSAGE_MAP()
 
 namespace {

@@ -14,6 +14,8 @@
 #include "playback/playerpane.h"
 #include "vocabulary/detailwordpane.h"
 
+class CQuillmereReaderView;
+
 class CMainFrame : public CFrameWndEx
 {
     DECLARE_DYNCREATE(CMainFrame)
@@ -107,6 +109,61 @@ public:
     void ApplyLookColors(UINT id);
     // The frame's timers (mainfrm_timers.cpp).
     void OnTimer(UINT_PTR nIDEvent);
+    // Chooses the subtitle database for a media file and (re)starts the one-second open-and-play
+    // timer (mainfrm_script.cpp).
+    static constexpr UINT_PTR TIMER_OPEN_SCRIPT_MEDIA = 2300;
+    void FindScriptForMedia(CString strMediaPath);
+
+    // Downloader exchange (mainfrm_downloader.cpp): the command queue and files, the reply
+    // file, the status files and the download text of pane 40000. User-interface thread only.
+    void QueueDownloaderCommand(CString strCommand);
+    // Writes one queued command once the downloader has taken the last (timer 1300).
+    void WriteDownloaderCommand();
+    void ReadDownloaderCommand();
+    CString FindDownloaderStatusFile();
+    void ReadDownloaderStatus();
+    // Appends every file below the folder (trailing backslash) to m_arrFoundFiles.
+    void ListFilesRecursive(CString strFolder);
+    void ShowDownloadInfo(const CString &strText);
+    int m_nDlRunning = 0;
+    int m_nNoStatusCount = 0;
+    int m_nDlIdleCount = 0;
+    LONGLONG m_nDlReadyBytes = 0;
+    CString m_strDlTaskText;
+    CString m_strStatusMediaPath;
+    CString m_strDownloadInfo;
+    // The status file found too short on the last polls, and on how many in a row.
+    CString m_strShortStatusPath;
+    int m_nShortStatusPolls = 0;
+
+    // Playback commands (mainfrm_playback.cpp): play, pause, stop and reset of the main player,
+    // the two ways a talk is opened into the reading view, the dictionary source, and the
+    // update handlers that enable them.
+    void OnPlay();
+    void OnPause();
+    void OnStop();
+    void OnResetPlayer();
+    void PlayFromSavedTime();
+    void PlayFromCurrentSentence();
+    void OpenScriptInReader();
+    void OpenLocalMedia(CString strMediaPath);
+    void OnUseWebDict();
+    void OnUseLocalDict();
+    void OnUpdatePlay(CCmdUI *pCmdUI);
+    void OnUpdatePauseOrStop(CCmdUI *pCmdUI);
+    void OnUpdateResetPlayer(CCmdUI *pCmdUI);
+    void OnUpdateUseWebDict(CCmdUI *pCmdUI);
+    void OnUpdateUseLocalDict(CCmdUI *pCmdUI);
+    void OnUpdateSaveFile(CCmdUI *pCmdUI);
+    void OnUpdateVolume(CCmdUI *pCmdUI);
+    CVlcPlayer &MainPlayer();
+    // Pane 32816 and theApp.m_strPlayStatusText.
+    void SetPlayerStateText(const char *pszText);
+    CQuillmereReaderView *ActiveReaderView() const;
+    // The central view of the id becomes the active one, made on first use (mainfrm_views.cpp).
+    void SwitchView(UINT nViewId);
+    // Brings the player pane forward in place of the playlist pane (mainfrm_views.cpp).
+    void OnShowPlayer();
 
     DECLARE_MESSAGE_MAP()
 };

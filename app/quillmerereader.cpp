@@ -4,6 +4,7 @@
 #include "app/quillmerereaderdoc.h"
 #include "playback/quillmerereaderview.h"
 #include "resources/resource.h"
+#include "vocabulary/minihtmldlg.h"
 
 BEGIN_MESSAGE_MAP(CQuillmereReaderApp, CWinAppEx)
     ON_COMMAND(ID_APP_ABOUT, &CQuillmereReaderApp::OnAppAbout)
@@ -15,7 +16,9 @@ END_MESSAGE_MAP()
 CQuillmereReaderApp theApp;
 
 // Only the members are constructed: every working value comes from the main frame's creation.
-CQuillmereReaderApp::CQuillmereReaderApp() : CWinAppEx(TRUE)
+CQuillmereReaderApp::CQuillmereReaderApp()
+    : CWinAppEx(TRUE), m_pMiniHtmlDlg(std::make_unique<CMiniHtmlDlg>()),
+      m_dlgMiniHtml(*m_pMiniHtmlDlg)
 {
     m_dwRestartManagerSupportFlags = AFX_RESTART_MANAGER_SUPPORT_ALL_ASPECTS;
     SetAppID("QuillmereReader.AppID.NoVersion");

@@ -11,13 +11,17 @@
 #include <sqlite3.h>
 
 #include "platform/platform.h"
-#include "playback/sentence.h"
-#include "playback/sqltable.h"
-#include "vocabulary/minihtmldlg.h"
+#include "data/sentence.h"
+#include "data/sqltable.h"
 
-// theApp.m_nSubtitleState: the player shows the generated bilingual subtitle file.
+// theApp.m_nSubtitleState: 0 to 7 the embedded subtitle entry of that position (0 also after
+// the subtitles were closed), 25 to 27 the generated bilingual, English or Chinese file.
+constexpr int SUBTITLE_STATE_CLOSED = 0;
 constexpr int SUBTITLE_STATE_ASS_BOTH = 25;
+constexpr int SUBTITLE_STATE_ASS_ENG = 26;
+constexpr int SUBTITLE_STATE_ASS_CHN = 27;
 
+class CMiniHtmlDlg;
 class CShowMsgDlg;
 class CPureWMPDialog;
 
@@ -75,6 +79,15 @@ public:
     void SplitByDots(CString strName);
     int CountGbkBytes(const void *pData, int nSize);
     int CountUtf8Bytes(const void *pData, int nSize);
+
+    // Generated subtitle files (quillmerereader_ass.cpp). WriteAssFiles writes the next
+    // numbered set Both<n>.ass, Eng<n>.ass, Chn<n>.ass from the subtitle model (UTF-8, CR LF)
+    // and points m_strAssBothPath, m_strAssEngPath and m_strAssChnPath at it; earlier sets
+    // stay, since the player may still read one. The path names the database the model was
+    // loaded from.
+    void WriteAssFiles(CString strScriptPath);
+    // Decimal milliseconds as "h:mm:ss.hh", hundredths cut off; a negative time gives 0.
+    CString FormatAssTime(CString strMilliseconds);
 
     // Status messages. One pending message: a newer post replaces one not yet shown. Posting
     // can be done from any thread; the three members are guarded by m_statusMutex.
@@ -298,7 +311,8 @@ public:
     CString m_strHelpOpened;
 
     // Windows owned by the application.
-    CMiniHtmlDlg m_dlgMiniHtml;
+    std::unique_ptr<CMiniHtmlDlg> m_pMiniHtmlDlg; // owns m_dlgMiniHtml
+    CMiniHtmlDlg &m_dlgMiniHtml;
     CShowMsgDlg *m_pShowMsgDlg{};
     CPureWMPDialog *m_pPureWmpDlg{};
     CString m_strMsgDlgCreated;

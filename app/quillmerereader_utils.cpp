@@ -63,12 +63,12 @@ CString CQuillmereReaderApp::FilePathToUtf8(CString strPath)
     return CString(ToOsPath(strPath));
 }
 
+// Decided by the file name's extension only: a dotted folder (x.mp3\talk) has none.
 int CQuillmereReaderApp::GetMediaKind(CString strPath)
 {
-    const int nDot = strPath.ReverseFind('.');
-    if (nDot <= 0)
+    const CString strExt = FileExtensionOf(strPath);
+    if (strExt.IsEmpty())
         return 1;
-    const CString strExt = LowerExtension(strPath, nDot);
     if (IsOneOf(strExt, {".avi", ".mkv", ".rm",  ".rmvb", ".mp4", ".mov", ".flv",
                          ".mpg", ".mpe", ".3gp", ".wma",  ".wmv", ".asf", ".m4v",
                          ".f4v", ".swf", ".ts",  ".m2ts", ".dat", ".vob", ".media"}))

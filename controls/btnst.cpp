@@ -17,6 +17,8 @@ BEGIN_MESSAGE_MAP(CButtonST, CButton)
     ON_MESSAGE(BM_SETSTYLE, &CButtonST::OnSetStyle)
     ON_MESSAGE(BM_SETCHECK, &CButtonST::OnSetCheck)
     ON_MESSAGE(BM_GETCHECK, &CButtonST::OnGetCheck)
+    ON_MESSAGE(WM_MENUCHAR, &CButtonST::OnMenuChar)
+    ON_WM_CTLCOLOR_REFLECT()
     ON_CONTROL_REFLECT_EX(BN_CLICKED, &CButtonST::OnClicked)
 END_MESSAGE_MAP()
 
@@ -551,12 +553,68 @@ LRESULT CButtonST::OnSetCheck(WPARAM wParam, LPARAM)
 
 LRESULT CButtonST::OnGetCheck(WPARAM, LPARAM) { return m_bCheckBox ? m_nCheckState : 0; }
 
+LRESULT CButtonST::OnMenuChar(WPARAM wParam, LPARAM lParam)
+{
+    CMenu *menu = CMenu::FromHandle(reinterpret_cast<HMENU>(lParam));
+    if (BCMenu::IsBCSubMenu(menu))
+        return BCMenu::HandleMenuChar(LOWORD(wParam), HIWORD(wParam), menu);
+    return Default();
+}
+
+HBRUSH CButtonST::CtlColor(CDC *, UINT)
+{
+    return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
+}
+
+DWORD CButtonST::SetPopupMenu(UINT nMenu, HWND hReceiver, BOOL bXPStyle, UINT nToolbarID,
+                              CSize sizeToolbarIcon, COLORREF crToolbarMask, BOOL bRepaint)
+{
+    if (m_menu.GetSafeHmenu())
+        m_menu.DestroyMenu();
+    m_hMenuOwner = nullptr;
+    m_bMenuShown = FALSE;
+    if (nMenu) {
+        BCMenu::SetDrawStyle(bXPStyle ? STYLE_XP : STYLE_CLASSIC);
+        bool loaded = m_menu.LoadMenu(nMenu);
+        if (loaded && nToolbarID) {
+            m_menu.SetMaskColour(crToolbarMask);
+            m_menu.SetImageSize(sizeToolbarIcon.cx, sizeToolbarIcon.cy);
+            loaded = m_menu.LoadToolbarImages(nToolbarID);
+        }
+        if (!loaded) {
+            if (m_menu.GetSafeHmenu())
+                m_menu.DestroyMenu();
+            return ResultNoImage;
+        }
+        m_hMenuOwner = hReceiver;
+    }
+    Repaint(bRepaint);
+    return ResultOk;
+}
+
 BOOL CButtonST::OnClicked()
 {
     SetFocus();
     if (m_bCheckBox) {
         m_nCheckState = m_nCheckState ? 0 : 1;
         Invalidate();
+        return FALSE;
+    }
+    if (m_menu.GetSafeHmenu()) {
+        m_bMenuShown = TRUE; // drawn pressed while the menu is open
+        Invalidate();
+        UpdateWindow();
+        CRect rect;
+        GetWindowRect(&rect);
+        CMenu *popup = m_menu.GetSubMenu(0);
+        const UINT command = popup ? UINT(popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON
+                                                                    | TPM_NONOTIFY | TPM_RETURNCMD,
+                                                                rect.left, rect.bottom, this))
+                                   : 0;
+        m_bMenuShown = FALSE;
+        Invalidate();
+        if (command)
+            ::PostMessage(m_hMenuOwner, WM_COMMAND, WPARAM(command), 0);
         return FALSE;
     }
     if (m_szUrl[0]) {

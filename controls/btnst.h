@@ -66,6 +66,11 @@ public:
     void EnableTip(BOOL bEnable = TRUE);
     BOOL IsDefault() const { return m_bDefault; }
     void SetTransparent(BOOL bRepaint = FALSE);
+    // Loads the drop-down menu a click shows (0 removes it); its submenu 0 pops up and the
+    // chosen command is posted to hReceiver. Optional toolbar images for its items.
+    DWORD SetPopupMenu(UINT nMenu, HWND hReceiver, BOOL bXPStyle = TRUE, UINT nToolbarID = 0,
+                       CSize sizeToolbarIcon = CSize(16, 15),
+                       COLORREF crToolbarMask = RGB(192, 192, 192), BOOL bRepaint = TRUE);
     // Keeps at most 259 characters of the address, always terminated.
     DWORD SetUrl(LPCTSTR lpszUrl = nullptr);
 
@@ -93,6 +98,8 @@ public:
     LRESULT OnSetStyle(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetCheck(WPARAM wParam, LPARAM lParam);
     LRESULT OnGetCheck(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMenuChar(WPARAM wParam, LPARAM lParam);
+    HBRUSH CtlColor(CDC *pDC, UINT nCtlColor);
     BOOL OnClicked();
 
     DECLARE_MESSAGE_MAP()

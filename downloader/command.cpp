@@ -11,12 +11,13 @@ bool StartsWith(const std::string &text, const char *word)
     return text.compare(0, std::char_traits<char>::length(word), word) == 0;
 }
 
-// A file name that stays inside its folder: no separators, not "." or "..", no NUL.
+// A file name that stays inside its folder: no separators, not "." or "..". Control characters
+// are left to the engine, which refuses such a request with a failed status.
 bool IsPlainName(const std::string &name)
 {
     if (name.empty() || name == "." || name == "..")
         return false;
-    return name.find_first_of(std::string("\\/\0", 3)) == std::string::npos;
+    return name.find_first_of("\\/") == std::string::npos;
 }
 
 Command ParseDownload(const std::string &text)

@@ -28,7 +28,8 @@ struct Command
 // Reads one command text. A download request is the command word, four blanks, the address
 // (up to the next four blanks), four blanks, the folder (which may hold blanks) and, after the
 // last four blanks, the file name. A request without an address, folder or name, or with a
-// name that is not a plain file name, is Unknown. Line ends around the text are ignored.
+// name that holds a separator or is "." or "..", is Unknown. Line ends around the text are
+// ignored; control characters inside are kept for the engine to refuse.
 Command ParseCommand(std::string text);
 
 } // namespace downloader

@@ -87,6 +87,50 @@ bool ParseContentRange(const QByteArray &value, qint64 &first, qint64 &total)
     return ok;
 }
 
+bool HasControlCharacter(const std::string &text)
+{
+    // GBK trail bytes are 0x40 and above, so a byte below 0x20 is always a control character.
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return (unsigned char)c < 0x20 || c == 0x7F; });
+}
+
+// What identifies the version of the file an answer carries: its strong ETag, else its
+// Last-Modified date; empty when it has neither. A weak ETag cannot vouch for ranges.
+QByteArray ValidatorOf(const QNetworkReply *reply)
+{
+    const QByteArray etag = reply->rawHeader("ETag").trimmed();
+    if (!etag.isEmpty() && !etag.startsWith("W/"))
+        return etag;
+    return reply->rawHeader("Last-Modified").trimmed();
+}
+
+// The validator is kept beside the partial file, hidden: ".<name>.validator".
+QString ValidatorPath(const QString &osPath)
+{
+    const QFileInfo info(osPath);
+    return info.absolutePath() + "/." + info.fileName() + ".validator";
+}
+
+QByteArray ReadValidator(const QString &osPath)
+{
+    QFile file(ValidatorPath(osPath));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.read(1024).trimmed();
+}
+
+void WriteValidator(const QString &osPath, const QByteArray &validator)
+{
+    if (validator.isEmpty()) {
+        QFile::remove(ValidatorPath(osPath));
+        return;
+    }
+    QSaveFile file(ValidatorPath(osPath));
+    if (!file.open(QIODevice::WriteOnly) || file.write(validator) != validator.size()
+        || !file.commit())
+        QFile::remove(ValidatorPath(osPath)); // without it the next resume starts from 0
+}
+
 qint64 EnvMs(const char *name, qint64 fallback)
 {
     const char *value = std::getenv(name);
@@ -212,12 +256,23 @@ void Engine::Execute(const Command &command)
     emit TasksChanged();
 }
 
+QString Engine::ResolveTarget(const std::string &target, const Command &command) const
+{
+    if (HasControlCharacter(command.folder) || HasControlCharacter(command.name))
+        return {};
+    const QString osPath = QDir::cleanPath(OsPath(target));
+    if (!osPath.startsWith(m_programDir + "/"))
+        return {};
+    return osPath;
+}
+
 void Engine::AddDownload(const Command &command)
 {
     std::string folder = command.folder;
     if (folder[0] != '\\')
         folder = m_program + folder; // a relative folder is taken from the program folder
     std::string target = folder + "\\" + command.name;
+    const QString osPath = ResolveTarget(target, command);
 
     // The same file requested while it is still queued or running: one writer per file.
     for (auto &task : m_tasks) {
@@ -231,10 +286,29 @@ void Engine::AddDownload(const Command &command)
         std::to_string(QDateTime::currentMSecsSinceEpoch()) + "-" + std::to_string(++m_taskCount);
     task->url = command.url;
     task->targetPath = target;
-    task->osPath = OsPath(target);
+    task->osPath = osPath;
     task->name = FromGbk(command.name);
+    if (osPath.isEmpty()) {
+        Refuse(std::move(task));
+        return;
+    }
     m_tasks.push_back(std::move(task));
     StartNext();
+}
+
+// A request that would write outside the program folder, or whose folder or name could break
+// the status file's lines, is never run: it is listed as failed and its two final statuses say
+// so.
+void Engine::Refuse(std::unique_ptr<Task> task)
+{
+    AfxTrace(TraceLevel::Warning, "downloader: refused the target \"%s\"",
+             task->targetPath.c_str());
+    task->refused = true;
+    task->state = TaskState::Failed;
+    task->message = "refused: the target folder or name is not allowed";
+    WriteStatus(*task);
+    WriteStatus(*task);
+    m_tasks.push_back(std::move(task));
 }
 
 void Engine::StartUpdate()
@@ -298,7 +372,7 @@ void Engine::RestartTransfers()
         Task *task = it->get();
         if (task->isUpdate)
             continue;
-        if (task->state == TaskState::Failed) {
+        if (task->state == TaskState::Failed && !task->refused) {
             task->state = TaskState::Queued;
             task->message.clear();
             StartNext();
@@ -349,11 +423,18 @@ void Engine::Begin(Task *task)
         }
         QFileInfo existing(task->osPath);
         // A new task trusts the bytes already in the file; a task that has written before
-        // goes on from the bytes it wrote itself.
+        // goes on from the bytes it wrote itself. Either only continues the version those
+        // bytes came from: without its validator the file is fetched from byte 0, and with it
+        // the server sends the whole file when its version changed.
         qint64 onDisk = existing.exists() ? existing.size() : 0;
         task->ready = task->started ? std::min(task->ready, onDisk) : onDisk;
-        if (task->ready > 0 && !task->withoutRange)
+        task->validator = ReadValidator(task->osPath);
+        if (task->validator.isEmpty() || task->withoutRange)
+            task->ready = 0;
+        if (task->ready > 0) {
             request.setRawHeader("Range", "bytes=" + QByteArray::number(task->ready) + "-");
+            request.setRawHeader("If-Range", task->validator);
+        }
     }
     if (!request.url().isValid() || request.url().scheme().isEmpty()) {
         Fail(task, "not a valid address");
@@ -389,14 +470,23 @@ bool Engine::CheckHeaders(Task *task)
     qint64 offset = 0;
     if (status == 200) {
         // Once the file was rewritten from byte 0, whatever lies past the written bytes is
-        // not trusted again for this task.
+        // not trusted again for this task. The answer's version is kept before its first
+        // byte is written, so a later resume continues only this version.
         task->fromStart = true;
         task->total = length.isValid() ? length.toLongLong() : 0;
+        task->validator = ValidatorOf(reply);
+        WriteValidator(task->osPath, task->validator);
     } else if (status == 206) {
         qint64 first = 0;
         qint64 total = 0;
+        const QByteArray version = ValidatorOf(reply);
         if (!ParseContentRange(reply->rawHeader("Content-Range"), first, total)
-            || first != task->ready) {
+            || first != task->ready || (!version.isEmpty() && version != task->validator)) {
+            if (task->withoutRange || task->ready == 0) {
+                // Asked for the whole file and still given a part.
+                Fail(task, "the server's answer does not fit the request");
+                return false;
+            }
             task->withoutRange = true;
             DropTransfer(task);
             Begin(task);
@@ -532,6 +622,7 @@ void Engine::Finish(Task *task)
     }
     if (task->total == 0)
         task->total = task->ready;
+    WriteValidator(task->osPath, QByteArray()); // complete: nothing left to continue
     End(task, TaskState::Done, QString());
 }
 
@@ -626,7 +717,13 @@ void Engine::WriteStatus(const Task &task)
 
     QByteArray text;
     auto line = [&text](const QByteArray &value) { text += value + "\n"; };
-    line(QByteArray::fromStdString(task.targetPath));
+    // One value per line: a control character in the path would move every later line.
+    QByteArray path = QByteArray::fromStdString(task.targetPath);
+    for (char &c : path) {
+        if ((unsigned char)c < 0x20 || c == 0x7F)
+            c = '?';
+    }
+    line(path);
     line(QByteArray::number(task.total));
     line(QByteArray::number(task.ready));
     line(QByteArray::number(task.fetched));

@@ -48,6 +48,8 @@ struct Task
     bool withoutRange = false; // the server's range answer did not fit: fetch from byte 0
     bool fromStart = false;    // a transfer of this task rewrote the file from byte 0
     bool started = false;      // a transfer of this task has had its answer
+    bool refused = false;      // the request would write outside the program folder: never run
+    QByteArray validator;      // ETag or Last-Modified of the file being continued
     QElapsedTimer sinceProgress;
 };
 
@@ -75,6 +77,10 @@ private:
     void PollCommands();
     void Tick();
     void AddDownload(const Command &command);
+    // The request's target on the system, or "" when it leaves the program folder or its folder
+    // or name holds a control character.
+    QString ResolveTarget(const std::string &target, const Command &command) const;
+    void Refuse(std::unique_ptr<Task> task);
     void StartUpdate();
     void StopAll();
     void RestartTransfers();

@@ -155,6 +155,26 @@ void CreateFolders(const CString &base, const CString &relative)
         CreateDirectory(full, nullptr);
 }
 
+bool IsLink(const CString &path)
+{
+    const DWORD attributes = GetFileAttributes(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// True when root + relative, or one of the folders on the way to it below root, is a symbolic
+// link: writing there would land wherever the link points. Links above root are the user's own
+// set-up and are not looked at.
+bool PassesLink(const CString &root, const CString &relative)
+{
+    for (int i = 0; i <= relative.GetLength(); ++i) {
+        if (i < relative.GetLength() && !IsSeparator(relative[i]))
+            continue;
+        if (i > 0 && !IsSeparator(relative[i - 1]) && IsLink(root + relative.Left(i)))
+            return true;
+    }
+    return false;
+}
+
 ZipReader *ReaderOf(ZipHandle *hZip, ZipResult &result)
 {
     if (hZip == nullptr || hZip->pObject == nullptr) {
@@ -412,6 +432,21 @@ ZipResult ZipReader::UnzipToFile(int nIndex, LPCTSTR lpszTarget)
     CString base = bAbsolute ? CString() : m_strBase;
     if (base.GetLength() + target.GetLength() >= MAX_PATH)
         return kZipCannotOpen;
+
+    // An absolute target is checked below the program folder when it lies there, else only the
+    // target itself.
+    CString root = base;
+    CString below = target;
+    const CString program = AfxGetProgramDirectory() + "\\";
+    if (bAbsolute && target.Left(program.GetLength()) == program) {
+        root = program;
+        below = target.Mid(program.GetLength());
+    } else if (bAbsolute) {
+        root = folderPart;
+        below = fileName;
+    }
+    if (PassesLink(root, below))
+        return kZipArguments;
 
     bool bDirectory = (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     size_t nNameLength = std::strlen(entry.name);

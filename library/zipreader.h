@@ -29,7 +29,9 @@ ZipResult FindZipEntry(ZipHandle *hZip, LPCTSTR lpszName, bool bIgnoreCase, int 
                        ZipEntry *pEntry);
 // Unzips an item to a file, or creates a folder item's folders. A relative target lies under the
 // base folder and must not leave it: a relative target with a drive letter or a ".." component
-// is refused (kZipArguments) before anything is written.
+// is refused (kZipArguments) before anything is written. So is a target that is a symbolic
+// link or whose folders below the base (for an absolute target: below the program folder) hold
+// one, since writing would follow it out.
 ZipResult UnzipItemToFile(ZipHandle *hZip, int nIndex, LPCTSTR lpszTarget);
 ZipResult UnzipItemToHandle(ZipHandle *hZip, int nIndex, HANDLE hFile);
 // Gives the item in parts of at most nSize bytes: kZipMoreData while more remains, kZipOk with

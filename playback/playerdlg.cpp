@@ -28,6 +28,10 @@ BEGIN_MESSAGE_MAP(CPlayerDlg, CDialogEx)
     ON_WM_SIZE()
     ON_WM_ERASEBKGND()
     ON_WM_PAINT()
+    ON_COMMAND(ID_SUBTITLE_BOTH, &CPlayerDlg::OnSubtitleBoth)
+    ON_COMMAND(ID_SUBTITLE_ENG, &CPlayerDlg::OnSubtitleEng)
+    ON_COMMAND(ID_SUBTITLE_CHN, &CPlayerDlg::OnSubtitleChn)
+    ON_COMMAND(ID_CLOSE_SUBTITLE, &CPlayerDlg::OnCloseSubtitle)
 END_MESSAGE_MAP()
 
 CPlayerDlg::CPlayerDlg(CWnd *pParent) : CDialogEx(IDD, pParent)
@@ -199,6 +203,31 @@ void CPlayerDlg::OnSeekForward()
 void CPlayerDlg::OnSeekBackward()
 {
     m_player.SetTime(libvlc_time_t(m_player.GetTime()) - 10000);
+}
+
+// libvlc adds the file as a new subtitle track and shows it; the blank file shows nothing.
+void CPlayerDlg::OnSubtitleBoth()
+{
+    m_player.SetSubtitleFile(theApp.FilePathToUtf8(theApp.m_strAssBothPath));
+    theApp.m_nSubtitleState = SUBTITLE_STATE_ASS_BOTH;
+}
+
+void CPlayerDlg::OnSubtitleEng()
+{
+    m_player.SetSubtitleFile(theApp.FilePathToUtf8(theApp.m_strAssEngPath));
+    theApp.m_nSubtitleState = SUBTITLE_STATE_ASS_ENG;
+}
+
+void CPlayerDlg::OnSubtitleChn()
+{
+    m_player.SetSubtitleFile(theApp.FilePathToUtf8(theApp.m_strAssChnPath));
+    theApp.m_nSubtitleState = SUBTITLE_STATE_ASS_CHN;
+}
+
+void CPlayerDlg::OnCloseSubtitle()
+{
+    m_player.SetSubtitleFile(theApp.FilePathToUtf8(theApp.m_strBlankAssPath));
+    theApp.m_nSubtitleState = SUBTITLE_STATE_CLOSED;
 }
 
 void CPlayerDlg::ReadCursor()

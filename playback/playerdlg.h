@@ -22,14 +22,8 @@
 #include "playback/bitslider.h"
 #include "playback/netadressinputdlg.h"
 #include "playback/vlcplayer.h"
+#include "resources/messageids.h"
 #include "resources/resource.h"
-
-#ifndef WM_STRING_COMMAND
-#define WM_STRING_COMMAND (WM_USER + 100)
-#endif
-#ifndef WM_PLAYER_CURSOR
-#define WM_PLAYER_CURSOR (WM_APP + 1)
-#endif
 
 class CPlayerDlg : public CDialogEx
 {
@@ -64,6 +58,13 @@ public:
     void OnSeekBackward();
     // Posts the text to the main window as a string command.
     void PostCommand(const char *pszCommand);
+    // Hand the current generated subtitle file (bilingual, English, Chinese) or the blank one
+    // to the main player and record the choice in theApp.m_nSubtitleState; the main frame's
+    // timers call them too.
+    void OnSubtitleBoth();
+    void OnSubtitleEng();
+    void OnSubtitleChn();
+    void OnCloseSubtitle();
 
     CNetAdressInputDlg m_dlgNetAddress;
     CPoint m_ptCursor;

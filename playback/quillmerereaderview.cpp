@@ -28,7 +28,7 @@ BOOL CQuillmereReaderView::PreCreateWindow(CREATESTRUCT &cs)
 void CQuillmereReaderView::OnDraw(CDC *)
 {}
 
-void CQuillmereReaderView::ApplyTextFormat()
+void CQuillmereReaderView::FillTextFormat()
 {
     m_cfWork = CHARFORMAT2{};
     m_cfWork.cbSize = sizeof(CHARFORMAT2);
@@ -37,7 +37,11 @@ void CQuillmereReaderView::ApplyTextFormat()
     m_cfWork.yHeight = theApp.m_nFontSize * 20;
     m_cfWork.crTextColor = theApp.m_crText;
     SetFormatFaceName(m_cfWork, theApp.m_strFontName);
+}
 
+void CQuillmereReaderView::ApplyTextFormat()
+{
+    FillTextFormat();
     CRichEditCtrl &ctrl = GetRichEditCtrl();
     ctrl.SetSel(0, -1);
     ctrl.SetBackgroundColor(FALSE, theApp.m_crBack);

@@ -10,11 +10,12 @@
 #include <sqlite3.h>
 
 #include "platform/platform.h"
-#include "playback/sqltable.h"
+#include "data/sqltable.h"
 #include "platform/richedit/richedit.h"
 
 class CMainFrame;
 class CShowChnDlg;
+struct SubtitleEntries;
 
 class CQuillmereReaderView : public CRichEditView
 {
@@ -48,7 +49,9 @@ public:
     void AlignChnTip();
     // The character range of sentence nSentence in the current layout (end exclusive): display
     // lines 2i and 2i + 1 in "engchn", else its "script" position shifted by the layout's
-    // offset. FALSE when the sentence is not in the table or its lines are not in the text.
+    // offset, computed in 64 bits. FALSE when the sentence is not in the table or its lines are
+    // not in the text; -1 for both ends when its stored range is empty, negative or beyond int
+    // (a range that selects nothing).
     BOOL GetSentenceRange(int nSentence, int &nStart, int &nEnd);
 
     void OnTimer(UINT_PTR nIDEvent);
@@ -126,4 +129,9 @@ private:
     // Steps every loader shares around its own reading.
     void PrepareSubtitleLoad();
     void CompleteSubtitleLoad(const CString &strJoinedText);
+    // m_cfWork := the program's text format (font, size, colour, bold).
+    void FillTextFormat();
+    // One file loader: the file's lines through the parser into the model (at most
+    // MAX_SENTENCE_COUNT sentences, with a warning when there were more) and the view.
+    void LoadSubtitleFile(SubtitleEntries (*pfnParse)(const CStringArray &, int));
 };

@@ -1,11 +1,12 @@
 // The reading view's subtitle files (".srt", ".ass", ".lrc"): the UTF-8 sampling, and the file
-// loaders, which are not built yet: until they are, a subtitle file loads nothing and leaves the
-// model and the view as they were.
+// loaders, which put the entries of playback/subtitlefiles.h into the model and the view.
 
 #include <string_view>
 
 #include "app/quillmerereader.h"
 #include "playback/quillmerereaderview.h"
+#include "playback/subtitlefiles.h"
+#include "playback/talkfilenames.h"
 
 namespace {
 
@@ -23,8 +24,9 @@ int ByteFind(const CString &str, const char *pszPart)
 // long and not English decides by whether it is valid UTF-8.
 int CQuillmereReaderView::IsUtf8Subtitle(CString strPath)
 {
-    const bool bSrt = strPath.Find(".srt") > 0;
-    const bool bAss = strPath.Find(".ass") > 0;
+    const CString strKind = FileExtensionOf(strPath);
+    const bool bSrt = strKind == ".srt";
+    const bool bAss = strKind == ".ass";
     CStdioFile file;
     if (!PathFileExists(strPath) || !file.Open(strPath, CFile::modeRead | CFile::typeText))
         return 0;
@@ -36,14 +38,14 @@ int CQuillmereReaderView::IsUtf8Subtitle(CString strPath)
         if (bSrt) {
             strSample = strLine;
         } else if (bAss) {
-            // The text after "00,,", split at its "\N" (or "\n") into the two languages.
+            // The dialogue text, split at its "\N" (or "\n") into the two languages.
             int nBreak = ByteFind(strLine, "\\N");
             if (nBreak <= 0)
                 nBreak = ByteFind(strLine, "\\n");
-            const int nText = ByteFind(strLine, "00,,");
-            if (nBreak <= 0 || nText < 0 || nBreak < nText + 4)
+            const int nText = AssTextPosition(strLine);
+            if (nBreak <= 0 || nText < 0 || nBreak < nText)
                 continue;
-            const CString strFirst = strLine.Mid(nText + 4, nBreak - nText - 4);
+            const CString strFirst = strLine.Mid(nText, nBreak - nText);
             const CString strSecond = strLine.Mid(nBreak + 2);
             strSample = IsMostlySingleByte(strFirst) ? strSecond : strFirst;
         }
@@ -57,10 +59,44 @@ int CQuillmereReaderView::IsUtf8Subtitle(CString strPath)
 }
 
 void CQuillmereReaderView::ParseSrt()
-{}
+{
+    LoadSubtitleFile(ParseSrtLines);
+}
 
 void CQuillmereReaderView::ParseAss()
-{}
+{
+    LoadSubtitleFile(ParseAssLines);
+}
 
 void CQuillmereReaderView::ParseLrc()
-{}
+{
+    LoadSubtitleFile(ParseLrcLines);
+}
+
+void CQuillmereReaderView::LoadSubtitleFile(SubtitleEntries (*pfnParse)(const CStringArray &, int))
+{
+    PrepareSubtitleLoad();
+    CStringArray arrLines;
+    // A file that cannot be read (the layer logs why) loads like an empty one: nothing of the
+    // previous talk stays.
+    ReadSubtitleLines(arrLines);
+    const SubtitleEntries result = pfnParse(arrLines, MAX_SENTENCE_COUNT);
+
+    CString strJoined;
+    for (size_t i = 0; i < result.entries.size(); ++i) {
+        const SubtitleEntry &entry = result.entries[i];
+        SentenceRecord &record = theApp.m_SentenceTable[i];
+        record.linecnt = int(i);
+        record.starttime = entry.nStartMs;
+        record.endtime = entry.nEndMs;
+        theApp.m_nLastEndTime = entry.nEndMs;
+        const CString strEnglish = entry.strEnglish + "\n";
+        theApp.m_arrEngLines.Add(strEnglish);
+        theApp.m_arrChnLines.Add(entry.strChinese + "\n");
+        strJoined += strEnglish;
+    }
+    theApp.m_nLineCount = int(theApp.m_arrEngLines.GetSize());
+    if (result.bTruncated)
+        theApp.PostStatusMessage("字幕超过3000句，只载入了前3000句！", "warning", 5000);
+    CompleteSubtitleLoad(strJoined);
+}

@@ -154,8 +154,9 @@ void CQuillmereReaderView::TrackCurrentSentence()
     if (GetSentenceRange(i, nStart, nEnd)) {
         m_nSelStart = nStart;
         m_nSelEnd = nEnd;
-        GetRichEditCtrl().SetSel(m_nSelStart, m_nSelEnd);
-        ScrollToSentence(m_nSelStart);
+        GetRichEditCtrl().SetSel(m_nSelStart, m_nSelEnd); // -1: no highlight
+        if (m_nSelStart >= 0)
+            ScrollToSentence(m_nSelStart);
     }
 
     // The caption strip shows the Chinese line, unless it has less than two bytes.
@@ -190,9 +191,13 @@ BOOL CQuillmereReaderView::GetSentenceRange(int nSentence, int &nStart, int &nEn
         nEnd = nChinese + ctrl.LineLength(nChinese);
         return TRUE;
     }
+    // Summed in 64 bits: stored positions and layout offsets may add up past int.
     const SentenceRecord &record = theApp.m_SentenceTable[nSentence];
-    nStart = record.fgnstartpos + theApp.m_arrSentenceOffset[nSentence];
-    nEnd = nStart + record.fgntxtlen;
+    const long long nFirst = (long long)record.fgnstartpos + theApp.m_arrSentenceOffset[nSentence];
+    const long long nLast = nFirst + record.fgntxtlen;
+    const bool bUsable = nFirst >= 0 && record.fgntxtlen > 0 && nLast <= INT_MAX;
+    nStart = bUsable ? int(nFirst) : -1;
+    nEnd = bUsable ? int(nLast) : -1;
     return TRUE;
 }
 

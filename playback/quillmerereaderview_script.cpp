@@ -1,25 +1,23 @@
 // The reading view's subtitle loading: the choice of loader, the subtitle database loader, the
 // steps every loader shares, and the view's own query helpers.
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "app/quillmerereader.h"
 #include "platform/core/trace.h"
 #include "playback/quillmerereaderview.h"
+#include "playback/subtitlefiles.h"
+#include "playback/talkfilenames.h"
 
 namespace {
 
 const char kScriptQuery[] = "select linecnt,starttime,endtime,fgnstartpos,fgntxtlen,chnstartpos,"
                             "chntxtlen,fgntxt,chntxt from tablename ;";
-
-// A text "contains" another when it occurs at a position greater than 0.
-bool Contains(const CString &str, const char *pszPart)
-{
-    return str.Find(pszPart) > 0;
-}
 
 // The standard decimal conversion: leading digits count, anything else reads as 0; values
 // beyond int are held at its ends.
@@ -35,30 +33,75 @@ int CellNumber(const char *pszCell)
     return int(nValue);
 }
 
-// Each replacement has the byte length of what it replaces, so that the positions stored in the
-// database still address the text.
-CString CleanEnglish(CString strText)
+// The codes of subtitle files and their stand-ins in the English text. Each stand-in has the
+// byte length of what it replaces, so that the positions stored in the database still address
+// the text. Where two codes start alike the longer comes first.
+struct TextCode
 {
-    strText.Replace("*", "'");
-    strText.Replace("—", "--");
-    strText.Replace("<i>", "---");
-    strText.Replace("</i>", "----");
-    strText.Replace("0000,,", "------");
-    strText.Replace("0000,", "-----");
-    strText.Replace("\\N", "--");
-    strText.Replace("{\\r}", "----");
+    std::string_view code;
+    std::string_view standIn;
+};
+constexpr TextCode kEnglishCodes[] = {{"*", "'"},       {"—", "--"},          {"<i>", "---"},
+                                      {"</i>", "----"}, {"0000,,", "------"}, {"0000,", "-----"},
+                                      {"\\N", "--"},    {"{\\r}", "----"}};
+
+// One pass over the text, character by character, in place. The stand-ins are all ASCII and hold
+// no character of any code, so this gives what replacing each code in turn over the whole text
+// gives.
+CString CleanEnglish(const char *pszText)
+{
+    CString strText(pszText ? pszText : "");
+    const int nLength = strText.GetLength();
+    char *p = strText.GetBuffer();
+    for (int i = 0; i < nLength;) {
+        const std::string_view rest(p + i, size_t(nLength - i));
+        const TextCode *pFound = nullptr;
+        for (const TextCode &code : kEnglishCodes)
+            if (rest.front() == code.code.front() && rest.starts_with(code.code)) {
+                pFound = &code;
+                break;
+            }
+        if (pFound) {
+            std::memcpy(p + i, pFound->standIn.data(), pFound->standIn.size());
+            i += int(pFound->code.size());
+        } else {
+            i += GbkCharLength(p + i, nLength - i);
+        }
+    }
+    strText.ReleaseBuffer(nLength);
     return strText;
 }
 
-CString CleanChinese(CString strText)
+// Replaces each code in turn, as removing one may join the parts of another; a code that does not
+// occur in the text costs only the search for it.
+CString CleanChinese(const char *pszText)
 {
-    strText.Replace("*", "'");
-    strText.Replace("—", "--");
+    CString strText(pszText ? pszText : "");
+    const auto replace = [&strText](const char *pszCode, const char *pszNew) {
+        if (std::strstr(strText.GetString(), pszCode))
+            strText.Replace(pszCode, pszNew);
+    };
+    replace("*", "'");
+    replace("—", "--");
     for (const char *pszCode : {"<i>", "</i>", "0000,,", "0000,", "\\N", "{\\r}"})
-        strText.Replace(pszCode, "");
+        replace(pszCode, "");
     if (strText == "tmpchntxt")
         strText.Empty();
     return strText;
+}
+
+// A stored range that is negative, overflows or lies outside the joined text addresses nothing:
+// it becomes empty, so the sentence is never highlighted and no sum over it wraps.
+void ClearRangesOutside(int nTextLength)
+{
+    const int nCount = std::clamp(theApp.m_nLineCount, 0, MAX_SENTENCE_COUNT);
+    for (int i = 0; i < nCount; ++i) {
+        SentenceRecord &record = theApp.m_SentenceTable[i];
+        const long long nStart = record.fgnstartpos;
+        const long long nLength = record.fgntxtlen;
+        if (nStart < 0 || nLength < 0 || nStart + nLength > nTextLength)
+            record.fgnstartpos = record.fgntxtlen = 0;
+    }
 }
 
 } // namespace
@@ -66,20 +109,19 @@ CString CleanChinese(CString strText)
 void CQuillmereReaderView::LoadSubtitleForMedia()
 {
     const CString strPath = theApp.m_strCurScriptPath;
+    const CString strKind = FileExtensionOf(strPath);
     m_arrSubtitleLines.RemoveAll();
     m_strSubtitleLinesPath.Empty();
 
-    if ((Contains(strPath, ".srt") || Contains(strPath, ".ass")) && IsUtf8Subtitle(strPath) == 1)
+    if ((strKind == ".srt" || strKind == ".ass") && IsUtf8Subtitle(strPath) == 1)
         ConvertSubtitleFileToAnsi();
-    if (Contains(strPath, ".script")) {
+    if (strKind == ".script")
         LoadScriptDb();
-        return;
-    }
-    if (Contains(strPath, ".srt"))
+    else if (strKind == ".srt")
         ParseSrt();
-    else if (Contains(strPath, ".ass"))
+    else if (strKind == ".ass")
         ParseAss();
-    else if (Contains(strPath, ".lrc"))
+    else if (strKind == ".lrc")
         ParseLrc();
 }
 
@@ -107,8 +149,12 @@ void CQuillmereReaderView::PrepareSubtitleLoad()
 
 void CQuillmereReaderView::CompleteSubtitleLoad(const CString &strJoinedText)
 {
-    SetWindowText(strJoinedText);
-    ApplyTextFormat();
+    // The text and the program's text format in one step, as the text format would leave it.
+    FillTextFormat();
+    CRichEditCtrl &ctrl = GetRichEditCtrl();
+    ctrl.SetBackgroundColor(FALSE, theApp.m_crBack);
+    ctrl.SetTextWithFormat(strJoinedText, m_cfWork);
+    m_bSyncCharFormat = TRUE;
     theApp.m_strScriptLoaded = "true";
     SetTimer(5000, 500, nullptr); // records each sentence's display line once playing
 }
@@ -159,6 +205,7 @@ void CQuillmereReaderView::LoadScriptDb()
             theApp.m_arrChnLines.Add(CleanChinese(GetCell(pResult, i, 8)));
         }
     }
+    ClearRangesOutside(strJoined.GetLength());
     m_pTableResult.reset(); // the texts now live in the model
     sqlite3_close(m_pDb);
     m_pDb = nullptr;
@@ -200,13 +247,7 @@ BOOL CQuillmereReaderView::ReadSubtitleLines(CStringArray &arrLines)
 
 int CQuillmereReaderView::IsMostlySingleByte(CString strText)
 {
-    strText.Trim();
-    const int nBytes = strText.GetLength();
-    int nSingle = 0;
-    for (int i = 0; i < nBytes; ++i)
-        if (!IsDBCSLeadByte(BYTE(strText[i])))
-            ++nSingle;
-    return nSingle > nBytes / 2 ? 1 : 0;
+    return IsMostlySingleByteText(strText);
 }
 
 CQuillmereReaderView::QueryResult *

@@ -106,6 +106,7 @@ public:
     bool IsFullscreen();
     int GetSubtitleCount();
     void SetSubtitle(int nTrack);
+    int GetSubtitle();
     int GetState();
     void SetTime(libvlc_time_t nTimeMs);
     int GetReadBytes();
@@ -297,6 +298,20 @@ void CVlcPlayerImpl::SetSubtitle(int nTrack)
     libvlc_video_set_spu(m_player, id);
 }
 
+int CVlcPlayerImpl::GetSubtitle()
+{
+    if (!m_player)
+        return -1;
+    const int id = libvlc_video_get_spu(m_player);
+    if (id == -1)
+        return -1;
+    libvlc_track_description_t *list = libvlc_video_get_spu_description(m_player);
+    const int position = TrackPositionOf(list, libvlc_video_get_spu_count(m_player), id);
+    if (list)
+        libvlc_track_description_list_release(list);
+    return position;
+}
+
 int CVlcPlayerImpl::GetState()
 {
     return m_player ? int(libvlc_media_player_get_state(m_player)) : int(libvlc_NothingSpecial);
@@ -406,6 +421,10 @@ void CVlcPlayer::SetSubtitleFile(const char *pszUtf8Path)
 bool CVlcPlayer::IsFullscreen() { return m_pImpl->IsFullscreen(); }
 int CVlcPlayer::GetSubtitleCount() { return m_pImpl->GetSubtitleCount(); }
 void CVlcPlayer::SetSubtitle(int nTrack) { m_pImpl->SetSubtitle(nTrack); }
+int CVlcPlayer::GetSubtitle()
+{
+    return m_pImpl->GetSubtitle();
+}
 int CVlcPlayer::GetState() { return m_pImpl->GetState(); }
 void CVlcPlayer::SetTime(libvlc_time_t nTimeMs) { m_pImpl->SetTime(nTimeMs); }
 int CVlcPlayer::GetReadBytes() { return m_pImpl->GetReadBytes(); }

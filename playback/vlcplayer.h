@@ -50,6 +50,9 @@ public:
     // ListSubtitleTracks and ListAudioTracks; -1 switches subtitles off, a position that is
     // not in the list does nothing.
     void SetSubtitle(int nTrack);
+    // The position of the shown subtitle entry in the current track list; -1 while subtitles
+    // are off or the entry is not in the list.
+    int GetSubtitle();
     int GetState(); // libvlc's player state: 3 playing, 4 paused, 5 stopped, 7 error ...
     void SetTime(libvlc_time_t nTimeMs); // a time before 0 seeks to 0
     int GetReadBytes();

@@ -54,3 +54,12 @@ bool TrackIdAt(const libvlc_track_description_t *list, int nCount, int nPosition
     nId = kept[size_t(nPosition)].id;
     return true;
 }
+
+int TrackPositionOf(const libvlc_track_description_t *list, int nCount, int nId)
+{
+    const std::vector<TrackEntry> kept = KeptTracks(list, nCount);
+    for (size_t i = 0; i < kept.size(); ++i)
+        if (kept[i].id == nId)
+            return int(i);
+    return -1;
+}

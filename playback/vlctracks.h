@@ -17,3 +17,6 @@ void FillTrackList(CStringArray &tracks, int nCount, int nMaxCount,
 // The id of the entry at a position of the list that FillTrackList makes from the same nodes
 // (without the count limit); false when no entry has that position.
 bool TrackIdAt(const libvlc_track_description_t *list, int nCount, int nPosition, int &nId);
+
+// The position in such a list of the entry with libvlc's track id nId; -1 when no entry has it.
+int TrackPositionOf(const libvlc_track_description_t *list, int nCount, int nId);

@@ -87,6 +87,9 @@
 #define ID_PAUSE 32805
 #define ID_STOP 32806
 #define ID_RESET_PLAYER 4041
+#define ID_USE_WEBDICT 32809
+#define ID_USE_LOCALDICT 32771
+#define ID_SAVE_FILE 32830
 #define ID_STATUSBAR_PROGRESS_PANE 32814
 #define ID_PROGRESS_SLIDER 32963
 #define ID_VOLUME_PANE 32964
@@ -149,6 +152,11 @@
 #define IDI_PLAYER_TIME 481
 #define IDI_PLAYER_SOUND 482
 #define IDI_PLAYER_SOUND_AWAY 483
+// Player window commands: the generated subtitle files and closing the subtitles.
+#define ID_SUBTITLE_BOTH 2082
+#define ID_SUBTITLE_ENG 2083
+#define ID_SUBTITLE_CHN 2084
+#define ID_CLOSE_SUBTITLE 4019
 // Chinese caption strip of the reading view.
 #define IDD_SHOWCHN 373
 #define IDC_RICHEDIT_CHNTIP 1014

@@ -137,6 +137,19 @@ WavData ReadWav(const std::filesystem::path &file);
 // {-1, -1} for silence.
 std::pair<long, long> SoundedRange(const WavData &wav, int nThreshold = 300);
 
+// Plain subtitle files as other programs write them (lines end in CR LF), from sentences whose
+// texts are program text (GBK), stored in the encoding asked for. ".srt": numbered entries, the
+// Chinese line above the English one. ".ass": a short header and one dialogue line per sentence,
+// style Default, margins 0000, Chinese "\N" English (English alone without Chinese). ".lrc": the
+// English line tagged [mm:ss.xx], its Chinese on the untagged line below.
+enum class TextEncoding { Gbk, Utf8 };
+void WriteSrt(const std::filesystem::path &file, const std::vector<Sentence> &sentences,
+              TextEncoding encoding);
+void WriteAss(const std::filesystem::path &file, const std::vector<Sentence> &sentences,
+              TextEncoding encoding);
+void WriteLrc(const std::filesystem::path &file, const std::vector<Sentence> &sentences,
+              TextEncoding encoding);
+
 // A small UTF-8 text file, written byte for byte.
 void WriteFile(const std::filesystem::path &file, const std::string &content);
 

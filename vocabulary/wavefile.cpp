@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/audio/wave.h"
 #include "platform/core/paths.h"
 
 namespace {
@@ -152,6 +153,12 @@ CWaveReader::CWaveReader(const char *path) : m_strPath(ToOsPath(path))
     ReadFmtChunk();
     ReadDataHeader();
     m_nFirstSample = m_file.tellg();
+    // A data size beyond the end of the file is a damaged header, not samples to wait for.
+    m_file.seekg(0, std::ios::end);
+    const std::streamoff nFileSize = m_file.tellg();
+    if (m_nFirstSample < 0 || nFileSize - m_nFirstSample < std::streamoff(DataSize()))
+        throw WaveErrors::DataDoesntMatch();
+    m_file.seekg(m_nFirstSample);
     m_nBytesLeft = DataSize();
 }
 
@@ -165,9 +172,13 @@ void CWaveReader::ReadRiffHeader()
         throw WaveErrors::WaveDoesntMatch();
 }
 
+// Only PCM in a format the wave devices take: every buffer size derives from these fields.
 void CWaveReader::ReadFmtChunk()
 {
     if (!m_file.read(m_pFmt, 24) || std::memcmp(m_pFmt, "fmt ", 4) != 0)
+        throw WaveErrors::FmtDoesntMatch();
+    if (get16(m_pFmt + 8) != WAVE_FORMAT_PCM
+        || !AfxIsSupportedWaveFormat(Channels(), SamplesPerSec(), BitsPerSample()))
         throw WaveErrors::FmtDoesntMatch();
 }
 

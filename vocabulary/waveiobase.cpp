@@ -54,6 +54,13 @@ bool CWaveIOBase::Open(CWaveDataStore *store)
     uint16_t bits = 0;
     int16_t channels = 0;
     store->GetFormat(rate, bits, channels);
+    // A format no device takes is refused before any buffer is sized from it.
+    if (rate < 0 || channels < 0 || !AfxIsSupportedWaveFormat(DWORD(channels), DWORD(rate), bits)) {
+        AfxTrace(TraceLevel::Warning, "wave engine: unsupported format %d Hz, %u bits, %d channels",
+                 rate, unsigned(bits), int(channels));
+        m_pStore = nullptr;
+        return false;
+    }
     m_format.wFormatTag = WAVE_FORMAT_PCM;
     m_format.nChannels = WORD(channels);
     m_format.nSamplesPerSec = DWORD(rate);

@@ -176,6 +176,9 @@ struct Device
     Clock::time_point runStart;
     uint64_t framesSinceStart = 0;
     FILE *sink = nullptr;
+    // On-demand pacing: buffers still to give back, and buffers given back so far.
+    int bufferCredit = 0;
+    uint64_t buffersDelivered = 0;
 
     std::thread worker;
     Dispatcher dispatcher;
@@ -215,6 +218,23 @@ struct Device
         const DWORD frameBytes = std::max<DWORD>(format.nBlockAlign, 1);
         const DWORD chunkFrames = std::max<DWORD>(format.nSamplesPerSec / 100, 1);
         WAVEHDR *hdr = queue.front();
+        if (test->pacing == WaveTestDeviceConfig::Pacing::OnDemand) {
+            if (bufferCredit <= 0)
+                return;
+            if (input) {
+                const DWORD frames = (hdr->dwBufferLength - hdr->dwBytesRecorded) / frameBytes;
+                fillFrames(hdr->lpData + hdr->dwBytesRecorded, frames);
+                hdr->dwBytesRecorded += frames * frameBytes;
+            } else if (sink && hdr->dwBufferLength) {
+                fwrite(hdr->lpData, 1, hdr->dwBufferLength, sink);
+                fflush(sink);
+            }
+            completeFront();
+            --bufferCredit;
+            ++buffersDelivered;
+            cv.notify_all();
+            return;
+        }
         if (!input) {
             if (sink && hdr->dwBufferLength) {
                 fwrite(hdr->lpData, 1, hdr->dwBufferLength, sink);
@@ -244,7 +264,9 @@ struct Device
         std::unique_lock<std::mutex> lock(mutex);
         while (!closing) {
             testStep();
-            const bool pull = test->pacing == WaveTestDeviceConfig::Pacing::Pull;
+            const bool pull = test->pacing == WaveTestDeviceConfig::Pacing::Pull
+                              || (test->pacing == WaveTestDeviceConfig::Pacing::OnDemand
+                                  && bufferCredit > 0);
             auto pause = std::chrono::milliseconds(pull && running && !queue.empty() ? 1 : 10);
             cv.wait_for(lock, pause, [this] { return closing; });
         }
@@ -316,8 +338,10 @@ MMRESULT openDevice(bool input, void **phandle, UINT deviceId, const WAVEFORMATE
     if (!phandle || !pwfx)
         return MMSYSERR_INVALPARAM;
     *phandle = nullptr;
-    if (pwfx->wFormatTag != WAVE_FORMAT_PCM || pwfx->nChannels == 0 || pwfx->nBlockAlign == 0
-        || pwfx->nSamplesPerSec == 0)
+    if (pwfx->wFormatTag != WAVE_FORMAT_PCM
+        || !AfxIsSupportedWaveFormat(pwfx->nChannels, pwfx->nSamplesPerSec, pwfx->wBitsPerSample)
+        || pwfx->nBlockAlign != pwfx->nChannels * (pwfx->wBitsPerSample / 8)
+        || pwfx->nAvgBytesPerSec != DWORD(pwfx->nBlockAlign) * pwfx->nSamplesPerSec)
         return WAVERR_BADFORMAT;
     if ((flags & 0x00070000) != CALLBACK_FUNCTION && (flags & 0x00070000) != CALLBACK_NULL)
         return MMSYSERR_INVALFLAG;
@@ -343,7 +367,8 @@ MMRESULT openDevice(bool input, void **phandle, UINT deviceId, const WAVEFORMATE
         device->running = !input;
         device->worker = std::thread([d = device.get()] { d->testWorker(); });
     } else {
-        PaSampleFormat sampleFormat = pwfx->wBitsPerSample == 8 ? paUInt8
+        PaSampleFormat sampleFormat = pwfx->wBitsPerSample == 8    ? paUInt8
+                                      : pwfx->wBitsPerSample == 24 ? paInt24
                                       : pwfx->wBitsPerSample == 32 ? paInt32
                                                                    : paInt16;
         PaStreamParameters params{};
@@ -504,6 +529,30 @@ void AfxUseWaveTestDevices(const WaveTestDeviceConfig *config)
         testDevices = *config;
     else
         testDevices.reset();
+}
+
+bool AfxDeliverWaveBuffers(int nBuffers, unsigned nTimeoutMs)
+{
+    std::shared_ptr<Device> device;
+    {
+        std::lock_guard<std::mutex> lock(handlesMutex);
+        for (auto &[handle, open] : handles)
+            if (open->test && open->test->pacing == WaveTestDeviceConfig::Pacing::OnDemand)
+                device = open;
+    }
+    if (!device || nBuffers <= 0)
+        return false;
+    std::unique_lock<std::mutex> lock(device->mutex);
+    const uint64_t target = device->buffersDelivered + uint64_t(nBuffers);
+    device->bufferCredit += nBuffers;
+    device->cv.notify_all();
+    const bool delivered =
+        device->cv.wait_for(lock, std::chrono::milliseconds(nTimeoutMs), [&] {
+            return device->buffersDelivered >= target || device->closing;
+        })
+        && device->buffersDelivered >= target;
+    device->bufferCredit = 0; // nothing is handed out after the call
+    return delivered;
 }
 
 std::vector<std::string> AfxWaveCallLog()

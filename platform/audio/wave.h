@@ -2,7 +2,9 @@
 // Waveform audio input and output with the original calls, records and result codes, over one
 // PortAudio stream per handle (or a test device, platform/audio/wavetestdevice.h). Device
 // callbacks (WIM_OPEN, WIM_DATA, WIM_CLOSE and the output's) arrive in order on a dispatcher
-// thread of the handle, never while the layer holds a lock.
+// thread of the handle, never while the layer holds a lock. Opening with a format outside
+// AfxIsSupportedWaveFormat, or whose block align and bytes per second do not follow from it,
+// gives WAVERR_BADFORMAT.
 
 #include "platform/core/types.h"
 
@@ -71,6 +73,16 @@ using LPWAVEHDR = WAVEHDR *;
 // Device callback: (handle, message, instance data, parameter 1, parameter 2).
 using WAVECALLBACK = void (*)(void *hDevice, UINT uMsg, DWORD_PTR dwInstance, DWORD_PTR dwParam1,
                              DWORD_PTR dwParam2);
+
+// The PCM formats the devices take: 1-8 channels, 8, 16, 24 or 32 bits, 8,000-192,000 Hz. Every
+// buffer size derives from these, so anything else is refused before one is sized.
+// Inline, so that readers of WAV headers need no device code.
+inline bool AfxIsSupportedWaveFormat(DWORD channels, DWORD samplesPerSec, DWORD bitsPerSample)
+{
+    return channels >= 1 && channels <= 8 && samplesPerSec >= 8000 && samplesPerSec <= 192000
+           && (bitsPerSample == 8 || bitsPerSample == 16 || bitsPerSample == 24
+               || bitsPerSample == 32);
+}
 
 UINT waveInGetNumDevs();
 MMRESULT waveInOpen(HWAVEIN *phwi, UINT uDeviceID, const WAVEFORMATEX *pwfx, DWORD_PTR dwCallback,

@@ -207,9 +207,10 @@ DWORD GetFileAttributes(LPCTSTR lpFileName)
         return INVALID_FILE_ATTRIBUTES;
     std::string osPath = ToOsPath(lpFileName);
     struct stat st;
+    const bool link = lstat(osPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
     if (stat(osPath.c_str(), &st) != 0)
-        return INVALID_FILE_ATTRIBUTES;
-    DWORD attributes = 0;
+        return link ? FILE_ATTRIBUTE_REPARSE_POINT : INVALID_FILE_ATTRIBUTES;
+    DWORD attributes = link ? FILE_ATTRIBUTE_REPARSE_POINT : 0;
     if (S_ISDIR(st.st_mode))
         attributes |= FILE_ATTRIBUTE_DIRECTORY;
     if ((st.st_mode & S_IWUSR) == 0)

@@ -40,10 +40,13 @@ constexpr DWORD FILE_ATTRIBUTE_HIDDEN = 0x2;
 constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
 constexpr DWORD FILE_ATTRIBUTE_ARCHIVE = 0x20;
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+constexpr DWORD FILE_ATTRIBUTE_REPARSE_POINT = 0x400;
 
 // File calls on program paths, with the original results (FALSE / INVALID_FILE_ATTRIBUTES on
 // failure). GetFileAttributes reports a file without the owner's write permission as
-// read-only and a name starting with '.' as hidden; a plain file is FILE_ATTRIBUTE_NORMAL.
+// read-only and a name starting with '.' as hidden; a plain file is FILE_ATTRIBUTE_NORMAL. A
+// symbolic link adds FILE_ATTRIBUTE_REPARSE_POINT to what it points at; a link to nothing gives
+// that bit alone.
 BOOL PathFileExists(LPCTSTR pszPath);
 DWORD GetFileAttributes(LPCTSTR lpFileName);
 BOOL DeleteFile(LPCTSTR lpFileName);

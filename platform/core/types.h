@@ -58,6 +58,7 @@ constexpr COLORREF RGB(int r, int g, int b)
 constexpr BYTE GetRValue(COLORREF c) { return BYTE(c); }
 constexpr BYTE GetGValue(COLORREF c) { return BYTE(c >> 8); }
 constexpr BYTE GetBValue(COLORREF c) { return BYTE(c >> 16); }
+#define CLR_INVALID 0xFFFFFFFF
 
 constexpr WORD LOWORD(DWORD_PTR v) { return WORD(v & 0xFFFF); }
 constexpr WORD HIWORD(DWORD_PTR v) { return WORD((v >> 16) & 0xFFFF); }

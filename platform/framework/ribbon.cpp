@@ -69,6 +69,29 @@ void sendCommand(HWND hOwner, UINT nID)
         ::SendMessage(hOwner, WM_COMMAND, nID, 0);
 }
 
+// A click on an element: a disabled one sends nothing.
+void sendElementCommand(const CMFCRibbonBaseElement *pElem)
+{
+    if (!pElem->IsDisabled())
+        sendCommand(pElem->m_hOwner, pElem->GetID());
+}
+
+// Before a button's menu shows: each item's update handler runs, and its action takes the
+// item's state.
+void updateSubItems(CMFCRibbonButton *button, QMenu *menu)
+{
+    CWnd *owner = CWnd::FromHandle(button->m_hOwner);
+    const QList<QAction *> actions = menu->actions();
+    for (int i = 0; i < button->GetSubItemCount() && i < actions.size(); ++i) {
+        CMFCRibbonBaseElement *sub = button->GetSubItem(i);
+        if (owner)
+            sub->OnUpdateCmdUI(owner, TRUE);
+        actions[i]->setEnabled(!sub->IsDisabled());
+        actions[i]->setCheckable(sub->IsChecked());
+        actions[i]->setChecked(sub->IsChecked());
+    }
+}
+
 // The frame that receives a bar's commands: the bar's parent.
 HWND ownerOf(HWND hBar)
 {
@@ -86,8 +109,10 @@ QWidget *makeElementWidget(CMFCRibbonBaseElement *pElem, HWND hOwner, QWidget *p
     if (auto *slider = DYNAMIC_DOWNCAST(CMFCRibbonSlider, pElem)) {
         auto *s = new QSlider(Qt::Horizontal, parent);
         s->setFixedWidth(slider->GetWidth());
-        QObject::connect(s, &QSlider::valueChanged, ctx,
-                         [slider](int value) { slider->OnUserPos(value); });
+        QObject::connect(s, &QSlider::valueChanged, ctx, [slider](int value) {
+            if (!slider->IsDisabled())
+                slider->OnUserPos(value);
+        });
         w = s;
     } else if (auto *edit = DYNAMIC_DOWNCAST(CMFCRibbonEdit, pElem)) {
         auto *box = new QWidget(parent);
@@ -103,7 +128,7 @@ QWidget *makeElementWidget(CMFCRibbonBaseElement *pElem, HWND hOwner, QWidget *p
             QObject::connect(c, &QComboBox::activated, ctx, [combo, c](int index) {
                 combo->SelectItem(index);
                 combo->SetEditText(FromQString(c->itemText(index)));
-                sendCommand(combo->m_hOwner, combo->GetID());
+                sendElementCommand(combo);
             });
             layout->addWidget(c);
         } else {
@@ -111,7 +136,7 @@ QWidget *makeElementWidget(CMFCRibbonBaseElement *pElem, HWND hOwner, QWidget *p
             line->setFixedWidth(60);
             QObject::connect(line, &QLineEdit::editingFinished, ctx, [edit, line]() {
                 edit->SetEditText(FromQString(line->text()));
-                sendCommand(edit->m_hOwner, edit->GetID());
+                sendElementCommand(edit);
             });
             layout->addWidget(line);
         }
@@ -138,15 +163,15 @@ QWidget *makeElementWidget(CMFCRibbonBaseElement *pElem, HWND hOwner, QWidget *p
                 CMFCRibbonBaseElement *sub = button->GetSubItem(i);
                 sub->m_hOwner = hOwner;
                 QAction *action = menu->addAction(ToQString(sub->GetText()));
-                const UINT nSubID = sub->GetID();
                 QObject::connect(action, &QAction::triggered, ctx,
-                                 [hOwner, nSubID]() { sendCommand(hOwner, nSubID); });
+                                 [sub]() { sendElementCommand(sub); });
             }
+            QObject::connect(menu, &QMenu::aboutToShow, ctx,
+                             [button, menu]() { updateSubItems(button, menu); });
             b->setMenu(menu);
             b->setPopupMode(nID ? QToolButton::MenuButtonPopup : QToolButton::InstantPopup);
         }
-        QObject::connect(b, &QToolButton::clicked, ctx,
-                         [hOwner, nID]() { sendCommand(hOwner, nID); });
+        QObject::connect(b, &QToolButton::clicked, ctx, [pElem]() { sendElementCommand(pElem); });
         w = b;
     }
     linkOf(pElem)->widget = w;
@@ -220,16 +245,57 @@ CMFCRibbonBaseElement *CMFCRibbonBaseElement::FindByID(UINT nID)
     return nID && m_nID == nID ? this : nullptr;
 }
 
+// The state that update handlers set: a disabled element's widget ignores input, a checked one
+// shows pressed.
+class CMFCRibbonCmdUI : public CCmdUI
+{
+public:
+    explicit CMFCRibbonCmdUI(CMFCRibbonBaseElement *pElement) : m_pElement(pElement)
+    {
+        m_nID = pElement->GetID();
+    }
+    void Enable(BOOL bOn) override
+    {
+        CCmdUI::Enable(bOn);
+        m_pElement->m_bIsDisabled = !bOn;
+    }
+    void SetCheck(int nCheck) override
+    {
+        CCmdUI::SetCheck(nCheck);
+        m_pElement->m_bIsChecked = nCheck != 0;
+    }
+    void SetRadio(BOOL bOn) override { SetCheck(bOn ? 1 : 0); }
+
+private:
+    CMFCRibbonBaseElement *m_pElement;
+};
+
+void CMFCRibbonBaseElement::OnUpdateCmdUI(CCmdTarget *pTarget, BOOL bDisableIfNoHndler)
+{
+    const bool bStaticPane = IsKindOf(RUNTIME_CLASS(CMFCRibbonStatusBarPane))
+                             && static_cast<CMFCRibbonStatusBarPane *>(this)->IsStatic();
+    if (!pTarget || m_nID == 0 || m_nID == UINT(-1) || bStaticPane
+        || IsKindOf(RUNTIME_CLASS(CMFCRibbonLabel)))
+        return;
+    CMFCRibbonCmdUI state(this);
+    state.DoUpdate(pTarget, bDisableIfNoHndler);
+    UpdateWidget();
+}
+
 void CMFCRibbonBaseElement::UpdateWidget()
 {
     QWidget *w = widgetOf(this);
     if (!w)
         return;
+    w->setEnabled(!m_bIsDisabled);
     if (auto *b = qobject_cast<QToolButton *>(w)) {
         // The application button without a text of its own shows a menu sign.
         const bool bMainButton = IsKindOf(RUNTIME_CLASS(CMFCRibbonApplicationButton));
         b->setText(m_strText.IsEmpty() && bMainButton ? QStringLiteral("\u2630")
                                                       : ToQString(m_strText));
+        if (!IsKindOf(RUNTIME_CLASS(CMFCRibbonCheckBox)))
+            b->setCheckable(m_bIsChecked);
+        b->setChecked(m_bIsChecked);
     } else if (auto *l = qobject_cast<QLabel *>(w))
         l->setText(ToQString(m_strText));
     QString tip = ToQString(m_strToolTip.IsEmpty() ? m_strDescription : m_strToolTip);
@@ -274,6 +340,7 @@ void CMFCRibbonEdit::UpdateWidget()
     if (!w)
         return;
     w->setVisible(m_bIsVisible);
+    w->setEnabled(!m_bIsDisabled);
     const QString text = ToQString(m_strEdit);
     if (auto *line = w->findChild<QLineEdit *>(); line && line->text() != text)
         line->setText(text);
@@ -329,6 +396,7 @@ void CMFCRibbonSlider::UpdateWidget()
     s->setRange(std::min(m_nMin, m_nMax), std::max(m_nMin, m_nMax));
     s->setValue(m_nPos);
     s->setVisible(m_bIsVisible);
+    s->setEnabled(!m_bIsDisabled);
     s->setToolTip(ToQString(m_strDescription));
 }
 
@@ -609,9 +677,11 @@ BOOL CMFCRibbonBar::SetActiveCategory(CMFCRibbonCategory *pCategory, BOOL)
     for (int i = 0; i < GetCategoryCount(); ++i) {
         if (m_categories[size_t(i)].get() != pCategory)
             continue;
+        if (i == m_nActive)
+            return TRUE;
         auto *w = dynamic_cast<RibbonWidget *>(Widget(m_hWnd));
         if (w && w->m_tabs->currentIndex() != i) {
-            w->m_tabs->setCurrentIndex(i); // notifies the owner
+            w->m_tabs->setCurrentIndex(i); // the tab bar's change notifies the owner
         } else {
             m_nActive = i;
             if (HWND owner = ownerOf(m_hWnd))
@@ -620,6 +690,27 @@ BOOL CMFCRibbonBar::SetActiveCategory(CMFCRibbonCategory *pCategory, BOOL)
         return TRUE;
     }
     return FALSE;
+}
+
+void CMFCRibbonBar::OnUpdateCmdUI(CCmdTarget *pTarget, BOOL bDisableIfNoHndler)
+{
+    // The application button opens its menu; it is no command.
+    for (auto &element : m_tabElements)
+        element->OnUpdateCmdUI(pTarget, bDisableIfNoHndler);
+    std::vector<CMFCRibbonBaseElement *> elements;
+    for (auto &category : m_categories)
+        category->GetElements(elements);
+    for (CMFCRibbonBaseElement *element : elements)
+        element->OnUpdateCmdUI(pTarget, bDisableIfNoHndler);
+}
+
+LRESULT CMFCRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_IDLEUPDATECMDUI) {
+        OnUpdateCmdUI(CWnd::FromHandle(ownerOf(m_hWnd)), BOOL(wParam));
+        return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
 }
 
 void CMFCRibbonBar::SetApplicationButton(CMFCRibbonApplicationButton *pButton)
@@ -770,6 +861,21 @@ void CMFCRibbonStatusBar::RemoveAll()
     m_elements.clear();
 }
 
+void CMFCRibbonStatusBar::OnUpdateCmdUI(CCmdTarget *pTarget, BOOL bDisableIfNoHndler)
+{
+    for (const Entry &entry : m_elements)
+        entry.element->OnUpdateCmdUI(pTarget, bDisableIfNoHndler);
+}
+
+LRESULT CMFCRibbonStatusBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_IDLEUPDATECMDUI) {
+        OnUpdateCmdUI(CWnd::FromHandle(ownerOf(m_hWnd)), BOOL(wParam));
+        return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
 // ---- test hooks ------------------------------------------------------------------------------
 
 #include "platform/testing/ribbon_hooks.h"
@@ -791,6 +897,8 @@ bool ChooseSubItem(CMFCRibbonBaseElement *pElement, unsigned nSubID)
     auto *button = DYNAMIC_DOWNCAST(CMFCRibbonButton, pElement);
     if (!b || !b->menu() || !button)
         return false;
+    // The user opens the menu first.
+    updateSubItems(button, b->menu());
     const QList<QAction *> actions = b->menu()->actions();
     for (int i = 0; i < button->GetSubItemCount() && i < actions.size(); ++i) {
         if (button->GetSubItem(i)->GetID() == nSubID) {

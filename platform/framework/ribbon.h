@@ -33,6 +33,7 @@ class CMFCRibbonBar;
 class CMFCRibbonPanel;
 class CMFCRibbonCategory;
 class CMFCRibbonStatusBar;
+class CMFCRibbonCmdUI;
 
 // ---- the ribbon resource ------------------------------------------------------------------
 
@@ -88,12 +89,17 @@ public:
 
     // The element or one of its sub-items with the id; nullptr when none.
     virtual CMFCRibbonBaseElement *FindByID(UINT nID);
+    // Runs the element's update handler through pTarget's command routing and shows the
+    // resulting state: disabled (ignores clicks), checked. Elements without an id and static
+    // status-bar panes are no commands and stay as they are.
+    void OnUpdateCmdUI(CCmdTarget *pTarget, BOOL bDisableIfNoHndler);
     // The toolkit widget that shows the element (the layer's business).
     void *m_pWidget = nullptr;
     // The window that receives the element's commands.
     HWND m_hOwner = nullptr;
 
 protected:
+    friend class CMFCRibbonCmdUI;
     virtual void UpdateWidget();
     UINT m_nID = 0;
     CString m_strText;
@@ -294,7 +300,8 @@ public:
     int GetCategoryCount() const { return int(m_categories.size()); }
     CMFCRibbonCategory *GetCategory(int nIndex) const;
     CMFCRibbonCategory *GetActiveCategory() const { return GetCategory(m_nActive); }
-    // Makes the category active and sends AFX_WM_ON_CHANGE_RIBBON_CATEGORY to the owner.
+    // Makes the category active; when it was not active already, sends
+    // AFX_WM_ON_CHANGE_RIBBON_CATEGORY to the owner once, before returning.
     BOOL SetActiveCategory(CMFCRibbonCategory *pCategory, BOOL bForceRestore = FALSE);
     CMFCRibbonApplicationButton *GetApplicationButton() const { return m_pMainButton; }
     void SetApplicationButton(CMFCRibbonApplicationButton *pButton);
@@ -302,6 +309,10 @@ public:
     CMFCRibbonBaseElement *FindByID(UINT uiCmdID, BOOL bVisibleOnly = TRUE) const;
     int GetTabElementCount() const { return int(m_tabElements.size()); }
     CMFCRibbonBaseElement *GetTabElement(int i) const { return m_tabElements[size_t(i)].get(); }
+    // Updates every element of every category and the tab elements (menu items are updated
+    // when their menu shows).
+    void OnUpdateCmdUI(CCmdTarget *pTarget, BOOL bDisableIfNoHndler);
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void SetWindows7Look(BOOL bWindows7Look, BOOL bRecalc = TRUE);
     BOOL IsWindows7Look() const { return m_bWindows7Look; }
     BOOL IsReplaceFrameCaption() const { return m_bReplaceFrameCaption; }
@@ -351,6 +362,8 @@ public:
     CMFCRibbonBaseElement *FindElement(UINT uiID) const;
     CMFCRibbonBaseElement *FindByID(UINT uiCmdID) const { return FindElement(uiCmdID); }
     void RemoveAll();
+    void OnUpdateCmdUI(CCmdTarget *pTarget, BOOL bDisableIfNoHndler);
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
     HWND CreateNativeWindow(CREATESTRUCT &cs, UINT nID) override;

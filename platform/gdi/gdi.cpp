@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QPainter>
 #include <QPixmap>
 #include <algorithm>
@@ -10,8 +11,10 @@
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/gdi/gdi_p.h"
+#include "platform/gdi/icons.h"
 #include "platform/win/wnd_p.h"
 
 namespace afx {
@@ -313,12 +316,17 @@ struct BitmapResource
 {
     int cx, cy;
     AfxDrawResource draw;
+    int bitCount;
 };
+// The one table of the program's icons: drawn by code, or a theme name with a picture of our
+// own in XPM rows. LoadImage, LoadIcon and AfxLoadIcon all load from it.
 struct IconResource
 {
     int cx, cy;
-    AfxDrawResource draw;
+    AfxDrawResource draw; // empty for a theme icon
     COLORREF transparent;
+    const char *themeName = nullptr;
+    const char *const *xpm = nullptr;
 };
 std::map<UINT, BitmapResource> &bitmapResources()
 {
@@ -339,6 +347,39 @@ HBITMAP drawResource(int cx, int cy, const AfxDrawResource &draw)
     HGDIOBJ old = dc.SelectObject(bm);
     draw(dc, cx, cy);
     dc.SelectObject(old);
+    return bm;
+}
+
+// A bitmap resource as drawn, its colours reduced to the palette of its depth.
+HBITMAP drawBitmapResource(const BitmapResource &res)
+{
+    HBITMAP bm = drawResource(res.cx, res.cy, res.draw);
+    const COLORREF *palette = nullptr;
+    const int entries = AfxStandardPalette(res.bitCount, &palette);
+    if (!bm || entries == 0)
+        return bm;
+    std::map<QRgb, QRgb> nearest;
+    for (int y = 0; y < bm->image.height(); ++y)
+        for (int x = 0; x < bm->image.width(); ++x) {
+            QRgb &p = pixelAt(bm->image, x, y);
+            auto it = nearest.find(p);
+            if (it == nearest.end()) {
+                QRgb best = 0;
+                long bestDistance = -1;
+                for (int i = 0; i < entries; ++i) {
+                    const QRgb c = afx::ToRgb(palette[i]);
+                    const long dr = qRed(c) - qRed(p), dg = qGreen(c) - qGreen(p),
+                               db = qBlue(c) - qBlue(p);
+                    const long d = dr * dr + dg * dg + db * db;
+                    if (bestDistance < 0 || d < bestDistance) {
+                        bestDistance = d;
+                        best = c | 0xFF000000u;
+                    }
+                }
+                it = nearest.emplace(p, best).first;
+            }
+            p = it->second;
+        }
     return bm;
 }
 
@@ -504,6 +545,14 @@ CPen *CPen::FromHandle(HPEN hPen) { return wrapperFor<CPen>(hPen); }
 
 BOOL CBrush::CreateSolidBrush(COLORREF crColor) { return Attach(::CreateSolidBrush(crColor)); }
 
+BOOL CBrush::CreateHatchBrush(int nIndex, COLORREF crColor)
+{
+    if (nIndex < HS_HORIZONTAL || nIndex > HS_DIAGCROSS || !Attach(::CreateSolidBrush(crColor)))
+        return FALSE;
+    static_cast<HBRUSH>(m_hObject)->hatch = nIndex;
+    return TRUE;
+}
+
 BOOL CBrush::CreateSysColorBrush(int nIndex) { return CreateSolidBrush(GetSysColor(nIndex)); }
 
 CBrush *CBrush::FromHandle(HBRUSH hBrush) { return wrapperFor<CBrush>(hBrush); }
@@ -563,7 +612,7 @@ BOOL CBitmap::LoadBitmap(UINT nIDResource)
     auto it = bitmapResources().find(nIDResource);
     if (it == bitmapResources().end() || m_hObject)
         return FALSE;
-    return Attach(drawResource(it->second.cx, it->second.cy, it->second.draw));
+    return Attach(drawBitmapResource(it->second));
 }
 
 BOOL CBitmap::CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount,
@@ -744,6 +793,7 @@ int CDC::GetDeviceCaps(int nIndex) const
     switch (nIndex) {
     case BITSPIXEL: return isMono(m_hDC) ? 1 : 32;
     case PLANES: return 1;
+    case RASTERCAPS: return RC_BITBLT | RC_STRETCHBLT;
     case LOGPIXELSX: return window ? window->logicalDpiX() : m_hDC->dpiX;
     case LOGPIXELSY: return window ? window->logicalDpiY() : m_hDC->dpiY;
     case HORZRES: return window ? window->width() : m_hDC->cx;
@@ -980,9 +1030,31 @@ BOOL CDC::Rectangle(int x1, int y1, int x2, int y2)
     QImage *img = targetOf(m_hDC);
     if (!img)
         return TRUE;
-    if (m_hDC->brush && !m_hDC->brush->hollow)
+    if (m_hDC->brush && !m_hDC->brush->hollow && m_hDC->brush->hatch >= 0) {
+        const int hatch = m_hDC->brush->hatch;
+        const QRgb line = 0xFF000000 | surfaceColor(m_hDC, m_hDC->brush->color);
+        const QRgb back = 0xFF000000 | surfaceColor(m_hDC, m_hDC->bk);
+        const QRect r =
+            deviceRect(m_hDC, x1, y1, x2, y2).normalized().intersected(clipOf(m_hDC, *img));
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const bool across = y % 8 == 0, down = x % 8 == 0;
+                const bool fall = (x - y) % 8 == 0, rise = (x + y) % 8 == 0;
+                const bool on = hatch == HS_HORIZONTAL  ? across
+                                : hatch == HS_VERTICAL  ? down
+                                : hatch == HS_FDIAGONAL ? fall
+                                : hatch == HS_BDIAGONAL ? rise
+                                : hatch == HS_CROSS     ? across || down
+                                                        : fall || rise;
+                if (on)
+                    pixelAt(*img, x, y) = line;
+                else if (m_hDC->bkMode == OPAQUE)
+                    pixelAt(*img, x, y) = back;
+            }
+    } else if (m_hDC->brush && !m_hDC->brush->hollow) {
         fillDevice(m_hDC, *img, deviceRect(m_hDC, x1, y1, x2, y2),
                    surfaceColor(m_hDC, m_hDC->brush->color));
+    }
     if (m_hDC->pen && m_hDC->pen->style != PS_NULL) {
         CBrush frame(m_hDC->pen->color);
         CRect r(x1, y1, x2, y2);
@@ -1018,7 +1090,7 @@ COLORREF CDC::GetPixel(int x, int y) const
 {
     QImage *img = targetOf(m_hDC);
     if (!img)
-        return 0xFFFFFFFF; // CLR_INVALID
+        return CLR_INVALID;
     QPoint p = toDevice(m_hDC, x, y);
     if (!img->rect().contains(p))
         return 0xFFFFFFFF;
@@ -1669,15 +1741,48 @@ void CWaitCursor::Restore()
 
 // ---- resources ------------------------------------------------------------------------------
 
-void AfxRegisterBitmapResource(UINT nID, int cx, int cy, AfxDrawResource draw)
+void AfxRegisterBitmapResource(UINT nID, int cx, int cy, AfxDrawResource draw, int nBitCount)
 {
-    bitmapResources()[nID] = BitmapResource{cx, cy, std::move(draw)};
+    bitmapResources()[nID] = BitmapResource{cx, cy, std::move(draw), nBitCount};
+}
+
+int AfxBitmapResourceBitCount(UINT nID)
+{
+    auto it = bitmapResources().find(nID);
+    return it == bitmapResources().end() ? 0 : it->second.bitCount;
+}
+
+int AfxStandardPalette(int nBitCount, const COLORREF **ppColours)
+{
+    static const COLORREF sixteen[16] = {
+        RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
+        RGB(0, 0, 128),     RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192),
+        RGB(128, 128, 128), RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
+        RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
+    static const std::vector<COLORREF> full = [] {
+        std::vector<COLORREF> v(sixteen, sixteen + 16);
+        for (int r = 0; r < 6; ++r)
+            for (int g = 0; g < 6; ++g)
+                for (int b = 0; b < 6; ++b)
+                    v.push_back(RGB(r * 51, g * 51, b * 51));
+        for (int i = 0; i < 24; ++i)
+            v.push_back(RGB(8 + i * 10, 8 + i * 10, 8 + i * 10));
+        return v;
+    }();
+    if (ppColours)
+        *ppColours = nBitCount == 4 ? sixteen : nBitCount == 8 ? full.data() : nullptr;
+    return nBitCount == 4 ? 16 : nBitCount == 8 ? int(full.size()) : 0;
 }
 
 void AfxRegisterIconResource(UINT nID, int cx, int cy, AfxDrawResource draw,
                              COLORREF crTransparent)
 {
     iconResources()[nID] = IconResource{cx, cy, std::move(draw), crTransparent & 0xFFFFFF};
+}
+
+void AfxRegisterIcon(const AfxIconResource &icon)
+{
+    iconResources()[icon.nID] = IconResource{32, 32, {}, 0, icon.lpszThemeName, icon.xpm};
 }
 
 HINSTANCE AfxGetResourceHandle()
@@ -1696,8 +1801,11 @@ HANDLE LoadImage(HINSTANCE hInst, LPCTSTR name, UINT type, int cx, int cy, UINT 
     if (type == IMAGE_ICON && (fuLoad & LR_SHARED)) {
         static std::map<std::tuple<LPCTSTR, int, int>, HANDLE> shared;
         HANDLE &icon = shared[{name, cx, cy}];
-        if (!icon)
+        if (!icon) {
             icon = LoadImage(hInst, name, type, cx, cy, fuLoad & ~UINT(LR_SHARED));
+            if (icon)
+                static_cast<HICON>(icon)->system = true; // shared: DestroyIcon leaves it
+        }
         return icon;
     }
     if (!IS_INTRESOURCE(name))
@@ -1705,9 +1813,7 @@ HANDLE LoadImage(HINSTANCE hInst, LPCTSTR name, UINT type, int cx, int cy, UINT 
     const UINT id = UINT(reinterpret_cast<UINT_PTR>(name));
     if (type == IMAGE_BITMAP) {
         auto it = bitmapResources().find(id);
-        return it == bitmapResources().end()
-                   ? nullptr
-                   : drawResource(it->second.cx, it->second.cy, it->second.draw);
+        return it == bitmapResources().end() ? nullptr : drawBitmapResource(it->second);
     }
     if (type != IMAGE_ICON)
         return nullptr;
@@ -1715,6 +1821,18 @@ HANDLE LoadImage(HINSTANCE hInst, LPCTSTR name, UINT type, int cx, int cy, UINT 
     if (it == iconResources().end())
         return nullptr;
     const IconResource &res = it->second;
+    if (!res.draw) {
+        // The desktop's icon theme has it, else our own picture.
+        const QIcon fallback = res.xpm ? QIcon(QPixmap(res.xpm)) : QIcon();
+        const QIcon icon = res.themeName
+                               ? QIcon::fromTheme(QString::fromLatin1(res.themeName), fallback)
+                               : fallback;
+        if (icon.isNull())
+            return nullptr;
+        HICON made = MakeSharedIcon(icon.pixmap(cx ? cx : res.cx, cy ? cy : res.cy).toImage());
+        made->system = false; // the caller's own copy
+        return made;
+    }
     HBITMAP color = drawResource(res.cx, res.cy, res.draw);
     HBITMAP mask = CreateBitmap(res.cx, res.cy, 1, 1, nullptr);
     const QRgb key = ToRgb(res.transparent) & 0xFFFFFF;

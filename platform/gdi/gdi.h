@@ -127,6 +127,11 @@ using HDC = HDC__ *;
 #define LOGPIXELSX 88
 #define LOGPIXELSY 90
 #define PLANES 14
+#define RASTERCAPS 38
+// Raster capabilities: every surface is 32-bit colour, so RC_PALETTE is never reported.
+#define RC_BITBLT 0x0001
+#define RC_PALETTE 0x0100
+#define RC_STRETCHBLT 0x0800
 
 // Images.
 #define IMAGE_BITMAP 0
@@ -311,12 +316,22 @@ public:
     operator HPEN() const { return static_cast<HPEN>(m_hObject); }
 };
 
+// Hatch styles: lines of the brush colour every 8 pixels (device coordinates) on the context's
+// background colour (left as it is in TRANSPARENT mode). Rectangle fills with the pattern.
+#define HS_HORIZONTAL 0
+#define HS_VERTICAL 1
+#define HS_FDIAGONAL 2
+#define HS_BDIAGONAL 3
+#define HS_CROSS 4
+#define HS_DIAGCROSS 5
+
 class CBrush : public CGdiObject
 {
 public:
     CBrush() = default;
     explicit CBrush(COLORREF crColor) { CreateSolidBrush(crColor); }
     BOOL CreateSolidBrush(COLORREF crColor);
+    BOOL CreateHatchBrush(int nIndex, COLORREF crColor);
     BOOL CreateSysColorBrush(int nIndex);
     static CBrush *FromHandle(HBRUSH hBrush);
     operator HBRUSH() const { return static_cast<HBRUSH>(m_hObject); }
@@ -540,8 +555,14 @@ CWnd *AfxWindowFromPoint(POINT point);
 // Image resources of the program: drawn by code when they are loaded. The drawing function
 // gets a memory context holding a colour bitmap of the given size. An icon's pixels of its
 // transparent colour become transparent.
+// A bitmap registered with 4 or 8 bits is a 16- or 256-colour bitmap: its drawing is reduced
+// to the nearest colours of AfxStandardPalette when it is loaded.
 using AfxDrawResource = std::function<void(CDC &dc, int cx, int cy)>;
-void AfxRegisterBitmapResource(UINT nID, int cx, int cy, AfxDrawResource draw);
+void AfxRegisterBitmapResource(UINT nID, int cx, int cy, AfxDrawResource draw, int nBitCount = 24);
+int AfxBitmapResourceBitCount(UINT nID); // 0 when no bitmap has the id
+// The colour table of 4 bits (the 16 standard colours) or 8 bits (those, a 6 x 6 x 6 cube and
+// 24 greys); the number of entries, 0 for another depth.
+int AfxStandardPalette(int nBitCount, const COLORREF **ppColours);
 void AfxRegisterIconResource(UINT nID, int cx, int cy, AfxDrawResource draw,
                              COLORREF crTransparent);
 HINSTANCE AfxGetResourceHandle();

@@ -48,6 +48,7 @@ struct HBRUSH__ : afx::GdiObject
     HBRUSH__() : GdiObject(afx::GdiKind::Brush) {}
     bool hollow = false;
     COLORREF color = 0;
+    int hatch = -1; // HS_ style of a hatched brush
 };
 
 struct HFONT__ : afx::GdiObject

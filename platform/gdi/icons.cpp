@@ -1,8 +1,6 @@
 #include "platform/gdi/icons.h"
 
-#include <QPixmap>
 #include <map>
-#include <memory>
 #include <mutex>
 
 #include "platform/gdi/gdi.h"
@@ -12,10 +10,11 @@
 namespace afx {
 namespace {
 
+// The handles AfxLoadIcon gave out, by id (the icons themselves are registered with the drawing
+// layer's resources).
 struct Registry
 {
     std::mutex mutex;
-    std::map<UINT, AfxIconResource> resources;
     std::map<UINT, HICON> loaded;
 };
 
@@ -33,33 +32,15 @@ QIcon IconOf(HICON hIcon) { return QIconOf(hIcon); }
 
 using namespace afx;
 
-void AfxRegisterIcon(const AfxIconResource &icon)
-{
-    Registry &r = registry();
-    std::lock_guard lock(r.mutex);
-    r.resources[icon.nID] = icon;
-}
-
-// A registered icon becomes a shared icon of the drawing layer the first time it is loaded; an
-// id registered with the drawing layer's own resources (drawn by code) is loaded from there.
+// One shared handle per id, made the first time the id is loaded.
 HICON AfxLoadIcon(UINT nID)
 {
     Registry &r = registry();
     std::lock_guard lock(r.mutex);
     if (auto it = r.loaded.find(nID); it != r.loaded.end())
         return it->second;
-    HICON handle = nullptr;
-    if (auto res = r.resources.find(nID); res != r.resources.end()) {
-        QIcon fallback = res->second.xpm ? QIcon(QPixmap(res->second.xpm)) : QIcon();
-        QIcon icon = res->second.lpszThemeName
-                         ? QIcon::fromTheme(QString::fromLatin1(res->second.lpszThemeName),
-                                            fallback)
-                         : fallback;
-        if (!icon.isNull())
-            handle = MakeSharedIcon(icon.pixmap(32, 32).toImage());
-    } else {
-        handle = LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(nID));
-    }
+    HICON handle = static_cast<HICON>(
+        LoadImage(AfxGetResourceHandle(), MAKEINTRESOURCE(nID), IMAGE_ICON, 0, 0, LR_SHARED));
     if (handle)
         r.loaded[nID] = handle;
     return handle;

@@ -8,6 +8,7 @@ struct HIMAGELIST__
 {
     int cx = 0, cy = 0;
     std::vector<HICON> images;
+    HBITMAP strip = nullptr, stripMask = nullptr; // made by GetImageInfo
 };
 
 namespace {
@@ -43,6 +44,8 @@ BOOL CImageList::DeleteImageList()
         return FALSE;
     for (HICON icon : m_hImageList->images)
         DestroyIcon(icon);
+    DeleteObject(m_hImageList->strip);
+    DeleteObject(m_hImageList->stripMask);
     delete m_hImageList;
     m_hImageList = nullptr;
     return TRUE;
@@ -59,6 +62,29 @@ BOOL CImageList::GetIconSize(int &cx, int &cy) const
         return FALSE;
     cx = m_hImageList->cx;
     cy = m_hImageList->cy;
+    return TRUE;
+}
+
+BOOL CImageList::GetImageInfo(int nImage, IMAGEINFO *pImageInfo) const
+{
+    if (!m_hImageList || !pImageInfo || nImage < 0 || nImage >= GetImageCount())
+        return FALSE;
+    HIMAGELIST list = m_hImageList;
+    const int count = GetImageCount();
+    DeleteObject(list->strip);
+    DeleteObject(list->stripMask);
+    list->strip = CreateBitmap(list->cx * count, list->cy, 1, 32, nullptr);
+    list->stripMask = CreateBitmap(list->cx * count, list->cy, 1, 1, nullptr);
+    for (int n = 0; n < count; ++n) {
+        const HICON icon = list->images[size_t(n)];
+        for (int y = 0; y < list->cy; ++y)
+            for (int x = 0; x < list->cx; ++x) {
+                list->strip->image.setPixel(n * list->cx + x, y, icon->color.pixel(x, y));
+                list->stripMask->image.setPixel(n * list->cx + x, y, icon->mask.pixel(x, y));
+            }
+    }
+    *pImageInfo = IMAGEINFO{list->strip, list->stripMask, 0, 0,
+                            RECT{nImage * list->cx, 0, (nImage + 1) * list->cx, list->cy}};
     return TRUE;
 }
 

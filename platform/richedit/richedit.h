@@ -22,6 +22,9 @@
 // - The formatting rectangle (GetRect/SetRect) keeps its distances to the client edges when the
 //   control is resized.
 // - LineScroll stops where the last line reaches the bottom of the window.
+// - Layout is lazy: a text set in one operation (SetTextWithFormat) is laid out from the top as
+//   it is shown, and every line, position and scrolling call lays out as far as it needs first,
+//   so no call ever answers from a stale layout.
 
 #include "platform/core/cstring.h"
 #include "platform/gdi/gdi.h"
@@ -76,6 +79,9 @@
 #define EM_FINDTEXTEX (WM_USER + 79)
 #define EM_REDO (WM_USER + 84)
 #define EM_CANREDO (WM_USER + 85)
+// The layer's own: the whole text (lParam, GBK) and its format (wParam, CHARFORMAT or
+// CHARFORMAT2) in one operation; see CRichEditCtrl::SetTextWithFormat.
+#define EM_SETTEXTWITHFORMAT (WM_USER + 0x300)
 
 #define WM_CUT 0x0300
 #define WM_PASTE 0x0302
@@ -357,6 +363,11 @@ public:
     void Paste();
     void Clear();
     BOOL SetReadOnly(BOOL bReadOnly = TRUE);
+    // Replaces the whole text and gives it and the default format cf in one operation: the
+    // result of SetWindowText, SetSel(0, -1), SetSelectionCharFormat(cf),
+    // SetDefaultCharFormat(cf) and SetSel(0, 0), without their undo record and with the text
+    // laid out once, lazily, instead of once for the text and again for the format.
+    BOOL SetTextWithFormat(LPCTSTR lpszText, CHARFORMAT2 &cf);
 
     // Selection: SetSel(0, -1) selects everything, SetSel(-1, ...) removes the selection.
     void SetSel(long nStartChar, long nEndChar);

@@ -58,6 +58,13 @@ void CRichEditCtrl::Copy() { Send(WM_COPY); }
 void CRichEditCtrl::Cut() { Send(WM_CUT); }
 void CRichEditCtrl::Paste() { Send(WM_PASTE); }
 void CRichEditCtrl::Clear() { Send(WM_CLEAR); }
+BOOL CRichEditCtrl::SetTextWithFormat(LPCTSTR lpszText, CHARFORMAT2 &cf)
+{
+    cf.cbSize = sizeof(CHARFORMAT2);
+    return BOOL(Send(EM_SETTEXTWITHFORMAT, reinterpret_cast<WPARAM>(&cf),
+                     reinterpret_cast<LPARAM>(lpszText ? lpszText : "")));
+}
+
 BOOL CRichEditCtrl::SetReadOnly(BOOL bReadOnly) { return BOOL(Send(EM_SETREADONLY, WPARAM(bReadOnly))); }
 
 // ---- selection -----------------------------------------------------------------------------

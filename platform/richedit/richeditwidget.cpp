@@ -290,6 +290,8 @@ void RichEditWidget::AttachHandle(HWND hWnd)
 QString RichEditWidget::fromProgram(const char *gbk)
 {
     QString text = ToQString(gbk);
+    if (!std::strchr(gbk ? gbk : "", '\r'))
+        return text;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
@@ -355,6 +357,63 @@ void RichEditWidget::setText(const QString &text)
     setTextCursor(c);
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
+}
+
+// The text with the format that formatting all of it would leave, put in while the document has
+// no page: its layout then only drops the old lines. The page comes back with the next message
+// or event, before anything can show or ask about the text, and the text is then laid out once,
+// lazily from the top, as far as it is shown or asked about. The result is that of setting the
+// text, selecting it all, formatting the selection, making the format the default and putting the
+// caret at the start; only the undo record of the format is missing.
+void RichEditWidget::setTextWithFormat(const QString &text, const CHARFORMAT &cf)
+{
+    ApiScope scope(this);
+    m_holdPage = true; // events sent on the way (palette, cursor) leave the page taken
+    QTextDocument *doc = document();
+    if (!m_pageTaken) {
+        m_takenPage = doc->pageSize();
+        m_pageTaken = true;
+        doc->setPageSize(QSizeF(0, 0));
+    }
+    if (text.isEmpty()) { // no text to format: the format is what is typed next
+        setText(text);
+        doc->setUndoRedoEnabled(false);
+        setSelection(0, -1);
+        setCharFormat(SCF_SELECTION, cf);
+    } else {
+        QTextCharFormat format = m_defaultExtra;
+        if ((cf.dwMask & CFM_COLOR) && (cf.dwEffects & CFE_AUTOCOLOR))
+            format.clearForeground();
+        if (cf.cbSize >= sizeof(CHARFORMAT2) && (cf.dwMask & CFM_BACKCOLOR)
+            && (cf.dwEffects & CFE_AUTOBACKCOLOR))
+            format.clearBackground();
+        format.merge(toQt(cf));
+        doc->setUndoRedoEnabled(false);
+        QTextCursor c(doc);
+        c.beginEditBlock();
+        c.select(QTextCursor::Document);
+        c.removeSelectedText();
+        c.setBlockCharFormat(format);
+        c.insertText(text, format);
+        c.endEditBlock();
+        doc->setModified(true); // as formatting the text has always left it
+        c.movePosition(QTextCursor::Start);
+        setTextCursor(c);
+        verticalScrollBar()->setValue(0);
+        horizontalScrollBar()->setValue(0);
+    }
+    setCharFormat(SCF_DEFAULT, cf);
+    setSelection(0, 0);
+    doc->setUndoRedoEnabled(true);
+    m_holdPage = false;
+}
+
+void RichEditWidget::restorePage()
+{
+    if (!m_pageTaken || m_holdPage)
+        return;
+    m_pageTaken = false;
+    document()->setPageSize(m_takenPage);
 }
 
 void RichEditWidget::replaceSelection(const QString &text)
@@ -508,6 +567,18 @@ void RichEditWidget::contextMenuEvent(QContextMenuEvent *event)
     if (event->reason() == QContextMenuEvent::Keyboard)
         sendContextMenu(LPARAM(-1));
     event->accept();
+}
+
+bool RichEditWidget::event(QEvent *event)
+{
+    restorePage();
+    return QTextEdit::event(event);
+}
+
+bool RichEditWidget::viewportEvent(QEvent *event)
+{
+    restorePage();
+    return QTextEdit::viewportEvent(event);
 }
 
 void RichEditWidget::focusInEvent(QFocusEvent *event)
@@ -1250,6 +1321,11 @@ long RichEditWidget::streamOut(WPARAM format, EDITSTREAM *es)
 
 bool RichEditWidget::ControlProc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT *pResult)
 {
+    // Messages that neither show nor measure the text leave a taken page taken: a load sets the
+    // background and its wrapping around its text without laying out the old one.
+    if (message != EM_SETTEXTWITHFORMAT && message != EM_SETBKGNDCOLOR
+        && message != EM_SETTARGETDEVICE)
+        restorePage();
     ApiScope scope(this);
     LRESULT &r = *pResult;
     auto *ptr = reinterpret_cast<void *>(lParam);
@@ -1258,6 +1334,16 @@ bool RichEditWidget::ControlProc(UINT message, WPARAM wParam, LPARAM lParam, LRE
         setText(fromProgram(static_cast<const char *>(ptr)));
         r = TRUE;
         return true;
+    case EM_SETTEXTWITHFORMAT: {
+        const auto *cf = reinterpret_cast<const CHARFORMAT *>(wParam);
+        if (!cf || cf->cbSize < sizeof(CHARFORMAT)) {
+            r = FALSE;
+            return true;
+        }
+        setTextWithFormat(fromProgram(static_cast<const char *>(ptr)), *cf);
+        r = TRUE;
+        return true;
+    }
     case WM_GETTEXT:
     case WM_GETTEXTLENGTH: {
         QString t = text();
@@ -1415,6 +1501,8 @@ bool RichEditWidget::ControlProc(UINT message, WPARAM wParam, LPARAM lParam, LRE
     case EM_SETTARGETDEVICE: {
         const auto hdc = reinterpret_cast<HDC>(wParam);
         const long width = long(lParam);
+        const Wrap oldWrap = m_wrap;
+        const int oldPixels = m_wrapPixels;
         if (width == 0) {
             m_wrap = Wrap::Window;
         } else if (!hdc && width == 1) {
@@ -1428,7 +1516,12 @@ bool RichEditWidget::ControlProc(UINT message, WPARAM wParam, LPARAM lParam, LRE
             m_wrap = px > 16384 ? Wrap::None : Wrap::Width;
             m_wrapPixels = px;
         }
-        applyWrap();
+        // The same wrapping again changes no line.
+        const bool same = m_wrap == oldWrap && (m_wrap != Wrap::Width || m_wrapPixels == oldPixels);
+        if (!same) {
+            restorePage(); // the toolkit gives the document the page of the new wrapping
+            applyWrap();
+        }
         r = TRUE;
         return true;
     }

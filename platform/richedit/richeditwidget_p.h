@@ -25,10 +25,16 @@ public:
     void AttachHandle(HWND hWnd) override;
     bool ControlProc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT *pResult) override;
 
-    // Printing renders this document.
-    QTextDocument *PrintDocument() const { return document(); }
+    // Printing renders this document, laid out.
+    QTextDocument *PrintDocument()
+    {
+        restorePage();
+        return document();
+    }
 
 protected:
+    bool event(QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
@@ -71,6 +77,10 @@ private:
 
     // Text.
     void setText(const QString &text);
+    void setTextWithFormat(const QString &text, const CHARFORMAT &cf);
+    // Gives the document back the page that setTextWithFormat took away; from then on its text
+    // is laid out as it is shown or asked about.
+    void restorePage();
     QString text() const; // paragraph breaks as '\n'
     QString range(int start, int end) const; // paragraph breaks as '\n'
     bool textUnchanged(int pos, int removed, int added) const;
@@ -138,6 +148,9 @@ private:
     std::vector<VisualLine> m_lines;
     bool m_linesDirty = true;
     QSize m_hiddenSize;     // the size a hidden window was last laid out in
+    bool m_pageTaken = false; // the document has no page until the next message or event
+    QSizeF m_takenPage;
+    bool m_holdPage = false; // inside setTextWithFormat
     mutable QString m_text; // the text as positions count it
     mutable bool m_textDirty = true;
 };

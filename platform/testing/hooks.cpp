@@ -44,7 +44,7 @@ void BeginSession(int &argc, char **argv)
 {
     if (!QCoreApplication::instance()) {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        new QApplication(argc, argv); // lives for the whole test run
+        new afx::Application(argc, argv); // lives for the whole test run
     }
     state().testMode = true;
     SetScreenSize(1280, 800);
@@ -58,24 +58,6 @@ void ProcessEvents()
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
-}
-
-COLORREF WindowPixel(HWND hWnd, int x, int y)
-{
-    QWidget *widget = afx::ClientWidget(hWnd);
-    if (!widget || !widget->isVisible() || !widget->rect().contains(x, y))
-        return 0xFFFFFFFF;
-    // Read from the screen, so that only what the window really painted counts.
-    QWidget *top = widget->window();
-    QScreen *screen = top->screen();
-    if (!screen || !top->windowHandle())
-        return 0xFFFFFFFF;
-    const QPoint at = widget->mapTo(top, QPoint(x, y));
-    const QImage image = screen->grabWindow(top->winId(), at.x(), at.y(), 1, 1).toImage();
-    if (!image.valid(0, 0))
-        return 0xFFFFFFFF;
-    const QRgb pixel = image.pixel(0, 0);
-    return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
 }
 
 void QueueMessageBoxAnswer(int nAnswer) { state().boxAnswers.push_back(nAnswer); }
@@ -183,6 +165,19 @@ void ClearRecords()
     state().failWindowId = 0;
     state().folderAnswers.clear();
     state().folderDialogs.clear();
+}
+
+namespace {
+bool g_bShellStartsPrograms = false;
+} // namespace
+
+void SetShellStartsPrograms(bool bStart)
+{
+    g_bShellStartsPrograms = bStart;
+}
+bool ShellStartsPrograms()
+{
+    return g_bShellStartsPrograms;
 }
 
 } // namespace afxtest

@@ -24,6 +24,9 @@ UINT TimerPeriod(HWND hWnd, UINT_PTR nIDEvent);
 
 // Delivers posted messages and pending toolkit events.
 void ProcessEvents();
+// Runs the application's idle work as the event loop does once it has nothing left to do
+// (the update handlers of the main window's bars); test sessions run no idle work otherwise.
+void RunIdle();
 
 struct MessageBoxRecord
 {
@@ -55,11 +58,6 @@ void QueueDialogAnswer(std::function<void(CDialog &)> answer);
 bool TakeDialogAnswer(std::function<void(CDialog &)> &answer);
 int TakeMessageBoxAnswer(UINT nType);
 void RecordMessageBox(const MessageBoxRecord &record);
-
-// The colour of a pixel of a window as it is shown on the screen (client coordinates): what
-// the window painted by the last delivered events. 0xFFFFFFFF outside it, for a hidden window
-// or for a handle that is not a window.
-COLORREF WindowPixel(HWND hWnd, int x, int y);
 
 void SetScreenSize(int cx, int cy);
 bool ScreenSize(int &cx, int &cy);
@@ -93,5 +91,11 @@ void FailModuleFileName(bool bFail);
 bool ModuleFileNameFails();
 
 void ClearRecords();
+
+// Shell opens of programs: while set, a program opened through the shell is really started
+// (detached, as outside tests) besides being recorded. Files and web addresses stay recorded
+// only. Off by default and not reset by ClearRecords.
+void SetShellStartsPrograms(bool bStart);
+bool ShellStartsPrograms();
 
 } // namespace afxtest

@@ -2,23 +2,100 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QEventLoop>
 #include <QImage>
 #include <QKeyEvent>
-#include <QMouseEvent>
-#include <QWheelEvent>
+#include <QPointer>
+#include <QStyleHints>
+#include <QWidget>
+#include <QWindow>
 
+#include "platform/core/trace.h"
 #include "platform/win/keys_p.h"
+#include "platform/win/messages.h"
 #include "platform/win/wnd_p.h"
+
+// The toolkit's window-system entries, the calls its platform plugins make for the user's input.
+// Mouse and keys have the exported entries the toolkit's own test library declares this way; the
+// wheel, leaving a window and the flush of queued events are declared as the toolkit exports them.
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow *window, const QPointF &local, const QPointF &global,
+                                      Qt::MouseButtons state, Qt::MouseButton button,
+                                      QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow *window, QEvent::Type type, int key,
+                                    Qt::KeyboardModifiers mods, const QString &text, bool autorep,
+                                    ushort count);
+
+class QWindowSystemInterface
+{
+public:
+    static bool handleWheelEvent(QWindow *window, ulong timestamp, const QPointF &local,
+                                 const QPointF &global, QPoint pixelDelta, QPoint angleDelta,
+                                 Qt::KeyboardModifiers mods, Qt::ScrollPhase phase,
+                                 Qt::MouseEventSource source, bool inverted);
+    static void handleEnterLeaveEvent(QWindow *enter, QWindow *leave, const QPointF &local,
+                                      const QPointF &global);
+    static bool flushWindowSystemEvents(QEventLoop::ProcessEventsFlags flags);
+};
 
 namespace afxtest {
 namespace {
 
+// Event times in ms. A press that is no double click comes more than the double-click interval
+// after the one before, so separate clicks never merge.
+ulong eventTime = 100000;
+Qt::MouseButtons heldButtons;
+// The window the pointer is in: the window system reports entering it before the first move.
+QPointer<QWindow> enteredWindow;
+
+void enter(QWindow *window, const QPointF &local, const QPointF &global)
+{
+    if (enteredWindow == window)
+        return;
+    QWindowSystemInterface::handleEnterLeaveEvent(window, enteredWindow, local, global);
+    QWindowSystemInterface::flushWindowSystemEvents(QEventLoop::AllEvents);
+    enteredWindow = window;
+}
+
+Qt::KeyboardModifiers modifiersOf(UINT keys)
+{
+    Qt::KeyboardModifiers mods = Qt::NoModifier;
+    if (keys & MK_CONTROL)
+        mods |= Qt::ControlModifier;
+    if (keys & MK_SHIFT)
+        mods |= Qt::ShiftModifier;
+    return mods;
+}
+
+// The top-level window that receives input for a client point of a window, with the point in
+// that window's and in screen coordinates.
+QWindow *inputWindow(HWND hWnd, POINT client, QPointF &local, QPointF &global)
+{
+    QWidget *target = afx::ClientWidget(hWnd);
+    if (!target) {
+        AfxTrace(TraceLevel::Warning, "afxtest: input for %p, which is no window",
+                 static_cast<void *>(hWnd));
+        return nullptr;
+    }
+    QWidget *top = target->window();
+    QWindow *window = top->windowHandle();
+    if (!window || !top->isVisible()) {
+        AfxTrace(TraceLevel::Warning, "afxtest: input for window %p, which is not shown",
+                 static_cast<void *>(hWnd));
+        return nullptr;
+    }
+    const QPoint at(client.x, client.y);
+    local = QPointF(target->mapTo(top, at));
+    global = QPointF(target->mapToGlobal(at));
+    enter(window, local, global);
+    return window;
+}
+
 int qtKeyFromVirtual(UINT vk)
 {
     static const int candidates[] = {
-        Qt::Key_Backspace, Qt::Key_Tab,    Qt::Key_Return,   Qt::Key_Shift, Qt::Key_Control,
-        Qt::Key_Alt,       Qt::Key_Escape, Qt::Key_Space,    Qt::Key_PageUp, Qt::Key_PageDown,
-        Qt::Key_End,       Qt::Key_Home,   Qt::Key_Left,     Qt::Key_Up,     Qt::Key_Right,
+        Qt::Key_Backspace, Qt::Key_Tab,    Qt::Key_Return, Qt::Key_Shift,  Qt::Key_Control,
+        Qt::Key_Alt,       Qt::Key_Escape, Qt::Key_Space,  Qt::Key_PageUp, Qt::Key_PageDown,
+        Qt::Key_End,       Qt::Key_Home,   Qt::Key_Left,   Qt::Key_Up,     Qt::Key_Right,
         Qt::Key_Down,      Qt::Key_Insert, Qt::Key_Delete};
     for (int key = Qt::Key_A; key <= Qt::Key_Z; ++key)
         if (afx::VirtualKeyFromQt(key) == vk)
@@ -35,74 +112,120 @@ int qtKeyFromVirtual(UINT vk)
     return 0;
 }
 
-void send(QWidget *target, QEvent &event)
+// The window that key input goes to: the focus moves into the window first, as the user would
+// click it before typing; a child of the window that has the focus keeps it.
+QWindow *keyWindow(HWND hWnd)
 {
-    if (target)
-        QApplication::sendEvent(target, &event);
+    QWidget *target = afx::Widget(hWnd);
+    if (!target || !target->window()->windowHandle() || !target->isVisible()) {
+        AfxTrace(TraceLevel::Warning, "afxtest: key input for %p, which is no shown window",
+                 static_cast<void *>(hWnd));
+        return nullptr;
+    }
+    QWidget *focus = target->window()->focusWidget();
+    if (!focus || (focus != target && !target->isAncestorOf(focus)))
+        target->setFocus(Qt::OtherFocusReason);
+    return target->window()->windowHandle();
+}
+
+void sendKey(HWND hWnd, int key, Qt::KeyboardModifiers mods, const QString &text)
+{
+    if (QWindow *window = keyWindow(hWnd))
+        qt_handleKeyEvent(window, QEvent::KeyPress, key, mods, text, false, 1);
+    if (QWindow *window = keyWindow(hWnd))
+        qt_handleKeyEvent(window, QEvent::KeyRelease, key, mods, text, false, 1);
 }
 
 } // namespace
 
-void TypeText(HWND hWnd, const char *gbk)
+void SimulateMouse(HWND hWnd, UINT message, POINT client, UINT keys)
 {
-    const QString text = afx::ToQString(gbk);
-    for (QChar ch : text) {
-        QWidget *target = afx::Widget(hWnd);
-        if (!target)
-            return;
-        const int key = ch.isLetter() && ch.unicode() < 0x80 ? int(Qt::Key_A + (ch.toUpper().unicode() - 'A'))
-                                                             : int(Qt::Key_unknown);
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
-        send(target, press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
-        send(afx::Widget(hWnd), release);
+    QPointF local, global;
+    QWindow *window = inputWindow(hWnd, client, local, global);
+    if (!window)
+        return;
+    QEvent::Type type = QEvent::MouseMove;
+    Qt::MouseButton button = Qt::NoButton;
+    const ulong doubleClickMs = ulong(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    eventTime += 1;
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+        eventTime += doubleClickMs;
+        [[fallthrough]];
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+        type = QEvent::MouseButtonPress;
+        button = message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK ? Qt::RightButton
+                                                                          : Qt::LeftButton;
+        heldButtons |= button;
+        break;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+        type = QEvent::MouseButtonRelease;
+        button = message == WM_RBUTTONUP ? Qt::RightButton : Qt::LeftButton;
+        heldButtons &= ~Qt::MouseButtons(button);
+        break;
+    default:
+        break;
     }
+    qt_handleMouseEvent(window, local, global, heldButtons, button, type, modifiersOf(keys),
+                        int(eventTime));
+}
+
+void SimulateWheel(HWND hWnd, POINT client, int delta, UINT keys)
+{
+    QPointF local, global;
+    QWindow *window = inputWindow(hWnd, client, local, global);
+    if (!window)
+        return;
+    eventTime += 1;
+    QWindowSystemInterface::handleWheelEvent(window, eventTime, local, global, QPoint(),
+                                             QPoint(0, delta), modifiersOf(keys), Qt::NoScrollPhase,
+                                             Qt::MouseEventNotSynthesized, false);
+    QWindowSystemInterface::flushWindowSystemEvents(QEventLoop::AllEvents);
+}
+
+void SimulateMouseLeave(HWND hWnd)
+{
+    QWidget *target = afx::Widget(hWnd);
+    QWindow *window = target ? target->window()->windowHandle() : nullptr;
+    if (!window)
+        return;
+    if (enteredWindow != window) {
+        // The pointer was elsewhere: it comes in first, so that it can leave.
+        const QPointF centre(window->width() / 2.0, window->height() / 2.0);
+        enter(window, centre, QPointF(window->mapToGlobal(centre.toPoint())));
+    }
+    QWindowSystemInterface::handleEnterLeaveEvent(nullptr, window, QPointF(), QPointF());
+    QWindowSystemInterface::flushWindowSystemEvents(QEventLoop::AllEvents);
+    enteredWindow = nullptr;
+    // The pointer now rests outside every window, so a later move to the point it left from is
+    // a move again.
+    const QPointF away(-30000, -30000);
+    eventTime += 1;
+    qt_handleMouseEvent(nullptr, away, away, heldButtons, Qt::NoButton, QEvent::MouseMove,
+                        Qt::NoModifier, int(eventTime));
 }
 
 void PressKey(HWND hWnd, UINT vk, bool shift, bool ctrl)
 {
-    const int key = qtKeyFromVirtual(vk);
     Qt::KeyboardModifiers mods = Qt::NoModifier;
     if (shift)
         mods |= Qt::ShiftModifier;
     if (ctrl)
         mods |= Qt::ControlModifier;
-    QKeyEvent press(QEvent::KeyPress, key, mods);
-    send(afx::Widget(hWnd), press);
-    QKeyEvent release(QEvent::KeyRelease, key, mods);
-    send(afx::Widget(hWnd), release);
+    sendKey(hWnd, qtKeyFromVirtual(vk), mods, QString());
 }
 
-void SendMouse(HWND hWnd, UINT message, POINT client)
+void TypeText(HWND hWnd, const char *gbk)
 {
-    QWidget *target = afx::ClientWidget(hWnd);
-    if (!target)
-        return;
-    const QPointF local(client.x, client.y);
-    const QPointF global = target->mapToGlobal(local);
-    QEvent::Type type = QEvent::MouseMove;
-    Qt::MouseButton button = Qt::NoButton;
-    Qt::MouseButtons held = Qt::NoButton;
-    switch (message) {
-    case WM_LBUTTONDOWN: type = QEvent::MouseButtonPress, button = Qt::LeftButton, held = Qt::LeftButton; break;
-    case WM_LBUTTONUP: type = QEvent::MouseButtonRelease, button = Qt::LeftButton; break;
-    case WM_RBUTTONDOWN: type = QEvent::MouseButtonPress, button = Qt::RightButton, held = Qt::RightButton; break;
-    case WM_RBUTTONUP: type = QEvent::MouseButtonRelease, button = Qt::RightButton; break;
-    default: break;
+    for (QChar ch : afx::ToQString(gbk)) {
+        const int key = ch.isLetter() && ch.unicode() < 0x80
+                            ? int(Qt::Key_A + (ch.toUpper().unicode() - 'A'))
+                            : int(Qt::Key_unknown);
+        sendKey(hWnd, key, Qt::NoModifier, QString(ch));
     }
-    QMouseEvent event(type, local, global, button, held, Qt::NoModifier);
-    send(target, event);
-}
-
-void TurnWheel(HWND hWnd, int delta, POINT client)
-{
-    QWidget *target = afx::ClientWidget(hWnd);
-    if (!target)
-        return;
-    const QPointF local(client.x, client.y);
-    QWheelEvent event(local, target->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    send(target, event);
 }
 
 void PressMenuKey(HWND hWnd)
@@ -110,20 +233,22 @@ void PressMenuKey(HWND hWnd)
     QWidget *target = afx::Widget(hWnd);
     if (!target)
         return;
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), target->mapToGlobal(QPoint(0, 0)));
-    send(target, event);
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                            target->mapToGlobal(QPoint(0, 0)));
+    QApplication::sendEvent(target, &event);
 }
 
-COLORREF WindowPixel(HWND hWnd, POINT client)
+std::optional<COLORREF> WindowPixel(HWND hWnd, POINT client)
 {
-    QWidget *target = afx::ClientWidget(hWnd);
-    if (!target)
-        return 0;
-    const QImage image = target->grab().toImage();
-    if (!image.valid(client.x, client.y))
-        return 0;
-    const QColor c = image.pixelColor(client.x, client.y);
-    return RGB(c.red(), c.green(), c.blue());
+    QWidget *widget = afx::ClientWidget(hWnd);
+    if (!widget || !widget->rect().contains(client.x, client.y))
+        return std::nullopt;
+    // The window paints itself now, as its next paint event would show it.
+    const QImage image = widget->grab(QRect(client.x, client.y, 1, 1)).toImage();
+    if (!image.valid(0, 0))
+        return std::nullopt;
+    const QRgb pixel = image.pixel(0, 0);
+    return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
 }
 
 } // namespace afxtest

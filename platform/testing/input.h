@@ -1,25 +1,38 @@
 #pragma once
-// Plays the user's keyboard and mouse on a window: the events enter the toolkit as real input,
-// so they pass PreTranslateMessage, the window's message map and the default handling in order.
+// Plays the user's keyboard and mouse on a window. Every event enters the toolkit through its
+// window-system interface, the path the platform plugins use, so it reaches the window under
+// the pointer (or with the focus) exactly as the user's input would: PreTranslateMessage up the
+// parent chain, WM_SETCURSOR, the message map and the toolkit's own handling.
+
+#include <optional>
 
 #include "platform/core/geometry.h"
 #include "platform/core/types.h"
 
 namespace afxtest {
 
-// Types GBK text into the window, one key press and release per character.
-void TypeText(HWND hWnd, const char *gbk);
+// One mouse event at a client point of the window. message: WM_MOUSEMOVE, WM_LBUTTONDOWN,
+// WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONUP. keys: MK_CONTROL and MK_SHIFT
+// held meanwhile (GetKeyState reports them until the next event). WM_LBUTTONDBLCLK is the
+// second press of a double click: send it after WM_LBUTTONDOWN and WM_LBUTTONUP at that point.
+// A button stays held (MK_LBUTTON on moves) until its release is sent.
+void SimulateMouse(HWND hWnd, UINT message, POINT client, UINT keys = 0);
+// One wheel turn of delta (120 per notch, negative towards the user) at a client point.
+void SimulateWheel(HWND hWnd, POINT client, int delta, UINT keys = 0);
+// The pointer leaves the window's top-level window.
+void SimulateMouseLeave(HWND hWnd);
+
+// Key input goes to the window, which gets the focus first if it lacks it.
 // Presses and releases a virtual key (VK_RETURN, 'A' ...), with Shift or Ctrl held when asked.
 void PressKey(HWND hWnd, UINT vk, bool shift = false, bool ctrl = false);
-// One mouse event at a client point: message is WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN,
-// WM_RBUTTONUP or WM_MOUSEMOVE.
-void SendMouse(HWND hWnd, UINT message, POINT client);
-// One turn of the wheel (120 per notch, negative towards the user) at a client point.
-void TurnWheel(HWND hWnd, int delta, POINT client);
+// Types GBK text, one key press and release per character.
+void TypeText(HWND hWnd, const char *gbk);
 // The keyboard's context-menu key.
 void PressMenuKey(HWND hWnd);
 
-// The colour the window's client area shows at a point, as it would be painted now.
-COLORREF WindowPixel(HWND hWnd, POINT client);
+// The colour the window shows at a client point, as it paints itself now. Empty for a point
+// outside the window, a destroyed window or a handle that is no window, so a failed read is
+// never taken for a colour.
+std::optional<COLORREF> WindowPixel(HWND hWnd, POINT client);
 
 } // namespace afxtest

@@ -248,3 +248,20 @@ public:                                                                         
     {WM_REFLECT_BASE + WM_COMMAND, (UINT)(code), 0, 0,                                             \
      AFX_THUNK(return (self->*(memberFxn))();)},
 #define ON_BN_CLICKED_REFLECT_EX(memberFxn) ON_CONTROL_REFLECT_EX(BN_CLICKED, memberFxn)
+
+// A colour message (WM_CTLCOLORBTN and the others) reflected to the control:
+// HBRUSH CtlColor(CDC *pDC, UINT nCtlColor). A non-null brush answers the parent's message;
+// NULL leaves it to the parent.
+struct HDC__;
+using HDC = HDC__ *;
+struct AFX_CTLCOLOR
+{
+    HWND hWnd;
+    HDC hDC;
+    UINT nCtlType; // CTLCOLOR_BTN and the others
+};
+#define ON_WM_CTLCOLOR_REFLECT()                                                                   \
+    {WM_REFLECT_BASE + WM_CTLCOLOR, 0, 0, 0,                                                       \
+     AFX_THUNK(auto *_c = reinterpret_cast<AFX_CTLCOLOR *>(_m.lParam);                             \
+               return reinterpret_cast<LRESULT>(                                                   \
+                   self->CtlColor(CDC::FromHandle(_c->hDC), _c->nCtlType));)},

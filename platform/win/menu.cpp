@@ -12,6 +12,9 @@ struct HMENU__
         UINT flags;
         UINT_PTR id; // the popup's handle for MF_POPUP
         CString text;
+        UINT_PTR data = 0; // an owner-drawn item's data
+        HBITMAP unchecked = nullptr;
+        HBITMAP checked = nullptr;
     };
     std::vector<Item> items;
     bool popup = false;
@@ -71,7 +74,8 @@ HMENU__::Item makeItem(UINT nFlags, UINT_PTR nID, LPCTSTR text)
 {
     return HMENU__::Item{nFlags & ~UINT(MF_BYPOSITION), (nFlags & MF_SEPARATOR) ? 0 : nID,
                          (text && !(nFlags & (MF_OWNERDRAW | MF_BITMAP))) ? CString(text)
-                                                                           : CString()};
+                                                                          : CString(),
+                         (nFlags & MF_OWNERDRAW) ? reinterpret_cast<UINT_PTR>(text) : 0};
 }
 
 } // namespace
@@ -241,6 +245,45 @@ CMenu *CMenu::GetSubMenu(int nPos) const
         return nullptr;
     const auto &item = m_hMenu->items[size_t(nPos)];
     return (item.flags & MF_POPUP) ? FromHandle(reinterpret_cast<HMENU>(item.id)) : nullptr;
+}
+
+BOOL CMenu::GetMenuItemInfo(UINT uItem, LPMENUITEMINFO info, BOOL fByPos) const
+{
+    HMENU menu;
+    size_t index;
+    if (!info || !findItem(m_hMenu, uItem, fByPos ? MF_BYPOSITION : MF_BYCOMMAND, menu, index))
+        return FALSE;
+    const auto &item = menu->items[index];
+    const bool popup = item.flags & MF_POPUP;
+    if (info->fMask & MIIM_STATE)
+        info->fState = item.flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_DEFAULT);
+    if (info->fMask & MIIM_ID)
+        info->wID = popup ? 0 : UINT(item.id);
+    if (info->fMask & MIIM_SUBMENU)
+        info->hSubMenu = popup ? reinterpret_cast<HMENU>(item.id) : nullptr;
+    if (info->fMask & MIIM_CHECKMARKS) {
+        info->hbmpChecked = item.checked;
+        info->hbmpUnchecked = item.unchecked;
+    }
+    if (info->fMask & MIIM_DATA)
+        info->dwItemData = item.data;
+    if (info->fMask & MIIM_FTYPE)
+        info->fType =
+            item.flags & (MF_SEPARATOR | MF_OWNERDRAW | MF_BITMAP | MF_MENUBARBREAK | MF_MENUBREAK);
+    return TRUE;
+}
+
+BOOL CMenu::SetMenuItemBitmaps(UINT nPosition, UINT nFlags, const CBitmap *pBmpUnchecked,
+                               const CBitmap *pBmpChecked)
+{
+    HMENU menu;
+    size_t index;
+    if (!findItem(m_hMenu, nPosition, nFlags, menu, index))
+        return FALSE;
+    auto &item = menu->items[index];
+    item.unchecked = pBmpUnchecked ? static_cast<HBITMAP>(pBmpUnchecked->m_hObject) : nullptr;
+    item.checked = pBmpChecked ? static_cast<HBITMAP>(pBmpChecked->m_hObject) : nullptr;
+    return TRUE;
 }
 
 UINT CMenu::CheckMenuItem(UINT nIDCheckItem, UINT nCheck)

@@ -6,6 +6,8 @@
 #include "platform/gdi/gdi.h"
 #include "platform/win/object.h"
 
+class CWnd;
+
 #define MF_INSERT 0x00000000L
 #define MF_CHANGE 0x00000080L
 #define MF_APPEND 0x00000100L
@@ -26,6 +28,45 @@
 #define MF_MENUBARBREAK 0x00000020L
 #define MF_MENUBREAK 0x00000040L
 #define MF_DEFAULT 0x00001000L
+
+// Menu item information (GetMenuItemInfo): state, id, submenu, the check-mark bitmaps given
+// with SetMenuItemBitmaps (NULL otherwise) and the item data an owner-drawn item was added with.
+#define MIIM_STATE 0x00000001
+#define MIIM_ID 0x00000002
+#define MIIM_SUBMENU 0x00000004
+#define MIIM_CHECKMARKS 0x00000008
+#define MIIM_DATA 0x00000020
+#define MIIM_FTYPE 0x00000100
+#define MF_END 0x00000080L
+
+// TrackPopupMenu.
+#define TPM_LEFTALIGN 0x0000L
+#define TPM_RIGHTBUTTON 0x0002L
+#define TPM_NONOTIFY 0x0080L
+#define TPM_RETURNCMD 0x0100L
+
+// Answers to WM_MENUCHAR, in the high word.
+#define MNC_IGNORE 0
+#define MNC_CLOSE 1
+#define MNC_EXECUTE 2
+#define MNC_SELECT 3
+
+struct MENUITEMINFO
+{
+    UINT cbSize;
+    UINT fMask;
+    UINT fType;
+    UINT fState;
+    UINT wID;
+    HMENU hSubMenu;
+    HBITMAP hbmpChecked;
+    HBITMAP hbmpUnchecked;
+    UINT_PTR dwItemData;
+    LPSTR dwTypeData;
+    UINT cch;
+    HBITMAP hbmpItem;
+};
+using LPMENUITEMINFO = MENUITEMINFO *;
 
 class CMenu : public CObject
 {
@@ -63,8 +104,21 @@ public:
     UINT GetMenuState(UINT nID, UINT nFlags) const;
     int GetMenuString(UINT nIDItem, CString &rString, UINT nFlags) const;
     CMenu *GetSubMenu(int nPos) const;
+    // An owner-drawn item's data is the pointer given as its text (MF_OWNERDRAW).
+    BOOL GetMenuItemInfo(UINT uItem, LPMENUITEMINFO lpMenuItemInfo, BOOL fByPos = FALSE) const;
+    // The bitmaps are only remembered (GetMenuItemInfo answers them); the layer draws its own
+    // check marks. The caller keeps them alive.
+    BOOL SetMenuItemBitmaps(UINT nPosition, UINT nFlags, const CBitmap *pBmpUnchecked,
+                            const CBitmap *pBmpChecked);
     UINT CheckMenuItem(UINT nIDCheckItem, UINT nCheck);
     UINT EnableMenuItem(UINT nIDEnableItem, UINT nEnable);
+
+    // Shows this popup at (x, y) (screen coordinates) for pWnd and returns when it closes. With
+    // TPM_RETURNCMD the chosen command id is returned (0 when none) and nothing is sent;
+    // otherwise the choice goes to pWnd as WM_COMMAND and the result is TRUE when there was one.
+    // Owner-drawn items are measured and painted through pWnd's WM_MEASUREITEM and WM_DRAWITEM.
+    // In a test session the answer queued with afxtest::QueuePopupMenuAnswer chooses.
+    BOOL TrackPopupMenu(UINT nFlags, int x, int y, CWnd *pWnd, LPCRECT lpRect = nullptr);
 
     virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
     virtual void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct);

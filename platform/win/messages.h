@@ -56,7 +56,22 @@
 #define WM_INITMENUPOPUP 0x0117
 #define WM_MENUCHAR 0x0120
 #define WM_CTLCOLOR 0x0019
+// The colour messages a parent gets for its controls (wParam the control's context, lParam the
+// control); they reach the control first, as WM_REFLECT_BASE + WM_CTLCOLOR.
+#define WM_CTLCOLORMSGBOX 0x0132
+#define WM_CTLCOLOREDIT 0x0133
+#define WM_CTLCOLORLISTBOX 0x0134
+#define WM_CTLCOLORBTN 0x0135
+#define WM_CTLCOLORDLG 0x0136
+#define WM_CTLCOLORSCROLLBAR 0x0137
 #define WM_CTLCOLORSTATIC 0x0138
+#define CTLCOLOR_MSGBOX 0
+#define CTLCOLOR_EDIT 1
+#define CTLCOLOR_LISTBOX 2
+#define CTLCOLOR_BTN 3
+#define CTLCOLOR_DLG 4
+#define CTLCOLOR_SCROLLBAR 5
+#define CTLCOLOR_STATIC 6
 #define WM_MOUSEMOVE 0x0200
 #define WM_LBUTTONDOWN 0x0201
 #define WM_LBUTTONUP 0x0202
@@ -66,12 +81,16 @@
 #define WM_RBUTTONDBLCLK 0x0206
 #define WM_MBUTTONDOWN 0x0207
 #define WM_MBUTTONUP 0x0208
+#define WM_MBUTTONDBLCLK 0x0209
 #define WM_MOUSEWHEEL 0x020A
 #define WM_DROPFILES 0x0233
 #define WM_MOUSEHOVER 0x02A1
 #define WM_MOUSELEAVE 0x02A3
 #define WM_COPY 0x0301
 #define WM_USER 0x0400
+// Sent to the main window's descendants when the program is idle: bars run the update
+// handlers of their elements (wParam: disable elements without a handler).
+#define WM_IDLEUPDATECMDUI 0x0363
 // Notifications a parent reflects back to the control that sent them.
 #define WM_REFLECT_BASE 0xBC00
 #define WM_APP 0x8000
@@ -239,6 +258,7 @@
 // System metrics.
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1
+#define SM_CYMENU 15 // a fixed 20 pixels: one menu bar row
 #define SM_CXSMICON 49
 #define SM_CYSMICON 50
 

@@ -17,6 +17,12 @@ std::map<UINT, AfxMenuTemplate> &menus()
     return map;
 }
 
+std::map<UINT, AfxToolBarTemplate> &toolBars()
+{
+    static std::map<UINT, AfxToolBarTemplate> map;
+    return map;
+}
+
 } // namespace
 
 void AfxRegisterDialogTemplate(const AfxDialogTemplate &tmpl) { dialogs()[tmpl.nID] = tmpl; }
@@ -43,6 +49,17 @@ const AfxMenuTemplate *AfxFindMenuTemplate(UINT nID)
 {
     auto it = menus().find(nID);
     return it == menus().end() ? nullptr : &it->second;
+}
+
+void AfxRegisterToolBarTemplate(const AfxToolBarTemplate &tmpl)
+{
+    toolBars()[tmpl.nID] = tmpl;
+}
+
+const AfxToolBarTemplate *AfxFindToolBarTemplate(UINT nID)
+{
+    auto it = toolBars().find(nID);
+    return it == toolBars().end() ? nullptr : &it->second;
 }
 
 // The dialog font's base units: 6 x 13 pixels per average character, a dialog unit being a

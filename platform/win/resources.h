@@ -48,6 +48,17 @@ const AfxDialogTemplate *AfxFindDialogTemplate(const char *lpszName);
 void AfxRegisterMenuTemplate(const AfxMenuTemplate &tmpl);
 const AfxMenuTemplate *AfxFindMenuTemplate(UINT nID);
 
+// A toolbar: the image size and one command id per button (0 for a separator); its images are
+// the bitmap resource of the same id, side by side.
+struct AfxToolBarTemplate
+{
+    UINT nID;
+    int cx, cy;
+    std::vector<UINT> buttons;
+};
+void AfxRegisterToolBarTemplate(const AfxToolBarTemplate &tmpl);
+const AfxToolBarTemplate *AfxFindToolBarTemplate(UINT nID);
+
 // Converts dialog units of the dialog font ("MS Shell Dlg" 8) to pixels.
 int AfxDialogUnitsToPixelsX(int x);
 int AfxDialogUnitsToPixelsY(int y);

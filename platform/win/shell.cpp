@@ -36,7 +36,11 @@ HINSTANCE ShellExecute(HWND, LPCTSTR lpOperation, LPCTSTR lpFile, LPCTSTR lpPara
         afxtest::RecordShellOpen({lpOperation ? lpOperation : "open", file,
                                   lpParameters ? lpParameters : "",
                                   lpDirectory ? lpDirectory : "", nShowCmd, exists});
-        return result(exists ? 42 : SE_ERR_FNF);
+        // Under the test switch a program is started for real; anything else stays recorded.
+        const bool program = !web && exists && QFileInfo(QString::fromStdString(osPath)).isFile()
+                             && QFileInfo(QString::fromStdString(osPath)).isExecutable();
+        if (!program || !afxtest::ShellStartsPrograms())
+            return result(exists ? 42 : SE_ERR_FNF);
     }
     if (!exists) {
         AfxTrace(TraceLevel::Warning, "shell: %s not found", file.GetString());

@@ -1,6 +1,7 @@
 #include "platform/win/treectrl.h"
 
 #include <QTreeWidget>
+#include <unordered_map>
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/icons_p.h"
@@ -16,18 +17,63 @@ namespace {
 
 constexpr int kImageRole = Qt::UserRole + 1;
 constexpr int kSelectedImageRole = Qt::UserRole + 2;
+constexpr int kHandleRole = Qt::UserRole + 3;
 
 QTreeWidget *treeOf(HWND h)
 {
     return qobject_cast<QTreeWidget *>(Widget(h));
 }
-QTreeWidgetItem *itemOf(HTREEITEM h)
+
+// Item handles are numbers of our own, never reused and never addresses: a handle is looked up
+// in its tree before use, so the handle of a deleted item, of an emptied tree or of another
+// tree finds nothing.
+struct ItemEntry
 {
-    return reinterpret_cast<QTreeWidgetItem *>(h);
+    HWND tree;
+    QTreeWidgetItem *item;
+};
+
+std::unordered_map<UINT_PTR, ItemEntry> &items()
+{
+    static std::unordered_map<UINT_PTR, ItemEntry> map;
+    return map;
 }
-HTREEITEM handleOf(QTreeWidgetItem *item)
+
+UINT_PTR nextItemHandle = 0x1000;
+
+HTREEITEM registerItem(HWND tree, QTreeWidgetItem *item)
 {
-    return reinterpret_cast<HTREEITEM>(item);
+    const UINT_PTR value = ++nextItemHandle;
+    items()[value] = ItemEntry{tree, item};
+    item->setData(0, kHandleRole, QVariant::fromValue<qulonglong>(value));
+    return reinterpret_cast<HTREEITEM>(value);
+}
+
+QTreeWidgetItem *lookUp(HWND tree, HTREEITEM hItem)
+{
+    auto it = items().find(reinterpret_cast<UINT_PTR>(hItem));
+    if (it == items().end() || it->second.tree != tree || !treeOf(tree))
+        return nullptr;
+    return it->second.item;
+}
+
+HTREEITEM handleOf(const QTreeWidgetItem *item)
+{
+    return item ? reinterpret_cast<HTREEITEM>(UINT_PTR(item->data(0, kHandleRole).toULongLong()))
+                : nullptr;
+}
+
+// Before an item and its children are deleted.
+void forgetItem(QTreeWidgetItem *item)
+{
+    for (int i = 0; i < item->childCount(); ++i)
+        forgetItem(item->child(i));
+    items().erase(reinterpret_cast<UINT_PTR>(handleOf(item)));
+}
+
+void forgetTree(HWND tree)
+{
+    std::erase_if(items(), [tree](const auto &entry) { return entry.second.tree == tree; });
 }
 
 QColor colorOf(COLORREF c)
@@ -52,7 +98,10 @@ HWND CTreeCtrl::CreateNativeWindow(CREATESTRUCT &cs, UINT nID)
     tree->setHeaderHidden(true);
     tree->setRootIsDecorated(cs.style & TVS_LINESATROOT);
     tree->setGeometry(cs.x, cs.y, std::max(0, cs.cx), std::max(0, cs.cy));
-    return RegisterWindow(this, tree, nullptr, cs.hwndParent, nID, DWORD(cs.style), cs.dwExStyle);
+    HWND hWnd =
+        RegisterWindow(this, tree, nullptr, cs.hwndParent, nID, DWORD(cs.style), cs.dwExStyle);
+    QObject::connect(tree, &QObject::destroyed, [hWnd] { forgetTree(hWnd); });
+    return hWnd;
 }
 
 CImageList *CTreeCtrl::SetImageList(CImageList *pImageList, int)
@@ -76,15 +125,18 @@ HTREEITEM CTreeCtrl::InsertItem(LPCTSTR lpszItem, int nImage, int nSelectedImage
     QTreeWidget *tree = treeOf(m_hWnd);
     if (!tree)
         return nullptr;
-    QTreeWidgetItem *parent = hParent == TVI_ROOT || !hParent ? nullptr : itemOf(hParent);
+    QTreeWidgetItem *parent = nullptr;
+    if (hParent && hParent != TVI_ROOT && !(parent = lookUp(m_hWnd, hParent)))
+        return nullptr;
     auto *item = new QTreeWidgetItem(QStringList(ToQString(lpszItem)));
     if (parent)
         parent->addChild(item);
     else
         tree->addTopLevelItem(item);
     (void)hInsertAfter; // items are always appended
-    SetItemImage(handleOf(item), nImage, nSelectedImage);
-    return handleOf(item);
+    const HTREEITEM hItem = registerItem(m_hWnd, item);
+    SetItemImage(hItem, nImage, nSelectedImage);
+    return hItem;
 }
 
 HTREEITEM CTreeCtrl::InsertItem(LPCTSTR lpszItem, HTREEITEM hParent, HTREEITEM hInsertAfter)
@@ -94,9 +146,11 @@ HTREEITEM CTreeCtrl::InsertItem(LPCTSTR lpszItem, HTREEITEM hParent, HTREEITEM h
 
 BOOL CTreeCtrl::DeleteItem(HTREEITEM hItem)
 {
-    if (!treeOf(m_hWnd) || !hItem)
+    QTreeWidgetItem *item = lookUp(m_hWnd, hItem);
+    if (!item)
         return FALSE;
-    delete itemOf(hItem);
+    forgetItem(item);
+    delete item;
     return TRUE;
 }
 
@@ -105,6 +159,7 @@ BOOL CTreeCtrl::DeleteAllItems()
     QTreeWidget *tree = treeOf(m_hWnd);
     if (!tree)
         return FALSE;
+    forgetTree(m_hWnd);
     tree->clear();
     return TRUE;
 }
@@ -128,14 +183,14 @@ HTREEITEM CTreeCtrl::GetRootItem() const
 
 HTREEITEM CTreeCtrl::GetChildItem(HTREEITEM hItem) const
 {
-    QTreeWidgetItem *item = itemOf(hItem);
+    QTreeWidgetItem *item = lookUp(m_hWnd, hItem);
     return item && item->childCount() > 0 ? handleOf(item->child(0)) : nullptr;
 }
 
 HTREEITEM CTreeCtrl::GetNextSiblingItem(HTREEITEM hItem) const
 {
     QTreeWidget *tree = treeOf(m_hWnd);
-    QTreeWidgetItem *item = itemOf(hItem);
+    QTreeWidgetItem *item = lookUp(m_hWnd, hItem);
     if (!tree || !item)
         return nullptr;
     if (QTreeWidgetItem *parent = item->parent()) {
@@ -148,19 +203,86 @@ HTREEITEM CTreeCtrl::GetNextSiblingItem(HTREEITEM hItem) const
 
 HTREEITEM CTreeCtrl::GetParentItem(HTREEITEM hItem) const
 {
-    QTreeWidgetItem *item = itemOf(hItem);
+    QTreeWidgetItem *item = lookUp(m_hWnd, hItem);
     return item ? handleOf(item->parent()) : nullptr;
 }
 
 CString CTreeCtrl::GetItemText(HTREEITEM hItem) const
 {
-    QTreeWidgetItem *item = itemOf(hItem);
+    QTreeWidgetItem *item = lookUp(m_hWnd, hItem);
     return item ? FromQString(item->text(0)) : CString();
+}
+
+BOOL CTreeCtrl::SetItemText(HTREEITEM hItem, LPCTSTR lpszItem)
+{
+    QTreeWidgetItem *item = lookUp(m_hWnd, hItem);
+    if (!item)
+        return FALSE;
+    item->setText(0, ToQString(lpszItem));
+    return TRUE;
+}
+
+UINT CTreeCtrl::GetItemState(HTREEITEM hItem, UINT nStateMask) const
+{
+    QTreeWidgetItem *item = lookUp(m_hWnd, hItem);
+    if (!item)
+        return 0;
+    UINT state = 0;
+    if (item->isSelected())
+        state |= TVIS_SELECTED;
+    if (item->isExpanded())
+        state |= TVIS_EXPANDED;
+    return state & nStateMask;
+}
+
+BOOL CTreeCtrl::SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask)
+{
+    QTreeWidgetItem *item = lookUp(m_hWnd, hItem);
+    if (!item)
+        return FALSE;
+    if (nStateMask & TVIS_SELECTED)
+        item->setSelected(nState & TVIS_SELECTED);
+    if (nStateMask & TVIS_EXPANDED)
+        item->setExpanded(nState & TVIS_EXPANDED);
+    return TRUE;
+}
+
+BOOL CTreeCtrl::SelectItem(HTREEITEM hItem)
+{
+    QTreeWidget *tree = treeOf(m_hWnd);
+    if (!tree)
+        return FALSE;
+    if (!hItem) {
+        tree->setCurrentItem(nullptr);
+        tree->clearSelection();
+        return TRUE;
+    }
+    QTreeWidgetItem *item = lookUp(m_hWnd, hItem);
+    if (!item)
+        return FALSE;
+    tree->setCurrentItem(item);
+    return TRUE;
+}
+
+HTREEITEM CTreeCtrl::GetSelectedItem() const
+{
+    QTreeWidget *tree = treeOf(m_hWnd);
+    return tree ? handleOf(tree->currentItem()) : nullptr;
+}
+
+BOOL CTreeCtrl::Expand(HTREEITEM hItem, UINT nCode)
+{
+    QTreeWidgetItem *item = lookUp(m_hWnd, hItem);
+    if (!item || nCode < TVE_COLLAPSE || nCode > TVE_TOGGLE)
+        return FALSE;
+    const bool expand = nCode == TVE_TOGGLE ? !item->isExpanded() : nCode == TVE_EXPAND;
+    item->setExpanded(expand);
+    return TRUE;
 }
 
 BOOL CTreeCtrl::SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage)
 {
-    QTreeWidgetItem *item = itemOf(hItem);
+    QTreeWidgetItem *item = lookUp(m_hWnd, hItem);
     if (!item)
         return FALSE;
     item->setData(0, kImageRole, nImage);
@@ -174,7 +296,7 @@ BOOL CTreeCtrl::SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage)
 
 BOOL CTreeCtrl::GetItemImage(HTREEITEM hItem, int &nImage, int &nSelectedImage) const
 {
-    QTreeWidgetItem *item = itemOf(hItem);
+    QTreeWidgetItem *item = lookUp(m_hWnd, hItem);
     if (!item)
         return FALSE;
     nImage = item->data(0, kImageRole).toInt();

@@ -11,8 +11,14 @@
 #define TVS_HASLINES 0x0002
 #define TVS_LINESATROOT 0x0004
 #define TVS_SHOWSELALWAYS 0x0020
+#define TVIS_SELECTED 0x0002
+#define TVIS_EXPANDED 0x0020
+#define TVE_COLLAPSE 0x0001
+#define TVE_EXPAND 0x0002
+#define TVE_TOGGLE 0x0003
 
-// An item of a tree; nullptr is none.
+// An item of a tree; nullptr is none. The handle of a deleted item, of an emptied tree or of
+// another tree is refused by every call (FALSE, nullptr or empty), never followed.
 struct _TREEITEM;
 using HTREEITEM = _TREEITEM *;
 #define TVI_ROOT (reinterpret_cast<HTREEITEM>(~UINT_PTR(0xFFFF)))
@@ -40,6 +46,14 @@ public:
     HTREEITEM GetNextSiblingItem(HTREEITEM hItem) const;
     HTREEITEM GetParentItem(HTREEITEM hItem) const;
     CString GetItemText(HTREEITEM hItem) const;
+    BOOL SetItemText(HTREEITEM hItem, LPCTSTR lpszItem);
+    // TVIS_SELECTED and TVIS_EXPANDED.
+    UINT GetItemState(HTREEITEM hItem, UINT nStateMask) const;
+    BOOL SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask);
+    // nullptr selects nothing.
+    BOOL SelectItem(HTREEITEM hItem);
+    HTREEITEM GetSelectedItem() const;
+    BOOL Expand(HTREEITEM hItem, UINT nCode);
     BOOL SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage);
     BOOL GetItemImage(HTREEITEM hItem, int &nImage, int &nSelectedImage) const;
 

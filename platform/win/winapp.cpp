@@ -1,5 +1,6 @@
 #include "platform/win/winapp.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoreApplication>
 
@@ -61,7 +62,7 @@ void AfxPostQuitMessage(int nExitCode)
 
 int AfxWinMain(int argc, char **argv)
 {
-    QApplication application(argc, argv);
+    afx::Application application(argc, argv);
     std::vector<CString> args;
     for (int i = 1; i < argc; ++i)
         args.push_back(FromOsPath(argv[i]));
@@ -142,9 +143,43 @@ IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 
 int CWinThread::ExitInstance() { return 0; }
 
+namespace {
+
+// The idle work of the application object, never nested (an update handler that runs a loop of
+// its own does not start another round).
+void RunIdleWork()
+{
+    static bool running = false;
+    CWinApp *app = AfxGetApp();
+    if (running || !app)
+        return;
+    running = true;
+    app->OnIdle(0);
+    running = false;
+}
+
+} // namespace
+
 int CWinThread::Run()
 {
-    return QCoreApplication::instance() ? QCoreApplication::exec() : -1;
+    if (!QCoreApplication::instance())
+        return -1;
+    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock,
+                         QCoreApplication::instance(), &RunIdleWork);
+    return QCoreApplication::exec();
+}
+
+BOOL CWinThread::OnIdle(LONG lCount)
+{
+    if (lCount <= 0 && m_pMainWnd && IsWindow(m_pMainWnd->GetSafeHwnd()))
+        m_pMainWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+    return FALSE;
+}
+
+void afxtest::RunIdle()
+{
+    RunIdleWork();
 }
 
 BOOL CWinThread::PreTranslateMessage(MSG *) { return FALSE; }

@@ -88,6 +88,9 @@ public:
     virtual int ExitInstance();
     virtual int Run();
     virtual BOOL PreTranslateMessage(MSG *pMsg);
+    // Idle work, run when the event loop has nothing left to do: lCount 0 updates the elements
+    // of the main window's bars through their update handlers. FALSE: no more idle work.
+    virtual BOOL OnIdle(LONG lCount);
     CWnd *GetMainWnd() const { return m_pMainWnd; }
 };
 

@@ -1,9 +1,13 @@
 #include "platform/win/wnd.h"
 
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
 #include <QAbstractButton>
 #include <QApplication>
-#include <QCursor>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -17,9 +21,6 @@
 #include <QVariant>
 #include <QWheelEvent>
 #include <QWidget>
-#include <cstring>
-#include <string>
-#include <unordered_map>
 
 #include "platform/core/codepage.h"
 #include "platform/core/paths.h"
@@ -29,6 +30,7 @@
 #include "platform/win/controls.h"
 #include "platform/win/dialog.h"
 #include "platform/win/keys_p.h"
+#include "platform/win/popupmenu_p.h"
 #include "platform/win/wnd_p.h"
 
 namespace afx {
@@ -51,6 +53,27 @@ bool defaultRequested = false;
 // own processing; for any other message Default() runs DefWindowProc.
 HWND toolkitInputWnd = nullptr;
 UINT toolkitInputMessage = 0;
+
+// One entry for each input event the toolkit is dispatching, innermost last (a handler may send
+// input of its own): set once the event became a message, so its hand-on to the parents of
+// that window is not delivered again.
+std::vector<bool> inputDispatches;
+
+bool isInputEvent(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+        return true;
+    default:
+        return false;
+    }
+}
 
 // The last pointer position seen (screen coordinates).
 QPoint lastCursorPos;
@@ -259,8 +282,8 @@ bool translateInput(QObject *obj, QEvent *e, HWND hWnd, MSG &msg)
     msg = MSG{hWnd, 0, 0, 0, 0, 0, 0};
     switch (e->type()) {
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
     case QEvent::MouseMove: {
         auto *me = static_cast<QMouseEvent *>(e);
         QWidget *client = ClientWidget(hWnd);
@@ -273,11 +296,12 @@ bool translateInput(QObject *obj, QEvent *e, HWND hWnd, MSG &msg)
         case QEvent::MouseButtonPress:
             msg.message = right ? WM_RBUTTONDOWN : middle ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
             break;
+        case QEvent::MouseButtonDblClick:
+            // The toolkit delivers the second press of a double click as this event alone.
+            msg.message = right ? WM_RBUTTONDBLCLK : middle ? WM_MBUTTONDBLCLK : WM_LBUTTONDBLCLK;
+            break;
         case QEvent::MouseButtonRelease:
             msg.message = right ? WM_RBUTTONUP : middle ? WM_MBUTTONUP : WM_LBUTTONUP;
-            break;
-        case QEvent::MouseButtonDblClick:
-            msg.message = right ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK;
             break;
         default:
             msg.message = WM_MOUSEMOVE;
@@ -393,20 +417,12 @@ public:
     }
 
 private:
-    // The toolkit hands an input event that a child leaves alone to its parents; the original
-    // platform delivers it once, to the window under the pointer or with the focus.
-    const QEvent *m_lastEvent = nullptr;
-    QEvent::Type m_lastType = QEvent::None;
-    quint64 m_lastTimestamp = 0;
-
     bool input(QObject *obj, QEvent *e)
     {
         if (!obj->isWidgetType())
             return false;
-        auto *ie = static_cast<QInputEvent *>(e);
-        if ((e == m_lastEvent || (ie->timestamp() != 0 && ie->timestamp() == m_lastTimestamp))
-            && e->type() == m_lastType)
-            return false;
+        if (!inputDispatches.empty() && inputDispatches.back())
+            return false; // handed on to a parent: the window under it had the message
         HWND hWnd = HandleOf(obj);
         if (!hWnd)
             return false;
@@ -415,9 +431,8 @@ private:
         MSG msg;
         if (!translateInput(obj, e, hWnd, msg))
             return false;
-        m_lastEvent = e;
-        m_lastType = e->type();
-        m_lastTimestamp = ie->timestamp();
+        if (!inputDispatches.empty())
+            inputDispatches.back() = true;
 
         for (HWND h = hWnd; h;) {
             WndRecord *rec = Record(h);
@@ -569,6 +584,21 @@ private:
 };
 
 } // namespace
+
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    if (!isInputEvent(event->type()))
+        return QApplication::notify(receiver, event);
+    inputDispatches.push_back(false);
+    struct Pop
+    {
+        ~Pop() { inputDispatches.pop_back(); }
+    } pop;
+    return QApplication::notify(receiver, event);
+}
 
 void InstallEventPlumbing()
 {
@@ -820,6 +850,15 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT *pResult
 {
     LRESULT result = 0;
     BOOL handled = FALSE;
+    // A control's colour message goes to the control first (reflection).
+    if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) {
+        CWnd *child = FromHandle(reinterpret_cast<HWND>(lParam));
+        if (child && child != this && child->OnChildNotify(message, wParam, lParam, &result)) {
+            if (pResult)
+                *pResult = result;
+            return TRUE;
+        }
+    }
     if (message == WM_COMMAND) {
         handled = OnCommand(wParam, lParam);
     } else if (message == WM_NOTIFY) {
@@ -829,6 +868,10 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT *pResult
         handled = TRUE;
     } else if (message == WM_DRAWITEM) {
         OnDrawItem(int(wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+        result = TRUE;
+        handled = TRUE;
+    } else if (message == WM_MEASUREITEM) {
+        OnMeasureItem(int(wParam), reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
         result = TRUE;
         handled = TRUE;
     }
@@ -850,8 +893,23 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     return OnCmdMsg(nID, nCode, nullptr, nullptr);
 }
 
-BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM, LRESULT *pResult)
+BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT *pResult)
 {
+    if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) {
+        const AFX_MSGMAP_ENTRY *e = FindMessageEntry(WM_REFLECT_BASE + WM_CTLCOLOR, 0, 0);
+        if (!e)
+            return FALSE;
+        AFX_CTLCOLOR color{reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam),
+                           message - WM_CTLCOLORMSGBOX};
+        const LRESULT brush =
+            e->pfn(this, AFX_MSGCALL{WM_REFLECT_BASE + WM_CTLCOLOR, 0,
+                                     reinterpret_cast<LPARAM>(&color), 0, nullptr, nullptr});
+        if (!brush)
+            return FALSE; // the handler left the colours to the parent
+        if (pResult)
+            *pResult = brush;
+        return TRUE;
+    }
     if (message != WM_COMMAND)
         return FALSE;
     const AFX_MSGMAP_ENTRY *e = FindMessageEntry(WM_REFLECT_BASE + WM_COMMAND, HIWORD(wParam), 0);
@@ -865,8 +923,24 @@ BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM, LRESULT *pResult)
     return Record(self) ? BOOL(r != 0) : TRUE;
 }
 
+void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT lpMeasureItemStruct)
+{
+    if (lpMeasureItemStruct && lpMeasureItemStruct->CtlType == ODT_MENU) {
+        if (CMenu *menu = CMenu::FromHandlePermanent(afx::MenuOfMeasuredItem()))
+            menu->MeasureItem(lpMeasureItemStruct);
+        return;
+    }
+    Default();
+}
+
 void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT lpDrawItemStruct)
 {
+    if (lpDrawItemStruct && lpDrawItemStruct->CtlType == ODT_MENU) {
+        HMENU hMenu = reinterpret_cast<HMENU>(lpDrawItemStruct->hwndItem);
+        if (CMenu *menu = CMenu::FromHandlePermanent(hMenu))
+            menu->DrawItem(lpDrawItemStruct);
+        return;
+    }
     if (!lpDrawItemStruct || lpDrawItemStruct->CtlType != ODT_BUTTON)
         return;
     if (auto *button = dynamic_cast<CButton *>(FromHandle(lpDrawItemStruct->hwndItem)))
@@ -1305,6 +1379,18 @@ int CWnd::SetDlgCtrlID(int nID)
     return old;
 }
 
+void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep, BOOL)
+{
+    for (HWND child : Children(m_hWnd)) {
+        if (!IsWindow(child))
+            continue; // destroyed by an earlier child's handler
+        ::SendMessage(child, message, wParam, lParam);
+        if (bDeep)
+            if (CWnd *pChild = CWnd::FromHandle(child))
+                pChild->SendMessageToDescendants(message, wParam, lParam, TRUE);
+    }
+}
+
 CWnd *CWnd::GetDlgItem(int nID) const
 {
     for (HWND child : Children(m_hWnd))
@@ -1565,6 +1651,8 @@ int GetSystemMetrics(int nIndex)
     case SM_CXSMICON:
     case SM_CYSMICON:
         return 16;
+    case SM_CYMENU:
+        return 20;
     default:
         return 0;
     }

@@ -88,6 +88,9 @@ public:
     // Messages.
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Sends the message to every child window (and, with bDeep, their children), parents first.
+    void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0,
+                                  BOOL bDeep = TRUE, BOOL bOnlyPerm = FALSE);
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT *pResult);
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -190,8 +193,11 @@ public:
     void OnCancelMode() { Default(); }
     void OnSysColorChange() { Default(); }
     UINT OnGetDlgCode() { return UINT(Default()); }
-    void OnMeasureItem(int, LPMEASUREITEMSTRUCT) { Default(); }
-    // Reflects an owner-drawn control's WM_DRAWITEM to the control (CButton::DrawItem).
+    // A popup menu's owner-drawn item is measured by the menu object that holds it
+    // (CMenu::MeasureItem); anything else goes to Default().
+    void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
+    // Reflects an owner-drawn control's WM_DRAWITEM to the control (CButton::DrawItem); a menu
+    // item's goes to the menu object of its handle (CMenu::DrawItem).
     void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
 
     // A notification sent to the parent comes here first on the control that sent it; TRUE

@@ -1,11 +1,13 @@
 #pragma once
 // Private to the layer: the record behind each window handle and the toolkit side of windows.
 
+#include <functional>
+#include <map>
+
+#include <QApplication>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
-#include <functional>
-#include <map>
 
 #include "platform/win/wnd.h"
 
@@ -76,5 +78,16 @@ void ForgetMouseTracking(HWND hWnd);
 
 // Installs the application-wide input filter and the posted-message dispatcher.
 void InstallEventPlumbing();
+
+// The toolkit application of the program and of the tests. The toolkit hands an input event
+// that a widget leaves alone on to its parents; this application marks where each dispatch
+// begins, so the input filter delivers the event to one window only, however the toolkit
+// allocated or stamped it.
+class Application : public QApplication
+{
+public:
+    Application(int &argc, char **argv);
+    bool notify(QObject *receiver, QEvent *event) override;
+};
 
 } // namespace afx

@@ -40,7 +40,7 @@ protected:
             ASSERT_TRUE(afxtest::FireTimer(frame->GetSafeHwnd(), nID)) << nID;
     }
     // The colour the bar shows near its right end, where neither icon nor text is drawn.
-    COLORREF shownBackground()
+    std::optional<COLORREF> shownBackground()
     {
         CRect rc;
         frame->m_wndCaptionBar.GetClientRect(rc);

@@ -19,6 +19,7 @@
 #include "resources/resource.h"
 #include "tests/platform/tracecapture.h"
 #include "tests/support/fixtures.h"
+#include "vocabulary/minihtmldlg.h"
 
 namespace {
 

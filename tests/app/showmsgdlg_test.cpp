@@ -5,6 +5,7 @@
 #include "app/quillmerereader.h"
 #include "app/showmsgdlg.h"
 #include "platform/testing/hooks.h"
+#include "platform/testing/input.h"
 #include "resources/resource.h"
 
 namespace {
@@ -139,7 +140,7 @@ TEST_F(MessageWindow, KindWordsColourTheBackgroundOfABoldReadOnlyText)
         afxtest::ProcessEvents();
         CRect rc;
         dlg->m_richMsg.GetClientRect(rc);
-        EXPECT_EQ(afxtest::WindowPixel(dlg->m_richMsg, rc.right - 4, rc.bottom / 2), c.back);
+        EXPECT_EQ(afxtest::WindowPixel(dlg->m_richMsg, POINT{rc.right - 4, rc.bottom / 2}), c.back);
         CHARFORMAT cf{};
         cf.cbSize = sizeof(cf);
         dlg->m_richMsg.GetDefaultCharFormat(cf);

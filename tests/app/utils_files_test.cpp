@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "app/quillmerereader.h"
 #include "platform/testing/hooks.h"
 #include "playback/purewmpdialog.h"
@@ -128,17 +130,22 @@ TEST_F(AppFiles, BrowseForFolderReturnsTheChoiceOrNothing)
 
 TEST_F(AppFiles, DownloaderProcessIsFoundByItsExactNameAndKilled)
 {
-    // The downloader's stand-in: a copy of sleep under the downloader's file name.
-    SleeperProcess downloader(dir.path(), "DorvSoftDownloader.exe");
+    // The downloader's stand-in: a copy of sleep under a name of this test's own, so that no
+    // process of the user (a running downloader) is found or ended.
+    CString name, otherCase, noExtension;
+    name.Format("QuillDownloaderTest%u.exe", unsigned(getpid()));
+    otherCase.Format("quilldownloadertest%u.exe", unsigned(getpid()));
+    noExtension.Format("QuillDownloaderTest%u", unsigned(getpid()));
+    SleeperProcess downloader(dir.path(), name.GetString());
     ASSERT_NE(downloader.pid(), 0u);
 
-    EXPECT_EQ(theApp.IsProcessRunning("DorvSoftDownloader.exe"), 1);
-    EXPECT_EQ(theApp.IsProcessRunning("dorvsoftdownloader.exe"), 0);
-    EXPECT_EQ(theApp.IsProcessRunning("DorvSoftDownloader"), 0);
-    theApp.KillProcessByName("dorvsoftdownloader.exe"); // other letter case: kills nothing
-    EXPECT_EQ(theApp.IsProcessRunning("DorvSoftDownloader.exe"), 1);
-    theApp.KillProcessByName("DorvSoftDownloader.exe");
-    EXPECT_EQ(theApp.IsProcessRunning("DorvSoftDownloader.exe"), 0);
+    EXPECT_EQ(theApp.IsProcessRunning(name), 1);
+    EXPECT_EQ(theApp.IsProcessRunning(otherCase), 0);
+    EXPECT_EQ(theApp.IsProcessRunning(noExtension), 0);
+    theApp.KillProcessByName(otherCase); // other letter case: kills nothing
+    EXPECT_EQ(theApp.IsProcessRunning(name), 1);
+    theApp.KillProcessByName(name);
+    EXPECT_EQ(theApp.IsProcessRunning(name), 0);
 }
 
 class VideoDialog : public testing::Test

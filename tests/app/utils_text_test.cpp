@@ -8,14 +8,9 @@
 #include "app/quillmerereader.h"
 #include "platform/testing/hooks.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/text.h"
 
 namespace {
-
-// The bytes of a u8 literal (plain literals are GBK).
-CString U8(const char8_t *text)
-{
-    return CString(reinterpret_cast<const char *>(text));
-}
 
 TEST(AppCodePage, GbkAndUtf8RoundTrip)
 {
@@ -62,11 +57,11 @@ TEST(AppCodePage, FilePathToUtf8GivesTheSystemPath)
         std::string expected;
     };
     const Case cases[] = {
-        {"relative", "视频\\第一课.mp4", U8(u8"视频/第一课.mp4").GetString()},
+        {"relative", "视频\\第一课.mp4", U8(u8"视频/第一课.mp4")},
         {"absolute", dir.programPath() + "新建\\a b.script",
-         root + U8(u8"/新建/a b.script").GetString()},
+         root + U8(u8"/新建/a b.script")},
         {"letter case of an existing file", dir.programPath() + "talks\\第一课.mp4",
-         root + U8(u8"/Talks/第一课.MP4").GetString()},
+         root + U8(u8"/Talks/第一课.MP4")},
         {"empty", "", ""},
     };
     for (const Case &c : cases) {
@@ -84,8 +79,11 @@ TEST(AppMediaKind, ByTheExtensionOfThePath)
     };
     const Case cases[] = {
         {"D:\\video\\talk", 1},     // no extension
-        {"D:\\my.folder\\talk", 3}, // the "extension" is .folder\talk
-        {"Talk.WMA", 1},            // .wma is listed with the videos
+        {"D:\\my.folder\\talk", 1}, // a dotted folder gives no extension
+        {"x.mp3\\talk", 1},
+        {"a.b\\talk.MP3", 2},
+        {"a.mp4\\.mp3", 1}, // a name that starts with its only dot
+        {"Talk.WMA", 1},    // .wma is listed with the videos
         {"talk.wma", 1},
         {"talk.aac", 3}, // only ".acc" is listed
         {"talk.acc", 2},
@@ -117,7 +115,7 @@ TEST(AppUtf8Test, CompleteMultiByteSequencesOnly)
     const Case cases[] = {
         {"empty", "", FALSE},
         {"pure ASCII", "Hello, world\r\n", FALSE},
-        {"Chinese in UTF-8", U8(u8"你好 world").GetString(), TRUE},
+        {"Chinese in UTF-8", U8(u8"你好 world"), TRUE},
         {"ends inside a sequence", "ab\xE4\xBD", FALSE},
         {"lone continuation byte", "a\x80z", FALSE},
         {"lead byte without continuation", "\xC3(", FALSE},
@@ -125,7 +123,7 @@ TEST(AppUtf8Test, CompleteMultiByteSequencesOnly)
         {"two-byte lead C0 accepted", std::string("\xC0\x80", 2), TRUE},
         {"FE counts as a five-byte lead", "\xFE\x80\x80\x80\x80", TRUE},
         {"FC is a six-byte lead", "\xFC\x80\x80\x80\x80", FALSE},
-        {"four-byte sequence", U8(u8"😀").GetString(), TRUE},
+        {"four-byte sequence", U8(u8"😀"), TRUE},
         {"NUL bytes counted", std::string("a\0\xC3\xA9", 4), TRUE},
     };
     for (const Case &c : cases) {
@@ -262,7 +260,7 @@ TEST(AppByteCounts, GbkAndUtf8)
     const std::string low = "\x81\x40\xB2\xA5"; // 81 40 lies outside A1-F7 / A1-FE
     EXPECT_EQ(theApp.CountGbkBytes(low.data(), int(low.size())), 2);
 
-    const std::string utf8 = U8(u8"a你😀b").GetString();
+    const std::string utf8 = U8(u8"a你😀b");
     EXPECT_EQ(theApp.CountUtf8Bytes(utf8.data(), int(utf8.size())), 7);
     const std::string broken = "\xE4\x41\x42\xC3\xA9";
     EXPECT_EQ(theApp.CountUtf8Bytes(broken.data(), int(broken.size())), 2);

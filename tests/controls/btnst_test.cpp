@@ -1,29 +1,34 @@
 // The owner-drawn bitmap button: colour offsets, the flat hover look, clicks and check boxes,
 // images drawn into memory contexts, the address and the tooltip.
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "controls/btnst.h"
 #include "platform/testing/hooks.h"
+#include "platform/testing/menu_hooks.h"
 #include "platform/testing/mouse_hooks.h"
 
 namespace {
 
 constexpr UINT kIdButton = 400;
 constexpr UINT kIconRed = 9950;
+constexpr UINT kDropDownMenu = 9951, kMenuCommand = 4011;
 
 class CHostWnd : public CWnd
 {
 public:
     int clicks = 0;
+    int menuCommands = 0;
     void OnButton() { ++clicks; }
+    void OnMenuCommand() { ++menuCommands; }
     DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(CHostWnd, CWnd)
     ON_BN_CLICKED(kIdButton, &CHostWnd::OnButton)
+    ON_COMMAND(kMenuCommand, &CHostWnd::OnMenuCommand)
 END_MESSAGE_MAP()
 
 // A dialog-like host with one ordinary button subclassed as a CButtonST.
@@ -113,8 +118,10 @@ TEST(ButtonST, FlatHoverStartsOnMoveAndEndsOnLeaveFocusDeactivationAndDisabling)
 {
     ButtonFixture f;
     EXPECT_EQ(f.button.GetStyle() & BS_TYPEMASK, DWORD(BS_OWNERDRAW));
-    auto hover = [&] {
-        afxtest::SimulateMouse(f.button.m_hWnd, WM_MOUSEMOVE, POINT{5, 5});
+    int step = 0;
+    auto hover = [&] { // the pointer moves each time: a window sees no move where none was
+        ++step;
+        afxtest::SimulateMouse(f.button.m_hWnd, WM_MOUSEMOVE, POINT{4 + step % 2, 5});
         return f.button.m_bMouseOver;
     };
     ASSERT_TRUE(hover());
@@ -294,6 +301,98 @@ TEST(ButtonST, TooltipAndHandCursor)
     afxtest::SimulateMouse(f.button.m_hWnd, WM_MOUSEMOVE, POINT{6, 6});
     EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_HAND));
     EXPECT_EQ(f.button.m_hHandCursor, LoadCursor(nullptr, IDC_HAND));
+}
+
+TEST(ButtonST, DropDownMenuShowsSubmenuZeroWhileDrawnPressedAndPostsTheChoice)
+{
+    AfxRegisterMenuTemplate(
+        {kDropDownMenu,
+         {{0, "Popup", {{kMenuCommand, "&Repeat\tCtrl+R", {}}, {4012, "&Stop", {}}}}}});
+    afxtest::ClearPopupMenus();
+    ButtonFixture f;
+    EXPECT_EQ(f.button.SetPopupMenu(9999, f.host.m_hWnd), DWORD(CButtonST::ResultNoImage));
+    EXPECT_EQ(f.button.m_menu.GetSafeHmenu(), nullptr);
+    ASSERT_EQ(f.button.SetPopupMenu(kDropDownMenu, f.host.m_hWnd), DWORD(CButtonST::ResultOk));
+    const HMENU popup = f.button.m_menu.GetSubMenu(0)->GetSafeHmenu();
+    afxtest::ProcessEvents();
+
+    bool pressedWhileOpen = false;
+    COLORREF cornerWhileOpen = 0;
+    afxtest::QueuePopupMenuAnswer([&](const afxtest::PopupMenuRecord &) {
+        pressedWhileOpen = f.button.m_bMenuShown;
+        cornerWhileOpen = afxtest::WindowPixel(f.button.m_hWnd, 0, 0);
+        return kMenuCommand;
+    });
+    afxtest::SimulateMouse(f.button.m_hWnd, WM_LBUTTONDOWN, POINT{5, 5});
+    afxtest::SimulateMouse(f.button.m_hWnd, WM_LBUTTONUP, POINT{5, 5});
+    ASSERT_EQ(afxtest::PopupMenus().size(), 1u);
+    const afxtest::PopupMenuRecord &shown = afxtest::PopupMenus()[0];
+    EXPECT_EQ(shown.hMenu, popup);
+    EXPECT_EQ(shown.flags, 0x182u);
+    EXPECT_EQ(shown.owner, f.button.m_hWnd);
+    CRect rect;
+    f.button.GetWindowRect(&rect);
+    EXPECT_EQ(shown.x, rect.left);
+    EXPECT_EQ(shown.y, rect.bottom);
+    // The owner-drawn items were measured by the button's menu, in the XP look it asked for.
+    ASSERT_EQ(shown.ownerDrawnSizes.size(), 2u);
+    EXPECT_EQ(shown.ownerDrawnSizes[0].cy, std::max(GetSystemMetrics(SM_CYMENU), 22));
+    EXPECT_TRUE(pressedWhileOpen);
+    EXPECT_EQ(cornerWhileOpen, GetSysColor(COLOR_BTNSHADOW)); // the sunken flat border
+    EXPECT_FALSE(f.button.m_bMenuShown);
+
+    EXPECT_EQ(f.host.menuCommands, 0); // posted, not sent
+    afxtest::ProcessEvents();
+    EXPECT_EQ(f.host.menuCommands, 1);
+    EXPECT_EQ(f.host.clicks, 1);
+
+    // Dismissed: nothing reaches the receiver.
+    afxtest::SimulateMouse(f.button.m_hWnd, WM_LBUTTONDOWN, POINT{5, 5});
+    afxtest::SimulateMouse(f.button.m_hWnd, WM_LBUTTONUP, POINT{5, 5});
+    afxtest::ProcessEvents();
+    EXPECT_EQ(afxtest::PopupMenus().size(), 2u);
+    EXPECT_EQ(f.host.menuCommands, 1);
+
+    // Removing the menu destroys it; a click then shows nothing.
+    EXPECT_EQ(f.button.SetPopupMenu(0, nullptr), DWORD(CButtonST::ResultOk));
+    EXPECT_EQ(f.button.m_menu.GetSafeHmenu(), nullptr);
+    EXPECT_FALSE(IsMenu(popup));
+    afxtest::SimulateMouse(f.button.m_hWnd, WM_LBUTTONDOWN, POINT{5, 5});
+    afxtest::SimulateMouse(f.button.m_hWnd, WM_LBUTTONUP, POINT{5, 5});
+    EXPECT_EQ(afxtest::PopupMenus().size(), 2u);
+    BCMenu::SetDrawStyle(STYLE_CLASSIC);
+}
+
+TEST(ButtonST, MenuCharGoesToTheMenuAndColourMessagesGetTheHollowBrush)
+{
+    AfxRegisterMenuTemplate(
+        {kDropDownMenu,
+         {{0, "Popup", {{kMenuCommand, "&Repeat\tCtrl+R", {}}, {4012, "&Stop", {}}}}}});
+    ButtonFixture f;
+    ASSERT_EQ(f.button.SetPopupMenu(kDropDownMenu, f.host.m_hWnd, FALSE),
+              DWORD(CButtonST::ResultOk));
+    const HMENU popup = f.button.m_menu.GetSubMenu(0)->GetSafeHmenu();
+    EXPECT_EQ(f.button.SendMessage(WM_MENUCHAR, MAKEWPARAM('s', MF_POPUP),
+                                   reinterpret_cast<LPARAM>(popup)),
+              LRESULT(1 | (MNC_EXECUTE << 16)));
+    CMenu foreign;
+    foreign.CreatePopupMenu();
+    foreign.AppendMenu(MF_STRING, 1, "&Stop");
+    EXPECT_EQ(f.button.SendMessage(WM_MENUCHAR, MAKEWPARAM('s', MF_POPUP),
+                                   reinterpret_cast<LPARAM>(foreign.GetSafeHmenu())),
+              0);
+
+    CClientDC dc(&f.button);
+    EXPECT_EQ(f.host.SendMessage(WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
+                                 reinterpret_cast<LPARAM>(f.button.m_hWnd)),
+              reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH)));
+    // A control without the reflected handler leaves the message to its parent.
+    CButton plain;
+    plain.Create("plain", WS_CHILD | WS_VISIBLE, CRect(80, 10, 120, 40), &f.host, 401);
+    EXPECT_EQ(f.host.SendMessage(WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
+                                 reinterpret_cast<LPARAM>(plain.m_hWnd)),
+              0);
+    BCMenu::SetDrawStyle(STYLE_CLASSIC);
 }
 
 } // namespace

@@ -232,7 +232,9 @@ TEST_F(DownloaderTest, FailedRequestsLeaveNoFileAndTheQueueGoesOn)
         EXPECT_FALSE(fs::exists(Target(failure.name))) << failure.name;
 }
 
-TEST_F(DownloaderTest, ResumesAPartialFile)
+// Bytes on disk without the validator of their version cannot be continued: the file is
+// fetched from byte 0 and what lay past its end is dropped.
+TEST_F(DownloaderTest, APartialFileWithoutItsValidatorIsFetchedWhole)
 {
     const std::string body = Bytes(5000);
     struct Case
@@ -242,17 +244,22 @@ TEST_F(DownloaderTest, ResumesAPartialFile)
         TestHttpServer::Response answer;
     };
     TestHttpServer::Response ranged;
-    ranged.status = 206;
-    ranged.headers = {"Content-Range: bytes 1000-4999/5000"};
-    ranged.body = body.substr(1000);
+    ranged.body = body;
+    ranged.ranges = true;
+    ranged.headers = {"ETag: \"v1\""};
     TestHttpServer::Response whole;
     whole.body = body; // a server without ranges answers with the whole file
+    TestHttpServer::Response broken;
+    broken.status = 206; // a part, whatever was asked
+    broken.headers = {"Content-Range: bytes 1000-4999/5000"};
+    broken.body = body.substr(1000);
     Case cases[] = {
-        {"ranged.mp4", body.substr(0, 1000), ranged},
+        {"ranged.mp4", std::string(1000, 'x'), ranged},
         {"whole.mp4", std::string(7000, 'x'), whole},
     };
     for (Case &c : cases)
         server.Route(std::string("/talks/") + c.name, c.answer);
+    server.Route("/talks/broken.mp4", broken);
     DownloaderProcess downloader(dir);
 
     for (Case &c : cases) {
@@ -263,10 +270,125 @@ TEST_F(DownloaderTest, ResumesAPartialFile)
             DownloadCommand(server.Url(std::string("/talks/") + c.name), Folder(), c.name)));
         EXPECT_TRUE(WaitFor([&] { return ReadFile(target) == body; }, 30s)) << c.name;
     }
-    for (const auto &request : server.Requests()) {
-        if (request.path == "/talks/ranged.mp4") {
-            EXPECT_EQ(request.Header("Range"), "bytes=1000-");
+    for (const auto &request : server.Requests())
+        EXPECT_EQ(request.Header("Range"), "") << request.path;
+
+    // A server that answers a request for the whole file with a part fails the task (once)
+    // and leaves no file.
+    player.TakeStatuses();
+    ASSERT_TRUE(
+        player.Send(DownloadCommand(server.Url("/talks/broken.mp4"), Folder(), "broken.mp4")));
+    bool failed = false;
+    WaitFor(
+        [&] {
+            for (const Status &status : player.TakeStatuses())
+                failed = failed || (status.lines.size() >= 10 && status.Line(7) == "3");
+            return failed;
+        },
+        30s);
+    EXPECT_TRUE(failed);
+    EXPECT_FALSE(fs::exists(Target("broken.mp4")));
+    size_t brokenRequests = 0;
+    for (const auto &request : server.Requests())
+        brokenRequests += request.path == "/talks/broken.mp4" ? 1 : 0;
+    EXPECT_EQ(brokenRequests, 1u);
+}
+
+// A download killed midway goes on after a restart only while the server still has the same
+// version of the file (If-Range with the kept validator); a changed file is fetched whole.
+TEST_F(DownloaderTest, AfterAKillOnlyTheSameVersionIsContinued)
+{
+    const std::string first = Bytes(256 * 1024);
+    const std::string changed(first.rbegin(), first.rend());
+    for (bool serverChanged : {false, true}) {
+        SCOPED_TRACE(serverChanged ? "changed" : "same");
+        const char *name = serverChanged ? "changed.mp4" : "same.mp4";
+        const std::string path = std::string("/talks/") + name;
+        TestHttpServer::Response slow;
+        slow.body = first;
+        slow.ranges = true;
+        slow.headers = {"ETag: \"v1\""};
+        slow.dripBytesPerSecond = 64 * 1024;
+        server.Route(path, slow);
+        const fs::path target = Target(name);
+        const fs::path validator = target.parent_path() / ("." + std::string(name) + ".validator");
+        {
+            DownloaderProcess killed(dir);
+            ASSERT_TRUE(player.Send(DownloadCommand(server.Url(path), Folder(), name)));
+            ASSERT_TRUE(WaitFor(
+                [&] { return fs::exists(target) && fs::file_size(target) > 32 * 1024; }, 30s));
         }
+        const auto partial = fs::file_size(target);
+        ASSERT_LT(partial, first.size());
+        EXPECT_EQ(ReadFile(validator), "\"v1\"");
+
+        TestHttpServer::Response now;
+        now.body = serverChanged ? changed : first;
+        now.ranges = true;
+        now.headers = {serverChanged ? "ETag: \"v2\"" : "ETag: \"v1\""};
+        server.Route(path, now);
+        DownloaderProcess again(dir);
+        ASSERT_TRUE(player.Send(DownloadCommand(server.Url(path), Folder(), name)));
+        EXPECT_TRUE(WaitFor([&] { return ReadFile(target) == now.body; }, 30s));
+        EXPECT_TRUE(WaitFor([&] { return !fs::exists(validator); }, 10s)) << "the validator outlived the download";
+
+        std::vector<TestHttpServer::Request> requests;
+        for (const auto &request : server.Requests())
+            if (request.path == path)
+                requests.push_back(request);
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_EQ(requests[1].Header("Range"), "bytes=" + std::to_string(partial) + "-");
+        EXPECT_EQ(requests[1].Header("If-Range"), "\"v1\"");
+    }
+}
+
+// Targets outside the program folder, and folders or names that would break the status file's
+// lines, are refused: nothing is fetched or written, and the task ends failed.
+TEST_F(DownloaderTest, RefusesTargetsOutsideTheProgramFolder)
+{
+    server.Route("/bad.mp4", 200, "must not be fetched");
+    server.Route("/good.mp4", 200, "fetched");
+    DownloaderProcess downloader(dir);
+    // Unique names, so that a leak would be seen and would not meet another test's files.
+    const std::string unique = "fault-" + dir.path().filename().string();
+    const fs::path outside = dir.path().parent_path();
+    const std::string absolute(FromOsPath((outside / unique).string()).GetString());
+    const std::string bad = server.Url("/bad.mp4");
+    const std::string folder(Folder().GetString());
+    const std::string name = unique + ".mp4";
+    const std::string requests[] = {
+        "DorvSoftDlAndPlay:    " + bad + "    ..\\outside    " + name,
+        "DorvSoftDlAndPlay:    " + bad + "    ..\\..\\x    " + name,
+        "DorvSoftDlAndPlay:    " + bad + "    " + folder + "\\..\\..    " + name,
+        "DorvSoftDlAndPlay:    " + bad + "    " + absolute + "    " + name,
+        "DorvSoftDlAndPlay:    " + bad + "    " + folder + "    line\nbreak.mp4",
+        "DorvSoftDlAndPlay:    " + bad + "    " + folder + "\nx    " + name,
+        "DorvSoftDlAndPlay:    " + bad + "    " + folder + "    nul" + std::string(1, '\0')
+            + ".mp4",
+    };
+    for (const std::string &request : requests)
+        ASSERT_TRUE(player.Send(request));
+    ASSERT_TRUE(player.Send(DownloadCommand(server.Url("/good.mp4"), Folder(), "good.mp4")));
+    ASSERT_TRUE(WaitFor([&] { return ReadFile(Target("good.mp4")) == "fetched"; }, 30s));
+
+    int refused = 0;
+    for (const Status &status : player.TakeStatuses()) {
+        ASSERT_EQ(status.lines.size(), 12u) << "one value per line";
+        if (status.Line(7) == "3") {
+            EXPECT_EQ(status.Line(9), "0");
+            ++refused;
+        }
+    }
+    EXPECT_EQ(refused, 2 * int(std::size(requests))) << "each refusal ends with its status";
+    for (const auto &request : server.Requests())
+        EXPECT_EQ(request.path, "/good.mp4");
+    for (const fs::path &leak : {outside / "outside" / name, outside.parent_path() / "x" / name,
+                                 outside / name, outside / unique / name, outside / unique})
+        EXPECT_FALSE(fs::exists(leak)) << leak;
+    for (const auto &entry : fs::recursive_directory_iterator(dir.path())) {
+        const std::string file = entry.path().filename().string();
+        EXPECT_EQ(file.find_first_of(std::string("\n\0", 2)), std::string::npos) << file;
+        EXPECT_FALSE(file.starts_with("nul")) << file;
     }
 }
 
@@ -298,6 +420,8 @@ TEST_F(DownloaderTest, RestartKeepsTheTaskAndGoesOnFromTheFile)
     TestHttpServer::Response slow;
     slow.body = body;
     slow.dripBytesPerSecond = 48 * 1024;
+    slow.ranges = true;
+    slow.headers = {"Last-Modified: Tue, 01 Dec 2026 08:00:00 GMT"};
     server.Route("/talks/restart.mp4", slow);
     DownloaderProcess downloader(dir);
 

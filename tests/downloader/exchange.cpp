@@ -21,17 +21,6 @@ namespace exchangetest {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-bool WaitFor(const std::function<bool()> &condition, std::chrono::milliseconds limit)
-{
-    const auto deadline = Clock::now() + limit;
-    while (Clock::now() < deadline) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return condition();
-}
-
 std::string ReadFile(const fs::path &file)
 {
     std::ifstream in(file, std::ios::binary);

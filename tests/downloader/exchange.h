@@ -11,11 +11,9 @@
 #include <sys/types.h>
 
 #include "tests/support/fixtures.h"
+#include "tests/support/wait.h"
 
 namespace exchangetest {
-
-// Polls until the condition holds or the time is up; the result is the condition's last value.
-bool WaitFor(const std::function<bool()> &condition, std::chrono::milliseconds limit);
 
 std::string ReadFile(const std::filesystem::path &file);
 

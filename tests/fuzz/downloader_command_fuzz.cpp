@@ -15,10 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const downloader::Command command =
         downloader::ParseCommand(std::string(reinterpret_cast<const char *>(data), size));
     if (command.kind == downloader::CommandKind::DownloadAndPlay) {
-        // The file name stays inside its folder; nothing of a request is empty.
+        // The file name names no other folder; nothing of a request is empty. (Control
+        // characters are refused later, where the task is run.)
         if (command.url.empty() || command.folder.empty() || command.name.empty()
             || command.name == "." || command.name == ".."
-            || command.name.find_first_of(std::string("\\/\0", 3)) != std::string::npos)
+            || command.name.find_first_of("\\/") != std::string::npos)
             std::abort();
     } else if (!command.url.empty() || !command.folder.empty() || !command.name.empty()) {
         std::abort();

@@ -426,6 +426,38 @@ TEST(ZipReader, NamesThatWouldLeaveTheBaseFolderAreRefused)
     EXPECT_TRUE(IsZipEntryNameSafe("a/..b/c..d/..."));
 }
 
+TEST(ZipReader, TargetsThroughSymbolicLinksAreRefused)
+{
+    TempProgramDir dir;
+    fs::create_directories(dir.path() / "base");
+    fs::create_directories(dir.path() / "outside");
+    fs::create_directory_symlink(dir.path() / "outside", dir.path() / "base/sub");
+    fs::create_symlink(dir.path() / "outside/old.txt", dir.path() / "base/old.txt");
+    dir.writeFile("outside\\old.txt", "kept");
+    fs::create_symlink(dir.path() / "outside/new.txt", dir.path() / "base/new.txt"); // dangling
+    std::string archive = zipfixture::Build({{"sub/x", "evil"}, {"sub/deeper/", ""}});
+    ZipHandle *h = OpenMemory(archive);
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(SetZipBaseFolder(h, dir.programPath() + "base"), kZipOk);
+
+    const CString absolute = dir.programPath() + "base\\sub\\y.txt";
+    for (const char *target : {"sub\\x", "sub/x", "SUB\\x", "old.txt", "new.txt", "sub\\deeper\\",
+                               absolute.GetString()}) {
+        SCOPED_TRACE(target);
+        EXPECT_EQ(UnzipItemToFile(h, 0, target), kZipArguments);
+    }
+    EXPECT_EQ(UnzipItemToFile(h, 1, "sub/deeper/"), kZipArguments);
+    EXPECT_EQ(ReadOs(dir.path() / "outside/old.txt"), "kept");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "outside"), {}), 1);
+
+    // Links above the base folder are not the archive's doing.
+    fs::create_directory_symlink(dir.path() / "base", dir.path() / "baselink");
+    ASSERT_EQ(SetZipBaseFolder(h, dir.programPath() + "baselink"), kZipOk);
+    EXPECT_EQ(UnzipItemToFile(h, 0, "inside\\x"), kZipOk);
+    EXPECT_EQ(ReadOs(dir.path() / "base/inside/x"), "evil");
+    CloseZipReader(h);
+}
+
 TEST(ZipReader, EncryptedItemsFromTheZipTool)
 {
     for (const char *hex : {kToolDeflated, kToolStored}) {

@@ -20,10 +20,18 @@ class RecordingFrame : public CFrameWndEx
 public:
     std::vector<UINT> commands;
     int categoryChanges = 0;
+    // Whether every command counts as handled, so that menu updates disable no item.
+    bool claimsEveryCommand = true;
     BOOL OnCommand(WPARAM wParam, LPARAM) override
     {
         commands.push_back(UINT(LOWORD(wParam)));
         return TRUE;
+    }
+    BOOL OnCmdMsg(UINT nID, int nCode, void *pExtra, void *pHandlerInfo) override
+    {
+        if (claimsEveryCommand && UINT(nCode) == CN_COMMAND && pHandlerInfo)
+            return TRUE;
+        return CFrameWndEx::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
     }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
@@ -100,12 +108,114 @@ TEST_F(FrameBars, RibbonIsBuiltFromItsTableAndSendsItsCommandsToTheFrame)
     ASSERT_TRUE(afxtest::ChooseSubItem(ribbon.GetTabElement(0), 216));
     EXPECT_EQ(frame->commands, (std::vector<UINT>{100, 102, 216}));
 
+    // The category-change message comes once, before the call returns, and only on a change.
     EXPECT_EQ(ribbon.GetActiveCategory(), ribbon.GetCategory(0));
+    EXPECT_TRUE(ribbon.SetActiveCategory(ribbon.GetCategory(0)));
+    EXPECT_EQ(frame->categoryChanges, 0);
     EXPECT_TRUE(ribbon.SetActiveCategory(ribbon.GetCategory(1)));
     EXPECT_EQ(ribbon.GetActiveCategory(), ribbon.GetCategory(1));
     EXPECT_EQ(frame->categoryChanges, 1);
+    EXPECT_TRUE(ribbon.SetActiveCategory(ribbon.GetCategory(1), TRUE));
+    EXPECT_EQ(frame->categoryChanges, 1);
     EXPECT_FALSE(ribbon.SetActiveCategory(nullptr));
     EXPECT_EQ(frame->categoryChanges, 1);
+    EXPECT_TRUE(ribbon.SetActiveCategory(ribbon.GetCategory(0)));
+    EXPECT_EQ(frame->categoryChanges, 2);
+}
+
+// A frame whose update handlers decide the state of the bars' elements.
+class UpdatingFrame : public RecordingFrame
+{
+public:
+    UpdatingFrame() { claimsEveryCommand = false; }
+    BOOL bOpenEnabled = FALSE;
+    int nAutoCheck = 0;
+    UINT nLook = 216;
+    void OnUpdateOpen(CCmdUI *pCmdUI) { pCmdUI->Enable(bOpenEnabled); }
+    void OnUpdateAuto(CCmdUI *pCmdUI) { pCmdUI->SetCheck(nAutoCheck); }
+    void OnUpdateLook(CCmdUI *pCmdUI) { pCmdUI->SetRadio(pCmdUI->m_nID == nLook); }
+    void OnUpdateNothing(CCmdUI *) {}
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(UpdatingFrame, CFrameWndEx)
+    ON_UPDATE_COMMAND_UI(100, &UpdatingFrame::OnUpdateOpen)
+    ON_UPDATE_COMMAND_UI(32804, &UpdatingFrame::OnUpdateOpen)
+    ON_UPDATE_COMMAND_UI(120, &UpdatingFrame::OnUpdateAuto)
+    ON_UPDATE_COMMAND_UI_RANGE(205, 216, &UpdatingFrame::OnUpdateLook)
+    ON_UPDATE_COMMAND_UI(32965, &UpdatingFrame::OnUpdateNothing)
+END_MESSAGE_MAP()
+
+TEST(BarUpdates, IdleUpdatesSetTheElementsStateAndDisabledElementsIgnoreTheUser)
+{
+    using R = AfxRibbonRow;
+    AfxRegisterRibbonResource(kRibbonId + 2, {
+                                                 {R::TabElement, 0, "Looks"},
+                                                 {R::SubItem, 205, "Plain"},
+                                                 {R::SubItem, 216, "Dark"},
+                                                 {R::Category, 0, "主页"},
+                                                 {R::Panel, 0, "常用"},
+                                                 {R::Button, 100, "打开"},
+                                                 {R::Edit, 110, "偏移"},
+                                                 {R::CheckBox, 120, "自动"},
+                                             });
+    CWinApp app("QuillTestApp");
+    auto *frame = new UpdatingFrame; // deletes itself with its window
+    ASSERT_TRUE(frame->CreateEx(0, nullptr, "frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600),
+                                nullptr, 0));
+    app.m_pMainWnd = frame;
+    CMFCRibbonBar ribbon;
+    ASSERT_TRUE(ribbon.Create(frame));
+    ASSERT_TRUE(ribbon.LoadFromResource(kRibbonId + 2));
+    CMFCRibbonStatusBar bar;
+    ASSERT_TRUE(bar.Create(frame));
+    auto *play = new CMFCRibbonStatusBarPane(32804, "Play", FALSE);
+    auto *state = new CMFCRibbonStatusBarPane(32816, "停止", TRUE);
+    auto *volume = new CMFCRibbonSlider(32965, 50);
+    auto *progress = new CMFCRibbonSlider(32963, 100);
+    bar.AddElement(play, "Play");
+    bar.AddElement(state, "");
+    bar.AddDynamicElement(volume);
+    bar.AddDynamicElement(progress);
+
+    // Before any idle time every element is enabled; nothing runs the handlers.
+    EXPECT_FALSE(ribbon.FindByID(100)->IsDisabled());
+    afxtest::RunIdle();
+    CMFCRibbonBaseElement *open = ribbon.FindByID(100);
+    EXPECT_TRUE(open->IsDisabled());
+    EXPECT_TRUE(play->IsDisabled());
+    EXPECT_TRUE(ribbon.FindByID(110)->IsDisabled()); // neither update nor command handler
+    EXPECT_TRUE(progress->IsDisabled());
+    EXPECT_FALSE(volume->IsDisabled()); // a handler that does nothing leaves it enabled
+    EXPECT_FALSE(state->IsDisabled());  // a static pane is no command
+    EXPECT_FALSE(ribbon.FindByID(120)->IsChecked());
+
+    EXPECT_TRUE(afxtest::ClickElement(open));
+    EXPECT_TRUE(afxtest::ClickElement(play));
+    EXPECT_TRUE(afxtest::MoveSlider(progress, 5000));
+    EXPECT_TRUE(frame->commands.empty());
+
+    frame->bOpenEnabled = TRUE;
+    frame->nAutoCheck = 1;
+    afxtest::RunIdle();
+    EXPECT_FALSE(open->IsDisabled());
+    EXPECT_TRUE(ribbon.FindByID(120)->IsChecked());
+    EXPECT_TRUE(afxtest::ClickElement(open));
+    EXPECT_TRUE(afxtest::ClickElement(play));
+    EXPECT_EQ(frame->commands, (std::vector<UINT>{100, 32804}));
+
+    // Menu items are updated as their menu opens: the radio mark follows the handler.
+    frame->nLook = 205;
+    frame->commands.clear();
+    EXPECT_TRUE(afxtest::ChooseSubItem(ribbon.GetTabElement(0), 216));
+    EXPECT_TRUE(ribbon.FindByID(205)->IsChecked());
+    EXPECT_FALSE(ribbon.FindByID(216)->IsChecked());
+    EXPECT_EQ(frame->commands, (std::vector<UINT>{216}));
+
+    app.m_pMainWnd = nullptr;
+    ribbon.DestroyWindow();
+    bar.DestroyWindow();
+    frame->DestroyWindow();
 }
 
 TEST_F(FrameBars, StatusBarElementsShowTheirTextAndReportTheUser)

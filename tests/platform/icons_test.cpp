@@ -28,6 +28,44 @@ TEST(Icons, OneSharedHandlePerRegisteredIdAndNoneForUnknownIds)
     EXPECT_EQ(AfxIconResourceId(nullptr), 0u);
 }
 
+TEST(Icons, AnIconRegisteredOnceIsFoundByEveryLoader)
+{
+    const char *const kBlueXpm[] = {"16 16 1 1", ". c #0000FF", "................",
+                                    "................", "................", "................",
+                                    "................", "................", "................",
+                                    "................", "................", "................",
+                                    "................", "................", "................",
+                                    "................", "................", "................"};
+    static const char *const *blue = kBlueXpm;
+    AfxRegisterIcon({60010, nullptr, blue});
+    AfxRegisterIconResource(
+        60011, 16, 16, [](CDC &dc, int cx, int cy) { dc.FillSolidRect(0, 0, cx, cy, RGB(0, 128, 0)); },
+        RGB(255, 0, 255));
+    for (UINT id : {60010u, 60011u}) {
+        SCOPED_TRACE(id);
+        const HICON shared = AfxLoadIcon(id);
+        ASSERT_NE(shared, nullptr);
+        EXPECT_EQ(AfxIconResourceId(shared), id);
+        HICON viaLoadIcon = LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(id));
+        HANDLE viaLoadImage =
+            LoadImage(AfxGetResourceHandle(), MAKEINTRESOURCE(id), IMAGE_ICON, 16, 16, 0);
+        EXPECT_NE(viaLoadIcon, nullptr);
+        EXPECT_NE(viaLoadImage, nullptr);
+        ICONINFO info{};
+        ASSERT_TRUE(GetIconInfo(static_cast<HICON>(viaLoadImage), &info));
+        BITMAP bm{};
+        CBitmap::FromHandle(info.hbmColor)->GetBitmap(&bm);
+        EXPECT_EQ(bm.bmWidth, 16);
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+        DestroyIcon(viaLoadIcon);
+        DestroyIcon(static_cast<HICON>(viaLoadImage));
+        EXPECT_FALSE(DestroyIcon(shared)) << "the shared handle lives for the whole run";
+        EXPECT_EQ(AfxLoadIcon(id), shared);
+    }
+    EXPECT_EQ(LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(60998)), nullptr);
+}
+
 TEST(Icons, ButtonKeepsItsIconAndReturnsThePreviousOne)
 {
     AfxRegisterIcon({60003, nullptr, kDotXpm});

@@ -117,6 +117,18 @@ TEST(Paths, FileCallsReportTheOriginalResults)
     EXPECT_EQ(GetFileAttributes(dir.Program("missing")), INVALID_FILE_ATTRIBUTES);
     EXPECT_FALSE(PathFileExists(dir.Program("missing")));
 
+    // Links are reported as reparse points, with what they point at; a dangling one too.
+    std::filesystem::create_directory_symlink(dir.Os(""), dir.Os("dirlink"));
+    std::filesystem::create_symlink(dir.Os("a.txt"), dir.Os("filelink"));
+    std::filesystem::create_symlink(dir.Os("missing"), dir.Os("dangling"));
+    EXPECT_EQ(GetFileAttributes(dir.Program("dirlink")),
+              FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
+    EXPECT_EQ(GetFileAttributes(dir.Program("filelink")), FILE_ATTRIBUTE_REPARSE_POINT);
+    EXPECT_EQ(GetFileAttributes(dir.Program("dangling")), FILE_ATTRIBUTE_REPARSE_POINT);
+    EXPECT_EQ(GetFileAttributes(dir.Program("dirlink\\a.txt")), FILE_ATTRIBUTE_NORMAL);
+    for (const char *link : {"dirlink", "filelink", "dangling"})
+        std::filesystem::remove(dir.Os(link));
+
     EXPECT_TRUE(CreateDirectory(dir.Program("新建"), nullptr));
     EXPECT_FALSE(CreateDirectory(dir.Program("新建"), nullptr)); // exists
     EXPECT_FALSE(CreateDirectory(dir.Program("no\\parent"), nullptr));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -176,6 +177,155 @@ TEST_F(RichEdit, TargetDeviceSwitchesWrappingOfDisplayLines)
     edit.GetRect(back);
     EXPECT_EQ(back, narrow);
     EXPECT_GT(edit.GetLineCount(), wrapped);
+}
+
+// What a control shows and answers, read through its messages only.
+struct EditState
+{
+    CString text;
+    long selStart = 0, selEnd = 0;
+    BOOL canUndo = FALSE, modified = FALSE;
+    CHARFORMAT2 all{}, part{}, def{}, caretStart{}, caretLine{}; // caret: what is typed next
+    DWORD allMask = 0, partMask = 0;
+    std::vector<int> lineStarts, linesOfChars, ys, xs;
+    int firstVisible = 0, firstAfterScroll = 0;
+};
+
+EditState ReadState(CRichEditCtrl &edit, int scrollLines)
+{
+    EditState st;
+    edit.GetWindowText(st.text);
+    edit.GetSel(st.selStart, st.selEnd);
+    st.canUndo = edit.CanUndo();
+    st.modified = edit.GetModify();
+    st.firstVisible = edit.GetFirstVisibleLine();
+    // Lines and positions from the last character backwards, so that nothing before asked for
+    // the layout of the start.
+    const int length = int(edit.GetTextLength());
+    for (int pos = length; pos >= 0; pos -= std::max(1, length / 23)) {
+        st.linesOfChars.push_back(int(edit.LineFromChar(pos)));
+        const CPoint pt = edit.PosFromChar(UINT(pos));
+        st.xs.push_back(pt.x);
+        st.ys.push_back(pt.y);
+    }
+    for (int i = edit.GetLineCount() - 1; i >= 0; --i)
+        st.lineStarts.push_back(edit.LineIndex(i));
+    edit.LineScroll(scrollLines);
+    st.firstAfterScroll = edit.GetFirstVisibleLine();
+    st.def.cbSize = sizeof(CHARFORMAT2);
+    edit.GetDefaultCharFormat(st.def);
+    long start = 0, end = 0;
+    edit.GetSel(start, end);
+    edit.SetSel(0, -1);
+    st.allMask = edit.GetSelectionCharFormat(st.all);
+    edit.SetSel(length / 3, length / 2);
+    st.partMask = edit.GetSelectionCharFormat(st.part);
+    edit.SetSel(0, 0);
+    edit.GetSelectionCharFormat(st.caretStart);
+    const int line = std::max(0, edit.LineIndex(std::min(3, edit.GetLineCount() - 1)));
+    edit.SetSel(line, line);
+    edit.GetSelectionCharFormat(st.caretLine);
+    edit.SetSel(start, end);
+    return st;
+}
+
+void ExpectSameState(const EditState &a, const EditState &b)
+{
+    EXPECT_EQ(a.text, b.text);
+    EXPECT_EQ(a.selStart, b.selStart);
+    EXPECT_EQ(a.selEnd, b.selEnd);
+    EXPECT_EQ(a.modified, b.modified);
+    EXPECT_EQ(a.lineStarts, b.lineStarts);
+    EXPECT_EQ(a.linesOfChars, b.linesOfChars);
+    EXPECT_EQ(a.xs, b.xs);
+    EXPECT_EQ(a.ys, b.ys);
+    EXPECT_EQ(a.firstVisible, b.firstVisible);
+    EXPECT_EQ(a.firstAfterScroll, b.firstAfterScroll);
+    EXPECT_EQ(a.allMask, b.allMask);
+    EXPECT_EQ(a.partMask, b.partMask);
+    EXPECT_EQ(0, std::memcmp(&a.all, &b.all, sizeof(CHARFORMAT2)));
+    EXPECT_EQ(0, std::memcmp(&a.part, &b.part, sizeof(CHARFORMAT2)));
+    EXPECT_EQ(0, std::memcmp(&a.def, &b.def, sizeof(CHARFORMAT2)));
+    EXPECT_EQ(0, std::memcmp(&a.caretStart, &b.caretStart, sizeof(CHARFORMAT2)));
+    EXPECT_EQ(0, std::memcmp(&a.caretLine, &b.caretLine, sizeof(CHARFORMAT2)));
+}
+
+// The one-operation text and format against the five calls it stands for, on a control that
+// already held a text with a selection, queried at once: nothing may answer from the layout of
+// the old text or from a layout not yet done.
+TEST_F(RichEdit, TextWithFormatAnswersAsTheTextAndItsFormatSetApart)
+{
+    CString mixed; // lines of different heights: Chinese ones may take a taller fallback font
+    for (int i = 0; i < 400; ++i) {
+        CString line;
+        line.Format(i % 7 == 3 ? "第%d句，中文 and English\n" : "Line %d of the text.\n", i);
+        mixed += line;
+    }
+    struct Case
+    {
+        const char *name;
+        CString text;
+        long lineWidth; // 0 wraps at the edge, 500000 twips do not wrap
+        DWORD effects;
+        long lineWidthAfter = -1; // a new wrapping right after the text, if any
+    };
+    const Case cases[] = {
+        {"no wrap, many lines", mixed, 500000, CFE_BOLD},
+        {"wrapped long lines", LongLine() + "\n" + LongLine() + "\n" + mixed, 0, CFE_BOLD},
+        {"automatic colour", Lines(50), 500000, CFE_BOLD | CFE_AUTOCOLOR},
+        {"wrapping switched on after the text", LongLine() + "\n" + mixed, 500000, CFE_BOLD, 0},
+        {"empty text", CString(), 500000, CFE_BOLD},
+    };
+    CRichEditCtrl reference;
+    ASSERT_TRUE(reference.Create(ES_MULTILINE | WS_VSCROLL | ES_NOHIDESEL | WS_CHILD | WS_VISIBLE,
+                                 CRect(200, 0, 400, 100), &host, kEditId + 1));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CHARFORMAT2 cf{};
+        cf.cbSize = sizeof(CHARFORMAT2);
+        cf.dwMask = CFM_COLOR | CFM_FACE | CFM_SIZE | CFM_BOLD;
+        cf.dwEffects = c.effects;
+        cf.yHeight = 16 * 20;
+        cf.crTextColor = RGB(10, 20, 30);
+        std::strcpy(cf.szFaceName, "DejaVu Sans");
+        for (CRichEditCtrl *ctrl : {&edit, &reference}) {
+            ctrl->SetWindowText(Lines(300)); // an old text, scrolled, with a selection
+            ctrl->LineScroll(20);
+            ctrl->SetSel(5, 40);
+            CDC *dc = host.GetDC();
+            ctrl->SetTargetDevice(*dc, c.lineWidth);
+            host.ReleaseDC(dc);
+        }
+        afxtest::ProcessEvents();
+
+        CHARFORMAT2 cfRef = cf;
+        reference.SetWindowText(c.text);
+        reference.SetSel(0, -1);
+        reference.SetSelectionCharFormat(cfRef);
+        reference.SetDefaultCharFormat(cfRef);
+        reference.SetSel(0, 0);
+        reference.EmptyUndoBuffer();
+        const auto wrapAfter = [&](CRichEditCtrl &ctrl) {
+            if (c.lineWidthAfter < 0)
+                return;
+            CDC *dc = host.GetDC();
+            ctrl.SetTargetDevice(*dc, c.lineWidthAfter);
+            host.ReleaseDC(dc);
+        };
+        wrapAfter(reference);
+        reference.GetLineCount(); // laid out completely
+        afxtest::ProcessEvents();
+        const EditState expected = ReadState(reference, 30);
+
+        ASSERT_TRUE(edit.SetTextWithFormat(c.text, cf));
+        wrapAfter(edit);
+        const EditState got = ReadState(edit, 30); // no event in between
+        ExpectSameState(got, expected);
+        EXPECT_FALSE(got.canUndo); // the new text is no edit to undo
+        if (!c.text.IsEmpty()) {
+            EXPECT_GT(got.lineStarts.size(), size_t(1));
+        }
+    }
 }
 
 TEST_F(RichEdit, PositionsOfAWrappedParagraphMapBackToTheirCharacters)
@@ -366,7 +516,10 @@ TEST_F(RichEdit, TheSelectionShowsWithoutFocusOnlyWithNoHideSel)
     const CString blanks = "          x";
     auto shown = [&](int pos) {
         const CPoint a = edit.PosFromChar(UINT(pos)), b = edit.PosFromChar(UINT(pos + 1));
-        return afxtest::WindowPixel(edit.m_hWnd, POINT{(a.x + b.x) / 2, a.y + 3}) != RGB(255, 255, 255);
+        const std::optional<COLORREF> pixel =
+            afxtest::WindowPixel(edit.m_hWnd, POINT{(a.x + b.x) / 2, a.y + 3});
+        EXPECT_TRUE(pixel.has_value()) << "pixel of the edit at " << pos;
+        return pixel.value_or(RGB(255, 255, 255)) != RGB(255, 255, 255);
     };
     CEdit other;
     ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE, CRect(0, 200, 100, 220), &host, 2));
@@ -696,9 +849,9 @@ TEST_F(RichEditViewTest, ARightButtonReleaseMakesExactlyOneContextMenu)
 {
     view->GetRichEditCtrl().SetWindowText("some text");
     const POINT at{20, 5};
-    afxtest::SendMouse(view->m_hWnd, WM_RBUTTONDOWN, at);
+    afxtest::SimulateMouse(view->m_hWnd, WM_RBUTTONDOWN, at);
     EXPECT_EQ(view->contextMenus, 0); // not on the press
-    afxtest::SendMouse(view->m_hWnd, WM_RBUTTONUP, at);
+    afxtest::SimulateMouse(view->m_hWnd, WM_RBUTTONUP, at);
     EXPECT_EQ(view->contextMenus, 1);
     CPoint screen(at.x, at.y);
     view->ClientToScreen(&screen);
@@ -706,8 +859,8 @@ TEST_F(RichEditViewTest, ARightButtonReleaseMakesExactlyOneContextMenu)
 
     // A view that handles the release itself gets no menu from it.
     view->ownRightButton = true;
-    afxtest::SendMouse(view->m_hWnd, WM_RBUTTONDOWN, at);
-    afxtest::SendMouse(view->m_hWnd, WM_RBUTTONUP, at);
+    afxtest::SimulateMouse(view->m_hWnd, WM_RBUTTONDOWN, at);
+    afxtest::SimulateMouse(view->m_hWnd, WM_RBUTTONUP, at);
     EXPECT_EQ(view->contextMenus, 1);
 
     // The keyboard asks too, with the point (-1, -1).
@@ -726,8 +879,8 @@ TEST(RichEditContextMenu, AControlWithoutAHandlerPassesTheMenuToItsParent)
     host.ShowWindow(SW_SHOW);
     CRichEditCtrl edit;
     ASSERT_TRUE(edit.Create(ES_MULTILINE | WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), &host, kEditId));
-    afxtest::SendMouse(edit.m_hWnd, WM_RBUTTONDOWN, POINT{10, 10});
-    afxtest::SendMouse(edit.m_hWnd, WM_RBUTTONUP, POINT{10, 10});
+    afxtest::SimulateMouse(edit.m_hWnd, WM_RBUTTONDOWN, POINT{10, 10});
+    afxtest::SimulateMouse(edit.m_hWnd, WM_RBUTTONUP, POINT{10, 10});
     EXPECT_EQ(host.contextMenus, 1);
     host.DestroyWindow();
 }
@@ -736,13 +889,13 @@ TEST_F(RichEditViewTest, TheViewsWheelHandlerReplacesTheControls)
 {
     CRichEditCtrl &ctrl = view->GetRichEditCtrl();
     ctrl.SetWindowText(Lines(100));
-    afxtest::TurnWheel(view->m_hWnd, -120, POINT{20, 20});
+    afxtest::SimulateWheel(view->m_hWnd, POINT{20, 20}, -120);
     ASSERT_EQ(view->wheels.size(), 1u);
     EXPECT_EQ(view->wheels[0], -120);
     EXPECT_EQ(ctrl.GetFirstVisibleLine(), 0);
 
     view->ownWheel = false; // the default handling scrolls
-    afxtest::TurnWheel(view->m_hWnd, -120, POINT{20, 20});
+    afxtest::SimulateWheel(view->m_hWnd, POINT{20, 20}, -120);
     EXPECT_GT(ctrl.GetFirstVisibleLine(), 0);
 }
 

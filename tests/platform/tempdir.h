@@ -7,12 +7,7 @@
 #include <string>
 
 #include "platform/core/paths.h"
-
-// UTF-8 bytes of a u8 literal (plain literals are compiled to GBK).
-inline std::string U8(const char8_t *text)
-{
-    return reinterpret_cast<const char *>(text);
-}
+#include "tests/support/text.h"
 
 class TempDir
 {

@@ -1,14 +1,15 @@
 // The video surface: frames written by a decoder thread are painted by the window,
 // aspect-fitted on black, offscreen.
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <cstdint>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 #include "platform/platform.h"
 #include "platform/testing/hooks.h"
+#include "platform/testing/input.h"
 #include "platform/video/videosurface.h"
 
 namespace {
@@ -37,10 +38,10 @@ struct VideoWindow
         EXPECT_TRUE(wnd.CreateEx(0, nullptr, "video", WS_POPUP | WS_VISIBLE,
                                  CRect(0, 0, cx, cy), nullptr, 0));
     }
-    COLORREF Pixel(int x, int y)
+    std::optional<COLORREF> Pixel(int x, int y)
     {
         afxtest::ProcessEvents();
-        return afxtest::WindowPixel(wnd.GetSafeHwnd(), x, y);
+        return afxtest::WindowPixel(wnd.GetSafeHwnd(), POINT{x, y});
     }
 };
 
@@ -166,9 +167,9 @@ TEST(VideoSurface, PaintsWhileADecoderThreadPresents)
     });
     int painted = 0;
     while (!done || painted == 0) {
-        const COLORREF c = video.Pixel(32, 32);
+        const std::optional<COLORREF> c = video.Pixel(32, 32);
         EXPECT_TRUE(c == RGB(255, 0, 0) || c == RGB(0, 255, 0) || c == kBlack)
-            << std::hex << c;
+            << std::hex << c.value_or(CLR_INVALID);
         ++painted;
     }
     decoder.join();

@@ -174,6 +174,39 @@ TEST(BitSlider, DraggingTheThumbDragsTheTrackbar)
     EXPECT_EQ(f.slider.GetPos(), 2401);
 }
 
+TEST(BitSlider, EveryMoveOfADragMovesTheThumbAndThePlayedPart)
+{
+    SliderFixture f;
+    f.slider.UpdateWindow();
+    // What the played and the rest bitmaps show along the bar's middle line.
+    CClientDC screen(nullptr);
+    CDC mem;
+    mem.CreateCompatibleDC(&screen);
+    CBitmap bm;
+    bm.CreateCompatibleBitmap(&screen, 516, 30);
+    CBitmap *old = mem.SelectObject(&bm);
+    f.played.Draw(&mem, 0, 0, 516, 15, 0, 0);
+    f.rest.Draw(&mem, 0, 15, 516, 15, 0, 0);
+    const HWND bar = f.slider.m_hWnd;
+    CRect thumb;
+    f.slider.GetThumbRect(thumb);
+    afxtest::SimulateMouse(f.slider.m_thumb.m_hWnd, WM_LBUTTONDOWN, POINT{3, 6});
+    int before = f.slider.GetPos();
+    for (int i = 1; i <= 5; ++i) {
+        SCOPED_TRACE(i);
+        afxtest::SimulateMouse(bar, WM_MOUSEMOVE, POINT{thumb.left + 3 + 30 * i, 7});
+        EXPECT_GT(f.slider.GetPos(), before);
+        before = f.slider.GetPos();
+        CRect now;
+        f.slider.GetThumbRect(now);
+        const int x = now.left - 2;
+        ASSERT_NE(mem.GetPixel(x, 7), mem.GetPixel(x, 15 + 7));
+        EXPECT_EQ(afxtest::WindowPixel(bar, POINT{x, 7}), mem.GetPixel(x, 7));
+    }
+    afxtest::SimulateMouse(bar, WM_LBUTTONUP, POINT{thumb.left + 3 + 150, 7});
+    mem.SelectObject(old);
+}
+
 TEST(BitSlider, TimeTipFollowsTheCursorsShareOfTheScreen)
 {
     SliderFixture f;

@@ -15,33 +15,11 @@
 #include <unistd.h>
 
 #include "platform/testing/hooks.h"
+#include "tests/support/wait.h"
 #include "tests/support/fixtures.h"
+#include "tools/fixtures.h"
 
 namespace media {
-
-// A mono 16-bit PCM WAV file with a 440 Hz tone.
-inline void WriteWav(const std::filesystem::path &file, int nMilliseconds, int nRate = 8000)
-{
-    const std::uint32_t samples = std::uint32_t(std::int64_t(nRate) * nMilliseconds / 1000);
-    const std::uint32_t dataBytes = samples * 2;
-    std::ofstream out(file, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char *>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char *>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1); // PCM
-    u16(1); // mono
-    u32(std::uint32_t(nRate));
-    u32(std::uint32_t(nRate) * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(dataBytes);
-    for (std::uint32_t i = 0; i < samples; ++i)
-        u16(std::uint16_t(std::int16_t(8000 * std::sin(2 * M_PI * 440 * i / nRate))));
-}
 
 // A raw YUV 4:2:0 video (YUV4MPEG2) of one plain colour.
 struct Yuv
@@ -66,21 +44,6 @@ inline void WriteY4m(const std::filesystem::path &file, int nWidth, int nHeight,
 inline void WriteText(const std::filesystem::path &file, const std::string &text)
 {
     std::ofstream(file, std::ios::binary) << text;
-}
-
-// Polls until the condition holds, delivering the window system's events meanwhile; false
-// when it still does not hold after the time-out.
-inline bool WaitFor(const std::function<bool()> &condition,
-                    std::chrono::milliseconds timeout = std::chrono::seconds(30))
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        afxtest::ProcessEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
 }
 
 } // namespace media

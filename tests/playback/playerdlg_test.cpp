@@ -15,10 +15,11 @@
 #include "platform/video/videosurface.h"
 #include "playback/playerdlg.h"
 #include "tests/playback/media.h"
+#include "tools/fixtures.h"
+#include "tools/sampledata.h"
 
 namespace {
 
-using media::WaitFor;
 
 constexpr int kPlaying = 3;
 
@@ -388,6 +389,68 @@ TEST_F(PlayerDlgTest, TheSeekBarsClickIsPostedByTimer500)
     EXPECT_EQ(theApp.m_nSeekPos, 4000);
     EXPECT_EQ(theApp.m_nSliderClickPos, 0);
     EXPECT_EQ(TakeCommands(), Commands{"DorvSoftPlayerPlayProgress:"});
+}
+
+// The generated files and the blank one reach the player as new subtitle tracks, each shown
+// at once; the menu commands arrive as the window system sends them.
+TEST_F(PlayerDlgTest, SubtitleCommandsHandTheirFileToThePlayerAndShowIt)
+{
+    const CString scriptDir = AfxGetProgramDirectory() + "\\AppData\\Temp\\Script\\";
+    theApp.m_strAssBothBase = scriptDir + "Both.ass";
+    theApp.m_strAssEngBase = scriptDir + "Eng.ass";
+    theApp.m_strAssChnBase = scriptDir + "Chn.ass";
+    theApp.m_strBlankAssPath = AfxGetProgramDirectory() + "\\AppData\\CommonData\\Blank.ass";
+    sampledata::WriteBlankAss(folder.file("AppData/CommonData/Blank.ass"));
+    theApp.m_arrEngLines.RemoveAll();
+    theApp.m_arrChnLines.RemoveAll();
+    theApp.m_SentenceTable[0] = {1, 0, 10000, 0, 0, 0, 0};
+    theApp.m_arrEngLines.Add("Hello.\n");
+    theApp.m_arrChnLines.Add("你好。\n");
+
+    sampledata::WriteRawVideo(folder.file("talk.mp4"), 10000);
+    theApp.m_nAssCounter = 7;
+    dlg.OpenMediaFile(folder.file("talk.mp4").c_str());
+    EXPECT_EQ(theApp.m_nAssCounter, 0) << "a new media file starts the sets again";
+    theApp.WriteAssFiles(theApp.m_strCurScriptPath);
+    ASSERT_EQ(theApp.m_strAssBothPath, scriptDir + "Both1.ass");
+    dlg.m_player.Play();
+    ASSERT_TRUE(WaitFor([&] { return dlg.m_player.GetState() == kPlaying; }));
+    EXPECT_EQ(dlg.m_player.GetSubtitleCount(), 0);
+    EXPECT_EQ(dlg.m_player.GetSubtitle(), -1);
+
+    const struct
+    {
+        const char *name;
+        UINT id;
+        int state;
+    } steps[] = {
+        {"bilingual", ID_SUBTITLE_BOTH, 25},
+        {"English", ID_SUBTITLE_ENG, 26},
+        {"Chinese", ID_SUBTITLE_CHN, 27},
+        {"closed: the blank file", ID_CLOSE_SUBTITLE, 0},
+    };
+    int position = 0; // the first track added follows the Disable entry
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.name);
+        ++position;
+        theApp.m_nSubtitleState = -5;
+        dlg.SendMessage(WM_COMMAND, s.id, 0);
+        EXPECT_EQ(theApp.m_nSubtitleState, s.state);
+        EXPECT_TRUE(WaitFor([&] { return dlg.m_player.GetSubtitleCount() == position + 1; }))
+            << dlg.m_player.GetSubtitleCount();
+        EXPECT_TRUE(WaitFor([&] { return dlg.m_player.GetSubtitle() == position; }))
+            << dlg.m_player.GetSubtitle();
+    }
+    dlg.m_player.ListSubtitleTracks();
+    EXPECT_EQ(theApp.m_arrSubtitleTracks.GetSize(), 5);
+
+    // Switched off, the player reads back no entry.
+    dlg.m_player.SetSubtitle(-1);
+    EXPECT_TRUE(WaitFor([&] { return dlg.m_player.GetSubtitle() == -1; }));
+    dlg.m_player.SetSubtitle(2);
+    EXPECT_TRUE(WaitFor([&] { return dlg.m_player.GetSubtitle() == 2; }));
+    theApp.m_arrEngLines.RemoveAll();
+    theApp.m_arrChnLines.RemoveAll();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,11 +20,11 @@
 #include "resources/resource.h"
 #include "tests/playback/media.h"
 #include "tools/fixtures.h"
+#include "tools/sqlitedb.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using media::WaitFor;
 
 constexpr int kPlaying = 3, kPaused = 4;
 
@@ -34,7 +35,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_folder = std::make_unique<PlayerFolder>();
-        media::WriteWav(s_folder->file("tone.wav"), 45000);
+        sampledata::WriteToneWav(s_folder->file("tone.wav"), 45000, 8000);
         s_player = std::make_unique<CVlcPlayer>();
         s_player->OpenMedia(s_folder->file("tone.wav").c_str());
         s_player->Play();
@@ -405,6 +406,66 @@ TEST_F(ReaderFollow, ThePositionPassRecordsEachSentencesDisplayLine)
         EXPECT_EQ(view->GetRichEditCtrl().LineFromChar(r.fgnstartpos), i);
     }
     EXPECT_EQ(theApp.m_SentenceTable[3].fgntxtlen, 0);
+}
+
+// Stored positions that address nothing: the talk loads, every sentence is followed, and those
+// sentences show no highlight (no wrapped range reaches the control).
+TEST_F(ReaderFollow, StoredPositionsOutsideTheTextAreNeverHighlighted)
+{
+    struct Row
+    {
+        const char *pszPos, *pszLen, *pszEng;
+    };
+    const Row rows[] = {
+        {"0", "11", "Alpha one.\n"},
+        {"2147483647", "2147483647", "Bravo two.\n"},
+        {"-1", "5", "Charlie three.\n"},
+        {"30", "100", "Delta four.\n"}, // beyond the 60 characters of the text
+        {"49", "11", "Echo five.\n"},
+    };
+    {
+        sampledata::SqliteDb db(dir.path() / "Playlist/talk.script");
+        db.Exec("create table tablename( linecnt varchar(20), starttime varchar(20), "
+                "endtime varchar(20), fgnstartpos varchar(20), fgntxtlen varchar(20), "
+                "chnstartpos varchar(20), chntxtlen varchar(20), fgntxt text, chntxt text );");
+        for (int i = 0; i < int(std::size(rows)); ++i)
+            db.Run("insert into tablename values( ?, ?, ?, ?, ?, ?, ?, ?, ? );",
+                   {std::to_string(i + 1), std::to_string(1000 * (i + 1)),
+                    std::to_string(1000 * (i + 1) + 900), rows[i].pszPos, rows[i].pszLen, "0", "0",
+                    rows[i].pszEng, ""});
+    }
+    theApp.m_strCurScriptPath = dir.programPath() + "Playlist\\talk.script";
+    view->LoadSubtitleForMedia();
+    ASSERT_EQ(theApp.m_nLineCount, 5);
+    for (int i : {1, 2, 3}) {
+        EXPECT_EQ(theApp.m_SentenceTable[i].fgnstartpos, 0) << i;
+        EXPECT_EQ(theApp.m_SentenceTable[i].fgntxtlen, 0) << i;
+    }
+    EXPECT_EQ(theApp.m_SentenceTable[4].fgnstartpos, 49);
+    // A layout offset that would carry a good sentence past int.
+    theApp.m_arrSentenceOffset[4] = INT_MAX;
+    view->StartSentenceTracking(theApp.m_strCurScriptPath);
+
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        At(1000 * (i + 1) + 500);
+        Tick();
+        EXPECT_EQ(theApp.m_nCurSentence, i);
+        long nStart = -1, nEnd = -1;
+        Selection(nStart, nEnd);
+        if (i == 0) {
+            EXPECT_EQ(nStart, 0);
+            EXPECT_EQ(nEnd, 11);
+        } else {
+            EXPECT_EQ(nStart, nEnd) << "nothing is highlighted";
+        }
+    }
+    theApp.m_arrSentenceOffset[4] = 0;
+    At(1500);
+    Tick();
+    At(5500);
+    Tick();
+    EXPECT_EQ(SelectedText(), "Echo five.\r");
 }
 
 class CaptionStrip : public ReaderFollow

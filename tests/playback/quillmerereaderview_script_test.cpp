@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sqlite3.h>
@@ -16,6 +17,7 @@
 #include "platform/testing/hooks.h"
 #include "playback/quillmerereaderview.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/text.h"
 #include "tools/fixtures.h"
 #include "tools/sqlitedb.h"
 
@@ -40,12 +42,6 @@ void WriteRows(const std::filesystem::path &file, const std::vector<Row> &rows)
                {std::to_string(nLine++), std::to_string(r.nStart), std::to_string(r.nEnd),
                 std::to_string(r.nPos), std::to_string(r.nLen), "0", "0", r.strEng, r.strChn});
     db.Close();
-}
-
-// UTF-8 bytes as they stand in a file written by another program.
-std::string U8(const char8_t *text)
-{
-    return reinterpret_cast<const char *>(text);
 }
 
 std::string ReadBytes(const std::filesystem::path &file)
@@ -202,6 +198,45 @@ TEST_F(ReaderViewLoad, ReplacementsKeepTheStoredPositions)
     EXPECT_EQ(theApp.m_arrChnLines[2], "");
 }
 
+// The English is cleaned in one pass; it must give what replacing each code in turn over the
+// text gives, for codes that touch, overlap or share bytes with multi-byte characters.
+TEST_F(ReaderViewLoad, OnePassCleaningEqualsReplacingEachCodeInTurn)
+{
+    const std::vector<std::string> eng = {
+        "0000,0000,,0000,,,00000,,\n",             // the longer code first, at every start
+        "<</i>i>*<i>**</i>\n",                     // codes side by side and nested
+        "\xA1\xAA\xA1\xAA*\\N\\\\N{\\r}}{{\\r}\n", // the dash, backslashes and braces in runs
+        "\x81\\N \x81{\\r} \x81\x30\x81\x30"
+        "000,\n", // code bytes inside Chinese characters
+        "\xA1\xAA\n",
+    };
+    std::vector<Row> rows;
+    for (size_t i = 0; i < eng.size(); ++i)
+        rows.push_back({int(i) * 1000, int(i) * 1000 + 900, 0, 0, eng[i], "x"});
+    WriteRows(OsPath("Playlist/codes.script"), rows);
+    Load("Playlist\\codes.script");
+
+    ASSERT_EQ(theApp.m_nLineCount, int(eng.size()));
+    for (size_t i = 0; i < eng.size(); ++i) {
+        SCOPED_TRACE(i);
+        CString strExpected(eng[i].c_str());
+        for (const auto &[pszCode, pszStandIn] :
+             std::vector<std::pair<const char *, const char *>>{{"*", "'"},
+                                                                {"\xA1\xAA", "--"},
+                                                                {"<i>", "---"},
+                                                                {"</i>", "----"},
+                                                                {"0000,,", "------"},
+                                                                {"0000,", "-----"},
+                                                                {"\\N", "--"},
+                                                                {"{\\r}", "----"}})
+            strExpected.Replace(pszCode, pszStandIn);
+        EXPECT_EQ(theApp.m_arrEngLines[int(i)], strExpected);
+    }
+    // The characters that hide code bytes are left whole.
+    EXPECT_EQ(theApp.m_arrEngLines[3], "\x81\\N \x81{\\r} \x81\x30\x81\x30"
+                                       "000,\n");
+}
+
 TEST_F(ReaderViewLoad, TheBlankDatabaseEmptiesTheModelAndTheView)
 {
     sampledata::WriteTalkScript(OsPath("Playlist/talk1.script"), sampledata::ThreeSentenceTalk(),
@@ -340,6 +375,79 @@ TEST_F(ReaderViewLoad, ALongTalkIsCutOffAtTheTableSize)
     EXPECT_FALSE(theApp.TakeStatusMessage(strText, nKind, nSeconds));
 }
 
+// A full talk loaded and asked about its last sentence before any paint or event, against a view
+// that was given the same text the plain way and laid out completely.
+TEST_F(ReaderViewLoad, TheLastSentenceOfAFullTalkAnswersAsInAViewLaidOutCompletely)
+{
+    std::vector<Row> rows;
+    CString strJoined;
+    int nPos = 0;
+    for (int i = 0; i < MAX_SENTENCE_COUNT; ++i) {
+        // Some lines hold Chinese, whose fallback font may make them taller.
+        const std::string strEng = (i % 5 == 2 ? "第" + std::to_string(i) + "句 and words"
+                                               : "Sentence " + std::to_string(i) + " of the talk")
+                                   + ".\n";
+        // Positions count characters; each of the two Chinese ones takes two bytes.
+        const int nChars = int(strEng.size()) - (i % 5 == 2 ? 2 : 0);
+        rows.push_back({i * 1000, i * 1000 + 900, nPos, nChars - 1, strEng, "中文\n"});
+        nPos += nChars;
+        strJoined += strEng.c_str();
+    }
+    WriteRows(OsPath("Playlist/full.script"), rows);
+
+    auto *reference = new CQuillmereReaderView; // deletes itself with its window
+    ASSERT_TRUE(reference->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(200, 0, 320, 200),
+                                  &frame, AFX_IDW_PANE_FIRST + 1, nullptr));
+    CRichEditCtrl &ref = reference->GetRichEditCtrl();
+    ref.SetTargetDevice(nullptr, 1); // no wrapping, as the loaders have it
+    reference->SetWindowText(strJoined);
+    reference->ApplyTextFormat();
+    ASSERT_EQ(ref.GetLineCount(), MAX_SENTENCE_COUNT + 1);
+    afxtest::ProcessEvents();
+
+    Load("Playlist\\full.script");
+    ASSERT_EQ(theApp.m_nLineCount, MAX_SENTENCE_COUNT);
+    CRichEditCtrl &ctrl = view->GetRichEditCtrl();
+    const int nLast = MAX_SENTENCE_COUNT - 1;
+    int nStart = 0, nEnd = 0;
+    ASSERT_TRUE(view->GetSentenceRange(nLast, nStart, nEnd));
+
+    struct Answers
+    {
+        int nLine, nLineIndex, nSelStart, nSelEnd, nFirstVisible;
+        CString strSelected;
+        CPoint ptStart;
+    };
+    const auto ask = [&](CQuillmereReaderView *pView) {
+        CRichEditCtrl &c = pView->GetRichEditCtrl();
+        Answers a{};
+        a.nLine = int(c.LineFromChar(nStart));
+        a.nLineIndex = c.LineIndex(a.nLine);
+        c.SetSel(nStart, nEnd);
+        c.GetSel(a.nSelStart, a.nSelEnd);
+        a.strSelected = c.GetSelText();
+        pView->ScrollToSentence(nStart);
+        a.nFirstVisible = c.GetFirstVisibleLine();
+        a.ptStart = c.PosFromChar(UINT(nStart));
+        return a;
+    };
+    const Answers got = ask(view); // the first questions after the load
+    const Answers expected = ask(reference);
+
+    EXPECT_EQ(got.nLine, nLast);
+    EXPECT_EQ(got.nLine, expected.nLine);
+    EXPECT_EQ(got.nLineIndex, nStart);
+    EXPECT_EQ(got.nLineIndex, expected.nLineIndex);
+    EXPECT_EQ(got.nSelStart, expected.nSelStart);
+    EXPECT_EQ(got.nSelEnd, expected.nSelEnd);
+    EXPECT_EQ(got.strSelected, "Sentence 2999 of the talk.");
+    EXPECT_EQ(got.strSelected, expected.strSelected);
+    EXPECT_GT(got.nFirstVisible, 0); // scrolled down towards the last sentence
+    EXPECT_EQ(got.nFirstVisible, expected.nFirstVisible);
+    EXPECT_EQ(got.ptStart, expected.ptStart);
+    EXPECT_FALSE(ctrl.CanUndo());
+}
+
 TEST_F(ReaderViewLoad, TheLoaderIsChosenByThePath)
 {
     sampledata::WriteTalkScript(OsPath("Playlist/talk1.script"), sampledata::ThreeSentenceTalk(),
@@ -355,7 +463,7 @@ TEST_F(ReaderViewLoad, TheLoaderIsChosenByThePath)
     EXPECT_EQ(ViewText(), strBefore);
     EXPECT_EQ(theApp.m_strScriptLoaded, "");
 
-    // A database whose name also holds ".srt" is sampled, then loaded as a database, unchanged.
+    // A database whose name also holds ".srt" loads as a database, unchanged.
     sampledata::WriteTalkScript(OsPath("Playlist/talk.srt.script"),
                                 {{0, 500, "Only one.", "只有一句。"}}, sampledata::SmallLexicon());
     const std::string bytes = ReadBytes(OsPath("Playlist/talk.srt.script"));
@@ -387,7 +495,7 @@ TEST_F(ReaderViewLoad, IsMostlySingleByte)
 TEST_F(ReaderViewLoad, AUtf8SubtitleFileIsConvertedInMemoryOnly)
 {
     const std::string srt = "1\r\n00:00:01,000 --> 00:00:02,500\r\n  Hello there.\r\n\t"
-                            + U8(u8"你好，欢迎来到这里。") + "  \r\n\r\n";
+                            + std::string(U8(u8"你好，欢迎来到这里。")) + "  \r\n\r\n";
     dir.writeFile("Playlist\\talk.srt", srt);
     dir.writeFile("Playlist\\gbk.srt", "1\r\n00:00:01,000 --> 00:00:02,500\r\n"
                                        "你好，欢迎来到这里。\r\n");
@@ -395,7 +503,7 @@ TEST_F(ReaderViewLoad, AUtf8SubtitleFileIsConvertedInMemoryOnly)
                                            "Hello there, and welcome.\r\n");
     dir.writeFile("Playlist\\talk.ass", "[Events]\r\nDialogue: 0,0:00:01.50,0:00:03.00,"
                                         "Default,,0000,0000,0000,,"
-                                            + U8(u8"你好，欢迎来到这里。") + "\\NHello\r\n");
+                                            + std::string(U8(u8"你好，欢迎来到这里。")) + "\\NHello\r\n");
     EXPECT_EQ(view->IsUtf8Subtitle(Path("Playlist\\talk.srt")), 1);
     EXPECT_EQ(view->IsUtf8Subtitle(Path("Playlist\\talk.ass")), 1);
     EXPECT_EQ(view->IsUtf8Subtitle(Path("Playlist\\gbk.srt")), 0);

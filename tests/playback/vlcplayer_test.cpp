@@ -2,16 +2,17 @@
 // player's configuration file in the working directory sends sound to a device that discards
 // it; video goes to a window's surface. Every wait is bounded.
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "app/quillmerereader.h"
 #include "platform/platform.h"
 #include "platform/testing/hooks.h"
+#include "platform/testing/input.h"
 #include "platform/video/videosurface.h"
 #include "playback/vlcplayer.h"
 #include "tests/playback/media.h"
@@ -19,7 +20,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using media::WaitFor;
 
 constexpr int kPlaying = 3, kPaused = 4, kStopped = 5;
 
@@ -39,7 +39,7 @@ bool Near(libvlc_time_t value, libvlc_time_t target, libvlc_time_t tolerance)
 TEST(VlcPlayer, PlaysAWavPausesSeeksAndStops)
 {
     PlayerFolder folder;
-    media::WriteWav(folder.file("tone.wav"), 5000);
+    sampledata::WriteToneWav(folder.file("tone.wav"), 5000, 8000);
     CVlcPlayer player;
     // Called on libvlc's threads.
     std::atomic<int> timeChanges{0};
@@ -109,8 +109,8 @@ TEST(VlcPlayer, PlaysAWavPausesSeeksAndStops)
 TEST(VlcPlayer, TwoPlayersPlayIndependently)
 {
     PlayerFolder folder;
-    media::WriteWav(folder.file("short.wav"), 3000);
-    media::WriteWav(folder.file("long.wav"), 5000);
+    sampledata::WriteToneWav(folder.file("short.wav"), 3000, 8000);
+    sampledata::WriteToneWav(folder.file("long.wav"), 5000, 8000);
     CVlcPlayer first, second;
     first.OpenMedia(folder.file("short.wav").c_str());
     second.OpenMedia(folder.file("long.wav").c_str());
@@ -147,11 +147,17 @@ struct VideoWindow
         EXPECT_TRUE(wnd.CreateEx(0, nullptr, "video", WS_POPUP | WS_VISIBLE,
                                  CRect(0, 0, 160, 160), nullptr, 0));
     }
-    COLORREF Pixel(int x, int y) { return afxtest::WindowPixel(wnd.GetSafeHwnd(), x, y); }
+    std::optional<COLORREF> Pixel(int x, int y)
+    {
+        return afxtest::WindowPixel(wnd.GetSafeHwnd(), POINT{x, y});
+    }
     // The centre shows mostly this colour channel (0 red, 1 green, 2 blue).
     bool CentreIs(int channel)
     {
-        const COLORREF c = Pixel(80, 80);
+        const std::optional<COLORREF> shown = Pixel(80, 80);
+        if (!shown)
+            return false;
+        const COLORREF c = *shown;
         const int rgb[3] = {GetRValue(c), GetGValue(c), GetBValue(c)};
         for (int i = 0; i < 3; ++i)
             if ((i == channel) != (rgb[i] > 200))
@@ -177,7 +183,7 @@ TEST(VlcPlayer, VideoFramesReachTheWindowOffscreen)
     EXPECT_EQ(cx, 64u);
     EXPECT_EQ(cy, 48u);
     // 64 x 48 in a 160 x 160 window: 160 x 120 in the middle, black above and below.
-    EXPECT_TRUE(video.CentreIs(0)) << std::hex << video.Pixel(80, 80);
+    EXPECT_TRUE(video.CentreIs(0)) << std::hex << video.Pixel(80, 80).value_or(CLR_INVALID);
     EXPECT_EQ(video.Pixel(80, 5), RGB(0, 0, 0));
     EXPECT_EQ(video.Pixel(80, 155), RGB(0, 0, 0));
 
@@ -245,7 +251,7 @@ TEST(VlcPlayer, SubtitleFilesAreListedAndChosenByPosition)
         SCOPED_TRACE(s.name);
         player.SetSubtitle(s.position);
         EXPECT_TRUE(WaitFor([&] { return video.CentreIs(s.channel); }))
-            << std::hex << video.Pixel(80, 80);
+            << std::hex << video.Pixel(80, 80).value_or(CLR_INVALID);
     }
 
     // Ten entries with Disable: more than the list holds.
@@ -261,7 +267,7 @@ libvlc_instance_t *NoInstance(int, const char *const *) { return nullptr; }
 TEST(VlcPlayer, WithoutAnInstanceEveryCallIsHarmless)
 {
     PlayerFolder folder;
-    media::WriteWav(folder.file("tone.wav"), 1000);
+    sampledata::WriteToneWav(folder.file("tone.wav"), 1000, 8000);
     const VlcInstanceFactory previous = VlcSetInstanceFactory(NoInstance);
     {
         VideoWindow video;
@@ -297,6 +303,7 @@ TEST(VlcPlayer, WithoutAnInstanceEveryCallIsHarmless)
         EXPECT_EQ(player.IsMuted(), 0);
         EXPECT_FALSE(player.IsFullscreen());
         EXPECT_EQ(player.GetSubtitleCount(), 0);
+        EXPECT_EQ(player.GetSubtitle(), -1);
         EXPECT_EQ(player.GetReadBytes(), 0);
         EXPECT_EQ(player.WillPlay(), 0);
         EXPECT_EQ(theApp.m_arrAudioTracks.GetSize(), 0);
@@ -324,7 +331,7 @@ libvlc_instance_t *RefuseConfigOption(int argc, const char *const *argv)
 TEST(VlcPlayer, RefusedInstanceOptionsAreLeftOut)
 {
     PlayerFolder folder;
-    media::WriteWav(folder.file("tone.wav"), 2000);
+    sampledata::WriteToneWav(folder.file("tone.wav"), 2000, 8000);
     instanceRequests.clear();
     const VlcInstanceFactory previous = VlcSetInstanceFactory(RefuseConfigOption);
     {

@@ -110,4 +110,27 @@ TEST(TrackList, PositionsMapToTheIdsOfTheListedEntries)
     EXPECT_FALSE(TrackIdAt(nullptr, 0, 0, id));
 }
 
+TEST(TrackList, IdsMapBackToTheirListedPositions)
+{
+    const Descriptions tracks{{"Disable", -1}, {"Track 1", 3}, {"-", 4}, {"Track 3", 8}};
+    struct Case
+    {
+        const char *name;
+        int id;
+        int count;
+        int position;
+    } cases[] = {
+        {"first entry", -1, 4, 0},
+        {"moved up past the short name", 8, 4, 2},
+        {"id of an unlisted node", 4, 4, -1},
+        {"no such id", 5, 4, -1},
+        {"beyond the count", 8, 2, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TrackPositionOf(tracks.list(), c.count, c.id), c.position);
+    }
+    EXPECT_EQ(TrackPositionOf(nullptr, 0, 3), -1);
+}
+
 } // namespace

@@ -261,6 +261,42 @@ bool TestHttpServer::SendAll(int fd, const std::string &data)
     return true;
 }
 
+namespace {
+
+// Narrows a ranged answer to the part the request asks for (see Response::ranges).
+void ApplyRange(const TestHttpServer::Request &request, TestHttpServer::Response &response)
+{
+    const std::string range = request.Header("Range");
+    const std::string digits = range.size() > 7 ? range.substr(6, range.size() - 7) : "";
+    if (range.compare(0, 6, "bytes=") != 0 || range.back() != '-' || digits.empty()
+        || digits.size() > 15 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return;
+    if (request.HasHeader("If-Range")) {
+        const std::string version = request.Header("If-Range");
+        bool same = false;
+        for (const std::string &line : response.headers) {
+            for (const char *name : {"ETag: ", "Last-Modified: "})
+                same = same || line == name + version;
+        }
+        if (!same)
+            return;
+    }
+    const size_t first = std::stoull(digits);
+    const size_t size = response.body.size();
+    if (first >= size) {
+        response.status = 416;
+        response.headers.push_back("Content-Range: bytes */" + std::to_string(size));
+        response.body.clear();
+        return;
+    }
+    response.status = 206;
+    response.headers.push_back("Content-Range: bytes " + std::to_string(first) + "-"
+                               + std::to_string(size - 1) + "/" + std::to_string(size));
+    response.body.erase(0, first);
+}
+
+} // namespace
+
 void TestHttpServer::Handle(int fd)
 {
     Request request;
@@ -272,6 +308,8 @@ void TestHttpServer::Handle(int fd)
     }
     std::string path = request.path.substr(0, request.path.find('?'));
     Response response = Find(path);
+    if (response.ranges && response.status == 200)
+        ApplyRange(request, response);
     if (response.headerDelayMs > 0 && Sleep(fd, response.headerDelayMs))
         return;
 

@@ -35,6 +35,10 @@ public:
         int headerDelayMs = 0;      // silence before the status line
         int bodyDelayMs = 0;        // silence between the headers and the body
         int dripBytesPerSecond = 0; // 0: the body at once
+        // A 200 answer that serves "Range: bytes=N-" with 206 and the rest of the body (416
+        // from the end on), unless an If-Range names another version than the answer's own
+        // "ETag: " or "Last-Modified: " header line: then the whole body, with 200.
+        bool ranges = false;
     };
 
     struct Request

@@ -158,6 +158,7 @@ void expectRampPrefix(const std::vector<char> &file, size_t minFrames)
 TEST_F(WaveTest, RecordingWithPauseIsAContiguousPrefixOfTheRamp)
 {
     WaveTestDeviceConfig ramp;
+    ramp.pacing = WaveTestDeviceConfig::Pacing::OnDemand;
     AfxUseWaveTestDevices(&ramp);
     CWaveRecorder recorder;
     auto writer = std::make_unique<CWaveWriter>(path("ramp.wav"), 44100, 16, 2);
@@ -165,14 +166,14 @@ TEST_F(WaveTest, RecordingWithPauseIsAContiguousPrefixOfTheRamp)
     EXPECT_EQ(recorder.GetBufferSize(), 17640u);
     ASSERT_TRUE(recorder.Start());
     EXPECT_TRUE(recorder.Start()) << "a second start does nothing";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(AfxDeliverWaveBuffers(2)) << "two buffers before the pause";
     recorder.Pause();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(AfxDeliverWaveBuffers(1, 100)) << "a paused recorder gets no buffer";
     recorder.Resume();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(AfxDeliverWaveBuffers(2)) << "two buffers after the pause";
     ASSERT_TRUE(recorder.Close());
     writer->Close();
-    expectRampPrefix(readFile(path("ramp.wav")), 4410);
+    expectRampPrefix(readFile(path("ramp.wav")), 4 * 4410);
 }
 
 TEST_F(WaveTest, FailuresEndWithinTheTimeOutWithAValidFile)
@@ -252,6 +253,106 @@ TEST_F(WaveTest, PlayerSendsTheFileToTheOutputDevice)
     }
     std::vector<char> sink = readFile(path("sink.raw"));
     EXPECT_EQ(std::string(sink.begin(), sink.end()), samples);
+}
+
+// A store that reports a given format and holds no samples.
+class FormatStore : public CWaveDataStore
+{
+public:
+    FormatStore(uint32_t rate, uint16_t bits, uint16_t channels)
+        : m_rate(rate), m_bits(bits), m_channels(channels)
+    {}
+    void GetFormat(int &samplesPerSec, uint16_t &bitsPerSample, int16_t &channels) override
+    {
+        samplesPerSec = int(m_rate);
+        bitsPerSample = m_bits;
+        channels = int16_t(m_channels);
+    }
+    bool Seek(int, bool) override { return false; }
+
+private:
+    uint32_t m_rate;
+    uint16_t m_bits;
+    uint16_t m_channels;
+};
+
+// Formats no device takes are refused by the reader, the engine and the device layer before any
+// buffer is sized from them (under AddressSanitizer with max_allocation_size_mb=256, a buffer
+// sized from such a format aborts the run).
+TEST_F(WaveTest, UnsupportedFormatsAreRefusedBeforeAnyBufferIsSized)
+{
+    auto le = [](uint32_t v, int bytes) {
+        std::string s;
+        for (int i = 0; i < bytes; ++i)
+            s += char((v >> (8 * i)) & 0xFF);
+        return s;
+    };
+    struct Case
+    {
+        const char *name;
+        uint32_t rate;
+        uint16_t bits;
+        uint16_t channels;
+        uint32_t dataSize; // the file holds 16 sample bytes
+        bool good;
+    };
+    const Case cases[] = {
+        {"rate 0", 0, 16, 2, 16, false},
+        {"rate 2^32-1", 0xFFFFFFFF, 16, 2, 16, false},
+        {"rate 1 Hz", 1, 16, 2, 16, false},
+        {"0 channels", 44100, 16, 0, 16, false},
+        {"65535 channels", 44100, 16, 65535, 16, false},
+        {"7 bits", 44100, 7, 2, 16, false},
+        {"64 bits", 44100, 64, 2, 16, false},
+        {"data beyond the file", 44100, 16, 2, 0xFFFFFFF0, false},
+        {"8 channels of 32 bits at 192 kHz", 192000, 32, 8, 16, true},
+        {"mono 8 bits at 8 kHz", 8000, 8, 1, 16, true},
+    };
+    WaveTestDeviceConfig out;
+    out.outputPath = (dir.programPath() + "sink.raw").GetString();
+    AfxUseWaveTestDevices(&out);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint32_t align = uint32_t(c.bits / 8) * c.channels;
+        dir.writeFile("format.wav", "RIFF" + le(36 + 16, 4) + "WAVE" + "fmt " + le(16, 4) + le(1, 2)
+                                        + le(c.channels, 2) + le(c.rate, 4) + le(align * c.rate, 4)
+                                        + le(align, 2) + le(c.bits, 2) + "data" + le(c.dataSize, 4)
+                                        + std::string(16, 'x'));
+        bool readerTookIt = false;
+        try {
+            CWaveReader reader(path("format.wav"));
+            readerTookIt = true;
+        } catch (WaveErrors::FmtDoesntMatch) {
+        } catch (WaveErrors::DataDoesntMatch) {
+        }
+        EXPECT_EQ(readerTookIt, c.good);
+
+        FormatStore store(c.rate, c.bits, c.channels);
+        CWavePlayer player;
+        const bool formatGood = c.good || c.dataSize == 0xFFFFFFF0;
+        EXPECT_EQ(player.Open(&store), formatGood);
+        EXPECT_EQ(player.IsOpen(), formatGood);
+        if (!formatGood) {
+            EXPECT_FALSE(player.Start()) << "a refused format leaves the engine closed";
+        }
+        player.Close();
+
+        WAVEFORMATEX format{WAVE_FORMAT_PCM, c.channels, c.rate, align * c.rate,
+                            WORD(align),     c.bits,     0};
+        HWAVEOUT device = nullptr;
+        const MMRESULT opened = waveOutOpen(&device, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL);
+        EXPECT_EQ(opened, formatGood ? MMRESULT(MMSYSERR_NOERROR) : MMRESULT(WAVERR_BADFORMAT));
+        if (opened == MMSYSERR_NOERROR)
+            waveOutClose(device);
+    }
+    // Block align and bytes per second must follow from the format.
+    WAVEFORMATEX skewed{WAVE_FORMAT_PCM, 2, 44100, 0xFFFFFFFF, 4, 16, 0};
+    HWAVEOUT device = nullptr;
+    EXPECT_EQ(waveOutOpen(&device, WAVE_MAPPER, &skewed, 0, 0, CALLBACK_NULL),
+              MMRESULT(WAVERR_BADFORMAT));
+    skewed = {WAVE_FORMAT_PCM, 2, 44100, 4 * 44100, 0xFFFF, 16, 0};
+    EXPECT_EQ(waveOutOpen(&device, WAVE_MAPPER, &skewed, 0, 0, CALLBACK_NULL),
+              MMRESULT(WAVERR_BADFORMAT));
 }
 
 // Many record, pause, resume and stop cycles: no hang and, under ThreadSanitizer, no report.

@@ -1,4 +1,4 @@
-#include "playback/sqltable.h"
+#include "data/sqltable.h"
 
 #include <cctype>
 

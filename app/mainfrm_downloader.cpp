@@ -1,0 +1,216 @@
+// The exchange with the downloader program: commands go out through a command file and its
+// empty completion marker, one at a time; replies come back through a file of their own; the
+// progress of the current download comes in numbered status files, the oldest of which is read
+// and deleted on every poll while a newer one exists beside it.
+
+#include <exception>
+
+#include "app/downloaderstatus.h"
+#include "app/mainfrm.h"
+#include "app/quillmerereader.h"
+#include "resources/resource.h"
+
+namespace {
+
+const char kDownloaderExeName[] = "DorvSoftDownloader.exe";
+// Status files are numbered below this; it is also the number looked for when none is.
+constexpr ULONGLONG kStatusNumberStart = 10000000;
+// A status file still too short on this many polls in a row is given up.
+constexpr int kShortStatusPollLimit = 3;
+// Polls without a status file after which the downloader counts as idle (more than this).
+constexpr int kNoStatusPollLimit = 5;
+// Status files in a row without a transfer after which the idle text shows.
+constexpr int kIdleStatusLimit = 10;
+
+const char kIdleDownloadText[] = "速度:0000 KB/s 进度:0000%";
+
+void DeleteIfExists(const CString &strPath)
+{
+    if (PathFileExists(strPath))
+        DeleteFile(strPath);
+}
+
+} // namespace
+
+void CMainFrame::QueueDownloaderCommand(CString strCommand)
+{
+    if (!theApp.IsProcessRunning(kDownloaderExeName)) {
+        // A command left for a downloader that did not run is dropped with the restart.
+        DeleteIfExists(theApp.m_strPlayer2DlCmdPath);
+        DeleteIfExists(theApp.m_strPlayer2DlCopyPath);
+        ShellExecute(nullptr, "open", theApp.m_strDownloaderExePath, nullptr, nullptr, SW_HIDE);
+    }
+    m_arrDownloaderQueue.Add(strCommand);
+}
+
+// The marker is made only once the command file is complete and closed: the downloader reads
+// the command as soon as the marker exists. A command that cannot be written stays queued.
+void CMainFrame::WriteDownloaderCommand()
+{
+    if (PathFileExists(theApp.m_strPlayer2DlCmdPath)
+        || PathFileExists(theApp.m_strPlayer2DlCopyPath) || m_arrDownloaderQueue.IsEmpty())
+        return;
+    INT_PTR nNext = -1;
+    for (INT_PTR i = 0; i < m_arrDownloaderQueue.GetSize() && nNext < 0; ++i) {
+        if (m_arrDownloaderQueue[i].GetLength() > 1)
+            nNext = i;
+    }
+    if (nNext < 0) {
+        m_arrDownloaderQueue.RemoveAll();
+        return;
+    }
+
+    CStdioFile command;
+    if (!command.Open(theApp.m_strPlayer2DlCmdPath, CFile::modeCreate | CFile::modeWrite))
+        return;
+    command.WriteString(m_arrDownloaderQueue[nNext]);
+    command.Close();
+    CFile marker;
+    if (!marker.Open(theApp.m_strPlayer2DlCopyPath, CFile::modeCreate | CFile::modeWrite)) {
+        DeleteFile(theApp.m_strPlayer2DlCmdPath);
+        return;
+    }
+    marker.Close();
+    m_arrDownloaderQueue[nNext].Empty();
+}
+
+// The reply is taken and dropped: nothing on this side acts on it. A reply that cannot be
+// opened (gone, or still held) is left for the next poll.
+void CMainFrame::ReadDownloaderCommand()
+{
+    if (!PathFileExists(theApp.m_strDl2PlayerCmdPath))
+        return;
+    CStdioFile reply;
+    if (!reply.Open(theApp.m_strDl2PlayerCmdPath, CFile::modeRead | CFile::typeText))
+        return;
+    CString strLine;
+    reply.ReadString(strLine);
+    reply.Close();
+    DeleteFile(theApp.m_strDl2PlayerCmdPath);
+}
+
+void CMainFrame::ListFilesRecursive(CString strFolder)
+{
+    AfxWalkFolder(strFolder, [this](const CString &strIn, const CFileFind &finder) {
+        m_arrFoundFiles.Add(strIn + finder.GetFileName());
+    });
+}
+
+// A single status file is left until a newer one exists beside it. Names that do not start
+// with a digit are not status files and are passed over.
+CString CMainFrame::FindDownloaderStatusFile()
+{
+    m_arrFoundFiles.RemoveAll();
+    ListFilesRecursive(theApp.m_strDownloaderDataDir);
+    if (m_arrFoundFiles.GetSize() < 2)
+        return "";
+    ULONGLONG nSmallest = kStatusNumberStart;
+    for (INT_PTR i = 0; i < m_arrFoundFiles.GetSize(); ++i) {
+        const CString &strPath = m_arrFoundFiles[i];
+        CString strTitle = strPath.Mid(strPath.ReverseFind('\\') + 1);
+        const int nDot = strTitle.ReverseFind('.');
+        if (nDot >= 0)
+            strTitle = strTitle.Left(nDot);
+        if (strTitle.IsEmpty() || strTitle[0] < '0' || strTitle[0] > '9')
+            continue;
+        const ULONGLONG nNumber = DownloaderStatusNumber(strTitle);
+        if (nNumber < nSmallest)
+            nSmallest = nNumber;
+    }
+    CString strName;
+    strName.Format("%llu.data", nSmallest);
+    return theApp.m_strDownloaderDataDir + strName;
+}
+
+void CMainFrame::ShowDownloadInfo(const CString &strText)
+{
+    m_strDownloadInfo = strText;
+    if (CMFCRibbonBaseElement *pPane = m_wndStatusBar.FindElement(ID_DOWNLOAD_PANE)) {
+        pPane->SetText(strText);
+        pPane->Redraw();
+    }
+    theApp.m_strDownloadInfoText = strText;
+}
+
+// One poll. A status file that is gone or cannot be opened by the time it is read counts as
+// absent for this poll; a file that fails while it is read is deleted with what was stored so
+// far kept.
+void CMainFrame::ReadDownloaderStatus()
+{
+    theApp.m_strDlStatusFilePath = FindDownloaderStatusFile();
+    const CString strPath = theApp.m_strDlStatusFilePath;
+    CStdioFile file;
+    if (strPath.IsEmpty() || !PathFileExists(strPath)
+        || !file.Open(strPath, CFile::modeRead | CFile::typeText)) {
+        m_strShortStatusPath.Empty();
+        m_nShortStatusPolls = 0;
+        if (++m_nNoStatusCount > kNoStatusPollLimit) {
+            m_nDlRunning = 0;
+            ShowDownloadInfo(kIdleDownloadText);
+        }
+        return;
+    }
+    m_nNoStatusCount = 0;
+
+    // The first files after a reset describe what ran before it.
+    if (m_nStatusRetries >= 0) {
+        --m_nStatusRetries;
+        file.Close();
+        DeleteFile(strPath);
+        return;
+    }
+
+    try {
+        m_arrStatusLines.RemoveAll();
+        CString strLine;
+        while (file.ReadString(strLine))
+            m_arrStatusLines.Add(strLine.Trim());
+        file.Close();
+
+        if (m_arrStatusLines.GetSize() < kDownloaderStatusLines) {
+            // Perhaps still being written: read again later, but not for ever.
+            if (strPath != m_strShortStatusPath) {
+                m_strShortStatusPath = strPath;
+                m_nShortStatusPolls = 0;
+            }
+            if (++m_nShortStatusPolls < kShortStatusPollLimit)
+                return;
+        } else {
+            DownloaderStatusFields fields;
+            ParseDownloaderStatus(m_arrStatusLines, fields);
+            m_strStatusMediaPath = fields.strMediaPath;
+            theApp.m_nDlMediaKind = theApp.GetMediaKind(m_strStatusMediaPath);
+            theApp.m_strDlTotalSizeText = fields.strTotalSizeText;
+            theApp.m_nDlFileSize = fields.nFileSize;
+            theApp.m_strDlPercent = fields.strPercent;
+            theApp.m_nDlPercent = fields.nPercent;
+            theApp.m_strDlSpeed = fields.strSpeed;
+            theApp.m_nDlSpeed = fields.nSpeed;
+            m_nDlRunning = fields.nRunning;
+            m_strDlTaskText = fields.strTaskText;
+            m_nDlReadyBytes = fields.nReadyBytes;
+
+            CString strText;
+            strText.Format("速度:%d KB/s 进度:", theApp.m_nDlSpeed / 1024);
+            if (theApp.m_nDlPercent >= 97) {
+                // Downloaded: the file plays without the buffering watch.
+                strText = "速度:0 KB/s 进度:100%";
+                theApp.m_strNetMedia.Empty();
+            } else {
+                strText += theApp.m_strDlPercent + "%";
+            }
+            if (m_nDlRunning == 0) {
+                if (++m_nDlIdleCount >= kIdleStatusLimit)
+                    strText = kIdleDownloadText;
+            } else {
+                m_nDlIdleCount = 0;
+            }
+            ShowDownloadInfo(strText);
+        }
+    } catch (const std::exception &e) {
+        AfxTrace(TraceLevel::Warning, "downloader status %s: %s", strPath.GetString(), e.what());
+    }
+    m_strShortStatusPath.Empty();
+    m_nShortStatusPolls = 0;
+    DeleteIfExists(strPath);
+}

@@ -1,0 +1,137 @@
+#include "library/talkcatalogue.h"
+
+#include <sys/stat.h>
+
+#include "app/quillmerereader.h"
+#include "playback/talkfilenames.h"
+
+namespace {
+
+const char *const kSortKeys[] = {"id", "speaker", "title", "vedioname", "duration", "wordfrq"};
+
+// A regular file (a folder of the name is no media).
+bool IsExistingFile(const CString &strPath)
+{
+    struct stat st;
+    return stat(ToOsPath(strPath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+CString CellText(const SqlTable &table, int nRow, int nColumn)
+{
+    const char *pszCell = table.Cell(nRow, nColumn);
+    return pszCell ? CString(pszCell) : CString();
+}
+
+} // namespace
+
+bool IsTalkCategory(const CString &strCategory)
+{
+    if (strCategory.IsEmpty())
+        return false;
+    for (int i = 0; i < strCategory.GetLength(); ++i)
+        if (strCategory[i] < '0' || strCategory[i] > '9')
+            return false;
+    return true;
+}
+
+bool IsTalkSortKey(const CString &strSortKey)
+{
+    for (const char *pszKey : kSortKeys)
+        if (strSortKey == pszKey)
+            return true;
+    return false;
+}
+
+BOOL BuildTalkListSql(const CString &strCategory, const CString &strSortKey, CString &strSql)
+{
+    if ((!strCategory.IsEmpty() && !IsTalkCategory(strCategory)) || !IsTalkSortKey(strSortKey)) {
+        AfxTrace(TraceLevel::Warning, "catalogue: refused category \"%s\" or sort key \"%s\"",
+                 strCategory.GetString(), strSortKey.GetString());
+        return FALSE;
+    }
+    CString strText = strCategory.IsEmpty() ? kSqlTalksByKey : kSqlTalksOfCategoryByKey;
+    strText.Replace("tmpcategoryid", strCategory);
+    strText.Replace("tmpsortkeyword", strSortKey);
+    strSql = strText;
+    return TRUE;
+}
+
+CString FindTalkMediaName(const CString &strPlaylistDir, const CString &strVedioName)
+{
+    if (IsExistingFile(strPlaylistDir + strVedioName))
+        return strVedioName;
+    if (strVedioName.Right(4) == ".mp4")
+        for (const char *pszVariant : {".mp3", "-480p.mp4", "-light.mp4"}) {
+            const CString strName = ReplaceFileExtension(strVedioName, pszVariant);
+            if (IsExistingFile(strPlaylistDir + strName))
+                return strName;
+        }
+    return strVedioName;
+}
+
+CString SubtitleScriptPathOf(const CString &strMediaPath)
+{
+    CString strPath = ReplaceFileExtension(strMediaPath, ".script");
+    strPath = ReplaceInFileName(strPath, "-light", "");
+    return ReplaceInFileName(strPath, "-480p", "");
+}
+
+TalkRow ReadTalkRow(const SqlTable &table, int nRow, const CString &strPlaylistDir,
+                    const CString &strLang)
+{
+    const bool bEnglish = strLang == "eng";
+    TalkRow row;
+    row.strId = CellText(table, nRow, 0);
+    row.strMediaName = FindTalkMediaName(strPlaylistDir, CellText(table, nRow, 8));
+    row.strMediaPath = strPlaylistDir + row.strMediaName;
+    row.strScriptPath = SubtitleScriptPathOf(row.strMediaPath);
+    row.strItemText = "[" + row.strId + "][" + CellText(table, nRow, bEnglish ? 4 : 5) + "]["
+                      + CellText(table, nRow, bEnglish ? 6 : 7) + "][" + row.strMediaName + "]["
+                      + CellText(table, nRow, 3) + "]\n";
+    row.strItemText.Replace('*', '\'');
+    return row;
+}
+
+CString TalkIdOfItem(const CString &strItemText)
+{
+    const int nClose = strItemText.Find(']');
+    if (nClose < 1)
+        return "";
+    CString strId = strItemText.Mid(1, nClose - 1);
+    strId.Trim();
+    return strId;
+}
+
+CString MediaNameOfItem(const CString &strItemText)
+{
+    int nExtension = strItemText.Find(".mp4");
+    if (nExtension < 0)
+        nExtension = strItemText.Find(".mp3");
+    if (nExtension < 0)
+        return strItemText.Left(3);
+    const int nOpen = strItemText.Left(nExtension).ReverseFind('[');
+    return strItemText.Mid(nOpen + 1, nExtension + 4 - (nOpen + 1));
+}
+
+TalkDbConnection::TalkDbConnection(CPlayListPane &pane, const char *pszFailureText) : m_pane(pane)
+{
+    const CString strOsPath = pane.FilePathToUtf8(theApp.m_strTalkDbPath);
+    // An empty name would open a private temporary database instead of failing.
+    int nResult = SQLITE_CANTOPEN;
+    if (!strOsPath.IsEmpty() && !theApp.m_strTalkDbPath.IsEmpty())
+        nResult =
+            sqlite3_open_v2(strOsPath.GetString(), &pane.m_pTalkDb, SQLITE_OPEN_READWRITE, nullptr);
+    if (nResult != SQLITE_OK) {
+        TRACE("catalogue: cannot open %s: %s", theApp.m_strTalkDbPath.GetString(),
+              sqlite3_errstr(nResult));
+        sqlite3_close(pane.m_pTalkDb);
+        pane.m_pTalkDb = nullptr;
+        theApp.PostStatusMessage(pszFailureText, "error", 5000);
+    }
+}
+
+TalkDbConnection::~TalkDbConnection()
+{
+    sqlite3_close(m_pane.m_pTalkDb);
+    m_pane.m_pTalkDb = nullptr;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// What tests use to answer popup menus: the next popup calls the queued answer while it is open
+// (its owner's drawing can be checked then) and the command id the answer returns is chosen;
+// 0 dismisses the popup. A popup without an answer is dismissed. Each popup shown is recorded,
+// with the sizes its owner-drawn items were measured at.
+
+#include <functional>
+#include <vector>
+
+#include "platform/core/geometry.h"
+#include "platform/core/types.h"
+
+namespace afxtest {
+
+struct PopupMenuRecord
+{
+    HMENU hMenu;
+    UINT flags;
+    int x;
+    int y;
+    HWND owner;
+    std::vector<SIZE> ownerDrawnSizes; // in item order
+};
+void QueuePopupMenuAnswer(std::function<UINT(const PopupMenuRecord &)> answer);
+const std::vector<PopupMenuRecord> &PopupMenus();
+void ClearPopupMenus();
+
+} // namespace afxtest

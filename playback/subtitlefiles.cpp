@@ -1,0 +1,390 @@
+#include "playback/subtitlefiles.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+// Credit lines of subtitle groups; the colons are full-width.
+const char *const kCreditMarkers[] = {
+    "YYeTs",  "人人影视", "字幕组", "字幕",     "商业用途", "时间轴：", "校对监制：", "第一季",
+    "第1季",  "第二季",   "第2季",  "第三季",   "第3季",    "第四季",   "第4季",      "第五季",
+    "第5季",  "第六季",   "第6季",  "第七季",   "第7季",    "第八季",   "第8季",      "第九季",
+    "第9季",  "第十季",   "第10季", "第十一季", "第11季",   "第十二季", "第12季",     "第十三季",
+    "第13季", "第十四季", "第14季", "第十五季", "第15季"};
+
+// A text "contains" another when it occurs at a position greater than 0.
+bool Contains(const CString &str, const char *pszPart)
+{
+    return str.Find(pszPart) > 0;
+}
+
+bool ContainsAnywhere(const CString &str, const char *pszPart)
+{
+    return str.Find(pszPart) >= 0;
+}
+
+CString Trimmed(CString str)
+{
+    return str.Trim();
+}
+
+bool IsLeadByteValue(char ch)
+{
+    const auto by = static_cast<unsigned char>(ch);
+    return by >= 0x81 && by <= 0xFE;
+}
+
+// The standard decimal conversion: leading blanks, a sign and digits count, anything else
+// reads as 0; values beyond int are held at its ends.
+long long DecimalOf(const CString &str)
+{
+    const long long nValue = std::strtoll(str.GetString(), nullptr, 10);
+    return std::clamp<long long>(nValue, INT_MIN, INT_MAX);
+}
+
+int ClampToInt(long long nValue)
+{
+    return int(std::clamp<long long>(nValue, INT_MIN, INT_MAX));
+}
+
+int TimeMs(long long nHours, long long nMinutes, long long nSeconds, long long nMs)
+{
+    return ClampToInt(nHours * 3600000 + nMinutes * 60000 + nSeconds * 1000 + nMs);
+}
+
+// Trimmed, without real line ends, the stored apostrophe "*" and the dash "—" in ASCII, and
+// without italics and the margin and break codes of ".ass" lines.
+CString CleanText(CString strText)
+{
+    strText.Trim();
+    strText.Remove('\n');
+    strText.Remove('\r');
+    strText.Replace("*", "'");
+    strText.Replace("—", "--");
+    for (const char *pszCode : {"<i>", "</i>", "0000,,", "0000,", "\\N", "{\\r}"})
+        strText.Replace(pszCode, "");
+    return strText;
+}
+
+// Adds an entry while the limit allows; false (and the result marked truncated) once it is full.
+bool AddEntry(SubtitleEntries &result, int nMaxEntries, SubtitleEntry entry)
+{
+    if (int(result.entries.size()) >= nMaxEntries) {
+        result.bTruncated = true;
+        return false;
+    }
+    entry.strEnglish.Trim();
+    entry.strChinese.Trim();
+    result.entries.push_back(std::move(entry));
+    return true;
+}
+
+int FindBytes(const CString &str, const char *pszPart)
+{
+    const size_t nPos = std::string_view(str.GetString(), size_t(str.GetLength())).find(pszPart);
+    return nPos == std::string_view::npos ? -1 : int(nPos);
+}
+
+// Byte position after the ninth comma (the text field of a dialogue line), -1 without one.
+int AfterNinthComma(const CString &strLine)
+{
+    int nCommas = 0;
+    for (int i = 0; i < strLine.GetLength(); ++i)
+        if (strLine[i] == ',' && ++nCommas == 9)
+            return i + 1;
+    return -1;
+}
+
+// The ".srt" time line: "-->", "," and "." become ":", blanks go, and eight numbers remain,
+// split off from the left (hours, minutes, seconds, milliseconds of the start, then of the end).
+void ReadSrtTimes(CString strLine, SubtitleEntry &entry)
+{
+    strLine.Replace("-->", ":");
+    strLine.Replace(",", ":");
+    strLine.Replace(".", ":");
+    strLine.Remove(' ');
+    long long anField[8] = {};
+    for (int i = 0; i < 7; ++i) {
+        const int nColon = strLine.Find(':');
+        if (nColon < 0) {
+            anField[i] = DecimalOf(strLine);
+            strLine.Empty();
+            break;
+        }
+        anField[i] = DecimalOf(strLine.Left(nColon));
+        strLine = strLine.Mid(nColon + 1);
+    }
+    if (!strLine.IsEmpty())
+        anField[7] = DecimalOf(Trimmed(strLine));
+    entry.nStartMs = TimeMs(anField[0], anField[1], anField[2], anField[3]);
+    entry.nEndMs = TimeMs(anField[4], anField[5], anField[6], anField[7]);
+}
+
+// The ".ass" time columns: h:mm:ss.cc at fixed positions behind "Dialogue: 0,".
+void ReadAssTimes(const CString &strLine, SubtitleEntry &entry)
+{
+    auto field = [&strLine](int nPos, int nCount) { return DecimalOf(strLine.Mid(nPos, nCount)); };
+    entry.nStartMs = TimeMs(field(12, 1), field(14, 2), field(17, 2), field(20, 2) * 10);
+    entry.nEndMs = TimeMs(field(23, 1), field(25, 2), field(28, 2), field(31, 2) * 10);
+}
+
+// The time of an ".lrc" tag [mm:ss.xx] or [mm:ss.xxx]: a two-digit fraction counts hundredths;
+// a tag of another shape takes no fraction.
+int LrcTagTimeMs(const CString &strLine)
+{
+    const int nClose = strLine.Find("]");
+    long long nFractionMs = 0;
+    if (nClose == 9)
+        nFractionMs = DecimalOf(strLine.Mid(7, 2)) * 10;
+    else if (nClose == 10)
+        nFractionMs = DecimalOf(strLine.Mid(7, 3));
+    return TimeMs(0, DecimalOf(strLine.Mid(1, 2)), DecimalOf(strLine.Mid(4, 2)), nFractionMs);
+}
+
+bool IsLrcTagged(const CString &strLine)
+{
+    return strLine.GetAt(0) == '[' && strLine.Find("]") > 0;
+}
+
+// A kept ".lrc" line passes the tag shape tests; empty lines and lines without brackets too.
+bool IsLrcLineKept(const CString &strLine)
+{
+    const int nOpen = strLine.Find("[");
+    const int nClose = strLine.Find("]");
+    const int nLength = strLine.GetLength();
+    if (nOpen < 0 && nClose > 0)
+        return false;
+    if (nOpen > 0 && nClose < 0)
+        return false;
+    if (nOpen >= 0 && nLength < 16)
+        return false;
+    if (nClose > 0 && nLength < 16)
+        return false;
+    if (nOpen == 0 && !(strLine.GetAt(3) == ':' && strLine.GetAt(6) == '.'))
+        return false;
+    return true;
+}
+
+// Index of the first run of five bytes that all start GBK characters, 0 when there is none.
+int ChineseRunPosition(const CString &strLine)
+{
+    int nRun = 0;
+    for (int i = 0; i < strLine.GetLength(); ++i) {
+        nRun = IsLeadByteValue(strLine[i]) ? nRun + 1 : 0;
+        if (nRun == 5)
+            return i - 4;
+    }
+    return 0;
+}
+
+} // namespace
+
+int IsMostlySingleByteText(CString strText)
+{
+    strText.Trim();
+    const int nBytes = strText.GetLength();
+    int nSingle = 0;
+    for (int i = 0; i < nBytes; ++i)
+        if (!IsLeadByteValue(strText[i]))
+            ++nSingle;
+    return nSingle > nBytes / 2 ? 1 : 0;
+}
+
+int IsCreditLine(const CString &strText)
+{
+    if (strText.IsEmpty())
+        return 1;
+    for (const char *pszMarker : kCreditMarkers)
+        if (Contains(strText, pszMarker))
+            return 1;
+    return 0;
+}
+
+CString StripAssTags(CString strText)
+{
+    for (int nOpen = strText.Find('{'); nOpen >= 0; nOpen = strText.Find('{')) {
+        const int nClose = strText.Find('}', nOpen);
+        if (nClose < 0) {
+            strText.Truncate(nOpen);
+            break;
+        }
+        const CString strBlock = strText.Mid(nOpen, nClose - nOpen + 1);
+        if (strText.Replace(strBlock, "") == 0)
+            strText.Truncate(nOpen); // cannot happen for a block found at a character boundary
+    }
+    return strText;
+}
+
+CString NormalizePunctuation(CString strText)
+{
+    strText.Replace("。", ".");
+    strText.Replace("？", "?");
+    strText.Replace("！", "!");
+    strText.Replace("，", ",");
+    strText.Replace("；", ";");
+    strText.Replace("“", "\"");
+    strText.Replace("”", "\"");
+    strText.Replace("<i>", "");
+    strText.Replace("</i>", "");
+    return strText;
+}
+
+int AssTextPosition(const CString &strLine)
+{
+    const int nMargin = FindBytes(strLine, "00,,");
+    return nMargin >= 0 ? nMargin + 4 : AfterNinthComma(strLine);
+}
+
+SubtitleEntries ParseSrtLines(const CStringArray &arrLines, int nMaxEntries)
+{
+    SubtitleEntries result;
+    const int nLines = int(arrLines.GetSize());
+    int nNext = 0;
+    while (nNext < nLines) {
+        const CString &strTimeLine = arrLines[nNext++];
+        if (!Contains(strTimeLine, "-->"))
+            continue;
+        SubtitleEntry entry;
+        ReadSrtTimes(strTimeLine, entry);
+
+        // Text lines while they are longer than 3; the line that ends them is dropped, except a
+        // time line, which starts the next entry. Lines are trimmed as a converted UTF-8 file's
+        // are, so that a file loads the same in either encoding.
+        for (; nNext < nLines; ++nNext) {
+            const CString strLine = Trimmed(arrLines[nNext]);
+            if (ContainsAnywhere(strLine, "-->")) {
+                if (!Contains(strLine, "-->"))
+                    ++nNext;
+                break;
+            }
+            if (strLine.GetLength() <= 3) {
+                ++nNext;
+                break;
+            }
+            (IsMostlySingleByteText(strLine) ? entry.strEnglish : entry.strChinese) +=
+                strLine + " ";
+        }
+
+        entry.strEnglish = CleanText(entry.strEnglish);
+        entry.strChinese = CleanText(entry.strChinese);
+        if (IsCreditLine(entry.strEnglish))
+            continue;
+        entry.strEnglish = NormalizePunctuation(entry.strEnglish);
+        if (!AddEntry(result, nMaxEntries, std::move(entry)))
+            break;
+    }
+    return result;
+}
+
+SubtitleEntries ParseAssLines(const CStringArray &arrLines, int nMaxEntries)
+{
+    SubtitleEntries result;
+    for (INT_PTR n = 0; n < arrLines.GetSize(); ++n) {
+        const CString &strRaw = arrLines[n];
+        if (!ContainsAnywhere(strRaw, "Dialogue:") || IsCreditLine(strRaw))
+            continue;
+        CString strLine = StripAssTags(strRaw);
+        strLine.Replace("Default,,", "Default,");
+        strLine.Replace("default,,", "default,");
+        strLine.Replace("正文,,", "正文,");
+        strLine.Replace("<i>", "");
+        strLine.Replace("</i>", "");
+
+        SubtitleEntry entry;
+        ReadAssTimes(strLine, entry);
+
+        // The text after "00,,"; a line whose margins are written otherwise ("0,0,0,,") has
+        // its text in the tenth field.
+        CString strText;
+        const int nMargin = FindBytes(strLine, "00,,");
+        if (nMargin >= 0) {
+            strText = strLine.Mid(nMargin + 4);
+        } else {
+            const int nField = AfterNinthComma(strRaw);
+            if (nField < 0)
+                continue;
+            strText = StripAssTags(strRaw.Mid(nField));
+            strText.Replace("<i>", "");
+            strText.Replace("</i>", "");
+        }
+
+        int nBreak = strText.Find("\\N");
+        if (nBreak < 0)
+            nBreak = strText.Find("\\n");
+        if (nBreak < 0) {
+            if (IsMostlySingleByteText(strText))
+                entry.strEnglish = strText;
+        } else {
+            const CString strFirst = strText.Left(nBreak);
+            const CString strSecond = strText.Mid(nBreak + 2);
+            const bool bEnglishFirst = IsMostlySingleByteText(strFirst) == 1;
+            entry.strEnglish = bEnglishFirst ? strFirst : strSecond;
+            entry.strChinese = bEnglishFirst ? strSecond : strFirst;
+        }
+
+        entry.strEnglish.Trim();
+        if (entry.strEnglish.IsEmpty())
+            continue;
+        entry.strEnglish = NormalizePunctuation(CleanText(entry.strEnglish));
+        entry.strChinese = CleanText(entry.strChinese);
+        if (!AddEntry(result, nMaxEntries, std::move(entry)))
+            break;
+    }
+    return result;
+}
+
+SubtitleEntries ParseLrcLines(const CStringArray &arrLines, int nMaxEntries)
+{
+    std::vector<CString> lines;
+    for (INT_PTR n = 0; n < arrLines.GetSize(); ++n) {
+        const CString strLine = Trimmed(arrLines[n]);
+        if (IsLrcLineKept(strLine))
+            lines.push_back(NormalizePunctuation(strLine));
+    }
+
+    SubtitleEntries result;
+    const size_t nKept = lines.size();
+    for (size_t k = 0; k < nKept; ++k) {
+        const CString &strLine = lines[k];
+        const int nClose = strLine.Find("]");
+        if (strLine.Find("[") < 0 || nClose < 0)
+            continue;
+
+        SubtitleEntry entry;
+        entry.nStartMs = LrcTagTimeMs(strLine);
+        entry.nEndMs = kLrcOpenEndMs;
+        if (k + 1 < nKept && IsLrcTagged(lines[k + 1]))
+            entry.nEndMs = LrcTagTimeMs(lines[k + 1]);
+        else if (k + 2 < nKept && IsLrcTagged(lines[k + 2]))
+            entry.nEndMs = LrcTagTimeMs(lines[k + 2]);
+
+        // English and Chinese on one line split where the Chinese starts; otherwise the Chinese
+        // may stand on the following line.
+        const int nChinese = ChineseRunPosition(strLine);
+        if (nChinese > 0) {
+            entry.strEnglish = Trimmed(strLine.Mid(nClose + 1, nChinese - nClose - 1));
+            entry.strChinese = Trimmed(strLine.Mid(nChinese));
+        } else {
+            entry.strEnglish = Trimmed(strLine.Mid(nClose + 1));
+            if (!IsMostlySingleByteText(entry.strEnglish) || entry.strEnglish.GetLength() < 5)
+                continue;
+            if (k + 1 < nKept) {
+                CString strNext = lines[k + 1];
+                const int nNextClose = strNext.Find("]");
+                if (nNextClose > 0)
+                    strNext = strNext.Mid(nNextClose + 1);
+                if (!IsMostlySingleByteText(strNext))
+                    entry.strChinese = strNext;
+            }
+        }
+        if (!IsMostlySingleByteText(entry.strEnglish) || entry.strEnglish.GetLength() < 5)
+            continue;
+        if (!AddEntry(result, nMaxEntries, std::move(entry)))
+            break;
+    }
+    return result;
+}

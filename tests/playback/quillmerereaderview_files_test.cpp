@@ -1,0 +1,252 @@
+// Loading ".srt", ".ass" and ".lrc" files into the model and the reading view: real files in a
+// temporary program folder, written by the sample-data kit in both encodings.
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/quillmerereader.h"
+#include "platform/testing/hooks.h"
+#include "playback/quillmerereaderview.h"
+#include "playback/subtitlefiles.h"
+#include "tests/support/fixtures.h"
+#include "tools/fixtures.h"
+
+namespace {
+
+using sampledata::TextEncoding;
+
+std::string ReadBytes(const std::filesystem::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Two sentences with Chinese and one without, as program text.
+std::vector<sampledata::Sentence> Talk()
+{
+    return {{1500, 3000, "Hello there, my friend.", "你好，我的朋友。"},
+            {3500, 5250, "It's a fine day.", ""},
+            {6000, 8000, "See you soon.", "回头见。"}};
+}
+
+class SubtitleFileLoad : public ::testing::Test
+{
+protected:
+    TempProgramDir dir;
+    CWnd frame;
+    CQuillmereReaderView *view = nullptr;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(
+            frame.CreateEx(0, nullptr, "frame", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
+        view = new CQuillmereReaderView; // deletes itself with its window
+        ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200),
+                                 &frame, AFX_IDW_PANE_FIRST, nullptr));
+        theApp.m_strFontName = "Arial";
+        theApp.m_nFontSize = 16;
+        theApp.m_strScriptLoaded.Empty();
+        theApp.m_nLineCount = 0;
+        theApp.m_arrEngLines.RemoveAll();
+        theApp.m_arrChnLines.RemoveAll();
+        CString strText;
+        int nKind, nSeconds;
+        theApp.TakeStatusMessage(strText, nKind, nSeconds); // nothing left from other tests
+    }
+    void TearDown() override { frame.DestroyWindow(); }
+
+    std::filesystem::path OsPath(const char *relative) const { return dir.path() / relative; }
+
+    void Load(const char *relative)
+    {
+        theApp.m_strCurScriptPath = dir.programPath() + relative;
+        view->LoadSubtitleForMedia();
+    }
+
+    CString ViewText() const
+    {
+        CString strText;
+        view->GetRichEditCtrl().GetTextRange(0, view->GetRichEditCtrl().GetTextLength(), strText);
+        return strText;
+    }
+
+    // The model as one comparable text: times and both lines of every sentence.
+    static std::string Model()
+    {
+        std::string model;
+        for (int i = 0; i < theApp.m_nLineCount; ++i) {
+            const SentenceRecord &r = theApp.m_SentenceTable[i];
+            model += std::to_string(r.linecnt) + " " + std::to_string(r.starttime) + "-"
+                     + std::to_string(r.endtime) + " " + theApp.m_arrEngLines[i].GetString() + "|"
+                     + theApp.m_arrChnLines[i].GetString();
+        }
+        return model;
+    }
+
+    void ExpectEmptyModel()
+    {
+        EXPECT_EQ(theApp.m_nLineCount, 0);
+        EXPECT_EQ(theApp.m_arrEngLines.GetSize(), 0);
+        EXPECT_EQ(theApp.m_arrChnLines.GetSize(), 0);
+        EXPECT_EQ(theApp.m_SentenceTable[0].endtime, 0);
+        EXPECT_EQ(ViewText(), "");
+    }
+};
+
+// Each format loads the same model from either encoding (".lrc" files are never converted); a
+// UTF-8 file stays byte for byte on disk.
+TEST_F(SubtitleFileLoad, EachFormatLoadsItsSentences)
+{
+    const std::string srt = "0 1500-3000 Hello there, my friend.\n|你好，我的朋友。\n"
+                            "1 3500-5250 It's a fine day.\n|\n"
+                            "2 6000-8000 See you soon.\n|回头见。\n";
+    // The lyric loader takes the ends from the next tags and normalises the Chinese too.
+    const std::string lrc = "0 1500-3500 Hello there, my friend.\n|你好,我的朋友.\n"
+                            "1 3500-6000 It's a fine day.\n|\n"
+                            "2 6000-10000000 See you soon.\n|回头见.\n";
+    const struct
+    {
+        const char *name;
+        void (*write)(const std::filesystem::path &, const std::vector<sampledata::Sentence> &,
+                      TextEncoding);
+        std::vector<TextEncoding> encodings;
+        std::string expected;
+    } formats[] = {
+        {"talk.srt", sampledata::WriteSrt, {TextEncoding::Gbk, TextEncoding::Utf8}, srt},
+        {"talk.ass", sampledata::WriteAss, {TextEncoding::Gbk, TextEncoding::Utf8}, srt},
+        {"talk.lrc", sampledata::WriteLrc, {TextEncoding::Gbk}, lrc},
+    };
+    for (const auto &f : formats) {
+        for (TextEncoding encoding : f.encodings) {
+            const std::string relative =
+                std::string(encoding == TextEncoding::Gbk ? "gbk\\" : "utf8\\") + f.name;
+            SCOPED_TRACE(relative);
+            const std::filesystem::path file =
+                dir.path() / (encoding == TextEncoding::Gbk ? "gbk" : "utf8") / f.name;
+            f.write(file, Talk(), encoding);
+            const std::string bytes = ReadBytes(file);
+            view->KillTimer(5000);
+            theApp.m_strScriptLoaded.Empty();
+
+            Load(relative.c_str());
+            EXPECT_EQ(Model(), f.expected);
+            EXPECT_EQ(theApp.m_nLastEndTime, theApp.m_SentenceTable[2].endtime);
+            EXPECT_EQ(ViewText(), "Hello there, my friend.\rIt's a fine day.\rSee you soon.\r");
+            EXPECT_EQ(theApp.m_strScriptLoaded, "true");
+            const auto timers = afxtest::RunningTimers(view->GetSafeHwnd());
+            EXPECT_NE(std::find(timers.begin(), timers.end(), UINT_PTR(5000)), timers.end());
+            EXPECT_EQ(ReadBytes(file), bytes);
+        }
+    }
+}
+
+// The loader is chosen by the file name's ending, never by a dotted folder.
+TEST_F(SubtitleFileLoad, TheFileNameChoosesTheLoader)
+{
+    sampledata::WriteTalkScript(OsPath("x.srt.d/talk.script"), sampledata::ThreeSentenceTalk(),
+                                sampledata::SmallLexicon());
+    Load("x.srt.d\\talk.script");
+    EXPECT_EQ(theApp.m_nLineCount, 3);
+    EXPECT_EQ(theApp.m_SentenceTable[0].linecnt, 1); // as stored: the database loader ran
+
+    sampledata::WriteSrt(OsPath("x.script.d/talk.srt"), Talk(), TextEncoding::Utf8);
+    Load("x.script.d\\talk.srt");
+    EXPECT_EQ(theApp.m_nLineCount, 3);
+    EXPECT_EQ(theApp.m_SentenceTable[0].linecnt, 0);
+    EXPECT_EQ(theApp.m_arrChnLines[0], "你好，我的朋友。\n"); // sampled and converted
+
+    sampledata::WriteLrc(OsPath("TALK.LRC"), {{0, 0, "Upper case name.", ""}}, TextEncoding::Gbk);
+    Load("TALK.LRC");
+    EXPECT_EQ(theApp.m_nLineCount, 1);
+}
+
+// Dialogue lines with margins written "0,0,0" are sampled and read through their tenth field.
+TEST_F(SubtitleFileLoad, AUtf8AssWithShortMarginsIsConverted)
+{
+    dir.writeFile("short.ass",
+                  "[Events]\r\nDialogue: 0,0:00:01.50,0:00:03.00,Default,,0,0,0,,"
+                      + std::string(reinterpret_cast<const char *>(u8"你好，我的朋友。"))
+                      + "\\NHello there\r\n");
+    Load("short.ass");
+    ASSERT_EQ(theApp.m_nLineCount, 1);
+    EXPECT_EQ(theApp.m_arrEngLines[0], "Hello there\n");
+    EXPECT_EQ(theApp.m_arrChnLines[0], "你好，我的朋友。\n");
+}
+
+// Nothing to read leaves an empty model, whatever the previous talk held.
+TEST_F(SubtitleFileLoad, AnUnreadableFileLoadsNothing)
+{
+    std::filesystem::create_directories(OsPath("folder.srt"));
+    dir.writeFile("empty.ass", "");
+    for (const char *name : {"folder.srt", "missing.lrc", "empty.ass"}) {
+        SCOPED_TRACE(name);
+        sampledata::WriteSrt(OsPath("before.srt"), Talk(), TextEncoding::Gbk);
+        Load("before.srt");
+        ASSERT_EQ(theApp.m_nLineCount, 3);
+        Load(name);
+        ExpectEmptyModel();
+        EXPECT_EQ(theApp.m_strScriptLoaded, "true");
+    }
+}
+
+TEST_F(SubtitleFileLoad, MoreThanTheSentenceLimitLoadsTheFirst3000)
+{
+    std::vector<sampledata::Sentence> sentences;
+    for (int i = 0; i < 3100; ++i)
+        sentences.push_back({i * 1000, i * 1000 + 900, "Sentence " + std::to_string(i), ""});
+    sampledata::WriteSrt(OsPath("long.srt"), sentences, TextEncoding::Gbk);
+    Load("long.srt");
+
+    EXPECT_EQ(theApp.m_nLineCount, MAX_SENTENCE_COUNT);
+    EXPECT_EQ(theApp.m_arrEngLines.GetSize(), MAX_SENTENCE_COUNT);
+    EXPECT_EQ(theApp.m_arrChnLines.GetSize(), MAX_SENTENCE_COUNT);
+    EXPECT_EQ(theApp.m_arrEngLines[2999], "Sentence 2999\n");
+    EXPECT_EQ(theApp.m_nLastEndTime, 2999900);
+    CString strText;
+    int nKind = 0, nSeconds = 0;
+    ASSERT_TRUE(theApp.TakeStatusMessage(strText, nKind, nSeconds));
+    EXPECT_EQ(strText, "字幕超过3000句，只载入了前3000句！");
+    EXPECT_EQ(nKind, 2);
+    EXPECT_EQ(nSeconds, 5);
+}
+
+// Truncated files and noise of each format load without a fault (the sanitizer run watches)
+// and leave a consistent model.
+TEST_F(SubtitleFileLoad, DamagedFilesLoadCleanly)
+{
+    const struct
+    {
+        const char *name;
+        void (*write)(const std::filesystem::path &, const std::vector<sampledata::Sentence> &,
+                      TextEncoding);
+    } formats[] = {{"talk.srt", sampledata::WriteSrt},
+                   {"talk.ass", sampledata::WriteAss},
+                   {"talk.lrc", sampledata::WriteLrc}};
+    for (const auto &f : formats) {
+        SCOPED_TRACE(f.name);
+        const std::filesystem::path file = OsPath(f.name);
+        f.write(file, Talk(), TextEncoding::Utf8);
+        const std::string whole = ReadBytes(file);
+
+        std::string noise;
+        for (size_t i = 0; i < 600; ++i)
+            noise += char((i * 7919 + i / 3) % 256);
+        for (const std::string &content :
+             {whole.substr(0, whole.size() - 9), whole.substr(0, whole.size() / 2), noise,
+              whole.substr(0, 40) + noise}) {
+            sampledata::WriteFile(file, content);
+            Load(f.name);
+            EXPECT_EQ(theApp.m_arrEngLines.GetSize(), theApp.m_nLineCount);
+            EXPECT_EQ(theApp.m_arrChnLines.GetSize(), theApp.m_nLineCount);
+            EXPECT_EQ(ReadBytes(file), content);
+        }
+    }
+}
+
+} // namespace
