@@ -1,15 +1,16 @@
 // The key/value tables of the user-data database, on real SQLite files in a temporary program
 // folder.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <sqlite3.h>
 
+#include <gtest/gtest.h>
+
 #include "app/quillmerereader.h"
+#include "tests/platform/tracecapture.h"
 #include "tests/support/fixtures.h"
 
 namespace {
@@ -248,6 +249,39 @@ TEST_F(KeyValueTables, QueryResultHasAHeaderRowAndRunsOneStatementPerCall)
     EXPECT_EQ(theApp.GetTable("select 1"), nullptr);
     EXPECT_EQ(query("select strKeyWord from LocalMediaPlaylistTable"),
               std::vector<std::string>{"k"});
+}
+
+// "'" is stored as "*", so a real "*" would read back as "'" and "a*b" would name the row of
+// "a'b": every operation refuses it.
+TEST_F(KeyValueTables, AStarInAKeyOrValueIsRefusedAndTheApostropheRowIsKept)
+{
+    ASSERT_EQ(theApp.KeyValuePut("LocalMediaPlaylistTable", "a'b", "\\home\\a'b", "", "", "", ""),
+              1);
+    theApp.m_arrLocalFolderRows.Add("kept");
+    TraceCapture trace;
+    EXPECT_EQ(theApp.KeyValuePut("LocalMediaPlaylistTable", "a*b", "\\home\\a*b", "", "", "", ""),
+              FALSE);
+    EXPECT_EQ(trace.Count(TraceLevel::Warning), 1) << trace.Text();
+    EXPECT_NE(trace.Text().find("a*b"), std::string::npos) << trace.Text();
+    for (int value = 0; value < 5; ++value) {
+        CString values[5];
+        values[value] = "x*";
+        SCOPED_TRACE(value);
+        EXPECT_EQ(theApp.KeyValuePut("LocalMediaPlaylistTable", "c", values[0], values[1],
+                                     values[2], values[3], values[4]),
+                  0);
+    }
+    EXPECT_EQ(theApp.KeyValueExists(theApp.m_strUserDataDbPath, "LocalMediaPlaylistTable", "a*b"),
+              0);
+    EXPECT_EQ(theApp.KeyValueDelete("LocalMediaPlaylistTable", "a*b"), 0);
+    EXPECT_EQ(theApp.KeyValueLoad("LocalMediaPlaylistTable", "a*b"), 0);
+    EXPECT_EQ(theApp.GetLocalFolderPath("a*b"), "");
+    EXPECT_EQ(items(theApp.m_arrLocalFolderRows), std::vector<CString>{"kept"});
+    EXPECT_EQ(trace.Count(TraceLevel::Warning), 10) << trace.Text();
+
+    EXPECT_EQ(query("select strKeyWord, strContentInfo1 from LocalMediaPlaylistTable"),
+              std::vector<std::string>{"a*b|\\home\\a*b"});
+    EXPECT_EQ(theApp.GetLocalFolderPath("a'b"), "\\home\\a'b");
 }
 
 } // namespace
