@@ -134,7 +134,6 @@ BOOL CMultiSelTree::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT *pResult)
     const BOOL bResult = CTreeCtrl::OnNotify(wParam, lParam, pResult);
     const auto *pHeader = reinterpret_cast<const NMHDR *>(lParam);
     if (pHeader && pHeader->code == TTN_SHOW && GetToolTips())
-        GetToolTips()->SetWindowPos(nullptr, 0, 0, 0, 0,
-                                    SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+        GetToolTips()->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
     return bResult;
 }

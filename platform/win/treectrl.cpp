@@ -1,8 +1,9 @@
 #include "platform/win/treectrl.h"
 
+#include <unordered_map>
+
 #include <QMouseEvent>
 #include <QTreeWidget>
-#include <unordered_map>
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/icons_p.h"

@@ -133,7 +133,8 @@ void SendNotify(HWND hWnd, UINT code, NMHDR *header)
     const UINT id = rec->id;
     const HWND parent = rec->parent;
     if (CWnd *owner = rec->owner) {
-        if (const AFX_MSGMAP_ENTRY *e = owner->FindMessageEntry(WM_REFLECT_BASE + WM_NOTIFY, code, 0)) {
+        if (const AFX_MSGMAP_ENTRY *e =
+                owner->FindMessageEntry(WM_REFLECT_BASE + WM_NOTIFY, code, 0)) {
             LRESULT result = 0;
             e->pfn(owner, AFX_MSGCALL{WM_NOTIFY, id, reinterpret_cast<LPARAM>(header), id, header,
                                       &result});
