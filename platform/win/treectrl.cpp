@@ -1,6 +1,7 @@
 #include "platform/win/treectrl.h"
 
 #include <unordered_map>
+#include <utility>
 
 #include <QMouseEvent>
 #include <QTreeWidget>
@@ -153,7 +154,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         QTreeWidget::mouseReleaseEvent(event);
-        if (event->button() == Qt::LeftButton)
+        // The release that ends a double-click is not a click of its own.
+        if (event->button() == Qt::LeftButton && !std::exchange(m_endsDoubleClick, false))
             notify(NM_CLICK);
         else if (event->button() == Qt::RightButton)
             notify(NM_RCLICK);
@@ -161,11 +163,14 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override
     {
         QTreeWidget::mouseDoubleClickEvent(event);
-        if (event->button() == Qt::LeftButton)
+        if (event->button() == Qt::LeftButton) {
+            m_endsDoubleClick = true;
             notify(NM_DBLCLK);
+        }
     }
 
 private:
+    bool m_endsDoubleClick = false;
     void notify(UINT code)
     {
         NMHDR header{};
