@@ -18,8 +18,8 @@ struct TreeFixture
     {
         EXPECT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 200),
                                   nullptr, 0));
-        EXPECT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | TVS_LINESATROOT, CRect(0, 0, 200, 200),
-                                &host, 4));
+        EXPECT_TRUE(
+            tree.Create(WS_CHILD | WS_VISIBLE | TVS_LINESATROOT, CRect(0, 0, 200, 200), &host, 4));
     }
 };
 
