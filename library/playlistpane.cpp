@@ -3,7 +3,7 @@
 #include "app/quillmerereader.h"
 #include "resources/resource.h"
 
-IMPLEMENT_DYNAMIC(CLocalViewTree, CTreeCtrl)
+IMPLEMENT_DYNAMIC(CLocalViewTree, CMultiSelTree)
 IMPLEMENT_DYNAMIC(CPlayListPane, CDockablePane)
 
 HTREEITEM CLocalViewTree::FindItemByText(HTREEITEM hStart, const CString &strText) const

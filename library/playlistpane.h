@@ -5,18 +5,35 @@
 #include <vector>
 
 #include "data/sqltable.h"
+#include "library/multiseltree.h"
 #include "platform/platform.h"
 
-// The tree of talks. Its image list holds five 16 x 16 pictures: 0 folder, 1 open folder,
-// 2 video, 3 audio, 4 the item that plays.
-class CLocalViewTree : public CTreeCtrl
+// The tree of talks, with the multiple selection of CMultiSelTree. Its image list holds five
+// 16 x 16 pictures: 0 folder, 1 open folder, 2 video, 3 audio, 4 the item that plays. A plain
+// click acts on the caret item 300 ms later (timer 100), a double-click likewise (timer 200).
+class CLocalViewTree : public CMultiSelTree
 {
     DECLARE_DYNAMIC(CLocalViewTree)
 public:
+    enum { TIMER_CLICK = 100, TIMER_DBLCLK = 200, CLICK_DELAY = 300 };
     CLocalViewTree() = default;
     // The first item, depth first from hStart and on over its later siblings, whose text holds
     // strText (case-sensitive; an empty text matches hStart); nullptr when none does.
     HTREEITEM FindItemByText(HTREEITEM hStart, const CString &strText) const;
+
+    void OnRButtonDown(UINT nFlags, CPoint point);
+    void OnTimer(UINT_PTR nIDEvent);
+    void OnClickReflect(NMHDR *pNMHDR, LRESULT *pResult);
+    void OnDblClkReflect(NMHDR *pNMHDR, LRESULT *pResult);
+    void OnRClickReflect(NMHDR *pNMHDR, LRESULT *pResult);
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // Timer 100 and the end of timer 200: an item with children opens or closes, showing the
+    // open or the closed folder.
+    void ToggleCaretItem();
 };
 
 class CPlayListPane : public CDockablePane

@@ -328,21 +328,6 @@ struct EDITSTREAM
 #define SF_RTF 0x0002
 #define SFF_SELECTION 0x8000
 
-// Message reflection: a notification that a control sends to its parent is offered to the
-// control's own map first.
-#ifndef WM_REFLECT_BASE
-#define WM_REFLECT_BASE 0xBC00
-#endif
-#ifndef ON_NOTIFY_REFLECT
-#define ON_NOTIFY_REFLECT(code, memberFxn)                                                         \
-    {                                                                                              \
-        WM_REFLECT_BASE + WM_NOTIFY, (UINT)(code), 0, 0,                                           \
-            AFX_THUNK((self->*(memberFxn))(static_cast<NMHDR *>(_m.pExtra), _m.pResult);           \
-                      return 0;)                                                                   \
-    }                                                                                              \
-    ,
-#endif
-
 // ---- the control ----------------------------------------------------------------------------
 
 class CRichEditCtrl : public CWnd

@@ -515,30 +515,7 @@ bool RichEditWidget::selectionShown() const
 
 void RichEditWidget::notify(UINT code, NMHDR *header)
 {
-    WndRecord *rec = Record(m_hWnd);
-    if (!rec)
-        return;
-    header->hwndFrom = m_hWnd;
-    header->idFrom = rec->id;
-    header->code = code;
-    const UINT id = rec->id;
-    const HWND parent = rec->parent;
-    // Offered to the control's own reflected-notification entry first.
-    if (CWnd *owner = rec->owner) {
-        for (const AFX_MSGMAP *map = owner->GetMessageMap(); map;
-             map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
-            for (const AFX_MSGMAP_ENTRY *e = map->lpEntries; e->pfn; ++e) {
-                if (e->nMessage == WM_REFLECT_BASE + WM_NOTIFY && e->nCode == code) {
-                    LRESULT result = 0;
-                    e->pfn(owner, AFX_MSGCALL{WM_NOTIFY, id, reinterpret_cast<LPARAM>(header), id,
-                                              header, &result});
-                    return;
-                }
-            }
-        }
-    }
-    if (parent)
-        ::SendMessage(parent, WM_NOTIFY, id, reinterpret_cast<LPARAM>(header));
+    SendNotify(m_hWnd, code, header);
 }
 
 void RichEditWidget::sendContextMenu(LPARAM lParam)

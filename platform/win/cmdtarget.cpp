@@ -23,7 +23,9 @@ const AFX_MSGMAP_ENTRY *CCmdTarget::FindMessageEntry(UINT nMessage, UINT nCode, 
         for (const AFX_MSGMAP_ENTRY *e = map->lpEntries; e->pfn; ++e) {
             if (e->nMessage != nMessage)
                 continue;
-            if (!byId || (e->nCode == nCode && nID >= e->nID && nID <= e->nLastID))
+            if (nMessage == WM_REFLECT_BASE + WM_NOTIFY
+                    ? e->nCode == nCode
+                    : !byId || (e->nCode == nCode && nID >= e->nID && nID <= e->nLastID))
                 return e;
         }
     }

@@ -379,6 +379,14 @@ public:                                                                         
     }                                                                                              \
     ,
 #define ON_BN_CLICKED_REFLECT_EX(memberFxn) ON_CONTROL_REFLECT_EX(BN_CLICKED, memberFxn)
+// A WM_NOTIFY notification reflected to the control that sent it; the parent does not get it.
+#define ON_NOTIFY_REFLECT(code, memberFxn)                                                         \
+    {                                                                                              \
+        WM_REFLECT_BASE + WM_NOTIFY, (UINT)(code), 0, 0,                                           \
+            AFX_THUNK((self->*(memberFxn))(static_cast<NMHDR *>(_m.pExtra), _m.pResult);           \
+                      return 0;)                                                                   \
+    }                                                                                              \
+    ,
 
 // A colour message (WM_CTLCOLORBTN and the others) reflected to the control:
 // HBRUSH CtlColor(CDC *pDC, UINT nCtlColor). A non-null brush answers the parent's message;

@@ -1,7 +1,9 @@
 #include "platform/win/treectrl.h"
 
 #include <unordered_map>
+#include <utility>
 
+#include <QMouseEvent>
 #include <QTreeWidget>
 
 #include "platform/gdi/gdi.h"
@@ -19,6 +21,7 @@ namespace {
 constexpr int kImageRole = Qt::UserRole + 1;
 constexpr int kSelectedImageRole = Qt::UserRole + 2;
 constexpr int kHandleRole = Qt::UserRole + 3;
+constexpr int kHighlightRole = Qt::UserRole + 4; // the TVIS_SELECTED state
 
 QTreeWidget *treeOf(HWND h)
 {
@@ -77,6 +80,104 @@ void forgetTree(HWND tree)
     std::erase_if(items(), [tree](const auto &entry) { return entry.second.tree == tree; });
 }
 
+bool isHighlighted(const QTreeWidgetItem *item)
+{
+    return item->data(0, kHighlightRole).toBool();
+}
+
+void setHighlighted(QTreeWidgetItem *item, bool on)
+{
+    if (isHighlighted(item) == on)
+        return;
+    item->setData(0, kHighlightRole, on);
+    if (QTreeWidget *tree = item->treeWidget())
+        tree->viewport()->update();
+}
+
+// Visible: every ancestor expanded.
+bool isShown(const QTreeWidgetItem *item)
+{
+    for (const QTreeWidgetItem *p = item->parent(); p; p = p->parent())
+        if (!p->isExpanded())
+            return false;
+    return true;
+}
+
+// The toolkit side of the tree: the toolkit's own selection is off, the highlight is drawn from
+// the item state, and clicks are reported as the notifications the parent expects.
+class TreeWidget : public QTreeWidget
+{
+public:
+    explicit TreeWidget(QWidget *parent) : QTreeWidget(parent)
+    {
+        setSelectionMode(QAbstractItemView::NoSelection);
+        // The caret carries its highlight: the old caret loses it, the new one gets it.
+        connect(this, &QTreeWidget::currentItemChanged,
+                [](QTreeWidgetItem *current, QTreeWidgetItem *previous) {
+                    if (previous && items().count(UINT_PTR(handleOf(previous))))
+                        setHighlighted(previous, false);
+                    if (current)
+                        setHighlighted(current, true);
+                });
+        // A caret hidden by a collapse moves to the collapsed item.
+        connect(this, &QTreeWidget::itemCollapsed, [this](QTreeWidgetItem *item) {
+            for (QTreeWidgetItem *p = currentItem() ? currentItem()->parent() : nullptr; p;
+                 p = p->parent())
+                if (p == item) {
+                    setCurrentItem(item);
+                    break;
+                }
+        });
+    }
+    HWND m_hWnd = nullptr;
+
+protected:
+    void drawRow(QPainter *painter, const QStyleOptionViewItem &option,
+                 const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        if (const QTreeWidgetItem *item = itemFromIndex(index); item && isHighlighted(item))
+            opt.state |= QStyle::State_Selected;
+        else
+            opt.state &= ~QStyle::State_Selected;
+        QTreeView::drawRow(painter, opt, index);
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        // A right press leaves the caret where it is.
+        if (event->button() == Qt::RightButton) {
+            setFocus(Qt::MouseFocusReason);
+            return;
+        }
+        QTreeWidget::mousePressEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        QTreeWidget::mouseReleaseEvent(event);
+        // The release that ends a double-click is not a click of its own.
+        if (event->button() == Qt::LeftButton && !std::exchange(m_endsDoubleClick, false))
+            notify(NM_CLICK);
+        else if (event->button() == Qt::RightButton)
+            notify(NM_RCLICK);
+    }
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        QTreeWidget::mouseDoubleClickEvent(event);
+        if (event->button() == Qt::LeftButton) {
+            m_endsDoubleClick = true;
+            notify(NM_DBLCLK);
+        }
+    }
+
+private:
+    bool m_endsDoubleClick = false;
+    void notify(UINT code)
+    {
+        NMHDR header{};
+        SendNotify(m_hWnd, code, &header);
+    }
+};
+
 QColor colorOf(COLORREF c)
 {
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
@@ -95,12 +196,13 @@ HWND CTreeCtrl::CreateNativeWindow(CREATESTRUCT &cs, UINT nID)
     QWidget *parent = cs.hwndParent ? ClientWidget(cs.hwndParent) : nullptr;
     if (cs.hwndParent && !parent)
         return nullptr;
-    auto *tree = new QTreeWidget(parent);
+    auto *tree = new TreeWidget(parent);
     tree->setHeaderHidden(true);
     tree->setRootIsDecorated(cs.style & TVS_LINESATROOT);
     tree->setGeometry(cs.x, cs.y, std::max(0, cs.cx), std::max(0, cs.cy));
     HWND hWnd =
         RegisterWindow(this, tree, nullptr, cs.hwndParent, nID, DWORD(cs.style), cs.dwExStyle);
+    tree->m_hWnd = hWnd;
     QObject::connect(tree, &QObject::destroyed, [hWnd] { forgetTree(hWnd); });
     return hWnd;
 }
@@ -208,6 +310,44 @@ HTREEITEM CTreeCtrl::GetParentItem(HTREEITEM hItem) const
     return item ? handleOf(item->parent()) : nullptr;
 }
 
+HTREEITEM CTreeCtrl::GetNextVisibleItem(HTREEITEM hItem) const
+{
+    QTreeWidget *tree = treeOf(m_hWnd);
+    QTreeWidgetItem *item = lookUp(m_hWnd, hItem);
+    if (!tree || !item || !isShown(item))
+        return nullptr;
+    if (item->isExpanded() && item->childCount() > 0)
+        return handleOf(item->child(0));
+    for (; item; item = item->parent()) {
+        if (QTreeWidgetItem *parent = item->parent()) {
+            const int i = parent->indexOfChild(item) + 1;
+            if (i < parent->childCount())
+                return handleOf(parent->child(i));
+        } else {
+            const int i = tree->indexOfTopLevelItem(item) + 1;
+            return i < tree->topLevelItemCount() ? handleOf(tree->topLevelItem(i)) : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+HTREEITEM CTreeCtrl::GetPrevVisibleItem(HTREEITEM hItem) const
+{
+    QTreeWidget *tree = treeOf(m_hWnd);
+    QTreeWidgetItem *item = lookUp(m_hWnd, hItem);
+    if (!tree || !item || !isShown(item))
+        return nullptr;
+    QTreeWidgetItem *parent = item->parent();
+    const int i = parent ? parent->indexOfChild(item) : tree->indexOfTopLevelItem(item);
+    if (i == 0)
+        return handleOf(parent);
+    // The last visible item below the previous sibling.
+    QTreeWidgetItem *prev = parent ? parent->child(i - 1) : tree->topLevelItem(i - 1);
+    while (prev->isExpanded() && prev->childCount() > 0)
+        prev = prev->child(prev->childCount() - 1);
+    return handleOf(prev);
+}
+
 CString CTreeCtrl::GetItemText(HTREEITEM hItem) const
 {
     QTreeWidgetItem *item = lookUp(m_hWnd, hItem);
@@ -229,7 +369,7 @@ UINT CTreeCtrl::GetItemState(HTREEITEM hItem, UINT nStateMask) const
     if (!item)
         return 0;
     UINT state = 0;
-    if (item->isSelected())
+    if (isHighlighted(item))
         state |= TVIS_SELECTED;
     if (item->isExpanded())
         state |= TVIS_EXPANDED;
@@ -242,7 +382,7 @@ BOOL CTreeCtrl::SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask)
     if (!item)
         return FALSE;
     if (nStateMask & TVIS_SELECTED)
-        item->setSelected(nState & TVIS_SELECTED);
+        setHighlighted(item, nState & TVIS_SELECTED);
     if (nStateMask & TVIS_EXPANDED)
         item->setExpanded(nState & TVIS_EXPANDED);
     return TRUE;
@@ -255,7 +395,6 @@ BOOL CTreeCtrl::SelectItem(HTREEITEM hItem)
         return FALSE;
     if (!hItem) {
         tree->setCurrentItem(nullptr);
-        tree->clearSelection();
         return TRUE;
     }
     QTreeWidgetItem *item = lookUp(m_hWnd, hItem);
@@ -319,6 +458,42 @@ HTREEITEM CTreeCtrl::GetFirstVisibleItem() const
 {
     QTreeWidget *tree = treeOf(m_hWnd);
     return tree ? handleOf(tree->itemAt(0, 0)) : nullptr;
+}
+
+HTREEITEM CTreeCtrl::HitTest(CPoint pt, UINT *pFlags) const
+{
+    QTreeWidget *tree = treeOf(m_hWnd);
+    QTreeWidgetItem *item =
+        tree ? tree->itemAt(tree->viewport()->mapFrom(tree, QPoint(pt.x, pt.y))) : nullptr;
+    if (pFlags)
+        *pFlags = item ? TVHT_ONITEM : TVHT_NOWHERE;
+    return handleOf(item);
+}
+
+BOOL CTreeCtrl::GetItemRect(HTREEITEM hItem, LPRECT lpRect, BOOL) const
+{
+    QTreeWidget *tree = treeOf(m_hWnd);
+    QTreeWidgetItem *item = lookUp(m_hWnd, hItem);
+    if (!tree || !item || !lpRect || !isShown(item))
+        return FALSE;
+    QRect r = tree->visualItemRect(item);
+    if (r.isEmpty())
+        return FALSE;
+    r.moveTopLeft(tree->viewport()->mapTo(tree, r.topLeft()));
+    *lpRect = CRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+    return TRUE;
+}
+
+CToolTipCtrl *CTreeCtrl::SetToolTips(CToolTipCtrl *pWndTip)
+{
+    return std::exchange(m_pToolTip, pWndTip);
+}
+
+void CTreeCtrl::OnLButtonDown(UINT, CPoint point)
+{
+    if (HTREEITEM hItem = HitTest(point))
+        SelectItem(hItem);
+    Default();
 }
 
 COLORREF CTreeCtrl::SetBkColor(COLORREF clr)

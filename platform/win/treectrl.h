@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/gdi/imagelist.h"
+#include "platform/win/tooltip.h"
 #include "platform/win/wnd.h"
 
 #define TVSIL_NORMAL 0
@@ -16,6 +17,20 @@
 #define TVE_COLLAPSE 0x0001
 #define TVE_EXPAND 0x0002
 #define TVE_TOGGLE 0x0003
+#define TVHT_NOWHERE 0x0001
+#define TVHT_ONITEM 0x0046
+// Notifications a tree sends its parent as WM_NOTIFY (reflectable with ON_NOTIFY_REFLECT).
+#define NM_CLICK (0U - 2U)
+#define NM_DBLCLK (0U - 3U)
+#define NM_RCLICK (0U - 5U)
+
+// The tree keeps one caret item (GetSelectedItem) and, apart from it, a highlight state
+// (TVIS_SELECTED) that any number of items may carry; the highlight is drawn from that state.
+// Moving the caret (SelectItem, a click on an item, Up/Down among the visible items) takes the
+// old caret's highlight away and highlights the new caret; SelectItem(nullptr) removes both.
+// An item is visible when all its ancestors are expanded; collapsing an item that holds the
+// caret below it moves the caret to that item. A left click sends NM_CLICK on release, a
+// double-click NM_DBLCLK, a right click NM_RCLICK.
 
 // An item of a tree; nullptr is none. The handle of a deleted item, of an emptied tree or of
 // another tree is refused by every call (FALSE, nullptr or empty), never followed.
@@ -47,6 +62,9 @@ public:
     HTREEITEM GetChildItem(HTREEITEM hItem) const;
     HTREEITEM GetNextSiblingItem(HTREEITEM hItem) const;
     HTREEITEM GetParentItem(HTREEITEM hItem) const;
+    // The next or previous item in display order among the visible items; nullptr at the end.
+    HTREEITEM GetNextVisibleItem(HTREEITEM hItem) const;
+    HTREEITEM GetPrevVisibleItem(HTREEITEM hItem) const;
     CString GetItemText(HTREEITEM hItem) const;
     BOOL SetItemText(HTREEITEM hItem, LPCTSTR lpszItem);
     // TVIS_SELECTED and TVIS_EXPANDED.
@@ -61,6 +79,13 @@ public:
     // TVGN_FIRSTVISIBLE scrolls the item to the top of the tree; other codes are not supported.
     BOOL Select(HTREEITEM hItem, UINT nCode);
     HTREEITEM GetFirstVisibleItem() const;
+    // The item at a client point; pFlags gets TVHT_ONITEM or TVHT_NOWHERE.
+    HTREEITEM HitTest(CPoint pt, UINT *pFlags = nullptr) const;
+    // The item's row in client coordinates; FALSE when the item is not shown.
+    BOOL GetItemRect(HTREEITEM hItem, LPRECT lpRect, BOOL bTextOnly) const;
+    // The tree's tool-tip window (none unless one is set).
+    CToolTipCtrl *GetToolTips() const { return m_pToolTip; }
+    CToolTipCtrl *SetToolTips(CToolTipCtrl *pWndTip);
 
     // Colours return the previous value; (COLORREF)-1 is the system colour.
     COLORREF SetBkColor(COLORREF clr);
@@ -70,12 +95,17 @@ public:
     COLORREF SetLineColor(COLORREF clr);
     COLORREF GetLineColor() const { return m_crLine; }
 
+    // The tree's own handling of a left-button press: a press on an item moves the caret there
+    // (the toolkit then takes the focus and toggles an expand button under the point).
+    void OnLButtonDown(UINT nFlags, CPoint point);
+
 protected:
     HWND CreateNativeWindow(CREATESTRUCT &cs, UINT nID) override;
 
 private:
     void ApplyColors();
     CImageList *m_pImageList = nullptr;
+    CToolTipCtrl *m_pToolTip = nullptr;
     COLORREF m_crBack = COLORREF(-1);
     COLORREF m_crText = COLORREF(-1);
     COLORREF m_crLine = COLORREF(-1);

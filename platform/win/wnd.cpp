@@ -122,6 +122,29 @@ QWidget *Widget(HWND hWnd)
     return rec ? rec->widget.data() : nullptr;
 }
 
+void SendNotify(HWND hWnd, UINT code, NMHDR *header)
+{
+    WndRecord *rec = Record(hWnd);
+    if (!rec)
+        return;
+    header->hwndFrom = hWnd;
+    header->idFrom = rec->id;
+    header->code = code;
+    const UINT id = rec->id;
+    const HWND parent = rec->parent;
+    if (CWnd *owner = rec->owner) {
+        if (const AFX_MSGMAP_ENTRY *e =
+                owner->FindMessageEntry(WM_REFLECT_BASE + WM_NOTIFY, code, 0)) {
+            LRESULT result = 0;
+            e->pfn(owner, AFX_MSGCALL{WM_NOTIFY, id, reinterpret_cast<LPARAM>(header), id, header,
+                                      &result});
+            return;
+        }
+    }
+    if (parent)
+        ::SendMessage(parent, WM_NOTIFY, id, reinterpret_cast<LPARAM>(header));
+}
+
 QWidget *ClientWidget(HWND hWnd)
 {
     WndRecord *rec = Record(hWnd);

@@ -39,6 +39,9 @@ HWND HandleOf(const QObject *object); // nearest registered window at or above t
 QWidget *Widget(HWND hWnd);
 QWidget *ClientWidget(HWND hWnd);
 std::vector<HWND> Children(HWND hWnd);
+// Sends a WM_NOTIFY notification from a control: header gets the sender, its id and code; it is
+// offered to the control's own ON_NOTIFY_REFLECT entry first, which keeps it from the parent.
+void SendNotify(HWND hWnd, UINT code, NMHDR *header);
 
 // Window classes: a factory makes the toolkit widget for a class name ("Edit", "Button" ...);
 // the connect step wires the widget's signals to WM_COMMAND notifications once it has a handle.

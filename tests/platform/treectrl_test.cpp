@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 #include "platform/testing/hooks.h"
+#include "platform/testing/input.h"
 
 namespace {
 
@@ -49,6 +50,15 @@ const Call kCalls[] = {
      [](CTreeCtrl &t, HTREEITEM h) { return t.InsertItem("child", h) == nullptr; }},
     {"SelectItem", [](CTreeCtrl &t, HTREEITEM h) { return !t.SelectItem(h); }},
     {"Expand", [](CTreeCtrl &t, HTREEITEM h) { return !t.Expand(h, TVE_EXPAND); }},
+    {"GetNextVisibleItem",
+     [](CTreeCtrl &t, HTREEITEM h) { return t.GetNextVisibleItem(h) == nullptr; }},
+    {"GetPrevVisibleItem",
+     [](CTreeCtrl &t, HTREEITEM h) { return t.GetPrevVisibleItem(h) == nullptr; }},
+    {"GetItemRect",
+     [](CTreeCtrl &t, HTREEITEM h) {
+         CRect r;
+         return !t.GetItemRect(h, &r, FALSE);
+     }},
     {"DeleteItem", [](CTreeCtrl &t, HTREEITEM h) { return !t.DeleteItem(h); }},
 };
 
@@ -142,6 +152,188 @@ TEST(TreeCtrl, HandlesOfADestroyedTreeAreRefused)
         SCOPED_TRACE(call.name);
         EXPECT_TRUE(call.refused(f.tree, h));
     }
+}
+
+// a, b (with b1, b2; collapsed), c in a bare tree: the toolkit's own click and key handling.
+struct CaretFixture : TreeFixture
+{
+    HTREEITEM a, b, b1, b2, c;
+    CaretFixture()
+    {
+        a = tree.InsertItem("a");
+        b = tree.InsertItem("b");
+        b1 = tree.InsertItem("b1", b);
+        b2 = tree.InsertItem("b2", b);
+        c = tree.InsertItem("c");
+    }
+    POINT At(HTREEITEM h)
+    {
+        CRect r;
+        EXPECT_TRUE(tree.GetItemRect(h, &r, FALSE));
+        return POINT{r.left + 30, (r.top + r.bottom) / 2};
+    }
+    void Click(HTREEITEM h, UINT button = WM_LBUTTONDOWN)
+    {
+        afxtest::SimulateMouse(tree.m_hWnd, button, At(h));
+        afxtest::SimulateMouse(tree.m_hWnd, button + 1, At(h));
+    }
+    bool Lit(HTREEITEM h) { return tree.GetItemState(h, TVIS_SELECTED) & TVIS_SELECTED; }
+};
+
+TEST(TreeCtrl, TheCaretCarriesItsHighlightAndOthersKeepTheirs)
+{
+    CaretFixture f;
+    f.tree.SetItemState(f.c, TVIS_SELECTED, TVIS_SELECTED);
+    f.Click(f.a);
+    EXPECT_EQ(f.tree.GetSelectedItem(), f.a);
+    EXPECT_TRUE(f.Lit(f.a));
+    EXPECT_TRUE(f.Lit(f.c)) << "a highlight apart from the caret";
+
+    f.tree.SelectItem(f.b);
+    EXPECT_FALSE(f.Lit(f.a));
+    EXPECT_TRUE(f.Lit(f.b));
+    f.tree.SetItemState(f.b, 0, TVIS_SELECTED); // the caret without its highlight
+    EXPECT_EQ(f.tree.GetSelectedItem(), f.b);
+    EXPECT_FALSE(f.Lit(f.b));
+    f.tree.SetItemState(f.b, TVIS_SELECTED, TVIS_SELECTED);
+
+    f.tree.SelectItem(nullptr);
+    EXPECT_EQ(f.tree.GetSelectedItem(), nullptr);
+    EXPECT_FALSE(f.Lit(f.b));
+    EXPECT_TRUE(f.Lit(f.c));
+
+    // A right click leaves the caret.
+    f.tree.SelectItem(f.a);
+    f.Click(f.c, WM_RBUTTONDOWN);
+    EXPECT_EQ(f.tree.GetSelectedItem(), f.a);
+}
+
+TEST(TreeCtrl, TheHighlightIsDrawnFromTheItemState)
+{
+    CaretFixture f;
+    const POINT atA{150, f.At(f.a).y}, atC{150, f.At(f.c).y};
+    const auto plain = afxtest::WindowPixel(f.tree.m_hWnd, atA);
+    ASSERT_TRUE(plain);
+    f.tree.SetItemState(f.c, TVIS_SELECTED, TVIS_SELECTED);
+    f.tree.UpdateWindow();
+    const auto lit = afxtest::WindowPixel(f.tree.m_hWnd, atC);
+    ASSERT_TRUE(lit);
+    EXPECT_NE(*lit, *plain);
+    EXPECT_EQ(afxtest::WindowPixel(f.tree.m_hWnd, atA), plain);
+}
+
+TEST(TreeCtrl, ArrowsAndTheVisibleWalkSkipCollapsedChildren)
+{
+    CaretFixture f;
+    struct Case
+    {
+        const char *name;
+        bool expanded;
+        std::vector<HTREEITEM> order;
+    };
+    const Case cases[] = {
+        {"collapsed", false, {f.a, f.b, f.c}},
+        {"expanded", true, {f.a, f.b, f.b1, f.b2, f.c}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        f.tree.Expand(f.b, c.expanded ? TVE_EXPAND : TVE_COLLAPSE);
+        std::vector<HTREEITEM> down, up;
+        for (HTREEITEM h = f.tree.GetRootItem(); h; h = f.tree.GetNextVisibleItem(h))
+            down.push_back(h);
+        EXPECT_EQ(down, c.order);
+        for (HTREEITEM h = f.c; h; h = f.tree.GetPrevVisibleItem(h))
+            up.insert(up.begin(), h);
+        EXPECT_EQ(up, c.order);
+        // The arrows take the same way.
+        f.Click(f.a);
+        for (size_t i = 1; i < c.order.size(); ++i) {
+            afxtest::PressKey(f.tree.m_hWnd, VK_DOWN);
+            EXPECT_EQ(f.tree.GetSelectedItem(), c.order[i]) << i;
+        }
+        afxtest::PressKey(f.tree.m_hWnd, VK_UP);
+        EXPECT_EQ(f.tree.GetSelectedItem(), c.order[c.order.size() - 2]);
+    }
+    EXPECT_EQ(f.tree.GetNextVisibleItem(f.c), nullptr);
+    EXPECT_EQ(f.tree.GetPrevVisibleItem(f.a), nullptr);
+    f.tree.Expand(f.b, TVE_COLLAPSE);
+    EXPECT_EQ(f.tree.GetNextVisibleItem(f.b1), nullptr) << "a hidden item has no neighbours";
+
+    // Collapsing moves a caret inside to the collapsed item, with its highlight.
+    f.tree.Expand(f.b, TVE_EXPAND);
+    f.Click(f.b2);
+    f.tree.Expand(f.b, TVE_COLLAPSE);
+    EXPECT_EQ(f.tree.GetSelectedItem(), f.b);
+    EXPECT_TRUE(f.Lit(f.b));
+    EXPECT_FALSE(f.Lit(f.b2));
+}
+
+TEST(TreeCtrl, HitTestFindsTheItemUnderAPoint)
+{
+    CaretFixture f;
+    UINT flags = 0;
+    EXPECT_EQ(f.tree.HitTest(f.At(f.c), &flags), f.c);
+    EXPECT_EQ(flags, UINT(TVHT_ONITEM));
+    EXPECT_EQ(f.tree.HitTest(CPoint(30, 190), &flags), nullptr);
+    EXPECT_EQ(flags, UINT(TVHT_NOWHERE));
+    CRect r;
+    EXPECT_FALSE(f.tree.GetItemRect(f.b1, &r, FALSE)) << "hidden in a collapsed item";
+}
+
+// Records the notifications its tree sends; the tree may reflect some to itself.
+class NotifyHost : public CWnd
+{
+public:
+    std::vector<UINT> codes;
+    void OnTreeNotify(NMHDR *pNMHDR, LRESULT *) { codes.push_back(pNMHDR->code); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(NotifyHost, CWnd)
+    ON_NOTIFY(NM_CLICK, 4, &NotifyHost::OnTreeNotify)
+    ON_NOTIFY(NM_DBLCLK, 4, &NotifyHost::OnTreeNotify)
+    ON_NOTIFY(NM_RCLICK, 4, &NotifyHost::OnTreeNotify)
+END_MESSAGE_MAP()
+
+class ReflectingTree : public CTreeCtrl
+{
+public:
+    std::vector<UINT> codes;
+    void OnClickReflect(NMHDR *pNMHDR, LRESULT *) { codes.push_back(pNMHDR->code); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(ReflectingTree, CTreeCtrl)
+    ON_NOTIFY_REFLECT(NM_CLICK, &ReflectingTree::OnClickReflect)
+END_MESSAGE_MAP()
+
+TEST(TreeCtrl, ClicksAreNotifiedToTheParentUnlessTheTreeReflectsThem)
+{
+    NotifyHost host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 200),
+                              nullptr, 0));
+    CTreeCtrl plain;
+    ASSERT_TRUE(plain.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), &host, 4));
+    plain.InsertItem("item");
+    const POINT at{20, 8};
+    afxtest::SimulateMouse(plain.m_hWnd, WM_LBUTTONDOWN, at);
+    afxtest::SimulateMouse(plain.m_hWnd, WM_LBUTTONUP, at);
+    afxtest::SimulateMouse(plain.m_hWnd, WM_LBUTTONDBLCLK, at);
+    afxtest::SimulateMouse(plain.m_hWnd, WM_LBUTTONUP, at);
+    afxtest::SimulateMouse(plain.m_hWnd, WM_RBUTTONDOWN, at);
+    afxtest::SimulateMouse(plain.m_hWnd, WM_RBUTTONUP, at);
+    EXPECT_EQ(host.codes, (std::vector<UINT>{NM_CLICK, NM_DBLCLK, NM_RCLICK}));
+    plain.DestroyWindow();
+
+    host.codes.clear();
+    ReflectingTree reflecting;
+    ASSERT_TRUE(reflecting.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), &host, 4));
+    reflecting.InsertItem("item");
+    afxtest::SimulateMouse(reflecting.m_hWnd, WM_LBUTTONDOWN, at);
+    afxtest::SimulateMouse(reflecting.m_hWnd, WM_LBUTTONUP, at);
+    afxtest::SimulateMouse(reflecting.m_hWnd, WM_RBUTTONDOWN, at);
+    afxtest::SimulateMouse(reflecting.m_hWnd, WM_RBUTTONUP, at);
+    EXPECT_EQ(reflecting.codes, std::vector<UINT>{NM_CLICK});
+    EXPECT_EQ(host.codes, std::vector<UINT>{NM_RCLICK});
+    host.DestroyWindow();
 }
 
 } // namespace

@@ -1,0 +1,3 @@
+#include "library/viewtree.h"
+
+IMPLEMENT_DYNAMIC(CViewTree, CMultiSelTree)
