@@ -131,10 +131,12 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
         ShowPendingStatus(*this);
         const bool bOnTop = theApp.m_bFullscreen != 0 || theApp.m_bMiniStyle != 0;
         if (bOnTop && theApp.m_bTopMost == 0) {
-            SetWindowPos(reinterpret_cast<const CWnd *>(HWND_TOPMOST), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            SetWindowPos(reinterpret_cast<const CWnd *>(HWND_TOPMOST), 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE);
             theApp.m_bTopMost = 1;
         } else if (!bOnTop && theApp.m_bTopMost == 1) {
-            SetWindowPos(reinterpret_cast<const CWnd *>(HWND_NOTOPMOST), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            SetWindowPos(reinterpret_cast<const CWnd *>(HWND_NOTOPMOST), 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE);
             theApp.m_bTopMost = 0;
         }
         if (theApp.m_bMiniStyle != 0 && !m_wndPlayerPane.IsVisible())
@@ -185,11 +187,10 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
         theApp.WriteAssFiles(theApp.m_strCurScriptPath);
         if (theApp.m_strCurScriptPath != theApp.m_strBlankScriptPath
             && PathFileExists(theApp.m_strCurScriptPath)) {
-            const CString strAss = theApp.m_nSubtitleState == SUBTITLE_STATE_ASS_ENG
-                                       ? theApp.m_strAssEngPath
-                                   : theApp.m_nSubtitleState == SUBTITLE_STATE_ASS_CHN
-                                       ? theApp.m_strAssChnPath
-                                       : theApp.m_strAssBothPath;
+            const CString strAss =
+                theApp.m_nSubtitleState == SUBTITLE_STATE_ASS_ENG   ? theApp.m_strAssEngPath
+                : theApp.m_nSubtitleState == SUBTITLE_STATE_ASS_CHN ? theApp.m_strAssChnPath
+                                                                    : theApp.m_strAssBothPath;
             MainPlayer().SetSubtitleFile(theApp.FilePathToUtf8(strAss));
         }
     }
@@ -270,10 +271,11 @@ void CMainFrame::RunStartupChores()
         m_pVolumeSlider->Redraw();
     }
     if (PathFileExists(m_strFirstStartMarkerPath)) {
-        theApp.PostStatusMessageKind(3,
-                                     "友情提醒:第一次播放时，由于要配置播放环境，视频会卡住1-2分钟，"
-                                     "请耐心等待......",
-                                     10);
+        theApp.PostStatusMessageKind(
+            3,
+            "友情提醒:第一次播放时，由于要配置播放环境，视频会卡住1-2分钟，"
+            "请耐心等待......",
+            10);
         DeleteFile(m_strFirstStartMarkerPath);
     }
     if (PathFileExists(m_strNewDownloaderExePath)) {

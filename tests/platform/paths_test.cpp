@@ -149,11 +149,13 @@ TEST(Paths, FileCallsReportTheOriginalResults)
     dir.WriteFile("new.exe", "new");
     dir.WriteFile("old.exe", "old");
     EXPECT_FALSE(MoveFileEx(dir.Program("new.exe"), dir.Program("old.exe"), 0));
-    EXPECT_FALSE(MoveFileEx(dir.Program("new.exe"), dir.Program("新建"), MOVEFILE_REPLACE_EXISTING));
-    EXPECT_FALSE(MoveFileEx(dir.Program("gone.exe"), dir.Program("old.exe"),
-                            MOVEFILE_REPLACE_EXISTING));
+    EXPECT_FALSE(
+        MoveFileEx(dir.Program("new.exe"), dir.Program("新建"), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_FALSE(
+        MoveFileEx(dir.Program("gone.exe"), dir.Program("old.exe"), MOVEFILE_REPLACE_EXISTING));
     EXPECT_EQ(dir.ReadFile("old.exe"), "old");
-    EXPECT_TRUE(MoveFileEx(dir.Program("new.exe"), dir.Program("OLD.EXE"), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_TRUE(
+        MoveFileEx(dir.Program("new.exe"), dir.Program("OLD.EXE"), MOVEFILE_REPLACE_EXISTING));
     EXPECT_EQ(dir.ReadFile("old.exe"), "new");
     EXPECT_FALSE(std::filesystem::exists(dir.Os("new.exe")));
     EXPECT_FALSE(std::filesystem::exists(dir.Os("OLD.EXE")));
