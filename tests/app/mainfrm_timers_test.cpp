@@ -351,8 +351,10 @@ TEST_F(FrameTimers, StartupChoresSetTheStateShowTheFirstStartTipAndClearTheExcha
     for (const CString &path : exchange)
         std::ofstream(ToOsPath(path)) << "x";
 
+    frame->m_wndPlaylistPane.ShowPane(FALSE, FALSE, FALSE);
     ASSERT_TRUE(afxtest::FireTimer(hWnd, 900));
     EXPECT_FALSE(Running(900));
+    EXPECT_TRUE(frame->m_wndPlaylistPane.IsVisible());
     EXPECT_EQ(frame->m_pReaderView, frame->GetActiveView());
     EXPECT_EQ(theApp.m_strStartupDone, "true");
     EXPECT_EQ(frame->m_pVolumeSlider->GetPos(), 70);
@@ -440,7 +442,10 @@ TEST_F(FrameTimers, TheWindowStaysOnTopOnlyWhileFullScreenOrMini)
         SCOPED_TRACE(testing::Message() << s.fullscreen << s.mini);
         theApp.m_bFullscreen = s.fullscreen;
         theApp.m_bMiniStyle = s.mini;
+        frame->m_wndPlayerPane.ShowPane(FALSE, FALSE, FALSE);
         ASSERT_TRUE(afxtest::FireTimer(hWnd, 1300));
+        // The mini layout brings a hidden player pane back.
+        EXPECT_EQ(frame->m_wndPlayerPane.IsVisible(), s.mini != 0);
         EXPECT_EQ((frame->GetExStyle() & WS_EX_TOPMOST) != 0, s.topmost);
         EXPECT_EQ(theApp.m_bTopMost, s.topmost ? 1 : 0);
         EXPECT_TRUE(frame->IsWindowVisible());
