@@ -240,6 +240,10 @@ TEST_F(FrameTimers, AFileThatCannotPlayEndsTheWaitAndLetsTheNextRequestIn)
 TEST_F(FrameTimers, AMissingBlankDatabaseIsGivenUpOnTheTenthTick)
 {
     ASSERT_TRUE(DeleteFile(theApp.m_strBlankScriptPath));
+    // Another request starts the count again.
+    RequestOpen(WriteTalk("first.wav", 1000, false));
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(afxtest::FireTimer(hWnd, CMainFrame::TIMER_OPEN_SCRIPT_MEDIA)) << i;
     RequestOpen(WriteTalk("plain.wav", 1000, false));
     for (int i = 1; i < 10; ++i)
         ASSERT_TRUE(afxtest::FireTimer(hWnd, CMainFrame::TIMER_OPEN_SCRIPT_MEDIA)) << i;
