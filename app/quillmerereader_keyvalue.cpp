@@ -1,9 +1,11 @@
 // Key/value tables of the user-data database: a text key and five text values per row. Keys
 // and values are always bound as statement parameters; a table name cannot be bound, so only
 // the program's own table names are accepted. Stored texts keep "'" as "*", as the program's
-// other databases do, and readers turn it back.
+// other databases do, and readers turn it back; so a real "*" in a key or value is refused, as
+// it would read back as "'" and a key holding it would name another key's row.
 
 #include <cctype>
+#include <initializer_list>
 
 #include "app/quillmerereader.h"
 
@@ -20,6 +22,19 @@ bool IsKeyValueTable(const CString &strTable)
     AfxTrace(TraceLevel::Warning, "user data: refused unknown table name \"%s\"",
              strTable.GetString());
     return false;
+}
+
+// False, with a warning, when one of the texts holds a "*".
+bool IsStorable(const CString &strTable, std::initializer_list<const CString *> texts)
+{
+    for (const CString *pText : texts) {
+        if (pText->Find('*') >= 0) {
+            AfxTrace(TraceLevel::Warning, "user data: refused \"%s\" for %s: it holds a \"*\"",
+                     pText->GetString(), strTable.GetString());
+            return false;
+        }
+    }
+    return true;
 }
 
 CString ToStored(CString str)
@@ -84,8 +99,8 @@ CQuillmereReaderApp::QueryResult *CQuillmereReaderApp::GetTable(const char *pszS
 {
     if (!m_pUserDataDbTable)
         m_pUserDataDbTable = std::make_unique<QueryResult>();
-    m_nUserDataDbResult = RunSqlTable(m_pUserDataDb, pszSql, params, *m_pUserDataDbTable,
-                                      "user data");
+    m_nUserDataDbResult =
+        RunSqlTable(m_pUserDataDb, pszSql, params, *m_pUserDataDbTable, "user data");
     return m_nUserDataDbResult == SQLITE_OK ? m_pUserDataDbTable.get() : nullptr;
 }
 
@@ -101,6 +116,8 @@ const char *CQuillmereReaderApp::GetColumnName(const QueryResult *pResult, int n
 
 int CQuillmereReaderApp::KeyValueExists(CString strDbPath, CString strTable, CString strKey)
 {
+    if (!IsStorable(strTable, {&strKey}))
+        return 0;
     UserDataConnection db(*this, strDbPath, SQLITE_OPEN_READWRITE);
     if (!db || !IsKeyValueTable(strTable))
         return 0;
@@ -117,7 +134,9 @@ int CQuillmereReaderApp::KeyValuePut(CString strTable, CString strKey, CString s
                                      CString strValue5)
 {
     // Checked before opening, so that a refused call makes no file.
-    if (!IsKeyValueTable(strTable))
+    if (!IsKeyValueTable(strTable)
+        || !IsStorable(strTable,
+                       {&strKey, &strValue1, &strValue2, &strValue3, &strValue4, &strValue5}))
         return 0;
     UserDataConnection db(*this, m_strUserDataDbPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (!db || !GetTable("begin immediate;"))
@@ -142,9 +161,12 @@ int CQuillmereReaderApp::KeyValuePut(CString strTable, CString strKey, CString s
     return 1;
 }
 
-// Answers 1 whenever the database opened; whether a row was deleted is not reported.
+// Answers 1 whenever the database opened; whether a row was deleted is not reported. A key
+// holding "*" is refused with 0.
 int CQuillmereReaderApp::KeyValueDelete(CString strTable, CString strKey)
 {
+    if (!IsStorable(strTable, {&strKey}))
+        return 0;
     UserDataConnection db(*this, m_strUserDataDbPath, SQLITE_OPEN_READWRITE);
     if (!db)
         return 0;
@@ -156,9 +178,11 @@ int CQuillmereReaderApp::KeyValueDelete(CString strTable, CString strKey)
 
 // Loads one key's row, or every row for an empty key, into the table's array: six trimmed
 // strings per row. Answers 1 whenever the database opened; a table name that is none of the
-// three loads nothing.
+// three loads nothing. A key holding "*" is refused with 0 and the array is kept.
 int CQuillmereReaderApp::KeyValueLoad(CString strTable, CString strKey)
 {
+    if (!IsStorable(strTable, {&strKey}))
+        return 0;
     UserDataConnection db(*this, m_strUserDataDbPath, SQLITE_OPEN_READWRITE);
     if (!db)
         return 0;
@@ -186,6 +210,8 @@ int CQuillmereReaderApp::KeyValueLoad(CString strTable, CString strKey)
 
 CString CQuillmereReaderApp::GetLocalFolderPath(CString strKey)
 {
+    if (!IsStorable(m_strLocalFolderTable, {&strKey}))
+        return CString();
     UserDataConnection db(*this, m_strUserDataDbPath, SQLITE_OPEN_READWRITE);
     if (!db)
         return CString();

@@ -219,34 +219,40 @@ DWORD HttpRequest::TransferError() const
 
 size_t HttpRequest::OnHeader(char *data, size_t size, size_t count, void *self)
 {
-    auto *request = static_cast<HttpRequest *>(self);
-    std::string line(data, size * count);
+    static_cast<HttpRequest *>(self)->TakeHeaderLine(std::string(data, size * count));
+    return size * count;
+}
+
+void HttpRequest::TakeHeaderLine(std::string line)
+{
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.pop_back();
     if (line.compare(0, 5, "HTTP/") == 0) {
         // A new response (after a redirect or an interim answer): its headers replace those
         // of the previous one.
-        request->m_headers.clear();
-        request->m_locationSeen = false;
-        request->m_statusLine = line;
-        request->m_status = 0;
-        request->m_reason.clear();
+        m_headers.clear();
+        m_locationSeen = false;
+        m_statusLine = line;
+        m_status = 0;
+        m_reason.clear();
         size_t sp = line.find(' ');
         if (sp != std::string::npos) {
-            request->m_status = std::atoi(line.c_str() + sp + 1);
+            m_status = std::atoi(line.c_str() + sp + 1);
             size_t sp2 = line.find(' ', sp + 1);
             if (sp2 != std::string::npos)
-                request->m_reason = line.substr(sp2 + 1);
+                m_reason = line.substr(sp2 + 1);
         }
     } else if (line.empty()) {
-        int status = request->m_status;
+        int status = m_status;
         bool interim = status >= 100 && status < 200;
-        bool followed = request->m_followRedirects && IsRedirect(status) && request->m_locationSeen;
+        bool followed = m_followRedirects && IsRedirect(status) && m_locationSeen;
         if (!interim && !followed)
-            request->m_headersDone = true;
-    } else if ((line[0] == ' ' || line[0] == '\t') && !request->m_headers.empty()) {
+            m_headersDone = true;
+    } else if (line[0] == ' ' || line[0] == '\t') {
+        // A folded continuation of the previous header; one of blanks only adds nothing.
         size_t start = line.find_first_not_of(" \t");
-        request->m_headers.back().second += ' ' + line.substr(start);
+        if (start != std::string::npos && !m_headers.empty())
+            m_headers.back().second += ' ' + line.substr(start);
     } else {
         size_t colon = line.find(':');
         if (colon != std::string::npos) {
@@ -254,11 +260,10 @@ size_t HttpRequest::OnHeader(char *data, size_t size, size_t count, void *self)
             size_t start = line.find_first_not_of(" \t", colon + 1);
             std::string value = start == std::string::npos ? std::string() : line.substr(start);
             if (EqualsNoCase(name, "Location"))
-                request->m_locationSeen = true;
-            request->m_headers.emplace_back(std::move(name), std::move(value));
+                m_locationSeen = true;
+            m_headers.emplace_back(std::move(name), std::move(value));
         }
     }
-    return size * count;
 }
 
 size_t HttpRequest::OnBody(char *data, size_t size, size_t count, void *self)

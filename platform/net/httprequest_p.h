@@ -45,6 +45,10 @@ public:
     // 0 with the count read, or an error code once the arrived bytes have all been returned.
     DWORD Read(char *buffer, size_t count, size_t &read);
 
+    // Takes one line of a response's head as it arrived (line end included or not): a status
+    // line starts a new response, a blank line ends its headers, others are headers.
+    void TakeHeaderLine(std::string line);
+
     // Percent-encodes blanks, controls and bytes above 0x7F of an address.
     static std::string EncodeUrl(const std::string &url);
 

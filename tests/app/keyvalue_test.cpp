@@ -1,15 +1,16 @@
 // The key/value tables of the user-data database, on real SQLite files in a temporary program
 // folder.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <sqlite3.h>
 
+#include <gtest/gtest.h>
+
 #include "app/quillmerereader.h"
+#include "tests/platform/tracecapture.h"
 #include "tests/support/fixtures.h"
 
 namespace {
@@ -90,15 +91,15 @@ TEST_F(KeyValueTables, MissingDatabaseFindsNothingAndMakesNoFile)
 
 TEST_F(KeyValueTables, PutCreatesTheTableReplacesRowsAndLoadsSixTrimmedStringsPerRow)
 {
-    ASSERT_EQ(theApp.KeyValuePut("LocalMediaPlaylistTable", "Talks", "\\home\\u\\Old", "", "",
-                                 "", ""),
-              1);
+    ASSERT_EQ(
+        theApp.KeyValuePut("LocalMediaPlaylistTable", "Talks", "\\home\\u\\Old", "", "", "", ""),
+        1);
     EXPECT_TRUE(dbExists());
     ASSERT_EQ(theApp.KeyValuePut("LocalMediaPlaylistTable", "Talks", "  \\home\\u\\Talks \t", "",
                                  "", "", ""),
               1);
-    ASSERT_EQ(theApp.KeyValuePut("LocalMediaPlaylistTable", "讲座", "\\home\\u\\讲座", "", "",
-                                 "", " v5 "),
+    ASSERT_EQ(theApp.KeyValuePut("LocalMediaPlaylistTable", "讲座", "\\home\\u\\讲座", "", "", "",
+                                 " v5 "),
               1);
     EXPECT_EQ(query("select count(*) from LocalMediaPlaylistTable where strKeyWord = 'Talks'"),
               std::vector<std::string>{"1"});
@@ -114,16 +115,13 @@ TEST_F(KeyValueTables, PutCreatesTheTableReplacesRowsAndLoadsSixTrimmedStringsPe
     EXPECT_EQ(theApp.GetLocalFolderPath("Talks"), "\\home\\u\\Talks");
     // Keys compare case-sensitively.
     EXPECT_EQ(theApp.GetLocalFolderPath("talks"), "");
-    EXPECT_EQ(theApp.KeyValueExists(theApp.m_strUserDataDbPath, "LocalMediaPlaylistTable",
-                                    "talks"),
+    EXPECT_EQ(theApp.KeyValueExists(theApp.m_strUserDataDbPath, "LocalMediaPlaylistTable", "talks"),
               0);
-    EXPECT_EQ(theApp.KeyValueExists(theApp.m_strUserDataDbPath, "LocalMediaPlaylistTable",
-                                    "Talks"),
+    EXPECT_EQ(theApp.KeyValueExists(theApp.m_strUserDataDbPath, "LocalMediaPlaylistTable", "Talks"),
               1);
 
     EXPECT_EQ(theApp.KeyValueDelete("LocalMediaPlaylistTable", "Talks"), 1);
-    EXPECT_EQ(theApp.KeyValueExists(theApp.m_strUserDataDbPath, "LocalMediaPlaylistTable",
-                                    "Talks"),
+    EXPECT_EQ(theApp.KeyValueExists(theApp.m_strUserDataDbPath, "LocalMediaPlaylistTable", "Talks"),
               0);
     EXPECT_EQ(theApp.KeyValueDelete("LocalMediaPlaylistTable", "Talks"), 1);
 }
@@ -148,18 +146,15 @@ TEST_F(KeyValueTables, ApostrophesAndInjectionShapedKeysAreStoredFoundAndDeleted
     for (const char *key : keys) {
         SCOPED_TRACE(key);
         const CString path = CString("\\home\\") + key;
-        ASSERT_EQ(theApp.KeyValuePut("LocalMediaPlaylistTable", key, path, "it's", "", "", ""),
-                  1);
-        EXPECT_EQ(theApp.KeyValueExists(theApp.m_strUserDataDbPath, "LocalMediaPlaylistTable",
-                                        key),
+        ASSERT_EQ(theApp.KeyValuePut("LocalMediaPlaylistTable", key, path, "it's", "", "", ""), 1);
+        EXPECT_EQ(theApp.KeyValueExists(theApp.m_strUserDataDbPath, "LocalMediaPlaylistTable", key),
                   1);
         EXPECT_EQ(theApp.GetLocalFolderPath(key), path);
         ASSERT_EQ(theApp.KeyValueLoad("LocalMediaPlaylistTable", key), 1);
         EXPECT_EQ(items(theApp.m_arrLocalFolderRows),
                   (std::vector<CString>{key, path, "it's", "", "", ""}));
         EXPECT_EQ(theApp.KeyValueDelete("LocalMediaPlaylistTable", key), 1);
-        EXPECT_EQ(theApp.KeyValueExists(theApp.m_strUserDataDbPath, "LocalMediaPlaylistTable",
-                                        key),
+        EXPECT_EQ(theApp.KeyValueExists(theApp.m_strUserDataDbPath, "LocalMediaPlaylistTable", key),
                   0);
     }
     // The apostrophe is stored as "*"; the table and the other row survive.
@@ -248,6 +243,39 @@ TEST_F(KeyValueTables, QueryResultHasAHeaderRowAndRunsOneStatementPerCall)
     EXPECT_EQ(theApp.GetTable("select 1"), nullptr);
     EXPECT_EQ(query("select strKeyWord from LocalMediaPlaylistTable"),
               std::vector<std::string>{"k"});
+}
+
+// "'" is stored as "*", so a real "*" would read back as "'" and "a*b" would name the row of
+// "a'b": every operation refuses it.
+TEST_F(KeyValueTables, AStarInAKeyOrValueIsRefusedAndTheApostropheRowIsKept)
+{
+    ASSERT_EQ(theApp.KeyValuePut("LocalMediaPlaylistTable", "a'b", "\\home\\a'b", "", "", "", ""),
+              1);
+    theApp.m_arrLocalFolderRows.Add("kept");
+    TraceCapture trace;
+    EXPECT_EQ(theApp.KeyValuePut("LocalMediaPlaylistTable", "a*b", "\\home\\a*b", "", "", "", ""),
+              FALSE);
+    EXPECT_EQ(trace.Count(TraceLevel::Warning), 1) << trace.Text();
+    EXPECT_NE(trace.Text().find("a*b"), std::string::npos) << trace.Text();
+    for (int value = 0; value < 5; ++value) {
+        CString values[5];
+        values[value] = "x*";
+        SCOPED_TRACE(value);
+        EXPECT_EQ(theApp.KeyValuePut("LocalMediaPlaylistTable", "c", values[0], values[1],
+                                     values[2], values[3], values[4]),
+                  0);
+    }
+    EXPECT_EQ(theApp.KeyValueExists(theApp.m_strUserDataDbPath, "LocalMediaPlaylistTable", "a*b"),
+              0);
+    EXPECT_EQ(theApp.KeyValueDelete("LocalMediaPlaylistTable", "a*b"), 0);
+    EXPECT_EQ(theApp.KeyValueLoad("LocalMediaPlaylistTable", "a*b"), 0);
+    EXPECT_EQ(theApp.GetLocalFolderPath("a*b"), "");
+    EXPECT_EQ(items(theApp.m_arrLocalFolderRows), std::vector<CString>{"kept"});
+    EXPECT_EQ(trace.Count(TraceLevel::Warning), 10) << trace.Text();
+
+    EXPECT_EQ(query("select strKeyWord, strContentInfo1 from LocalMediaPlaylistTable"),
+              std::vector<std::string>{"a*b|\\home\\a*b"});
+    EXPECT_EQ(theApp.GetLocalFolderPath("a'b"), "\\home\\a'b");
 }
 
 } // namespace

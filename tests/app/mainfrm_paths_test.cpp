@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -289,6 +291,43 @@ TEST_F(FramePaths, DeepInstallFolderIsNotCutShort)
     AfxSetProgramDirectory(deep);
     ASSERT_GT(deep.GetLength(), 600);
     EXPECT_EQ(CMainFrame::GetAppDirectory(), deep);
+}
+
+// A Playlist folder holding a link to itself and one to its parent: the start-up listing of
+// talk files enters each real folder once and ends.
+TEST_F(FramePaths, StartUpListingEntersEachFolderOnceThroughLinkLoops)
+{
+    namespace fs = std::filesystem;
+    const fs::path appDir = ToOsPath(app);
+    const fs::path playlist = appDir / "Playlist";
+    fs::create_directories(playlist / "sub");
+    for (const fs::path &file :
+         {playlist / "a.script", playlist / "sub" / "b.script", appDir / "top.script"})
+        std::ofstream(file) << "";
+    fs::create_directory_symlink(".", playlist / "self");
+    fs::create_directory_symlink("..", playlist / "up");
+    fs::create_directory_symlink("..", playlist / "sub" / "back");
+
+    ASSERT_NE(start(), nullptr);
+    std::set<fs::path> files;
+    for (INT_PTR i = 0; i < theApp.m_arrScriptFiles.GetSize(); ++i) {
+        const CString &listed = theApp.m_arrScriptFiles[i];
+        EXPECT_EQ(listed.Left(app.GetLength() + 9), app + "Playlist\\") << listed.GetString();
+        EXPECT_TRUE(files.insert(fs::canonical(ToOsPath(listed))).second)
+            << "listed twice: " << listed.GetString();
+    }
+    const std::set<fs::path> expected{fs::canonical(playlist / "a.script"),
+                                      fs::canonical(playlist / "sub" / "b.script"),
+                                      fs::canonical(appDir / "top.script")};
+    for (const fs::path &file : expected)
+        EXPECT_EQ(files.count(file), 1u) << file;
+    // Each is listed under its own folder, not through a link back to it.
+    for (const char *direct : {"Playlist\\a.script", "Playlist\\sub\\b.script"}) {
+        bool found = false;
+        for (INT_PTR i = 0; i < theApp.m_arrScriptFiles.GetSize(); ++i)
+            found = found || theApp.m_arrScriptFiles[i] == app + direct;
+        EXPECT_TRUE(found) << direct;
+    }
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 #include "app/quillmerereader.h"
@@ -278,8 +280,33 @@ TEST_F(ReaderViewLoad, AMissingOrDamagedDatabaseReportsAndKeepsTheView)
                                 sampledata::SmallLexicon());
     const std::string damaged = "this is not a database, only some text of a broken download";
     dir.writeFile("Playlist\\broken.script", damaged);
+    // A database whose sentence table's root page is overwritten, as by a damaged disk.
+    sampledata::WriteTalkScript(OsPath("Playlist/corrupt.script"), sampledata::ThreeSentenceTalk(),
+                                sampledata::SmallLexicon());
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_stmt *stmt = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(OsPath("Playlist/corrupt.script").c_str(), &db,
+                                  SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_prepare_v2(db,
+                                     "select rootpage, (select page_size from pragma_page_size) "
+                                     "from sqlite_master where name = 'tablename'",
+                                     -1, &stmt, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+        const int nRoot = sqlite3_column_int(stmt, 0), nPageSize = sqlite3_column_int(stmt, 1);
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        ASSERT_GT(nRoot, 1);
+        std::fstream file(OsPath("Playlist/corrupt.script"),
+                          std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(std::streamoff(nRoot - 1) * nPageSize);
+        file << std::string(size_t(nPageSize), '\xA5');
+    }
 
-    for (const char *name : {"Playlist\\missing.script", "Playlist\\broken.script"}) {
+    for (const char *name :
+         {"Playlist\\missing.script", "Playlist\\broken.script", "Playlist\\corrupt.script"}) {
         SCOPED_TRACE(name);
         Load("Playlist\\talk1.script");
         view->m_arrMarkSentence.Add("0");
@@ -476,7 +503,8 @@ TEST_F(ReaderViewLoad, AUtf8SubtitleFileIsConvertedInMemoryOnly)
                                            "Hello there, and welcome.\r\n");
     dir.writeFile("Playlist\\talk.ass", "[Events]\r\nDialogue: 0,0:00:01.50,0:00:03.00,"
                                         "Default,,0000,0000,0000,,"
-                                            + std::string(U8(u8"你好，欢迎来到这里。")) + "\\NHello\r\n");
+                                            + std::string(U8(u8"你好，欢迎来到这里。"))
+                                            + "\\NHello\r\n");
     EXPECT_EQ(view->IsUtf8Subtitle(Path("Playlist\\talk.srt")), 1);
     EXPECT_EQ(view->IsUtf8Subtitle(Path("Playlist\\talk.ass")), 1);
     EXPECT_EQ(view->IsUtf8Subtitle(Path("Playlist\\gbk.srt")), 0);
