@@ -116,7 +116,6 @@ public:
     void PollSearchBox();
     void RunStartupChores();
     void OpenPendingMedia();
-    int m_nNetSubtitleIndex = 0;
     // Ticks of timer 2300 spent waiting for a missing blank subtitle database.
     int m_nScriptWaitTicks = 0;
     // Chooses the subtitle database for a media file and (re)starts the one-second open-and-play
