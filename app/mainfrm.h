@@ -107,8 +107,17 @@ public:
     void OnApplicationLook(UINT id);
     void OnUpdateApplicationLook(CCmdUI *pCmdUI);
     void ApplyLookColors(UINT id);
-    // The frame's timers (mainfrm_timers.cpp).
+    // The frame's timers (mainfrm_timers.cpp). FormatPlayTime gives "mm:ss", minutes not
+    // limited to two digits; SetStatusPaneText sets and redraws a status-bar pane.
     void OnTimer(UINT_PTR nIDEvent);
+    static CString FormatPlayTime(LONGLONG nMilliseconds);
+    void SetStatusPaneText(UINT nPaneId, const CString &strText);
+    void ShowPlayProgress();
+    void PollSearchBox();
+    void RunStartupChores();
+    void OpenPendingMedia();
+    // Ticks of timer 2300 spent waiting for a missing blank subtitle database.
+    int m_nScriptWaitTicks = 0;
     // Chooses the subtitle database for a media file and (re)starts the one-second open-and-play
     // timer (mainfrm_script.cpp).
     static constexpr UINT_PTR TIMER_OPEN_SCRIPT_MEDIA = 2300;

@@ -19,5 +19,6 @@ void CMainFrame::FindScriptForMedia(CString strMediaPath)
         theApp.m_bHasScript = 0;
     }
     KillTimer(TIMER_OPEN_SCRIPT_MEDIA);
+    m_nScriptWaitTicks = 0;
     SetTimer(TIMER_OPEN_SCRIPT_MEDIA, 1000, nullptr);
 }

@@ -2,8 +2,16 @@
 
 #include "app/mainfrm.h"
 #include "app/quillmerereader.h"
+#include "resources/resource.h"
 
 namespace {
+
+constexpr int kVlcEnded = 6;
+constexpr int kVlcError = 7;
+// Ticks of timer 2300 spent waiting for a blank subtitle database that does not exist.
+constexpr int kBlankScriptWaitTicks = 10;
+constexpr int kSearchIdleTicks = 10;
+constexpr UINT ID_SCRIPT_DIFF_NEW = 33337;
 
 // Hands the pending status message (two or more bytes) to the caption bar and empties it; a
 // one-byte text stays pending.
@@ -16,14 +24,132 @@ void ShowPendingStatus(CMainFrame &frame)
         frame.ShowCaptionMessage(nKind, strText, nSeconds);
 }
 
+bool IsRealScript()
+{
+    return theApp.m_bHasScript != 0 && theApp.m_strCurScriptPath != theApp.m_strBlankScriptPath;
+}
+
 } // namespace
+
+CString CMainFrame::FormatPlayTime(LONGLONG nMilliseconds)
+{
+    const LONGLONG nMinutes = nMilliseconds / 60000;
+    const LONGLONG nSeconds = nMilliseconds / 1000 - nMinutes * 60;
+    CString strText;
+    strText.Format("%s%lld:%s%lld", nMinutes < 10 ? "0" : "", nMinutes, nSeconds < 10 ? "0" : "",
+                   nSeconds);
+    return strText;
+}
+
+void CMainFrame::SetStatusPaneText(UINT nPaneId, const CString &strText)
+{
+    m_pStatusPane = m_wndStatusBar.FindElement(nPaneId);
+    if (m_pStatusPane) {
+        m_pStatusPane->SetText(strText);
+        m_pStatusPane->Redraw();
+    }
+}
 
 void CMainFrame::OnTimer(UINT_PTR nIDEvent)
 {
-    // One-second poll.
-    if (nIDEvent == 1300) {
-        ShowPendingStatus(*this);
+    // Write the generated subtitle files of the new talk, apply them shortly after, and put
+    // the subtitle offset back to 0.
+    if (nIDEvent == 200) {
+        KillTimer(200);
+        theApp.WriteAssFiles(theApp.m_strCurScriptPath);
+        SetTimer(500, 500, nullptr);
+        theApp.m_nSubtitleOffset = 0;
+        theApp.m_strSubtitleOffsetText = "0";
+        if (m_pRibbonBar) {
+            if (auto *pEdit = DYNAMIC_DOWNCAST(CMFCRibbonEdit,
+                                               m_pRibbonBar->FindByID(ID_SCRIPT_DIFF_NEW, TRUE)))
+                pEdit->SetEditText(theApp.m_strSubtitleOffsetText);
+        }
     }
+
+    // Play progress: time texts, slider, sentence counter and the step to the next file.
+    if (nIDEvent == 300)
+        ShowPlayProgress();
+
+    if (nIDEvent == 400) {
+        KillTimer(400);
+        SetTimer(500, 1000, nullptr);
+    }
+
+    // Re-apply the generated subtitle file of the chosen kind and the audio track.
+    if (nIDEvent == 500) {
+        KillTimer(500);
+        if (IsRealScript() && PathFileExists(theApp.m_strCurScriptPath)) {
+            CPlayerDlg &player = m_wndPlayerPane.m_dlgPlayer;
+            switch (theApp.m_nSubtitleState) {
+            case SUBTITLE_STATE_ASS_ENG:
+                player.OnSubtitleEng();
+                break;
+            case SUBTITLE_STATE_ASS_CHN:
+                player.OnSubtitleChn();
+                break;
+            default:
+                player.OnSubtitleBoth();
+                break;
+            }
+        }
+        MainPlayer().SetAudioTrack(theApp.m_nAudioTrack);
+    }
+
+    // Wait for the opened file to play; a player that reports an error or the end ends the
+    // wait too, so a file that cannot play does not keep later requests out.
+    if (nIDEvent == 600) {
+        const int nState = MainPlayer().GetState();
+        if (nState == kVlcError || nState == kVlcEnded) {
+            KillTimer(600);
+            theApp.m_strPlaybackStarted = "true";
+            theApp.m_strPlayerState = "OnStop";
+            theApp.PostStatusMessageKind(1, "媒体文件无法播放！", 5);
+        } else if (MainPlayer().GetTime() > 100) {
+            KillTimer(600);
+            MainPlayer().SetVolume(theApp.m_nVolume);
+            MainPlayer().SetSubtitle(-1);
+            theApp.m_strPlaybackStarted = "true";
+            theApp.m_strPlayerState = "OnPlay";
+            SetPlayerStateText("播放中");
+            if (theApp.GetMediaKind(theApp.m_strCurMediaPath) == 1)
+                OnShowPlayer();
+            SetTimer(300, 1000, nullptr);
+        }
+    }
+
+    if (nIDEvent == 700)
+        PollSearchBox();
+
+    if (nIDEvent == 900)
+        RunStartupChores();
+
+    // One-second poll: the downloader exchange, the pending message and the window's z-order.
+    if (nIDEvent == 1300) {
+        ReadDownloaderCommand();
+        ReadDownloaderStatus();
+        ShowPendingStatus(*this);
+        const bool bOnTop = theApp.m_bFullscreen != 0 || theApp.m_bMiniStyle != 0;
+        if (bOnTop && theApp.m_bTopMost == 0) {
+            SetWindowPos(reinterpret_cast<const CWnd *>(HWND_TOPMOST), 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE);
+            theApp.m_bTopMost = 1;
+        } else if (!bOnTop && theApp.m_bTopMost == 1) {
+            SetWindowPos(reinterpret_cast<const CWnd *>(HWND_NOTOPMOST), 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE);
+            theApp.m_bTopMost = 0;
+        }
+        if (theApp.m_bMiniStyle != 0 && !m_wndPlayerPane.IsVisible())
+            m_wndPlayerPane.ShowPane(TRUE, FALSE, FALSE);
+        WriteDownloaderCommand();
+    }
+
+    // The go-to-line delay: nothing reads the time it kept.
+    if (nIDEvent == 2000)
+        KillTimer(2000);
+
+    if (nIDEvent == TIMER_OPEN_SCRIPT_MEDIA)
+        OpenPendingMedia();
 
     // Caption-bar countdown: the bar hides on the first tick after the seconds have run out.
     if (nIDEvent == 2400) {
@@ -33,8 +159,183 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
             m_wndCaptionBar.ShowPane(FALSE, FALSE, FALSE);
     }
 
+    if (nIDEvent == 2500)
+        KillTimer(2500);
+
+    // The new downloader copy replaces the program in one step; on failure it stays where it
+    // is and the next start tries again.
+    if (nIDEvent == 3200) {
+        KillTimer(3200);
+        if (PathFileExists(m_strNewDownloaderExePath))
+            MoveFileEx(m_strNewDownloaderExePath, theApp.m_strDownloaderExePath,
+                       MOVEFILE_REPLACE_EXISTING);
+    }
+
+    if (nIDEvent == 3500) {
+        KillTimer(3500);
+        OnShowPlayer();
+    }
+
     // Pending status message.
     if (nIDEvent == 5000) {
         ShowPendingStatus(*this);
+    }
+
+    // A new subtitle offset: write a new set and hand the chosen file to the player.
+    if (nIDEvent == 6000) {
+        KillTimer(6000);
+        theApp.WriteAssFiles(theApp.m_strCurScriptPath);
+        if (theApp.m_strCurScriptPath != theApp.m_strBlankScriptPath
+            && PathFileExists(theApp.m_strCurScriptPath)) {
+            const CString strAss =
+                theApp.m_nSubtitleState == SUBTITLE_STATE_ASS_ENG   ? theApp.m_strAssEngPath
+                : theApp.m_nSubtitleState == SUBTITLE_STATE_ASS_CHN ? theApp.m_strAssChnPath
+                                                                    : theApp.m_strAssBothPath;
+            MainPlayer().SetSubtitleFile(theApp.FilePathToUtf8(strAss));
+        }
+    }
+}
+
+void CMainFrame::ShowPlayProgress()
+{
+    if (theApp.m_strCurMediaPath.IsEmpty()) {
+        theApp.m_strPlayTimeText = "000:00/000:00";
+        SetStatusPaneText(ID_STATUSBAR_PROGRESS_PANE, theApp.m_strPlayTimeText);
+        return;
+    }
+    theApp.m_nMediaLength = MainPlayer().GetLength();
+    if (theApp.m_nMediaLength <= 0)
+        theApp.m_nMediaLength = 999;
+    if (theApp.m_strPlayerState != "OnPlay")
+        return;
+    const LONGLONG nTime = MainPlayer().GetTime();
+    const LONGLONG nLength = theApp.m_nMediaLength;
+    if (nTime > 0 && nTime < 2000)
+        MainPlayer().SetVolume(theApp.m_nVolume);
+    if (nLength > 1000 && nLength - nTime < 2000 && nTime > 2000)
+        PlayNext();
+
+    const int nPos = int(nTime * 10000 / nLength);
+    if (m_pProgressSlider) {
+        m_pProgressSlider->SetPos(nPos);
+        m_pProgressSlider->Redraw();
+    }
+    theApp.m_nSeekPos = nPos;
+    theApp.m_nSavedPlayTime = int(nTime);
+
+    theApp.m_strMediaLengthText = FormatPlayTime(nLength);
+    const CString strTime = nTime >= 1000 ? FormatPlayTime(nTime) : CString("00:00");
+    theApp.m_strPlayTimeText = strTime + "/" + theApp.m_strMediaLengthText;
+    SetStatusPaneText(ID_STATUSBAR_PROGRESS_PANE, theApp.m_strPlayTimeText);
+
+    CString strCounter = "第0句/共0句";
+    if (theApp.m_nLineCount > 0)
+        strCounter.Format("第%d句/共%d句", theApp.m_nCurSentence + 1, theApp.m_nLineCount);
+    SetStatusPaneText(ID_SENTENCE_PANE, strCounter);
+}
+
+// Timer 700: a new search text of three or more bytes filters the playlist; ten ticks without
+// one close the search box.
+void CMainFrame::PollSearchBox()
+{
+    CString strText;
+    m_dlgSearch.m_editSearch.GetWindowText(strText);
+    strText.Trim();
+    m_strSearchText = strText;
+    if (strText != m_strLastSearchText && strText.GetLength() >= 3) {
+        m_strLastSearchText = strText;
+        theApp.m_strPlaylistSearch = strText;
+        m_wndPlaylistPane.SetWindowText(theApp.m_strPlaylistCountText);
+        m_nSearchIdleTicks = 0;
+        return;
+    }
+    if (++m_nSearchIdleTicks >= kSearchIdleTicks) {
+        m_nSearchIdleTicks = 0;
+        KillTimer(700);
+        m_dlgSearch.m_editSearch.SetWindowText("");
+        m_dlgSearch.ShowWindow(SW_HIDE);
+    }
+}
+
+// Timer 900: once the window is up.
+void CMainFrame::RunStartupChores()
+{
+    KillTimer(900);
+    m_pReaderView = GetActiveView();
+    ShowPane(&m_wndPlaylistPane, TRUE, FALSE, FALSE);
+    DockPane(&m_wndPlaylistPane);
+
+    theApp.m_strStartupDone = "true";
+    if (m_pVolumeSlider) {
+        m_pVolumeSlider->SetPos(theApp.m_nVolume);
+        m_pVolumeSlider->Redraw();
+    }
+    if (PathFileExists(m_strFirstStartMarkerPath)) {
+        theApp.PostStatusMessageKind(
+            3,
+            "友情提醒:第一次播放时，由于要配置播放环境，视频会卡住1-2分钟，"
+            "请耐心等待......",
+            10);
+        DeleteFile(m_strFirstStartMarkerPath);
+    }
+    if (PathFileExists(m_strNewDownloaderExePath)) {
+        if (theApp.IsProcessRunning("DorvSoftDownloader.exe"))
+            theApp.KillProcessByName("DorvSoftDownloader.exe");
+        SetTimer(3200, 6000, nullptr);
+    }
+
+    theApp.m_strLocalUpdateSize.Empty();
+    if (PathFileExists(theApp.m_strUpdateDataPath))
+        theApp.m_strLocalUpdateSize.Format("%lld", theApp.GetFileSize(theApp.m_strUpdateDataPath));
+
+    for (const CString &strPath : {theApp.m_strDl2PlayerCmdPath, theApp.m_strPlayer2DlCmdPath,
+                                   theApp.m_strPlayer2DlCopyPath, theApp.m_strDl2PlayerCopyPath}) {
+        if (PathFileExists(strPath))
+            DeleteFile(strPath);
+    }
+}
+
+// Timer 2300: once the chosen subtitle database exists, open it in the reading view and play
+// the pending media file.
+void CMainFrame::OpenPendingMedia()
+{
+    if (!PathFileExists(theApp.m_strCurScriptPath)) {
+        // A real database may still be on its way; the blank one does not come later.
+        if (theApp.m_strCurScriptPath == theApp.m_strBlankScriptPath
+            && ++m_nScriptWaitTicks >= kBlankScriptWaitTicks) {
+            KillTimer(TIMER_OPEN_SCRIPT_MEDIA);
+            m_nScriptWaitTicks = 0;
+            theApp.PostStatusMessageKind(1, "字幕文件不存在！", 5);
+        }
+        return;
+    }
+    KillTimer(TIMER_OPEN_SCRIPT_MEDIA);
+    m_nScriptWaitTicks = 0;
+    OpenScriptInReader();
+
+    theApp.m_strPlaybackStarted.Empty();
+    theApp.m_strCurMediaPath = theApp.m_strPendingMediaPath;
+    theApp.m_strCurMediaName =
+        theApp.m_strCurMediaPath.Mid(theApp.m_strCurMediaPath.ReverseFind('\\') + 1);
+    if (CView *pView = GetActiveView()) {
+        if (CDocument *pDoc = pView->GetDocument())
+            pDoc->SetTitle(theApp.m_strCurMediaName);
+    }
+    m_wndPlayerPane.m_dlgPlayer.OpenMediaFile(theApp.FilePathToUtf8(theApp.m_strCurMediaPath));
+    OnPlay();
+
+    // A "*" would be stored as an apostrophe and name another file: no history row for it.
+    if (theApp.m_strCurMediaPath.Find('*') < 0)
+        theApp.KeyValuePut(theApp.m_strPlayHistoryTable, theApp.m_strCurMediaName,
+                           theApp.m_strCurMediaPath, "", "", "", "");
+    else
+        AfxTrace(TraceLevel::Warning, "play history: \"%s\" holds '*', not stored",
+                 theApp.m_strCurMediaPath.GetString());
+
+    if (IsRealScript()) {
+        SetTimer(600, 200, nullptr);
+        SetTimer(200, 1000, nullptr);
+    } else if (theApp.GetMediaKind(theApp.m_strCurMediaPath) == 1) {
+        OnShowPlayer();
     }
 }

@@ -279,6 +279,37 @@ BOOL MoveFile(LPCTSTR lpExistingFileName, LPCTSTR lpNewFileName)
     return TRUE;
 }
 
+BOOL MoveFileEx(LPCTSTR lpExistingFileName, LPCTSTR lpNewFileName, DWORD dwFlags)
+{
+    if ((dwFlags & MOVEFILE_REPLACE_EXISTING) == 0)
+        return MoveFile(lpExistingFileName, lpNewFileName);
+    if (lpExistingFileName == nullptr || lpNewFileName == nullptr)
+        return FALSE;
+    const std::string from = ToOsPath(lpExistingFileName);
+    const std::string to = ToOsPath(lpNewFileName);
+    std::error_code ec;
+    if (std::filesystem::is_directory(to, ec) || !std::filesystem::is_regular_file(from, ec)) {
+        errno = std::filesystem::is_directory(to, ec) ? EISDIR : ENOENT;
+        return Fail("MoveFileEx", lpNewFileName);
+    }
+    if (rename(from.c_str(), to.c_str()) == 0)
+        return TRUE;
+    if (errno != EXDEV)
+        return Fail("MoveFileEx", lpExistingFileName);
+    // Across file systems: a copy beside the target replaces it by a rename, so the target is
+    // either the old file or the whole new one.
+    const std::string temp = to + ".moving";
+    if (!std::filesystem::copy_file(from, temp, std::filesystem::copy_options::overwrite_existing,
+                                    ec)
+        || rename(temp.c_str(), to.c_str()) != 0) {
+        std::filesystem::remove(temp, ec);
+        errno = EIO;
+        return Fail("MoveFileEx", lpExistingFileName);
+    }
+    std::filesystem::remove(from, ec);
+    return TRUE;
+}
+
 BOOL CopyFile(LPCTSTR lpExistingFileName, LPCTSTR lpNewFileName, BOOL bFailIfExists)
 {
     if (lpExistingFileName == nullptr || lpNewFileName == nullptr)

@@ -54,6 +54,10 @@ BOOL CreateDirectory(LPCTSTR lpPathName, void *lpSecurityAttributes);
 BOOL RemoveDirectory(LPCTSTR lpPathName);
 // Fails when the destination exists; moves files across file systems too.
 BOOL MoveFile(LPCTSTR lpExistingFileName, LPCTSTR lpNewFileName);
+// With MOVEFILE_REPLACE_EXISTING an existing file of the new name is replaced in one step (never
+// a folder); without it, as MoveFile. On failure both files stay as they were.
+constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
+BOOL MoveFileEx(LPCTSTR lpExistingFileName, LPCTSTR lpNewFileName, DWORD dwFlags);
 BOOL CopyFile(LPCTSTR lpExistingFileName, LPCTSTR lpNewFileName, BOOL bFailIfExists);
 // Returns the length written, or the size needed (with the terminator) when the buffer is
 // too small.

@@ -1238,18 +1238,27 @@ BOOL CWnd::SetWindowPos(const CWnd *pWndInsertAfter, int x, int y, int cx, int c
     if (!(nFlags & SWP_NOSIZE))
         w->resize(std::max(0, cx), std::max(0, cy));
     if (!(nFlags & SWP_NOZORDER) && w->isWindow()) {
-        HWND after = pWndInsertAfter ? pWndInsertAfter->m_hWnd : HWND_TOP;
-        if (pWndInsertAfter == reinterpret_cast<const CWnd *>(HWND_TOPMOST)
-            || after == HWND_TOPMOST) {
+        // HWND_TOPMOST and HWND_NOTOPMOST may come as the insert-after pointer itself.
+        const bool bTopMostArg = pWndInsertAfter == reinterpret_cast<const CWnd *>(HWND_TOPMOST);
+        const bool bNoTopMostArg =
+            pWndInsertAfter == reinterpret_cast<const CWnd *>(HWND_NOTOPMOST);
+        HWND after = !pWndInsertAfter ? HWND_TOP
+                     : bTopMostArg    ? HWND_TOPMOST
+                     : bNoTopMostArg  ? HWND_NOTOPMOST
+                                      : pWndInsertAfter->m_hWnd;
+        // Changing a flag hides a shown window; it is shown again as it was.
+        const bool bWasVisible = w->isVisible();
+        if (after == HWND_TOPMOST) {
             w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
             if (WndRecord *rec = Record(m_hWnd))
                 rec->exStyle |= WS_EX_TOPMOST;
-        } else if (pWndInsertAfter == reinterpret_cast<const CWnd *>(HWND_NOTOPMOST)
-                   || after == HWND_NOTOPMOST) {
+        } else if (after == HWND_NOTOPMOST) {
             w->setWindowFlag(Qt::WindowStaysOnTopHint, false);
             if (WndRecord *rec = Record(m_hWnd))
                 rec->exStyle &= ~DWORD(WS_EX_TOPMOST);
         }
+        if (bWasVisible && !w->isVisible())
+            w->show();
     }
     if (nFlags & SWP_SHOWWINDOW)
         ShowWindow(SW_SHOW);

@@ -144,6 +144,22 @@ TEST(Paths, FileCallsReportTheOriginalResults)
     EXPECT_TRUE(std::filesystem::exists(dir.Os("C.TXT")));
     EXPECT_FALSE(std::filesystem::exists(dir.Os("c.txt")));
 
+    // Replacing: the target's content is the moved file's; a folder is never replaced, and a
+    // failed move leaves both names as they were.
+    dir.WriteFile("new.exe", "new");
+    dir.WriteFile("old.exe", "old");
+    EXPECT_FALSE(MoveFileEx(dir.Program("new.exe"), dir.Program("old.exe"), 0));
+    EXPECT_FALSE(
+        MoveFileEx(dir.Program("new.exe"), dir.Program("新建"), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_FALSE(
+        MoveFileEx(dir.Program("gone.exe"), dir.Program("old.exe"), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(dir.ReadFile("old.exe"), "old");
+    EXPECT_TRUE(
+        MoveFileEx(dir.Program("new.exe"), dir.Program("OLD.EXE"), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(dir.ReadFile("old.exe"), "new");
+    EXPECT_FALSE(std::filesystem::exists(dir.Os("new.exe")));
+    EXPECT_FALSE(std::filesystem::exists(dir.Os("OLD.EXE")));
+
     EXPECT_FALSE(RemoveDirectory(dir.Program("新建"))); // not empty
     EXPECT_FALSE(DeleteFile(dir.Program("新建")));      // a folder
     EXPECT_TRUE(DeleteFile(dir.Program("新建\\b.txt")));

@@ -196,4 +196,26 @@ TEST(Geometry, MovingATopLevelWindowSetsTheRectangleItsFrameAnswers)
     wnd.DestroyWindow();
 }
 
+TEST(Geometry, TopmostComesAndGoesWithoutMovingOrHidingTheWindow)
+{
+    CWnd wnd;
+    ASSERT_TRUE(
+        wnd.CreateEx(0, nullptr, "w", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), nullptr, 0));
+    wnd.ShowWindow(SW_SHOWNORMAL);
+    wnd.MoveWindow(40, 30, 300, 200);
+    afxtest::ProcessEvents();
+    for (HWND after : {HWND_TOPMOST, HWND_NOTOPMOST, HWND_TOPMOST, HWND_NOTOPMOST}) {
+        // The special handles come as the insert-after pointer, as callers pass them.
+        ASSERT_TRUE(wnd.SetWindowPos(reinterpret_cast<const CWnd *>(after), 0, 0, 0, 0,
+                                     SWP_NOMOVE | SWP_NOSIZE));
+        afxtest::ProcessEvents();
+        EXPECT_EQ((wnd.GetExStyle() & WS_EX_TOPMOST) != 0, after == HWND_TOPMOST);
+        EXPECT_TRUE(wnd.IsWindowVisible());
+        CRect rect;
+        wnd.GetWindowRect(rect);
+        EXPECT_EQ(rect, CRect(40, 30, 340, 230));
+    }
+    wnd.DestroyWindow();
+}
+
 } // namespace
