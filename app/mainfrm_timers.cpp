@@ -324,13 +324,9 @@ void CMainFrame::OpenPendingMedia()
     m_wndPlayerPane.m_dlgPlayer.OpenMediaFile(theApp.FilePathToUtf8(theApp.m_strCurMediaPath));
     OnPlay();
 
-    // A "*" would be stored as an apostrophe and name another file: no history row for it.
-    if (theApp.m_strCurMediaPath.Find('*') < 0)
-        theApp.KeyValuePut(theApp.m_strPlayHistoryTable, theApp.m_strCurMediaName,
-                           theApp.m_strCurMediaPath, "", "", "", "");
-    else
-        AfxTrace(TraceLevel::Warning, "play history: \"%s\" holds '*', not stored",
-                 theApp.m_strCurMediaPath.GetString());
+    // A name or path holding "*" is refused by the table (with a warning): no history row.
+    theApp.KeyValuePut(theApp.m_strPlayHistoryTable, theApp.m_strCurMediaName,
+                       theApp.m_strCurMediaPath, "", "", "", "");
 
     if (IsRealScript()) {
         SetTimer(600, 200, nullptr);
