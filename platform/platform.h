@@ -28,6 +28,7 @@
 #include "platform/gdi/imagelist.h"
 #include "platform/net/hosts.h"
 #include "platform/net/internetsession.h"
+#include "platform/net/urltext.h"
 #include "platform/net/wininet.h"
 #include "platform/net/winsock.h"
 #include "platform/richedit/richedit.h"
