@@ -128,7 +128,7 @@ void CDetailWordPane::OnEditChangeWord()
 {
     if (!m_comboWord.GetSafeHwnd())
         return;
-    if (!m_comboWord.GetDroppedState())
+    if (!m_comboWord.GetDroppedState() && m_comboWord.GetCount() > 0)
         m_comboWord.ShowDropDown(TRUE);
     m_comboWord.ResetContent();
     CString strKey;
@@ -155,6 +155,9 @@ void CDetailWordPane::OnEditChangeWord()
     }
     sqlite3_close(m_pDb);
     m_pDb = nullptr;
+    // A list without items cannot drop down: it opens once it has some.
+    if (!m_comboWord.GetDroppedState() && m_comboWord.GetCount() > 0)
+        m_comboWord.ShowDropDown(TRUE);
 }
 
 void CDetailWordPane::OnCloseUpWord()

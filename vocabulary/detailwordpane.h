@@ -33,7 +33,7 @@ public:
     sqlite3 *m_pDb = nullptr;
 
     // The whole look-up of a word (dictionary issue); every look-up of the pane goes through it.
-    int ShowWord(CString strWord);
+    virtual int ShowWord(CString strWord);
     // Runs one statement with bound values on the open connection into the shared result, valid
     // until the next call; null on failure.
     QueryResult *GetTable(const char *pszSql, const std::vector<CString> &params = {});
