@@ -152,6 +152,9 @@ QWidget *makeComboBox(const CREATESTRUCT &cs, QWidget *parent)
     auto *combo = new QComboBox(parent);
     combo->setEditable((cs.style & 0x3) == CBS_DROPDOWN);
     combo->setProperty(kComboSortedProperty, bool(cs.style & CBS_SORT));
+    // The height a program gives a combo box includes its drop-down list; the box itself keeps
+    // the height of one line, so it never covers the windows below it.
+    combo->setFixedHeight(combo->sizeHint().height());
     return combo;
 }
 

@@ -41,6 +41,7 @@ protected:
                                     nullptr, 0));
         ASSERT_TRUE(pane.Create("词典窗口", frame, CRect(0, 0, 300, 600), TRUE, 603,
                                 WS_CHILD | WS_VISIBLE));
+        pane.MoveWindow(CRect(0, 0, 300, 600));
         frame->ShowWindow(SW_SHOW);
         afxtest::ProcessEvents();
         combo = pane.m_comboWord.GetSafeHwnd();
@@ -179,6 +180,25 @@ TEST_F(WordPane, ToolbarFollowsTheHistoryAndTheSource)
     EXPECT_FALSE(buttonStyle(ID_WORD_WEB) & TBBS_CHECKED);
     EXPECT_TRUE(buttonStyle(ID_WORD_HOME) & TBBS_CHECKED);
     EXPECT_TRUE(pane.m_comboWord.IsWindowEnabled());
+}
+
+TEST_F(WordPane, ALinkAskingForANewWindowOpensInTheView)
+{
+    const CString target = "http://dict.invalid/s?wd=run";
+    dir.writeFile("page.html", "<html><body style=\"margin:0\"><a href=\"" + std::string(target)
+                                   + "\" target=\"_blank\"><span style=\"font-size:60px\">"
+                                     "RUNRUNRUN</span></a></body></html>");
+    CWordOnlineView *view = pane.m_pWordView;
+    view->Navigate2(dir.programPath() + "page.html");
+    afxtest::ProcessEvents();
+    afxtest::ClearNavigations();
+    const HWND hView = view->GetSafeHwnd();
+    afxtest::SimulateMouse(hView, WM_LBUTTONDOWN, CPoint(30, 30));
+    afxtest::SimulateMouse(hView, WM_LBUTTONUP, CPoint(30, 30));
+    // One navigation, in the pane's view: no other window was sent anywhere.
+    ASSERT_EQ(afxtest::Navigations().size(), 1u);
+    EXPECT_EQ(afxtest::Navigations()[0].window, hView);
+    EXPECT_EQ(afxtest::Navigations()[0].url, target);
 }
 
 TEST_F(WordPane, TranslateOnWebEncodesTheTextAndShowsThePane)
