@@ -111,9 +111,39 @@ void CDetailWordPane::lookUpComboText()
     m_comboWord.SetFocus();
 }
 
+// Ctrl+C to the focused window, as the keyboard sends it: copies what the double-click selected.
+void CDetailWordPane::pressCopy()
+{
+    keybd_event(VK_CONTROL, BYTE(MapVirtualKey(VK_CONTROL, MAPVK_VK_TO_VSC)), 0, 0);
+    keybd_event('C', BYTE(MapVirtualKey('C', MAPVK_VK_TO_VSC)), 0, 0);
+    keybd_event('C', BYTE(MapVirtualKey('C', MAPVK_VK_TO_VSC)), KEYEVENTF_KEYUP, 0);
+    keybd_event(VK_CONTROL, BYTE(MapVirtualKey(VK_CONTROL, MAPVK_VK_TO_VSC)), KEYEVENTF_KEYUP, 0);
+}
+
 void CDetailWordPane::OnTimer(UINT_PTR nIDEvent)
 {
     switch (nIDEvent) {
+    case TIMER_COPY:
+        KillTimer(TIMER_COPY);
+        pressCopy();
+        SetTimer(TIMER_CLIPBOARD, kDoubleClickCopyDelayMs, nullptr);
+        break;
+    case TIMER_CLIPBOARD:
+        KillTimer(TIMER_CLIPBOARD);
+        pressCopy();
+        // A clipboard held elsewhere leaves the text read the previous time.
+        if (OpenClipboard(GetSafeHwnd())) {
+            HANDLE hData = GetClipboardData(CF_TEXT);
+            const char *pszText = static_cast<const char *>(GlobalLock(hData));
+            m_strClipText = pszText ? pszText : "";
+            m_strClipText.Trim();
+            if (hData)
+                GlobalUnlock(hData);
+            CloseClipboard();
+        }
+        if (!m_strClipText.IsEmpty())
+            ShowWord(m_strClipText);
+        break;
     case TIMER_PICKED:
         KillTimer(TIMER_PICKED);
         lookUpComboText();

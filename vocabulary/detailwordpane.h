@@ -67,6 +67,7 @@ public:
 
 private:
     void lookUpComboText();
+    void pressCopy();
 
     std::unique_ptr<QueryResult> m_pTableResult;
     std::vector<int> m_arrInts;

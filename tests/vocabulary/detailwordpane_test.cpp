@@ -201,6 +201,36 @@ TEST_F(WordPane, ALinkAskingForANewWindowOpensInTheView)
     EXPECT_EQ(afxtest::Navigations()[0].url, target);
 }
 
+TEST_F(WordPane, DoubleClickLooksUpTheCopiedSelection)
+{
+    const HWND hPane = pane.GetSafeHwnd();
+    pane.m_comboWord.SetWindowText("  hello  ");
+    const POINT at{10, 8};
+    afxtest::SimulateMouse(combo, WM_LBUTTONDOWN, at);
+    afxtest::SimulateMouse(combo, WM_LBUTTONUP, at);
+    afxtest::SimulateMouse(combo, WM_LBUTTONDBLCLK, at);
+    afxtest::SimulateMouse(combo, WM_LBUTTONUP, at);
+    // The double-click selected the word in the edit field: the copy takes that selection.
+    afxtest::SetClipboardText("");
+    ASSERT_EQ(afxtest::TimerPeriod(hPane, CDetailWordPane::TIMER_COPY), 200u);
+    ASSERT_TRUE(afxtest::FireTimer(hPane, CDetailWordPane::TIMER_COPY));
+    EXPECT_EQ(afxtest::ClipboardText().Trim(), "hello");
+    ASSERT_TRUE(afxtest::FireTimer(hPane, CDetailWordPane::TIMER_CLIPBOARD));
+    EXPECT_EQ(pane.m_lookedUp, std::vector<CString>{"hello"});
+
+    // A clipboard that cannot be opened: the text read the previous time is looked up again.
+    afxtest::SetClipboardText("other");
+    afxtest::FailClipboardOpen(true);
+    afxtest::SimulateMouse(combo, WM_LBUTTONDOWN, at);
+    afxtest::SimulateMouse(combo, WM_LBUTTONUP, at);
+    afxtest::SimulateMouse(combo, WM_LBUTTONDBLCLK, at);
+    afxtest::SimulateMouse(combo, WM_LBUTTONUP, at);
+    ASSERT_TRUE(afxtest::FireTimer(hPane, CDetailWordPane::TIMER_COPY));
+    ASSERT_TRUE(afxtest::FireTimer(hPane, CDetailWordPane::TIMER_CLIPBOARD));
+    afxtest::FailClipboardOpen(false);
+    EXPECT_EQ(pane.m_lookedUp, (std::vector<CString>{"hello", "hello"}));
+}
+
 TEST_F(WordPane, TranslateOnWebEncodesTheTextAndShowsThePane)
 {
     pane.ShowPane(FALSE, FALSE, FALSE);
