@@ -84,9 +84,11 @@ void CQuillmereReaderApp::PreLoadState()
     GetContextMenuManager()->AddMenu(strName, IDR_POPUP_EDIT);
 }
 
-void CQuillmereReaderApp::LoadCustomState() {}
+void CQuillmereReaderApp::LoadCustomState()
+{}
 
-void CQuillmereReaderApp::SaveCustomState() {}
+void CQuillmereReaderApp::SaveCustomState()
+{}
 
 // Opens the help page; when it is missing the shell's failure changes nothing.
 void CQuillmereReaderApp::OnAppAbout()

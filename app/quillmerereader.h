@@ -10,9 +10,9 @@
 
 #include <sqlite3.h>
 
-#include "platform/platform.h"
 #include "data/sentence.h"
 #include "data/sqltable.h"
+#include "platform/platform.h"
 
 // theApp.m_nSubtitleState: 0 to 7 the embedded subtitle entry of that position (0 also after
 // the subtitles were closed), 25 to 27 the generated bilingual, English or Chinese file.
@@ -372,8 +372,7 @@ public:
     CString m_strJob11Url, m_strJob11Path;
     CString m_strJob13Url, m_strJob13Path;
     CString m_strJob15Url, m_strJob15Path;
-    LONGLONG m_nJob11ServerSize{}, m_nJob12ServerSize{}, m_nJob13ServerSize{},
-        m_nJob15ServerSize{};
+    LONGLONG m_nJob11ServerSize{}, m_nJob12ServerSize{}, m_nJob13ServerSize{}, m_nJob15ServerSize{};
     CString m_strPanHomeUrl;
 
     DECLARE_MESSAGE_MAP()

@@ -84,8 +84,8 @@ CQuillmereReaderApp::QueryResult *CQuillmereReaderApp::GetTable(const char *pszS
 {
     if (!m_pUserDataDbTable)
         m_pUserDataDbTable = std::make_unique<QueryResult>();
-    m_nUserDataDbResult = RunSqlTable(m_pUserDataDb, pszSql, params, *m_pUserDataDbTable,
-                                      "user data");
+    m_nUserDataDbResult =
+        RunSqlTable(m_pUserDataDb, pszSql, params, *m_pUserDataDbTable, "user data");
     return m_nUserDataDbResult == SQLITE_OK ? m_pUserDataDbTable.get() : nullptr;
 }
 

@@ -14,4 +14,5 @@ BOOL CQuillmereReaderDoc::OnNewDocument()
 }
 
 // A document file is neither read nor written.
-void CQuillmereReaderDoc::Serialize(CArchive &) {}
+void CQuillmereReaderDoc::Serialize(CArchive &)
+{}

@@ -8,7 +8,8 @@ BEGIN_MESSAGE_MAP(CSearchDlg, CDialogEx)
     ON_EN_CHANGE(IDC_SEARCH_EDIT, &CSearchDlg::OnEditChange)
 END_MESSAGE_MAP()
 
-CSearchDlg::CSearchDlg(CWnd *pParent) : CDialogEx(IDD, pParent) {}
+CSearchDlg::CSearchDlg(CWnd *pParent) : CDialogEx(IDD, pParent)
+{}
 
 void CSearchDlg::DoDataExchange(CDataExchange *pDX)
 {

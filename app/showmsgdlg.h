@@ -16,8 +16,8 @@ public:
     void ShowText(CString strText, COLORREF crBack, COLORREF crText);
 
     CRichEditCtrl m_richMsg; // the message text (1014)
-    CEdit m_editFocus;  // 1 x 1 focus holder (1023)
-    CButton m_btnClose; // 1108
+    CEdit m_editFocus;       // 1 x 1 focus holder (1023)
+    CButton m_btnClose;      // 1108
     CToolTipCtrl m_toolTip;
 
     void DoDataExchange(CDataExchange *pDX) override;

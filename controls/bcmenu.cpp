@@ -3,8 +3,9 @@
 #include <cstring>
 #include <cwchar>
 #include <new>
-#include <strings.h>
 #include <vector>
+
+#include <strings.h>
 
 // ---- item records ---------------------------------------------------------------------------
 
@@ -50,7 +51,10 @@ CString BCMenuData::GetText() const
     return CString(text.c_str());
 }
 
-const wchar_t *BCMenuData::GetWideText() const { return m_pszItemText; }
+const wchar_t *BCMenuData::GetWideText() const
+{
+    return m_pszItemText;
+}
 
 // ---- class-wide state -----------------------------------------------------------------------
 
@@ -83,7 +87,10 @@ IMPLEMENT_DYNAMIC(BCMenu, CMenu)
 
 BCMenu::BCMenu() = default;
 
-BCMenu::~BCMenu() { DestroyMenu(); }
+BCMenu::~BCMenu()
+{
+    DestroyMenu();
+}
 
 BOOL BCMenu::DestroyMenu()
 {
@@ -148,8 +155,9 @@ BOOL BCMenu::IsClassicThemeActive()
         return g_BCMenuClassicTheme;
     g_BCMenuClassicThemeKnown = TRUE;
     HKEY key = nullptr;
-    if (RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Microsoft\\Plus!\\Themes\\Current", 0,
-                     KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Microsoft\\Plus!\\Themes\\Current", 0, KEY_READ,
+                     &key)
+        != ERROR_SUCCESS)
         return FALSE;
     char value[260] = {};
     DWORD size = sizeof value;
@@ -166,16 +174,25 @@ BOOL BCMenu::IsClassicThemeActive()
     return g_BCMenuClassicTheme;
 }
 
-BOOL BCMenu::HasModernShell() { return g_BCMenuShellType > SHELL_NT_OTHER; }
+BOOL BCMenu::HasModernShell()
+{
+    return g_BCMenuShellType > SHELL_NT_OTHER;
+}
 
-BOOL BCMenu::IsThemedXP() { return g_BCMenuShellType == SHELL_WINXP && !IsClassicThemeActive(); }
+BOOL BCMenu::IsThemedXP()
+{
+    return g_BCMenuShellType == SHELL_WINXP && !IsClassicThemeActive();
+}
 
 int BCMenu::CurrentDrawStyle()
 {
     return IsThemedXP() ? g_BCMenuThemedDrawStyle : g_BCMenuClassicDrawStyle;
 }
 
-BOOL BCMenu::UsesXPStyle() { return CurrentDrawStyle() == STYLE_XP; }
+BOOL BCMenu::UsesXPStyle()
+{
+    return CurrentDrawStyle() == STYLE_XP;
+}
 
 void BCMenu::SetDrawStyle(int style)
 {
@@ -196,7 +213,10 @@ BOOL BCMenu::IsBCSubMenu(HMENU hMenu)
     return FALSE;
 }
 
-BOOL BCMenu::IsBCSubMenu(CMenu *pMenu) { return pMenu ? IsBCSubMenu(pMenu->m_hMenu) : FALSE; }
+BOOL BCMenu::IsBCSubMenu(CMenu *pMenu)
+{
+    return pMenu ? IsBCSubMenu(pMenu->m_hMenu) : FALSE;
+}
 
 COLORREF BCMenu::BlendToWhite(COLORREF crColor, double dFactor)
 {

@@ -35,8 +35,7 @@ public:
 };
 
 // Shell families of DetectShellType.
-enum
-{
+enum {
     SHELL_WIN32S = 0,
     SHELL_NT_OTHER = 1,
     SHELL_WIN95 = 2,
@@ -48,8 +47,7 @@ enum
 };
 
 // Looks.
-enum
-{
+enum {
     STYLE_CLASSIC = 0,
     STYLE_XP = 1,
 };

@@ -122,8 +122,8 @@ DWORD CButtonST::SetBitmapImages(UINT nBitmapHover, COLORREF crTransHover, UINT 
     return SetBitmapImages(hover, crTransHover, away, crTransAway);
 }
 
-DWORD CButtonST::SetBitmapImages(HBITMAP hBitmapHover, COLORREF crTransHover,
-                                 HBITMAP hBitmapAway, COLORREF crTransAway)
+DWORD CButtonST::SetBitmapImages(HBITMAP hBitmapHover, COLORREF crTransHover, HBITMAP hBitmapAway,
+                                 COLORREF crTransAway)
 {
     FreeImages(TRUE);
     HBITMAP bitmaps[2] = {hBitmapHover, hBitmapAway};
@@ -136,10 +136,10 @@ DWORD CButtonST::SetBitmapImages(HBITMAP hBitmapHover, COLORREF crTransHover,
             FreeImages(TRUE);
             return ResultNoImage;
         }
-        m_bitmaps[i] = ButtonBitmap{bitmaps[i], DWORD(bm.bmWidth), DWORD(bm.bmHeight), nullptr,
-                                    colours[i]};
-        m_bitmaps[i].hMask = CreateMask(bitmaps[i], DWORD(bm.bmWidth), DWORD(bm.bmHeight),
-                                        colours[i]);
+        m_bitmaps[i] =
+            ButtonBitmap{bitmaps[i], DWORD(bm.bmWidth), DWORD(bm.bmHeight), nullptr, colours[i]};
+        m_bitmaps[i].hMask =
+            CreateMask(bitmaps[i], DWORD(bm.bmWidth), DWORD(bm.bmHeight), colours[i]);
         if (!m_bitmaps[i].hMask) {
             FreeImages(TRUE);
             return ResultNoMask;
@@ -199,8 +199,8 @@ HICON CButtonST::CreateGrayIcon(HICON hIcon)
                     COLORREF c = dc->GetPixel(x, y);
                     if (c == 0)
                         continue;
-                    BYTE level = BYTE(0.299 * GetRValue(c) + 0.587 * GetGValue(c)
-                                      + 0.114 * GetBValue(c));
+                    BYTE level =
+                        BYTE(0.299 * GetRValue(c) + 0.587 * GetGValue(c) + 0.114 * GetBValue(c));
                     dc->SetPixel(x, y, RGB(level, level, level));
                 }
             ::SelectObject(srcDC, oldSrc);
@@ -246,7 +246,10 @@ DWORD CButtonST::SetCheck(int nCheck, BOOL bRepaint)
     return ResultOk;
 }
 
-int CButtonST::GetCheck() const { return m_nCheckState; }
+int CButtonST::GetCheck() const
+{
+    return m_nCheckState;
+}
 
 DWORD CButtonST::ResetColors(BOOL bRepaint)
 {
@@ -457,7 +460,10 @@ void CButtonST::OnMouseMove(UINT nFlags, CPoint point)
     }
 }
 
-void CButtonST::OnMouseLeave() { EndHover(); }
+void CButtonST::OnMouseLeave()
+{
+    EndHover();
+}
 
 void CButtonST::EndHover()
 {
@@ -551,7 +557,10 @@ LRESULT CButtonST::OnSetCheck(WPARAM wParam, LPARAM)
     return 0;
 }
 
-LRESULT CButtonST::OnGetCheck(WPARAM, LPARAM) { return m_bCheckBox ? m_nCheckState : 0; }
+LRESULT CButtonST::OnGetCheck(WPARAM, LPARAM)
+{
+    return m_bCheckBox ? m_nCheckState : 0;
+}
 
 LRESULT CButtonST::OnMenuChar(WPARAM wParam, LPARAM lParam)
 {
@@ -634,8 +643,8 @@ BOOL CButtonST::OnClicked()
 
 int CButtonST::ChosenImage() const
 {
-    const bool hoverImage = m_bCheckBox ? (m_bPressed != FALSE)
-                                        : (m_bPressed || (m_bMouseOver && m_bFlat));
+    const bool hoverImage =
+        m_bCheckBox ? (m_bPressed != FALSE) : (m_bPressed || (m_bMouseOver && m_bFlat));
     if (hoverImage)
         return 0;
     const bool haveAway = m_icons[1].hIcon || m_bitmaps[1].hBitmap;
@@ -689,8 +698,7 @@ void CButtonST::DrawIconImage(CDC *pDC, BOOL bHasTitle, RECT *rpItem, CRect *rpC
 {
     const ButtonIcon &icon = m_icons[ChosenImage()];
     CRect image;
-    LayoutImageRect(bHasTitle, rpItem, rpCaption, bIsPressed, icon.dwWidth, icon.dwHeight,
-                    &image);
+    LayoutImageRect(bHasTitle, rpItem, rpCaption, bIsPressed, icon.dwWidth, icon.dwHeight, &image);
     pDC->DrawState(image.TopLeft(), CSize(int(icon.dwWidth), int(icon.dwHeight)), icon.hIcon,
                    bIsDisabled ? DSS_DISABLED : DSS_NORMAL, nullptr);
 }
@@ -743,8 +751,8 @@ void CButtonST::PaintParentBackground(CDC *pDC)
         m_bmpParentBk.DeleteObject();
         m_bmpParentBk.CreateCompatibleBitmap(&parentDC, client.right, client.bottom);
         m_pOldParentBk = m_dcParentBk.SelectObject(&m_bmpParentBk);
-        m_dcParentBk.BitBlt(0, 0, client.right, client.bottom, &parentDC, window.left,
-                            window.top, SRCCOPY);
+        m_dcParentBk.BitBlt(0, 0, client.right, client.bottom, &parentDC, window.left, window.top,
+                            SRCCOPY);
     }
     pDC->BitBlt(0, 0, client.right, client.bottom, &m_dcParentBk, 0, 0, SRCCOPY);
 }

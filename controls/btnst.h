@@ -11,8 +11,7 @@ class CButtonST : public CButton
 {
 public:
     // Results of the setters.
-    enum Result
-    {
+    enum Result {
         ResultOk = 0,
         ResultNoImage = 1,  // a resource or image cannot be loaded or read
         ResultNoMask = 2,   // a bitmap's mask cannot be made
@@ -21,8 +20,7 @@ public:
         ResultBadOffset = 5 // a colour offset outside -255 to 255
     };
     // Colour slots.
-    enum Slot
-    {
+    enum Slot {
         SlotBackHover = 0, // background while the pointer is over the button or it is pressed
         SlotTextHover = 1,
         SlotBackNormal = 2,
@@ -31,12 +29,7 @@ public:
         SlotTextFocus = 5
     };
     // Image placement.
-    enum Align
-    {
-        AlignImageLeft = 0,
-        AlignImageAbove = 1,
-        AlignImageRight = 2
-    };
+    enum Align { AlignImageLeft = 0, AlignImageAbove = 1, AlignImageRight = 2 };
     // As the second image: a grey copy of the first.
     static constexpr UINT kGrayCopy = UINT(-2);
 
@@ -155,12 +148,11 @@ protected:
     void PaintParentBackground(CDC *pDC);
     void LayoutImageRect(BOOL bHasTitle, RECT *rpItem, CRect *rpTitle, BOOL bIsPressed,
                          DWORD dwWidth, DWORD dwHeight, CRect *rpImage);
-    void DrawIconImage(CDC *pDC, BOOL bHasTitle, RECT *rpItem, CRect *rpCaption,
-                       BOOL bIsPressed, BOOL bIsDisabled);
-    void DrawBitmapImage(CDC *pDC, BOOL bHasTitle, RECT *rpItem, CRect *rpCaption,
-                         BOOL bIsPressed, BOOL bIsDisabled);
-    HBITMAP CreateMask(HBITMAP hSourceBitmap, DWORD dwWidth, DWORD dwHeight,
-                       COLORREF crTransColor);
+    void DrawIconImage(CDC *pDC, BOOL bHasTitle, RECT *rpItem, CRect *rpCaption, BOOL bIsPressed,
+                       BOOL bIsDisabled);
+    void DrawBitmapImage(CDC *pDC, BOOL bHasTitle, RECT *rpItem, CRect *rpCaption, BOOL bIsPressed,
+                         BOOL bIsDisabled);
+    HBITMAP CreateMask(HBITMAP hSourceBitmap, DWORD dwWidth, DWORD dwHeight, COLORREF crTransColor);
     HICON CreateGrayIcon(HICON hIcon);
     int ChosenImage() const;
     void Repaint(BOOL bRepaint);

@@ -8,8 +8,7 @@ END_MESSAGE_MAP()
 CMyButton::CMyButton()
     : m_crCaptionBk(::GetSysColor(COLOR_BTNFACE)), m_crFace(::GetSysColor(COLOR_BTNFACE)),
       m_pFont(new CFont)
-{
-}
+{}
 
 CMyButton::~CMyButton()
 {

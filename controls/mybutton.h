@@ -26,5 +26,5 @@ public:
     CBitmap *m_pFaceBitmap = nullptr; // never stored: the face always shows m_crFace
     BOOL m_bFlag = TRUE;              // kept, not read by the drawing
     HBITMAP m_hFaceBitmap = nullptr;
-    CFont *m_pFont;                   // made with the button, not selected by the drawing
+    CFont *m_pFont; // made with the button, not selected by the drawing
 };

@@ -3,8 +3,9 @@
 // parameters in order (the program's databases never see a value spliced into SQL text).
 
 #include <optional>
-#include <sqlite3.h>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include "platform/platform.h"
 

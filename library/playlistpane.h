@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/platform.h"
 #include "data/sqltable.h"
+#include "platform/platform.h"
 
 // The tree of talks. Its image list holds five 16 x 16 pictures: 0 folder, 1 open folder,
 // 2 video, 3 audio, 4 the item that plays.

@@ -4,8 +4,8 @@ CBitItem::CBitItem(UINT nResourceId, int nFrameWidth, int nFrameHeight, int bWor
     : m_bWorkCopy(bWorkCopy)
 {
     CClientDC screen(nullptr);
-    if (!m_bitmap.LoadBitmap(nResourceId) || !m_bitmap.GetBitmap(&m_bmInfo)
-        || m_bmInfo.bmWidth <= 0 || m_bmInfo.bmHeight <= 0) {
+    if (!m_bitmap.LoadBitmap(nResourceId) || !m_bitmap.GetBitmap(&m_bmInfo) || m_bmInfo.bmWidth <= 0
+        || m_bmInfo.bmHeight <= 0) {
         // Only resources the program carries are named; a missing one leaves an item without
         // frames that draws nothing.
         AfxTrace(TraceLevel::Error, "bitmap resource %u missing", nResourceId);

@@ -24,8 +24,7 @@ public:
                      const CPoint *pOffset = nullptr) const;
     // Copies frame nIndex to the context at the frame's own position (bAtFramePos) or at (0, 0),
     // moved by the offset.
-    int DrawFrame(CDC *pDC, int nIndex, BOOL bAtFramePos = FALSE,
-                  const CPoint *pOffset = nullptr);
+    int DrawFrame(CDC *pDC, int nIndex, BOOL bAtFramePos = FALSE, const CPoint *pOffset = nullptr);
     void RefreshWorkCopy();
     BOOL PtInFrame0(CPoint point) const;
     // Copies frame nIndex of another item (without a work copy) into this item's work copy, at

@@ -58,8 +58,8 @@ void CBitSlider::SetThumb(CBitItem *pItem)
 void CBitSlider::SizeToPlayed()
 {
     if (m_pPlayedItem)
-        SetWindowPos(nullptr, 0, 0, m_pPlayedItem->GetFrameWidth(),
-                     m_pPlayedItem->GetFrameHeight(), SWP_NOMOVE | SWP_NOZORDER);
+        SetWindowPos(nullptr, 0, 0, m_pPlayedItem->GetFrameWidth(), m_pPlayedItem->GetFrameHeight(),
+                     SWP_NOMOVE | SWP_NOZORDER);
 }
 
 void CBitSlider::SetBitmapItems(CBitItem *pRestItem, CBitItem *pPlayedItem)
@@ -171,9 +171,15 @@ void CBitSlider::OnPaint()
     DrawChannel(&dc, TRUE);
 }
 
-BOOL CBitSlider::OnEraseBkgnd(CDC *) { return TRUE; }
+BOOL CBitSlider::OnEraseBkgnd(CDC *)
+{
+    return TRUE;
+}
 
-BOOL CBitSlider::OnMouseWheel(UINT, short, CPoint) { return TRUE; }
+BOOL CBitSlider::OnMouseWheel(UINT, short, CPoint)
+{
+    return TRUE;
+}
 
 BOOL CBitSlider::OnSetCursor(CWnd *, UINT, UINT)
 {

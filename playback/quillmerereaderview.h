@@ -9,8 +9,8 @@
 
 #include <sqlite3.h>
 
-#include "platform/platform.h"
 #include "data/sqltable.h"
+#include "platform/platform.h"
 #include "platform/richedit/richedit.h"
 
 class CMainFrame;

@@ -355,9 +355,9 @@ void CVlcPlayerImpl::ListAudioTracks()
         return;
     }
     const int count = libvlc_audio_get_track_count(m_player);
-    libvlc_track_description_t *list =
-        count >= 1 && count <= kMaxAudioTracks ? libvlc_audio_get_track_description(m_player)
-                                               : nullptr;
+    libvlc_track_description_t *list = count >= 1 && count <= kMaxAudioTracks
+                                           ? libvlc_audio_get_track_description(m_player)
+                                           : nullptr;
     FillTrackList(theApp.m_arrAudioTracks, count, kMaxAudioTracks, list);
     if (list)
         libvlc_track_description_list_release(list);
@@ -383,55 +383,134 @@ void CVlcPlayerImpl::ListSubtitleTracks()
         return;
     }
     const int count = libvlc_video_get_spu_count(m_player);
-    libvlc_track_description_t *list =
-        count >= 1 && count <= kMaxSubtitleTracks ? libvlc_video_get_spu_description(m_player)
-                                                  : nullptr;
+    libvlc_track_description_t *list = count >= 1 && count <= kMaxSubtitleTracks
+                                           ? libvlc_video_get_spu_description(m_player)
+                                           : nullptr;
     FillTrackList(theApp.m_arrSubtitleTracks, count, kMaxSubtitleTracks, list);
     if (list)
         libvlc_track_description_list_release(list);
 }
 
-CVlcPlayer::CVlcPlayer() : m_pImpl(std::make_unique<CVlcPlayerImpl>()) {}
+CVlcPlayer::CVlcPlayer() : m_pImpl(std::make_unique<CVlcPlayerImpl>())
+{}
 CVlcPlayer::~CVlcPlayer() = default;
-void CVlcPlayer::SetOutputWindow(HWND hWnd) { m_pImpl->SetOutputWindow(hWnd); }
+void CVlcPlayer::SetOutputWindow(HWND hWnd)
+{
+    m_pImpl->SetOutputWindow(hWnd);
+}
 void CVlcPlayer::SetEventHandler(libvlc_callback_t callback, void *pUserData)
 {
     m_pImpl->SetEventHandler(callback, pUserData);
 }
-void CVlcPlayer::Play() { m_pImpl->Play(); }
-void CVlcPlayer::Pause() { m_pImpl->Pause(); }
-void CVlcPlayer::Stop() { m_pImpl->Stop(); }
-libvlc_time_t CVlcPlayer::GetLength() { return m_pImpl->GetLength(); }
-libvlc_time_t CVlcPlayer::GetTime() { return m_pImpl->GetTime(); }
-void CVlcPlayer::Seek(libvlc_time_t nTimeMs) { m_pImpl->SetTime(nTimeMs); }
-void CVlcPlayer::Mute(bool bMute) { m_pImpl->Mute(bMute); }
-int CVlcPlayer::IsMuted() { return m_pImpl->IsMuted(); }
-int CVlcPlayer::GetVolume() { return m_pImpl->GetVolume(); }
-void CVlcPlayer::SetVolume(int nVolume) { m_pImpl->SetVolume(nVolume); }
-void CVlcPlayer::OpenMedia(const char *pszUtf8Path) { m_pImpl->OpenMedia(pszUtf8Path); }
+void CVlcPlayer::Play()
+{
+    m_pImpl->Play();
+}
+void CVlcPlayer::Pause()
+{
+    m_pImpl->Pause();
+}
+void CVlcPlayer::Stop()
+{
+    m_pImpl->Stop();
+}
+libvlc_time_t CVlcPlayer::GetLength()
+{
+    return m_pImpl->GetLength();
+}
+libvlc_time_t CVlcPlayer::GetTime()
+{
+    return m_pImpl->GetTime();
+}
+void CVlcPlayer::Seek(libvlc_time_t nTimeMs)
+{
+    m_pImpl->SetTime(nTimeMs);
+}
+void CVlcPlayer::Mute(bool bMute)
+{
+    m_pImpl->Mute(bMute);
+}
+int CVlcPlayer::IsMuted()
+{
+    return m_pImpl->IsMuted();
+}
+int CVlcPlayer::GetVolume()
+{
+    return m_pImpl->GetVolume();
+}
+void CVlcPlayer::SetVolume(int nVolume)
+{
+    m_pImpl->SetVolume(nVolume);
+}
+void CVlcPlayer::OpenMedia(const char *pszUtf8Path)
+{
+    m_pImpl->OpenMedia(pszUtf8Path);
+}
 void CVlcPlayer::OpenLocation(const char *pszUtf8Url, const char *pszOption)
 {
     m_pImpl->OpenLocation(pszUtf8Url, pszOption);
 }
-void CVlcPlayer::SetFullscreen(bool bFullscreen) { m_pImpl->SetFullscreen(bFullscreen); }
+void CVlcPlayer::SetFullscreen(bool bFullscreen)
+{
+    m_pImpl->SetFullscreen(bFullscreen);
+}
 void CVlcPlayer::SetSubtitleFile(const char *pszUtf8Path)
 {
     m_pImpl->SetSubtitleFile(pszUtf8Path);
 }
-bool CVlcPlayer::IsFullscreen() { return m_pImpl->IsFullscreen(); }
-int CVlcPlayer::GetSubtitleCount() { return m_pImpl->GetSubtitleCount(); }
-void CVlcPlayer::SetSubtitle(int nTrack) { m_pImpl->SetSubtitle(nTrack); }
+bool CVlcPlayer::IsFullscreen()
+{
+    return m_pImpl->IsFullscreen();
+}
+int CVlcPlayer::GetSubtitleCount()
+{
+    return m_pImpl->GetSubtitleCount();
+}
+void CVlcPlayer::SetSubtitle(int nTrack)
+{
+    m_pImpl->SetSubtitle(nTrack);
+}
 int CVlcPlayer::GetSubtitle()
 {
     return m_pImpl->GetSubtitle();
 }
-int CVlcPlayer::GetState() { return m_pImpl->GetState(); }
-void CVlcPlayer::SetTime(libvlc_time_t nTimeMs) { m_pImpl->SetTime(nTimeMs); }
-int CVlcPlayer::GetReadBytes() { return m_pImpl->GetReadBytes(); }
-int CVlcPlayer::WillPlay() { return m_pImpl->WillPlay(); }
-float CVlcPlayer::GetPosition() { return m_pImpl->GetPosition(); }
-void CVlcPlayer::SetPosition(float fPosition) { m_pImpl->SetPosition(fPosition); }
-void CVlcPlayer::ListAudioTracks() { m_pImpl->ListAudioTracks(); }
-void CVlcPlayer::SetAudioTrack(int nTrack) { m_pImpl->SetAudioTrack(nTrack); }
-void CVlcPlayer::SetAudioTrack(int nTrack, int) { m_pImpl->SetAudioTrack(nTrack); }
-void CVlcPlayer::ListSubtitleTracks() { m_pImpl->ListSubtitleTracks(); }
+int CVlcPlayer::GetState()
+{
+    return m_pImpl->GetState();
+}
+void CVlcPlayer::SetTime(libvlc_time_t nTimeMs)
+{
+    m_pImpl->SetTime(nTimeMs);
+}
+int CVlcPlayer::GetReadBytes()
+{
+    return m_pImpl->GetReadBytes();
+}
+int CVlcPlayer::WillPlay()
+{
+    return m_pImpl->WillPlay();
+}
+float CVlcPlayer::GetPosition()
+{
+    return m_pImpl->GetPosition();
+}
+void CVlcPlayer::SetPosition(float fPosition)
+{
+    m_pImpl->SetPosition(fPosition);
+}
+void CVlcPlayer::ListAudioTracks()
+{
+    m_pImpl->ListAudioTracks();
+}
+void CVlcPlayer::SetAudioTrack(int nTrack)
+{
+    m_pImpl->SetAudioTrack(nTrack);
+}
+void CVlcPlayer::SetAudioTrack(int nTrack, int)
+{
+    m_pImpl->SetAudioTrack(nTrack);
+}
+void CVlcPlayer::ListSubtitleTracks()
+{
+    m_pImpl->ListSubtitleTracks();
+}

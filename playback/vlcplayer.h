@@ -7,9 +7,9 @@
 // opened, calls that act do nothing and queries answer as a player with nothing loaded
 // (time, length and volume -1, position -1.0, state 0, counts and flags 0).
 
-#include <vlc/vlc.h>
-
 #include <memory>
+
+#include <vlc/vlc.h>
 
 #include "platform/core/types.h"
 

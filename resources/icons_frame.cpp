@@ -1,8 +1,7 @@
 // Pictures of the main window: the status-bar panes and the talk tree. Drawn here, 16 x 16.
 
-#include "resources/icons.h"
-
 #include "platform/platform.h"
+#include "resources/icons.h"
 #include "resources/resource.h"
 
 namespace {

@@ -26,19 +26,47 @@ void registerDialogs()
 {
     const DWORD child = WS_CHILD | WS_VISIBLE;
     AfxRegisterDialogTemplate(
-        {IDD_ABOUTBOX, nullptr, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 170,
-         62, "关于 QuillmereReader", "MS Shell Dlg", 8,
+        {IDD_ABOUTBOX,
+         nullptr,
+         DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+         0,
+         0,
+         0,
+         170,
+         62,
+         "关于 QuillmereReader",
+         "MS Shell Dlg",
+         8,
          {{IDI_MAINFRAME, "Static", "", 14, 14, 21, 20, child | SS_ICON, 0},
           {0xFFFF, "Static", "QuillmereReader，1.0 版", 42, 14, 114, 8, child, 0},
           {0xFFFF, "Static", "版权所有 (C) 2026", 42, 26, 114, 8, child, 0},
           {IDOK, "Button", "确定", 113, 41, 50, 14, child | WS_GROUP | BS_DEFPUSHBUTTON, 0}}});
-    AfxRegisterDialogTemplate({IDD_SEARCH, nullptr, WS_POPUP, 0, 0, 0, 185, 17, nullptr,
-                               "MS Shell Dlg", 8,
-                               {{IDC_SEARCH_EDIT, "Edit", "", 0, 0, 185, 17,
-                                 child | ES_AUTOHSCROLL | WS_TABSTOP, 0}}});
+    AfxRegisterDialogTemplate(
+        {IDD_SEARCH,
+         nullptr,
+         WS_POPUP,
+         0,
+         0,
+         0,
+         185,
+         17,
+         nullptr,
+         "MS Shell Dlg",
+         8,
+         {{IDC_SEARCH_EDIT, "Edit", "", 0, 0, 185, 17, child | ES_AUTOHSCROLL | WS_TABSTOP, 0}}});
     const DWORD push = child | BS_PUSHBUTTON | WS_TABSTOP;
     AfxRegisterDialogTemplate(
-        {IDD_MINIHTML, nullptr, WS_POPUP, 0, 0, 0, 310, 177, nullptr, "MS Shell Dlg", 8,
+        {IDD_MINIHTML,
+         nullptr,
+         WS_POPUP,
+         0,
+         0,
+         0,
+         310,
+         177,
+         nullptr,
+         "MS Shell Dlg",
+         8,
          {{IDC_EXPLORER1, "WebBrowser", "", 0, 17, 310, 160, child, 0},
           {IDC_BUTTON_PREWORD, "Button", "", 0, 0, 16, 15, push, 0},
           {IDC_BUTTON_NEXTWORD, "Button", "", 17, 0, 16, 15, push, 0},
@@ -48,18 +76,46 @@ void registerDialogs()
           {IDC_BUTTON_DELWORD, "Button", "", 57, 0, 16, 15, push, 0},
           {IDC_BUTTON_CLOSE, "Button", "", 294, 0, 16, 15, push, 0}}});
     // The video host: a topmost resizable popup whose only control is the video surface.
-    AfxRegisterDialogTemplate({IDD_PUREWMPDIALOG, nullptr, WS_POPUP | WS_THICKFRAME | WS_SYSMENU,
-                               WS_EX_TOPMOST, 0, 0, 531, 225, nullptr, "MS Shell Dlg", 8,
+    AfxRegisterDialogTemplate({IDD_PUREWMPDIALOG,
+                               nullptr,
+                               WS_POPUP | WS_THICKFRAME | WS_SYSMENU,
+                               WS_EX_TOPMOST,
+                               0,
+                               0,
+                               531,
+                               225,
+                               nullptr,
+                               "MS Shell Dlg",
+                               8,
                                {{IDC_PUREWMP_VIDEO, "Static", "", 2, 0, 529, 190, child, 0}}});
     AfxRegisterDialogTemplate(
-        {IDD_SHOWMSG, nullptr, WS_POPUP, 0, 0, 0, 480, 61, nullptr, "MS Shell Dlg", 8,
+        {IDD_SHOWMSG,
+         nullptr,
+         WS_POPUP,
+         0,
+         0,
+         0,
+         480,
+         61,
+         nullptr,
+         "MS Shell Dlg",
+         8,
          {{IDC_RICHEDIT_MSG, "RichEdit20A", "", 20, 0, 460, 61,
            child | ES_MULTILINE | ES_AUTOVSCROLL | WS_TABSTOP, 0},
           {IDC_EDIT_MSGFOCUS, "Edit", "", 0, 0, 1, 1, child | ES_AUTOHSCROLL, 0},
           {IDC_BUTTON_CLOSEMSG, "Button", "", 0, 0, 20, 20, push | BS_ICON, 0}}});
     // The reading view's Chinese caption strip: its text fills it whatever its size.
-    AfxRegisterDialogTemplate({IDD_SHOWCHN, nullptr, WS_POPUP, WS_EX_TRANSPARENT, 0, 0, 185, 118,
-                               nullptr, "MS Shell Dlg", 8,
+    AfxRegisterDialogTemplate({IDD_SHOWCHN,
+                               nullptr,
+                               WS_POPUP,
+                               WS_EX_TRANSPARENT,
+                               0,
+                               0,
+                               185,
+                               118,
+                               nullptr,
+                               "MS Shell Dlg",
+                               8,
                                {{IDC_RICHEDIT_CHNTIP, "RichEdit20A", "", 0, 0, 185, 118,
                                  child | ES_MULTILINE | ES_AUTOVSCROLL, 0}}});
     // The help page's form, also the template of the hidden update window.
@@ -130,11 +186,11 @@ void registerMenus()
 
 void registerToolBars()
 {
-    AfxRegisterToolBarTemplate({IDR_WORD_TOOLBAR,
-                                23,
-                                23,
-                                {ID_WORD_PREV, ID_WORD_NEXT, 0, ID_WORD_WEB, ID_WORD_HOME, 0,
-                                 ID_WORD_SAVE, ID_WORD_DEL}});
+    AfxRegisterToolBarTemplate(
+        {IDR_WORD_TOOLBAR,
+         23,
+         23,
+         {ID_WORD_PREV, ID_WORD_NEXT, 0, ID_WORD_WEB, ID_WORD_HOME, 0, ID_WORD_SAVE, ID_WORD_DEL}});
 }
 
 } // namespace

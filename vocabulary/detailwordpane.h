@@ -4,8 +4,9 @@
 // entry. It lends its dictionary connection and query helper to the look-up and the stores.
 
 #include <memory>
-#include <sqlite3.h>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include "controls/navigatetoolbar.h"
 #include "data/sqltable.h"

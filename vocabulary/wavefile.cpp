@@ -39,7 +39,8 @@ constexpr uint32_t kMaxDataBytes = std::numeric_limits<uint32_t>::max() - 36;
 
 // ---- CWaveFile -----------------------------------------------------------------------------
 
-CWaveFile::CWaveFile() : m_pRiff(new char[12]()), m_pFmt(new char[24]()), m_pData(new char[8]()) {}
+CWaveFile::CWaveFile() : m_pRiff(new char[12]()), m_pFmt(new char[24]()), m_pData(new char[8]())
+{}
 
 CWaveFile::~CWaveFile()
 {
@@ -48,13 +49,34 @@ CWaveFile::~CWaveFile()
     delete[] m_pData;
 }
 
-uint32_t CWaveFile::RiffSize() const { return get32(m_pRiff + 4); }
-void CWaveFile::SetRiffSize(uint32_t size) { put32(m_pRiff + 4, size); }
-uint16_t CWaveFile::Channels() const { return get16(m_pFmt + 10); }
-uint32_t CWaveFile::SamplesPerSec() const { return get32(m_pFmt + 12); }
-uint16_t CWaveFile::BitsPerSample() const { return get16(m_pFmt + 22); }
-uint32_t CWaveFile::DataSize() const { return get32(m_pData + 4); }
-void CWaveFile::SetDataSize(uint32_t size) { put32(m_pData + 4, size); }
+uint32_t CWaveFile::RiffSize() const
+{
+    return get32(m_pRiff + 4);
+}
+void CWaveFile::SetRiffSize(uint32_t size)
+{
+    put32(m_pRiff + 4, size);
+}
+uint16_t CWaveFile::Channels() const
+{
+    return get16(m_pFmt + 10);
+}
+uint32_t CWaveFile::SamplesPerSec() const
+{
+    return get32(m_pFmt + 12);
+}
+uint16_t CWaveFile::BitsPerSample() const
+{
+    return get16(m_pFmt + 22);
+}
+uint32_t CWaveFile::DataSize() const
+{
+    return get32(m_pData + 4);
+}
+void CWaveFile::SetDataSize(uint32_t size)
+{
+    put32(m_pData + 4, size);
+}
 
 // ---- CWaveWriter ---------------------------------------------------------------------------
 
@@ -82,7 +104,10 @@ CWaveWriter::CWaveWriter(const char *path, int samplesPerSec, uint16_t bitsPerSa
     WriteHeader();
 }
 
-CWaveWriter::~CWaveWriter() { Close(); }
+CWaveWriter::~CWaveWriter()
+{
+    Close();
+}
 
 void CWaveWriter::WriteHeader()
 {
@@ -162,7 +187,10 @@ CWaveReader::CWaveReader(const char *path) : m_strPath(ToOsPath(path))
     m_nBytesLeft = DataSize();
 }
 
-CWaveReader::~CWaveReader() { Close(); }
+CWaveReader::~CWaveReader()
+{
+    Close();
+}
 
 void CWaveReader::ReadRiffHeader()
 {

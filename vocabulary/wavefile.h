@@ -8,11 +8,16 @@
 
 // Thrown by value when a file cannot be made or a header does not match.
 namespace WaveErrors {
-struct RiffDoesntMatch {};
-struct WaveDoesntMatch {};
-struct FmtDoesntMatch {};
-struct DataDoesntMatch {};
-struct FileOperation {};
+struct RiffDoesntMatch
+{};
+struct WaveDoesntMatch
+{};
+struct FmtDoesntMatch
+{};
+struct DataDoesntMatch
+{};
+struct FileOperation
+{};
 } // namespace WaveErrors
 
 // The header as three blocks: RIFF header (12 bytes), fmt chunk (24), data header (8).
@@ -33,9 +38,9 @@ protected:
     uint32_t DataSize() const;
     void SetDataSize(uint32_t size);
 
-    char *m_pRiff;   // offsets 0-11
-    char *m_pFmt;    // offsets 12-35
-    char *m_pData;   // offsets 36-43
+    char *m_pRiff; // offsets 0-11
+    char *m_pFmt;  // offsets 12-35
+    char *m_pData; // offsets 36-43
 };
 
 // Where the wave engine puts recorded samples and takes samples to play.

@@ -23,7 +23,10 @@ void WaveDeviceProc(void *, UINT uMsg, DWORD_PTR dwInstance, DWORD_PTR, DWORD_PT
 
 // ---- recorder -------------------------------------------------------------------------------
 
-CWaveRecorder::~CWaveRecorder() { Destroy(); }
+CWaveRecorder::~CWaveRecorder()
+{
+    Destroy();
+}
 
 MMRESULT CWaveRecorder::SubmitBuffer(CWaveHdr *buffer)
 {
@@ -98,7 +101,10 @@ bool CWaveRecorder::ResetDevice()
 
 // ---- player ---------------------------------------------------------------------------------
 
-CWavePlayer::~CWavePlayer() { Destroy(); }
+CWavePlayer::~CWavePlayer()
+{
+    Destroy();
+}
 
 MMRESULT CWavePlayer::SubmitBuffer(CWaveHdr *buffer)
 {
@@ -130,7 +136,8 @@ bool CWavePlayer::OpenDevice()
 {
     HWAVEOUT device = nullptr;
     if (waveOutOpen(&device, WAVE_MAPPER, &m_format, reinterpret_cast<DWORD_PTR>(&WaveDeviceProc),
-                    reinterpret_cast<DWORD_PTR>(static_cast<CWaveIOBase *>(this)), CALLBACK_FUNCTION)
+                    reinterpret_cast<DWORD_PTR>(static_cast<CWaveIOBase *>(this)),
+                    CALLBACK_FUNCTION)
         != MMSYSERR_NOERROR) {
         m_hDevice = nullptr;
         return false;

@@ -1,19 +1,19 @@
 #include "platform/audio/wave.h"
 
-#include <portaudio.h>
-
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
+
+#include <fcntl.h>
+#include <portaudio.h>
 #include <unistd.h>
 
 #include "platform/audio/wavetestdevice.h"
@@ -264,9 +264,9 @@ struct Device
         std::unique_lock<std::mutex> lock(mutex);
         while (!closing) {
             testStep();
-            const bool pull = test->pacing == WaveTestDeviceConfig::Pacing::Pull
-                              || (test->pacing == WaveTestDeviceConfig::Pacing::OnDemand
-                                  && bufferCredit > 0);
+            const bool pull =
+                test->pacing == WaveTestDeviceConfig::Pacing::Pull
+                || (test->pacing == WaveTestDeviceConfig::Pacing::OnDemand && bufferCredit > 0);
             auto pause = std::chrono::milliseconds(pull && running && !queue.empty() ? 1 : 10);
             cv.wait_for(lock, pause, [this] { return closing; });
         }
@@ -378,13 +378,12 @@ MMRESULT openDevice(bool input, void **phandle, UINT deviceId, const WAVEFORMATE
         params.channelCount = pwfx->nChannels;
         params.sampleFormat = sampleFormat;
         const PaDeviceInfo *info = Pa_GetDeviceInfo(params.device);
-        params.suggestedLatency = info ? (input ? info->defaultLowInputLatency
-                                                : info->defaultLowOutputLatency)
-                                       : 0.05;
-        PaError err = Pa_OpenStream(&device->stream, input ? &params : nullptr,
-                                    input ? nullptr : &params, pwfx->nSamplesPerSec,
-                                    paFramesPerBufferUnspecified, paNoFlag,
-                                    &Device::streamCallback, device.get());
+        params.suggestedLatency =
+            info ? (input ? info->defaultLowInputLatency : info->defaultLowOutputLatency) : 0.05;
+        PaError err =
+            Pa_OpenStream(&device->stream, input ? &params : nullptr, input ? nullptr : &params,
+                          pwfx->nSamplesPerSec, paFramesPerBufferUnspecified, paNoFlag,
+                          &Device::streamCallback, device.get());
         if (err != paNoError) {
             AfxTrace(TraceLevel::Warning, "audio: cannot open device: %s", Pa_GetErrorText(err));
             return MMSYSERR_ALLOCATED;
@@ -395,10 +394,10 @@ MMRESULT openDevice(bool input, void **phandle, UINT deviceId, const WAVEFORMATE
         }
     }
     void *handle = device.get();
-    device->dispatcher.start(
-        (flags & 0x00070000) == CALLBACK_FUNCTION ? reinterpret_cast<WAVECALLBACK>(callback)
-                                                  : nullptr,
-        handle, instance);
+    device->dispatcher.start((flags & 0x00070000) == CALLBACK_FUNCTION
+                                 ? reinterpret_cast<WAVECALLBACK>(callback)
+                                 : nullptr,
+                             handle, instance);
     device->dispatcher.post(input ? WIM_OPEN : WOM_OPEN, 0);
     {
         std::lock_guard<std::mutex> lock(handlesMutex);
@@ -418,7 +417,8 @@ MMRESULT prepare(void *handle, LPWAVEHDR pwh, UINT cbwh, bool prepare)
     std::lock_guard<std::mutex> lock(device->mutex);
     if (!prepare && (pwh->dwFlags & WHDR_INQUEUE))
         return WAVERR_STILLPLAYING;
-    pwh->dwFlags = prepare ? (pwh->dwFlags | WHDR_PREPARED) : (pwh->dwFlags & ~DWORD(WHDR_PREPARED));
+    pwh->dwFlags =
+        prepare ? (pwh->dwFlags | WHDR_PREPARED) : (pwh->dwFlags & ~DWORD(WHDR_PREPARED));
     return MMSYSERR_NOERROR;
 }
 
@@ -460,7 +460,8 @@ MMRESULT setRunning(void *handle, bool running)
     }
     // Stopping an input gives back the buffer being filled; empty ones stay queued.
     if (!running && device->input && !device->queue.empty()
-        && device->queue.front()->dwBytesRecorded > 0 && !(device->test && device->test->neverReturn))
+        && device->queue.front()->dwBytesRecorded > 0
+        && !(device->test && device->test->neverReturn))
         device->completeFront();
     device->cv.notify_all();
     return MMSYSERR_NOERROR;
@@ -546,11 +547,9 @@ bool AfxDeliverWaveBuffers(int nBuffers, unsigned nTimeoutMs)
     const uint64_t target = device->buffersDelivered + uint64_t(nBuffers);
     device->bufferCredit += nBuffers;
     device->cv.notify_all();
-    const bool delivered =
-        device->cv.wait_for(lock, std::chrono::milliseconds(nTimeoutMs), [&] {
-            return device->buffersDelivered >= target || device->closing;
-        })
-        && device->buffersDelivered >= target;
+    const bool delivered = device->cv.wait_for(lock, std::chrono::milliseconds(nTimeoutMs), [&] {
+        return device->buffersDelivered >= target || device->closing;
+    }) && device->buffersDelivered >= target;
     device->bufferCredit = 0; // nothing is handed out after the call
     return delivered;
 }
@@ -601,13 +600,25 @@ MMRESULT waveInAddBuffer(HWAVEIN hwi, LPWAVEHDR pwh, UINT cbwh)
     return logged("waveInAddBuffer", addBuffer(hwi, pwh, cbwh));
 }
 
-MMRESULT waveInStart(HWAVEIN hwi) { return logged("waveInStart", setRunning(hwi, true)); }
-MMRESULT waveInStop(HWAVEIN hwi) { return logged("waveInStop", setRunning(hwi, false)); }
-MMRESULT waveInReset(HWAVEIN hwi) { return logged("waveInReset", reset(hwi)); }
-MMRESULT waveInClose(HWAVEIN hwi) { return logged("waveInClose", closeDevice(hwi)); }
+MMRESULT waveInStart(HWAVEIN hwi)
+{
+    return logged("waveInStart", setRunning(hwi, true));
+}
+MMRESULT waveInStop(HWAVEIN hwi)
+{
+    return logged("waveInStop", setRunning(hwi, false));
+}
+MMRESULT waveInReset(HWAVEIN hwi)
+{
+    return logged("waveInReset", reset(hwi));
+}
+MMRESULT waveInClose(HWAVEIN hwi)
+{
+    return logged("waveInClose", closeDevice(hwi));
+}
 
-MMRESULT waveOutOpen(HWAVEOUT *phwo, UINT uDeviceID, const WAVEFORMATEX *pwfx,
-                     DWORD_PTR dwCallback, DWORD_PTR dwInstance, DWORD fdwOpen)
+MMRESULT waveOutOpen(HWAVEOUT *phwo, UINT uDeviceID, const WAVEFORMATEX *pwfx, DWORD_PTR dwCallback,
+                     DWORD_PTR dwInstance, DWORD fdwOpen)
 {
     return logged("waveOutOpen", openDevice(false, reinterpret_cast<void **>(phwo), uDeviceID, pwfx,
                                             dwCallback, dwInstance, fdwOpen));
@@ -628,7 +639,19 @@ MMRESULT waveOutWrite(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh)
     return logged("waveOutWrite", addBuffer(hwo, pwh, cbwh));
 }
 
-MMRESULT waveOutPause(HWAVEOUT hwo) { return logged("waveOutPause", setRunning(hwo, false)); }
-MMRESULT waveOutRestart(HWAVEOUT hwo) { return logged("waveOutRestart", setRunning(hwo, true)); }
-MMRESULT waveOutReset(HWAVEOUT hwo) { return logged("waveOutReset", reset(hwo)); }
-MMRESULT waveOutClose(HWAVEOUT hwo) { return logged("waveOutClose", closeDevice(hwo)); }
+MMRESULT waveOutPause(HWAVEOUT hwo)
+{
+    return logged("waveOutPause", setRunning(hwo, false));
+}
+MMRESULT waveOutRestart(HWAVEOUT hwo)
+{
+    return logged("waveOutRestart", setRunning(hwo, true));
+}
+MMRESULT waveOutReset(HWAVEOUT hwo)
+{
+    return logged("waveOutReset", reset(hwo));
+}
+MMRESULT waveOutClose(HWAVEOUT hwo)
+{
+    return logged("waveOutClose", closeDevice(hwo));
+}

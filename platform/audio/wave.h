@@ -72,7 +72,7 @@ using LPWAVEHDR = WAVEHDR *;
 
 // Device callback: (handle, message, instance data, parameter 1, parameter 2).
 using WAVECALLBACK = void (*)(void *hDevice, UINT uMsg, DWORD_PTR dwInstance, DWORD_PTR dwParam1,
-                             DWORD_PTR dwParam2);
+                              DWORD_PTR dwParam2);
 
 // The PCM formats the devices take: 1-8 channels, 8, 16, 24 or 32 bits, 8,000-192,000 Hz. Every
 // buffer size derives from these, so anything else is refused before one is sized.
@@ -96,8 +96,8 @@ MMRESULT waveInReset(HWAVEIN hwi);
 MMRESULT waveInClose(HWAVEIN hwi);
 
 UINT waveOutGetNumDevs();
-MMRESULT waveOutOpen(HWAVEOUT *phwo, UINT uDeviceID, const WAVEFORMATEX *pwfx,
-                     DWORD_PTR dwCallback, DWORD_PTR dwInstance, DWORD fdwOpen);
+MMRESULT waveOutOpen(HWAVEOUT *phwo, UINT uDeviceID, const WAVEFORMATEX *pwfx, DWORD_PTR dwCallback,
+                     DWORD_PTR dwInstance, DWORD fdwOpen);
 MMRESULT waveOutPrepareHeader(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh);
 MMRESULT waveOutUnprepareHeader(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh);
 MMRESULT waveOutWrite(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh);

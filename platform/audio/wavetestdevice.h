@@ -15,10 +15,10 @@ struct WaveTestDeviceConfig
     // chunk by chunk, so results do not depend on the machine's load; OnDemand gives buffers
     // back only as AfxDeliverWaveBuffers hands them out.
     enum class Pacing { RealTime, Pull, OnDemand } pacing = Pacing::Pull;
-    bool failOpen = false;     // open returns MMSYSERR_ALLOCATED
-    bool failAdd = false;      // add/write returns MMSYSERR_ERROR
-    bool neverReturn = false;  // buffers are filled but never given back, not even by reset
-    std::string outputPath;    // program path of the file the output device appends its data to
+    bool failOpen = false;    // open returns MMSYSERR_ALLOCATED
+    bool failAdd = false;     // add/write returns MMSYSERR_ERROR
+    bool neverReturn = false; // buffers are filled but never given back, not even by reset
+    std::string outputPath;   // program path of the file the output device appends its data to
 };
 
 // Uses test devices with this configuration from the next open on; nullptr goes back to the

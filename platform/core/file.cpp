@@ -681,8 +681,9 @@ void WalkFolder(const CString &strFolder, int nDepth, std::set<FolderId> &visite
 
 } // namespace
 
-void AfxWalkFolder(const CString &strFolder,
-                   const std::function<void(const CString &strFolder, const CFileFind &finder)> &onFile)
+void AfxWalkFolder(
+    const CString &strFolder,
+    const std::function<void(const CString &strFolder, const CFileFind &finder)> &onFile)
 {
     std::set<FolderId> visited;
     const CString strStart = strFolder.Right(1) == "\\" ? strFolder : strFolder + "\\";

@@ -201,5 +201,6 @@ constexpr int kMaxFolderWalkDepth = 32;
 // Links are followed, but a folder reached a second time (same device and inode, as through a
 // link back to a parent) is not entered again, and none more than kMaxFolderWalkDepth levels
 // below strFolder is entered at all: the walk always ends.
-void AfxWalkFolder(const CString &strFolder,
-                   const std::function<void(const CString &strFolder, const CFileFind &finder)> &onFile);
+void AfxWalkFolder(
+    const CString &strFolder,
+    const std::function<void(const CString &strFolder, const CFileFind &finder)> &onFile);

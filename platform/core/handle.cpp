@@ -2,8 +2,9 @@
 
 #include <climits>
 #include <mutex>
-#include <unistd.h>
 #include <unordered_set>
+
+#include <unistd.h>
 
 namespace {
 

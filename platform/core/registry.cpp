@@ -26,7 +26,10 @@ CProfileStore &store()
     return s;
 }
 
-std::string valueEntry(LPCSTR name) { return std::string("value:") + (name ? name : ""); }
+std::string valueEntry(LPCSTR name)
+{
+    return std::string("value:") + (name ? name : "");
+}
 
 } // namespace
 
@@ -63,8 +66,8 @@ LSTATUS RegQueryValueEx(HKEY hKey, LPCSTR lpValueName, LPDWORD, LPDWORD lpType, 
     if (!hKey || hKey == HKEY_CURRENT_USER || hKey == HKEY_LOCAL_MACHINE)
         return kInvalidHandle;
     const char *missing = "\x01missing";
-    CString stored = store().GetString(hKey->path.c_str(), valueEntry(lpValueName).c_str(),
-                                       missing);
+    CString stored =
+        store().GetString(hKey->path.c_str(), valueEntry(lpValueName).c_str(), missing);
     if (stored == missing)
         return ERROR_FILE_NOT_FOUND;
     DWORD type = REG_SZ;

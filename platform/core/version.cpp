@@ -2,7 +2,10 @@
 
 #include <cstring>
 
-DWORD GetVersion() { return 10u | (0u << 8); }
+DWORD GetVersion()
+{
+    return 10u | (0u << 8);
+}
 
 BOOL GetVersionEx(LPOSVERSIONINFO info)
 {

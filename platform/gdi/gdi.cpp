@@ -1,10 +1,5 @@
 #include "platform/gdi/gdi.h"
 
-#include <QApplication>
-#include <QFontMetrics>
-#include <QIcon>
-#include <QPainter>
-#include <QPixmap>
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -12,6 +7,12 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 
 #include "platform/gdi/gdi_p.h"
 #include "platform/gdi/icons.h"
@@ -49,35 +50,64 @@ template <class T> T *newObject()
 COLORREF sysColor(int nIndex)
 {
     switch (nIndex) {
-    case COLOR_SCROLLBAR: return RGB(200, 200, 200);
-    case COLOR_BACKGROUND: return RGB(0, 0, 0);
-    case COLOR_ACTIVECAPTION: return RGB(153, 180, 209);
-    case COLOR_INACTIVECAPTION: return RGB(191, 205, 219);
-    case COLOR_MENU: return RGB(240, 240, 240);
-    case COLOR_WINDOW: return RGB(255, 255, 255);
-    case COLOR_WINDOWFRAME: return RGB(100, 100, 100);
-    case COLOR_MENUTEXT: return RGB(0, 0, 0);
-    case COLOR_WINDOWTEXT: return RGB(0, 0, 0);
-    case COLOR_CAPTIONTEXT: return RGB(0, 0, 0);
-    case COLOR_ACTIVEBORDER: return RGB(180, 180, 180);
-    case COLOR_INACTIVEBORDER: return RGB(244, 247, 252);
-    case COLOR_APPWORKSPACE: return RGB(171, 171, 171);
-    case COLOR_HIGHLIGHT: return RGB(0, 120, 215);
-    case COLOR_HIGHLIGHTTEXT: return RGB(255, 255, 255);
-    case COLOR_BTNFACE: return RGB(240, 240, 240);
-    case COLOR_BTNSHADOW: return RGB(160, 160, 160);
-    case COLOR_GRAYTEXT: return RGB(109, 109, 109);
-    case COLOR_BTNTEXT: return RGB(0, 0, 0);
-    case COLOR_INACTIVECAPTIONTEXT: return RGB(0, 0, 0);
-    case COLOR_BTNHIGHLIGHT: return RGB(255, 255, 255);
-    case COLOR_3DDKSHADOW: return RGB(105, 105, 105);
-    case COLOR_3DLIGHT: return RGB(227, 227, 227);
-    case COLOR_INFOTEXT: return RGB(0, 0, 0);
-    case COLOR_INFOBK: return RGB(255, 255, 225);
-    case COLOR_HOTLIGHT: return RGB(0, 102, 204);
-    case COLOR_MENUHILIGHT: return RGB(51, 153, 255);
-    case COLOR_MENUBAR: return RGB(240, 240, 240);
-    default: return 0;
+    case COLOR_SCROLLBAR:
+        return RGB(200, 200, 200);
+    case COLOR_BACKGROUND:
+        return RGB(0, 0, 0);
+    case COLOR_ACTIVECAPTION:
+        return RGB(153, 180, 209);
+    case COLOR_INACTIVECAPTION:
+        return RGB(191, 205, 219);
+    case COLOR_MENU:
+        return RGB(240, 240, 240);
+    case COLOR_WINDOW:
+        return RGB(255, 255, 255);
+    case COLOR_WINDOWFRAME:
+        return RGB(100, 100, 100);
+    case COLOR_MENUTEXT:
+        return RGB(0, 0, 0);
+    case COLOR_WINDOWTEXT:
+        return RGB(0, 0, 0);
+    case COLOR_CAPTIONTEXT:
+        return RGB(0, 0, 0);
+    case COLOR_ACTIVEBORDER:
+        return RGB(180, 180, 180);
+    case COLOR_INACTIVEBORDER:
+        return RGB(244, 247, 252);
+    case COLOR_APPWORKSPACE:
+        return RGB(171, 171, 171);
+    case COLOR_HIGHLIGHT:
+        return RGB(0, 120, 215);
+    case COLOR_HIGHLIGHTTEXT:
+        return RGB(255, 255, 255);
+    case COLOR_BTNFACE:
+        return RGB(240, 240, 240);
+    case COLOR_BTNSHADOW:
+        return RGB(160, 160, 160);
+    case COLOR_GRAYTEXT:
+        return RGB(109, 109, 109);
+    case COLOR_BTNTEXT:
+        return RGB(0, 0, 0);
+    case COLOR_INACTIVECAPTIONTEXT:
+        return RGB(0, 0, 0);
+    case COLOR_BTNHIGHLIGHT:
+        return RGB(255, 255, 255);
+    case COLOR_3DDKSHADOW:
+        return RGB(105, 105, 105);
+    case COLOR_3DLIGHT:
+        return RGB(227, 227, 227);
+    case COLOR_INFOTEXT:
+        return RGB(0, 0, 0);
+    case COLOR_INFOBK:
+        return RGB(255, 255, 225);
+    case COLOR_HOTLIGHT:
+        return RGB(0, 102, 204);
+    case COLOR_MENUHILIGHT:
+        return RGB(51, 153, 255);
+    case COLOR_MENUBAR:
+        return RGB(240, 240, 240);
+    default:
+        return 0;
     }
 }
 
@@ -101,15 +131,33 @@ HGDIOBJ stockObject(int nIndex)
         return p;
     };
     switch (nIndex) {
-    case WHITE_BRUSH: o = brush(false, RGB(255, 255, 255)); break;
-    case LTGRAY_BRUSH: o = brush(false, RGB(192, 192, 192)); break;
-    case GRAY_BRUSH: o = brush(false, RGB(128, 128, 128)); break;
-    case DKGRAY_BRUSH: o = brush(false, RGB(64, 64, 64)); break;
-    case BLACK_BRUSH: o = brush(false, RGB(0, 0, 0)); break;
-    case NULL_BRUSH: o = brush(true, 0); break;
-    case WHITE_PEN: o = pen(PS_SOLID, RGB(255, 255, 255)); break;
-    case BLACK_PEN: o = pen(PS_SOLID, 0); break;
-    case NULL_PEN: o = pen(PS_NULL, 0); break;
+    case WHITE_BRUSH:
+        o = brush(false, RGB(255, 255, 255));
+        break;
+    case LTGRAY_BRUSH:
+        o = brush(false, RGB(192, 192, 192));
+        break;
+    case GRAY_BRUSH:
+        o = brush(false, RGB(128, 128, 128));
+        break;
+    case DKGRAY_BRUSH:
+        o = brush(false, RGB(64, 64, 64));
+        break;
+    case BLACK_BRUSH:
+        o = brush(false, RGB(0, 0, 0));
+        break;
+    case NULL_BRUSH:
+        o = brush(true, 0);
+        break;
+    case WHITE_PEN:
+        o = pen(PS_SOLID, RGB(255, 255, 255));
+        break;
+    case BLACK_PEN:
+        o = pen(PS_SOLID, 0);
+        break;
+    case NULL_PEN:
+        o = pen(PS_NULL, 0);
+        break;
     case SYSTEM_FONT:
     case DEFAULT_GUI_FONT: {
         auto *f = newObject<HFONT__>();
@@ -182,7 +230,10 @@ QImage *targetOf(HDC dc)
     return nullptr;
 }
 
-bool isMono(HDC dc) { return dc && dc->memory && dc->bitmap && dc->bitmap->mono; }
+bool isMono(HDC dc)
+{
+    return dc && dc->memory && dc->bitmap && dc->bitmap->mono;
+}
 
 QRgb monoOf(QRgb c)
 {
@@ -212,9 +263,9 @@ QRect clipOf(HDC dc, const QImage &img)
 {
     QRect c = img.rect();
     if (dc->clipped)
-        c = c.intersected(QRect(QPoint(dc->clip.left, dc->clip.top),
-                                QSize(dc->clip.right - dc->clip.left,
-                                      dc->clip.bottom - dc->clip.top)));
+        c = c.intersected(
+            QRect(QPoint(dc->clip.left, dc->clip.top),
+                  QSize(dc->clip.right - dc->clip.left, dc->clip.bottom - dc->clip.top)));
     return c;
 }
 
@@ -388,16 +439,35 @@ HCURSOR systemCursor(UINT id)
     static std::map<UINT, HICON__ *> cursors;
     Qt::CursorShape shape;
     switch (id) {
-    case 32512: shape = Qt::ArrowCursor; break;
-    case 32513: shape = Qt::IBeamCursor; break;
-    case 32514: shape = Qt::WaitCursor; break;
-    case 32515: shape = Qt::CrossCursor; break;
-    case 32644: shape = Qt::SizeHorCursor; break;
-    case 32645: shape = Qt::SizeVerCursor; break;
-    case 32646: shape = Qt::SizeAllCursor; break;
-    case 32648: shape = Qt::ForbiddenCursor; break;
-    case 32649: shape = Qt::PointingHandCursor; break;
-    default: return nullptr;
+    case 32512:
+        shape = Qt::ArrowCursor;
+        break;
+    case 32513:
+        shape = Qt::IBeamCursor;
+        break;
+    case 32514:
+        shape = Qt::WaitCursor;
+        break;
+    case 32515:
+        shape = Qt::CrossCursor;
+        break;
+    case 32644:
+        shape = Qt::SizeHorCursor;
+        break;
+    case 32645:
+        shape = Qt::SizeVerCursor;
+        break;
+    case 32646:
+        shape = Qt::SizeAllCursor;
+        break;
+    case 32648:
+        shape = Qt::ForbiddenCursor;
+        break;
+    case 32649:
+        shape = Qt::PointingHandCursor;
+        break;
+    default:
+        return nullptr;
     }
     HICON__ *&c = cursors[id];
     if (!c) {
@@ -423,10 +493,19 @@ GdiObject *LiveObject(HGDIOBJ h)
     return h && liveObjects().count(h) ? static_cast<GdiObject *>(h) : nullptr;
 }
 
-bool LiveDC(HDC h) { return h && liveDCs().count(h); }
+bool LiveDC(HDC h)
+{
+    return h && liveDCs().count(h);
+}
 
-QRgb ToRgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
-COLORREF FromRgb(QRgb c) { return RGB(qRed(c), qGreen(c), qBlue(c)); }
+QRgb ToRgb(COLORREF c)
+{
+    return qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+COLORREF FromRgb(QRgb c)
+{
+    return RGB(qRed(c), qGreen(c), qBlue(c));
+}
 
 static HDC newDC()
 {
@@ -487,7 +566,10 @@ using namespace afx;
 
 // ---- objects --------------------------------------------------------------------------------
 
-CGdiObject::~CGdiObject() { DeleteObject(); }
+CGdiObject::~CGdiObject()
+{
+    DeleteObject();
+}
 
 BOOL CGdiObject::Attach(HGDIOBJ hObject)
 {
@@ -541,9 +623,15 @@ BOOL CPen::CreatePen(int nPenStyle, int nWidth, COLORREF crColor)
     return Attach(p);
 }
 
-CPen *CPen::FromHandle(HPEN hPen) { return wrapperFor<CPen>(hPen); }
+CPen *CPen::FromHandle(HPEN hPen)
+{
+    return wrapperFor<CPen>(hPen);
+}
 
-BOOL CBrush::CreateSolidBrush(COLORREF crColor) { return Attach(::CreateSolidBrush(crColor)); }
+BOOL CBrush::CreateSolidBrush(COLORREF crColor)
+{
+    return Attach(::CreateSolidBrush(crColor));
+}
 
 BOOL CBrush::CreateHatchBrush(int nIndex, COLORREF crColor)
 {
@@ -553,9 +641,15 @@ BOOL CBrush::CreateHatchBrush(int nIndex, COLORREF crColor)
     return TRUE;
 }
 
-BOOL CBrush::CreateSysColorBrush(int nIndex) { return CreateSolidBrush(GetSysColor(nIndex)); }
+BOOL CBrush::CreateSysColorBrush(int nIndex)
+{
+    return CreateSolidBrush(GetSysColor(nIndex));
+}
 
-CBrush *CBrush::FromHandle(HBRUSH hBrush) { return wrapperFor<CBrush>(hBrush); }
+CBrush *CBrush::FromHandle(HBRUSH hBrush)
+{
+    return wrapperFor<CBrush>(hBrush);
+}
 
 BOOL CFont::CreateFontIndirect(const LOGFONT *lf)
 {
@@ -578,12 +672,12 @@ BOOL CFont::CreateFontIndirect(const LOGFONT *lf)
 
 BOOL CFont::CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight,
                        BYTE bItalic, BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet,
-                       BYTE nOutPrecision, BYTE nClipPrecision, BYTE nQuality,
-                       BYTE nPitchAndFamily, LPCTSTR lpszFacename)
+                       BYTE nOutPrecision, BYTE nClipPrecision, BYTE nQuality, BYTE nPitchAndFamily,
+                       LPCTSTR lpszFacename)
 {
-    LOGFONT lf{nHeight, nWidth, nEscapement, nOrientation, nWeight, bItalic, bUnderline,
-               cStrikeOut, nCharSet, nOutPrecision, nClipPrecision, nQuality, nPitchAndFamily,
-               {}};
+    LOGFONT lf{nHeight,         nWidth,     nEscapement, nOrientation,  nWeight,        bItalic,
+               bUnderline,      cStrikeOut, nCharSet,    nOutPrecision, nClipPrecision, nQuality,
+               nPitchAndFamily, {}};
     if (lpszFacename)
         std::strncpy(lf.lfFaceName, lpszFacename, LF_FACESIZE - 1);
     return CreateFontIndirect(&lf);
@@ -605,7 +699,10 @@ int CFont::GetLogFont(LOGFONT *pLogFont) const
     return ::GetObject(m_hObject, sizeof(LOGFONT), pLogFont);
 }
 
-CFont *CFont::FromHandle(HFONT hFont) { return wrapperFor<CFont>(hFont); }
+CFont *CFont::FromHandle(HFONT hFont)
+{
+    return wrapperFor<CFont>(hFont);
+}
 
 BOOL CBitmap::LoadBitmap(UINT nIDResource)
 {
@@ -641,7 +738,10 @@ CSize CBitmap::GetBitmapDimension() const
     return CSize(bm.bmWidth, bm.bmHeight);
 }
 
-CBitmap *CBitmap::FromHandle(HBITMAP hBitmap) { return wrapperFor<CBitmap>(hBitmap); }
+CBitmap *CBitmap::FromHandle(HBITMAP hBitmap)
+{
+    return wrapperFor<CBitmap>(hBitmap);
+}
 
 // ---- device contexts ------------------------------------------------------------------------
 
@@ -737,7 +837,10 @@ CFont *CDC::SelectObject(CFont *pFont)
     return CFont::FromHandle(static_cast<HFONT>(SelectObject(pFont->m_hObject)));
 }
 
-HGDIOBJ CDC::SelectObject(HGDIOBJ hObject) { return ::SelectObject(m_hDC, hObject); }
+HGDIOBJ CDC::SelectObject(HGDIOBJ hObject)
+{
+    return ::SelectObject(m_hDC, hObject);
+}
 
 CGdiObject *CDC::SelectStockObject(int nIndex)
 {
@@ -747,10 +850,14 @@ CGdiObject *CDC::SelectStockObject(int nIndex)
         return nullptr;
     HGDIOBJ old = SelectObject(h);
     switch (o->kind) {
-    case GdiKind::Pen: return CPen::FromHandle(static_cast<HPEN>(old));
-    case GdiKind::Brush: return CBrush::FromHandle(static_cast<HBRUSH>(old));
-    case GdiKind::Font: return CFont::FromHandle(static_cast<HFONT>(old));
-    default: return nullptr;
+    case GdiKind::Pen:
+        return CPen::FromHandle(static_cast<HPEN>(old));
+    case GdiKind::Brush:
+        return CBrush::FromHandle(static_cast<HBRUSH>(old));
+    case GdiKind::Font:
+        return CFont::FromHandle(static_cast<HFONT>(old));
+    default:
+        return nullptr;
     }
 }
 
@@ -764,10 +871,22 @@ CFont *CDC::GetCurrentFont() const
     return LiveDC(m_hDC) ? CFont::FromHandle(m_hDC->font) : nullptr;
 }
 
-COLORREF CDC::SetTextColor(COLORREF c) { return ::SetTextColor(m_hDC, c); }
-COLORREF CDC::GetTextColor() const { return LiveDC(m_hDC) ? m_hDC->text : 0; }
-COLORREF CDC::SetBkColor(COLORREF c) { return ::SetBkColor(m_hDC, c); }
-COLORREF CDC::GetBkColor() const { return LiveDC(m_hDC) ? m_hDC->bk : 0; }
+COLORREF CDC::SetTextColor(COLORREF c)
+{
+    return ::SetTextColor(m_hDC, c);
+}
+COLORREF CDC::GetTextColor() const
+{
+    return LiveDC(m_hDC) ? m_hDC->text : 0;
+}
+COLORREF CDC::SetBkColor(COLORREF c)
+{
+    return ::SetBkColor(m_hDC, c);
+}
+COLORREF CDC::GetBkColor() const
+{
+    return LiveDC(m_hDC) ? m_hDC->bk : 0;
+}
 
 int CDC::SetBkMode(int nBkMode)
 {
@@ -776,7 +895,10 @@ int CDC::SetBkMode(int nBkMode)
     return std::exchange(m_hDC->bkMode, nBkMode);
 }
 
-int CDC::GetBkMode() const { return LiveDC(m_hDC) ? m_hDC->bkMode : 0; }
+int CDC::GetBkMode() const
+{
+    return LiveDC(m_hDC) ? m_hDC->bkMode : 0;
+}
 
 int CDC::SetStretchBltMode(int nStretchMode)
 {
@@ -791,18 +913,29 @@ int CDC::GetDeviceCaps(int nIndex) const
         return 0;
     QWidget *window = m_hDC->window ? Widget(m_hDC->window) : nullptr;
     switch (nIndex) {
-    case BITSPIXEL: return isMono(m_hDC) ? 1 : 32;
-    case PLANES: return 1;
-    case RASTERCAPS: return RC_BITBLT | RC_STRETCHBLT;
-    case LOGPIXELSX: return window ? window->logicalDpiX() : m_hDC->dpiX;
-    case LOGPIXELSY: return window ? window->logicalDpiY() : m_hDC->dpiY;
-    case HORZRES: return window ? window->width() : m_hDC->cx;
-    case VERTRES: return window ? window->height() : m_hDC->cy;
-    default: return 0;
+    case BITSPIXEL:
+        return isMono(m_hDC) ? 1 : 32;
+    case PLANES:
+        return 1;
+    case RASTERCAPS:
+        return RC_BITBLT | RC_STRETCHBLT;
+    case LOGPIXELSX:
+        return window ? window->logicalDpiX() : m_hDC->dpiX;
+    case LOGPIXELSY:
+        return window ? window->logicalDpiY() : m_hDC->dpiY;
+    case HORZRES:
+        return window ? window->width() : m_hDC->cx;
+    case VERTRES:
+        return window ? window->height() : m_hDC->cy;
+    default:
+        return 0;
     }
 }
 
-BOOL CDC::IsPrinting() const { return LiveDC(m_hDC) && m_hDC->printing; }
+BOOL CDC::IsPrinting() const
+{
+    return LiveDC(m_hDC) && m_hDC->printing;
+}
 
 HDC CDC::AfxCreateContext(int dpiX, int dpiY, int cx, int cy, bool printing)
 {
@@ -815,7 +948,10 @@ HDC CDC::AfxCreateContext(int dpiX, int dpiY, int cx, int cy, bool printing)
     return dc;
 }
 
-void CDC::AfxDeleteContext(HDC hDC) { FreeDC(hDC); }
+void CDC::AfxDeleteContext(HDC hDC)
+{
+    FreeDC(hDC);
+}
 
 CPoint CDC::SetWindowOrg(int x, int y)
 {
@@ -824,7 +960,10 @@ CPoint CDC::SetWindowOrg(int x, int y)
     return CPoint(std::exchange(m_hDC->windowOrg, POINT{x, y}));
 }
 
-CPoint CDC::GetWindowOrg() const { return LiveDC(m_hDC) ? CPoint(m_hDC->windowOrg) : CPoint(); }
+CPoint CDC::GetWindowOrg() const
+{
+    return LiveDC(m_hDC) ? CPoint(m_hDC->windowOrg) : CPoint();
+}
 
 CPoint CDC::SetViewportOrg(int x, int y)
 {
@@ -854,7 +993,10 @@ int CDC::IntersectClipRect(int x1, int y1, int x2, int y2)
     return CRect(d).IsRectEmpty() ? 1 : 2; // NULLREGION : SIMPLEREGION
 }
 
-int CDC::IntersectClipRect(LPCRECT r) { return IntersectClipRect(r->left, r->top, r->right, r->bottom); }
+int CDC::IntersectClipRect(LPCRECT r)
+{
+    return IntersectClipRect(r->left, r->top, r->right, r->bottom);
+}
 
 int CDC::SelectClipRgn(void *pRgn)
 {
@@ -964,10 +1106,14 @@ BOOL CDC::DrawEdge(LPRECT lpRect, UINT nEdge, UINT nFlags)
     }
     SetBkColor(saved);
     if (nFlags & BF_ADJUST) {
-        if (nFlags & BF_LEFT) lpRect->left += width;
-        if (nFlags & BF_TOP) lpRect->top += width;
-        if (nFlags & BF_RIGHT) lpRect->right -= width;
-        if (nFlags & BF_BOTTOM) lpRect->bottom -= width;
+        if (nFlags & BF_LEFT)
+            lpRect->left += width;
+        if (nFlags & BF_TOP)
+            lpRect->top += width;
+        if (nFlags & BF_RIGHT)
+            lpRect->right -= width;
+        if (nFlags & BF_BOTTOM)
+            lpRect->bottom -= width;
     }
     return TRUE;
 }
@@ -1084,7 +1230,10 @@ BOOL CDC::Rectangle(int x1, int y1, int x2, int y2)
     return TRUE;
 }
 
-BOOL CDC::Rectangle(LPCRECT r) { return Rectangle(r->left, r->top, r->right, r->bottom); }
+BOOL CDC::Rectangle(LPCRECT r)
+{
+    return Rectangle(r->left, r->top, r->right, r->bottom);
+}
 
 BOOL CDC::Ellipse(int x1, int y1, int x2, int y2)
 {
@@ -1103,7 +1252,10 @@ BOOL CDC::Ellipse(int x1, int y1, int x2, int y2)
     return TRUE;
 }
 
-BOOL CDC::Ellipse(LPCRECT r) { return Ellipse(r->left, r->top, r->right, r->bottom); }
+BOOL CDC::Ellipse(LPCRECT r)
+{
+    return Ellipse(r->left, r->top, r->right, r->bottom);
+}
 
 COLORREF CDC::GetPixel(int x, int y) const
 {
@@ -1133,10 +1285,10 @@ int CDC::DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat)
 {
     if (!LiveDC(m_hDC) || !lpRect || !lpszString)
         return 0;
-    QString text = ToQString(nCount < 0 ? CString(lpszString)
-                                        : CString(lpszString, int(std::min<size_t>(
-                                                                  size_t(nCount),
-                                                                  std::strlen(lpszString)))));
+    QString text = ToQString(
+        nCount < 0
+            ? CString(lpszString)
+            : CString(lpszString, int(std::min<size_t>(size_t(nCount), std::strlen(lpszString)))));
     if (!(nFormat & DT_NOPREFIX))
         text = withoutPrefixes(text);
     int flags = 0;
@@ -1386,7 +1538,10 @@ CClientDC::~CClientDC()
 
 // ---- free functions -----------------------------------------------------------------------
 
-COLORREF GetSysColor(int nIndex) { return sysColor(nIndex); }
+COLORREF GetSysColor(int nIndex)
+{
+    return sysColor(nIndex);
+}
 
 HBRUSH GetSysColorBrush(int nIndex)
 {
@@ -1399,7 +1554,10 @@ HBRUSH GetSysColorBrush(int nIndex)
     return b;
 }
 
-HGDIOBJ GetStockObject(int nIndex) { return stockObject(nIndex); }
+HGDIOBJ GetStockObject(int nIndex)
+{
+    return stockObject(nIndex);
+}
 
 BOOL DeleteObject(HGDIOBJ hObject)
 {
@@ -1426,9 +1584,13 @@ int GetObject(HGDIOBJ hObject, int nCount, LPVOID lpObject)
         if (nCount < int(sizeof(BITMAP)))
             return 0;
         auto *bm = static_cast<HBITMAP>(o);
-        BITMAP info{0, bm->image.width(), bm->image.height(),
-                    bm->mono ? ((bm->image.width() + 15) / 16) * 2 : bm->image.width() * 4, 1,
-                    WORD(bm->mono ? 1 : 32), nullptr};
+        BITMAP info{0,
+                    bm->image.width(),
+                    bm->image.height(),
+                    bm->mono ? ((bm->image.width() + 15) / 16) * 2 : bm->image.width() * 4,
+                    1,
+                    WORD(bm->mono ? 1 : 32),
+                    nullptr};
         std::memcpy(lpObject, &info, sizeof info);
         return sizeof(BITMAP);
     }
@@ -1443,7 +1605,10 @@ int GetObject(HGDIOBJ hObject, int nCount, LPVOID lpObject)
     return 0;
 }
 
-HDC GetDC(HWND hWnd) { return NewWindowDC(hWnd); }
+HDC GetDC(HWND hWnd)
+{
+    return NewWindowDC(hWnd);
+}
 
 int ReleaseDC(HWND, HDC hDC)
 {
@@ -1734,9 +1899,15 @@ HCURSOR SetCursor(HCURSOR hCursor)
     return old;
 }
 
-HCURSOR GetCursor() { return currentCursor; }
+HCURSOR GetCursor()
+{
+    return currentCursor;
+}
 
-BOOL DestroyCursor(HCURSOR hCursor) { return DestroyIcon(hCursor); }
+BOOL DestroyCursor(HCURSOR hCursor)
+{
+    return DestroyIcon(hCursor);
+}
 
 CWaitCursor::CWaitCursor()
 {
@@ -1746,7 +1917,10 @@ CWaitCursor::CWaitCursor()
         QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
-CWaitCursor::~CWaitCursor() { Restore(); }
+CWaitCursor::~CWaitCursor()
+{
+    Restore();
+}
 
 void CWaitCursor::Restore()
 {
@@ -1793,8 +1967,7 @@ int AfxStandardPalette(int nBitCount, const COLORREF **ppColours)
     return nBitCount == 4 ? 16 : nBitCount == 8 ? int(full.size()) : 0;
 }
 
-void AfxRegisterIconResource(UINT nID, int cx, int cy, AfxDrawResource draw,
-                             COLORREF crTransparent)
+void AfxRegisterIconResource(UINT nID, int cx, int cy, AfxDrawResource draw, COLORREF crTransparent)
 {
     iconResources()[nID] = IconResource{cx, cy, std::move(draw), crTransparent & 0xFFFFFF};
 }

@@ -343,8 +343,8 @@ public:
     BOOL CreateFontIndirect(const LOGFONT *lpLogFont);
     BOOL CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight,
                     BYTE bItalic, BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet,
-                    BYTE nOutPrecision, BYTE nClipPrecision, BYTE nQuality,
-                    BYTE nPitchAndFamily, LPCTSTR lpszFacename);
+                    BYTE nOutPrecision, BYTE nClipPrecision, BYTE nQuality, BYTE nPitchAndFamily,
+                    LPCTSTR lpszFacename);
     // nPointSize in tenths of a point, as the original takes it.
     BOOL CreatePointFont(int nPointSize, LPCTSTR lpszFaceName, class CDC *pDC = nullptr);
     int GetLogFont(LOGFONT *pLogFont) const;
@@ -462,8 +462,7 @@ public:
 
     BOOL DrawState(CPoint pt, CSize size, HICON hIcon, UINT nFlags, HBRUSH hBrush = nullptr);
     BOOL DrawState(CPoint pt, CSize size, HBITMAP hBitmap, UINT nFlags, HBRUSH hBrush = nullptr);
-    BOOL DrawState(CPoint pt, CSize size, CBitmap *pBitmap, UINT nFlags,
-                   HBRUSH hBrush = nullptr);
+    BOOL DrawState(CPoint pt, CSize size, CBitmap *pBitmap, UINT nFlags, HBRUSH hBrush = nullptr);
     BOOL DrawIcon(int x, int y, HICON hIcon);
 
 protected:

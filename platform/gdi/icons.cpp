@@ -26,7 +26,10 @@ Registry &registry()
 
 } // namespace
 
-QIcon IconOf(HICON hIcon) { return QIconOf(hIcon); }
+QIcon IconOf(HICON hIcon)
+{
+    return QIconOf(hIcon);
+}
 
 } // namespace afx
 

@@ -2,8 +2,8 @@
 // Icons of the program. The resources library registers each icon by id with a freedesktop
 // theme name, used when the desktop's icon theme has it, and a small picture of our own in XPM
 // rows, used otherwise; such an icon and one drawn by code (AfxRegisterIconResource) share one
-// table, so LoadIcon, LoadImage and AfxLoadIcon all find either. Loading an icon gives a shared handle, one per id, valid for the whole
-// run (so it is never destroyed by the program).
+// table, so LoadIcon, LoadImage and AfxLoadIcon all find either. Loading an icon gives a shared
+// handle, one per id, valid for the whole run (so it is never destroyed by the program).
 
 #include "platform/core/types.h"
 

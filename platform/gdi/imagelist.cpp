@@ -28,7 +28,10 @@ HICON cellIcon(const QImage &color, const QImage &mask)
 
 } // namespace
 
-CImageList::~CImageList() { DeleteImageList(); }
+CImageList::~CImageList()
+{
+    DeleteImageList();
+}
 
 BOOL CImageList::Create(int cx, int cy, UINT, int, int)
 {
@@ -96,8 +99,8 @@ static int addCells(HIMAGELIST list, const QImage &color, const QImage *maskImag
     const int first = int(list->images.size());
     const int cells = std::max(1, color.width() / list->cx);
     for (int n = 0; n < cells; ++n) {
-        QImage c = color.copy(n * list->cx, 0, list->cx, list->cy).convertToFormat(
-            QImage::Format_RGB32);
+        QImage c =
+            color.copy(n * list->cx, 0, list->cx, list->cy).convertToFormat(QImage::Format_RGB32);
         QImage m(list->cx, list->cy, QImage::Format_RGB32);
         m.fill(0xFF000000);
         for (int y = 0; y < list->cy; ++y)
@@ -182,6 +185,6 @@ BOOL CImageList::Draw(CDC *pDC, int nImage, POINT pt, UINT)
 {
     if (!pDC || !m_hImageList || nImage < 0 || nImage >= GetImageCount())
         return FALSE;
-    return DrawIconEx(pDC->GetSafeHdc(), pt.x, pt.y, m_hImageList->images[size_t(nImage)], 0, 0,
-                      0, nullptr, DI_NORMAL);
+    return DrawIconEx(pDC->GetSafeHdc(), pt.x, pt.y, m_hImageList->images[size_t(nImage)], 0, 0, 0,
+                      nullptr, DI_NORMAL);
 }

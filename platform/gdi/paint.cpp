@@ -2,9 +2,10 @@
 // for an owner-drawn button) draw on the window's surface, which then goes on the window.
 // Windows without such entries keep the toolkit's own painting.
 
+#include <set>
+
 #include <QAbstractButton>
 #include <QPainter>
-#include <set>
 
 #include "platform/gdi/gdi_p.h"
 #include "platform/win/controls.h"
@@ -35,9 +36,15 @@ UINT buttonState(QAbstractButton *button)
 
 } // namespace
 
-bool InPaint(HWND hWnd) { return painting().count(hWnd) != 0; }
+bool InPaint(HWND hWnd)
+{
+    return painting().count(hWnd) != 0;
+}
 
-void NotePaintDefault() { paintDefault = true; }
+void NotePaintDefault()
+{
+    paintDefault = true;
+}
 
 bool PaintWindow(HWND hWnd, QWidget *widget)
 {
@@ -72,8 +79,15 @@ bool RenderWindow(HWND hWnd)
     }
     if (ownerDraw && Record(hWnd)) {
         HDC dc = NewWindowDC(hWnd);
-        DRAWITEMSTRUCT dis{ODT_BUTTON, rec->id, 0, ODA_DRAWENTIRE, buttonState(button), hWnd, dc,
-                           RECT{0, 0, widget->width(), widget->height()}, 0};
+        DRAWITEMSTRUCT dis{ODT_BUTTON,
+                           rec->id,
+                           0,
+                           ODA_DRAWENTIRE,
+                           buttonState(button),
+                           hWnd,
+                           dc,
+                           RECT{0, 0, widget->width(), widget->height()},
+                           0};
         if (rec->parent && Record(rec->parent))
             ::SendMessage(rec->parent, WM_DRAWITEM, rec->id, reinterpret_cast<LPARAM>(&dis));
         else if (CWnd *owner = rec->owner)

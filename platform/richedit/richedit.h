@@ -147,7 +147,7 @@
     (CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_COLOR | CFM_STRIKEOUT | CFM_PROTECTED | CFM_LINK)
 #define CFM_ALL (CFM_EFFECTS | CFM_SIZE | CFM_FACE | CFM_OFFSET | CFM_CHARSET)
 #define CFM_EFFECTS2                                                                               \
-    (CFM_EFFECTS | CFM_DISABLED | CFM_SMALLCAPS | CFM_ALLCAPS | CFM_HIDDEN | CFM_OUTLINE            \
+    (CFM_EFFECTS | CFM_DISABLED | CFM_SMALLCAPS | CFM_ALLCAPS | CFM_HIDDEN | CFM_OUTLINE           \
      | CFM_SHADOW | CFM_EMBOSS | CFM_IMPRINT | CFM_REVISED | CFM_SUBSCRIPT | CFM_BACKCOLOR)
 #define CFM_ALL2                                                                                   \
     (CFM_ALL | CFM_EFFECTS2 | CFM_BACKCOLOR | CFM_LCID | CFM_UNDERLINETYPE | CFM_WEIGHT            \
@@ -335,8 +335,12 @@ struct EDITSTREAM
 #endif
 #ifndef ON_NOTIFY_REFLECT
 #define ON_NOTIFY_REFLECT(code, memberFxn)                                                         \
-    {WM_REFLECT_BASE + WM_NOTIFY, (UINT)(code), 0, 0,                                              \
-     AFX_THUNK((self->*(memberFxn))(static_cast<NMHDR *>(_m.pExtra), _m.pResult); return 0;)},
+    {                                                                                              \
+        WM_REFLECT_BASE + WM_NOTIFY, (UINT)(code), 0, 0,                                           \
+            AFX_THUNK((self->*(memberFxn))(static_cast<NMHDR *>(_m.pExtra), _m.pResult);           \
+                      return 0;)                                                                   \
+    }                                                                                              \
+    ,
 #endif
 
 // ---- the control ----------------------------------------------------------------------------
@@ -444,8 +448,8 @@ public:
     UINT GetMinPage() const { return m_nMinPage; }
     UINT GetMaxPage() const { return m_nMaxPage; }
 
-    BOOL m_bDirect = FALSE;    // print without asking for a printer
-    BOOL m_bPreview = FALSE;   // the job feeds the preview
+    BOOL m_bDirect = FALSE;  // print without asking for a printer
+    BOOL m_bPreview = FALSE; // the job feeds the preview
     BOOL m_bContinuePrinting = TRUE;
     UINT m_nCurPage = 1;
     UINT m_nNumPreviewPages = 1;

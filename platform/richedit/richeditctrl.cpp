@@ -1,8 +1,8 @@
-#include "platform/richedit/richedit.h"
-
 #include <algorithm>
 #include <cstring>
 #include <vector>
+
+#include "platform/richedit/richedit.h"
 
 IMPLEMENT_DYNAMIC(CRichEditCtrl, CWnd)
 
@@ -13,7 +13,10 @@ BOOL CRichEditCtrl::Create(DWORD dwStyle, const RECT &rect, CWnd *pParentWnd, UI
 
 // ---- text ----------------------------------------------------------------------------------
 
-long CRichEditCtrl::GetTextLength() const { return long(Send(WM_GETTEXTLENGTH)); }
+long CRichEditCtrl::GetTextLength() const
+{
+    return long(Send(WM_GETTEXTLENGTH));
+}
 
 CString CRichEditCtrl::GetSelText() const
 {
@@ -49,15 +52,42 @@ int CRichEditCtrl::GetLine(int nIndex, LPTSTR lpszBuffer, int nMaxLength) const
     return int(Send(EM_GETLINE, WPARAM(nIndex), reinterpret_cast<LPARAM>(lpszBuffer)));
 }
 
-BOOL CRichEditCtrl::GetModify() const { return BOOL(Send(EM_GETMODIFY)); }
-void CRichEditCtrl::SetModify(BOOL bModified) { Send(EM_SETMODIFY, WPARAM(bModified)); }
-BOOL CRichEditCtrl::CanUndo() const { return BOOL(Send(EM_CANUNDO)); }
-BOOL CRichEditCtrl::Undo() { return BOOL(Send(EM_UNDO)); }
-void CRichEditCtrl::EmptyUndoBuffer() { Send(EM_EMPTYUNDOBUFFER); }
-void CRichEditCtrl::Copy() { Send(WM_COPY); }
-void CRichEditCtrl::Cut() { Send(WM_CUT); }
-void CRichEditCtrl::Paste() { Send(WM_PASTE); }
-void CRichEditCtrl::Clear() { Send(WM_CLEAR); }
+BOOL CRichEditCtrl::GetModify() const
+{
+    return BOOL(Send(EM_GETMODIFY));
+}
+void CRichEditCtrl::SetModify(BOOL bModified)
+{
+    Send(EM_SETMODIFY, WPARAM(bModified));
+}
+BOOL CRichEditCtrl::CanUndo() const
+{
+    return BOOL(Send(EM_CANUNDO));
+}
+BOOL CRichEditCtrl::Undo()
+{
+    return BOOL(Send(EM_UNDO));
+}
+void CRichEditCtrl::EmptyUndoBuffer()
+{
+    Send(EM_EMPTYUNDOBUFFER);
+}
+void CRichEditCtrl::Copy()
+{
+    Send(WM_COPY);
+}
+void CRichEditCtrl::Cut()
+{
+    Send(WM_CUT);
+}
+void CRichEditCtrl::Paste()
+{
+    Send(WM_PASTE);
+}
+void CRichEditCtrl::Clear()
+{
+    Send(WM_CLEAR);
+}
 BOOL CRichEditCtrl::SetTextWithFormat(LPCTSTR lpszText, CHARFORMAT2 &cf)
 {
     cf.cbSize = sizeof(CHARFORMAT2);
@@ -65,7 +95,10 @@ BOOL CRichEditCtrl::SetTextWithFormat(LPCTSTR lpszText, CHARFORMAT2 &cf)
                      reinterpret_cast<LPARAM>(lpszText ? lpszText : "")));
 }
 
-BOOL CRichEditCtrl::SetReadOnly(BOOL bReadOnly) { return BOOL(Send(EM_SETREADONLY, WPARAM(bReadOnly))); }
+BOOL CRichEditCtrl::SetReadOnly(BOOL bReadOnly)
+{
+    return BOOL(Send(EM_SETREADONLY, WPARAM(bReadOnly)));
+}
 
 // ---- selection -----------------------------------------------------------------------------
 
@@ -75,7 +108,10 @@ void CRichEditCtrl::SetSel(long nStartChar, long nEndChar)
     SetSel(cr);
 }
 
-void CRichEditCtrl::SetSel(CHARRANGE &cr) { Send(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&cr)); }
+void CRichEditCtrl::SetSel(CHARRANGE &cr)
+{
+    Send(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&cr));
+}
 
 void CRichEditCtrl::GetSel(CHARRANGE &cr) const
 {
@@ -98,7 +134,10 @@ void CRichEditCtrl::GetSel(int &nStartChar, int &nEndChar) const
     nEndChar = cr.cpMax;
 }
 
-WORD CRichEditCtrl::GetSelectionType() const { return WORD(Send(EM_SELECTIONTYPE)); }
+WORD CRichEditCtrl::GetSelectionType() const
+{
+    return WORD(Send(EM_SELECTIONTYPE));
+}
 
 void CRichEditCtrl::HideSelection(BOOL bHide, BOOL bPerm)
 {
@@ -107,14 +146,26 @@ void CRichEditCtrl::HideSelection(BOOL bHide, BOOL bPerm)
 
 // ---- lines and positions -------------------------------------------------------------------
 
-int CRichEditCtrl::GetLineCount() const { return int(Send(EM_GETLINECOUNT)); }
-int CRichEditCtrl::LineIndex(int nLine) const { return int(Send(EM_LINEINDEX, WPARAM(nLine))); }
-int CRichEditCtrl::LineLength(int nLine) const { return int(Send(EM_LINELENGTH, WPARAM(nLine))); }
+int CRichEditCtrl::GetLineCount() const
+{
+    return int(Send(EM_GETLINECOUNT));
+}
+int CRichEditCtrl::LineIndex(int nLine) const
+{
+    return int(Send(EM_LINEINDEX, WPARAM(nLine)));
+}
+int CRichEditCtrl::LineLength(int nLine) const
+{
+    return int(Send(EM_LINELENGTH, WPARAM(nLine)));
+}
 long CRichEditCtrl::LineFromChar(long nIndex) const
 {
     return long(Send(EM_EXLINEFROMCHAR, 0, LPARAM(nIndex)));
 }
-int CRichEditCtrl::GetFirstVisibleLine() const { return int(Send(EM_GETFIRSTVISIBLELINE)); }
+int CRichEditCtrl::GetFirstVisibleLine() const
+{
+    return int(Send(EM_GETFIRSTVISIBLELINE));
+}
 void CRichEditCtrl::LineScroll(int nLines, int nChars)
 {
     Send(EM_LINESCROLL, WPARAM(nChars), LPARAM(nLines));
@@ -127,7 +178,10 @@ CPoint CRichEditCtrl::PosFromChar(UINT nChar) const
     return CPoint(pt.x, pt.y);
 }
 
-CPoint CRichEditCtrl::GetCharPos(long lChar) const { return PosFromChar(UINT(lChar)); }
+CPoint CRichEditCtrl::GetCharPos(long lChar) const
+{
+    return PosFromChar(UINT(lChar));
+}
 
 int CRichEditCtrl::CharFromPos(CPoint pt) const
 {
@@ -145,8 +199,14 @@ BOOL CRichEditCtrl::SetTargetDevice(CDC &dc, long lLineWidth)
     return SetTargetDevice(dc.GetSafeHdc(), lLineWidth);
 }
 
-void CRichEditCtrl::GetRect(LPRECT lpRect) const { Send(EM_GETRECT, 0, reinterpret_cast<LPARAM>(lpRect)); }
-void CRichEditCtrl::SetRect(LPCRECT lpRect) { Send(EM_SETRECT, 0, reinterpret_cast<LPARAM>(lpRect)); }
+void CRichEditCtrl::GetRect(LPRECT lpRect) const
+{
+    Send(EM_GETRECT, 0, reinterpret_cast<LPARAM>(lpRect));
+}
+void CRichEditCtrl::SetRect(LPCRECT lpRect)
+{
+    Send(EM_SETRECT, 0, reinterpret_cast<LPARAM>(lpRect));
+}
 
 // ---- formats -------------------------------------------------------------------------------
 
@@ -245,7 +305,10 @@ DWORD CRichEditCtrl::FindWordBreak(UINT nCode, DWORD nStart) const
     return DWORD(Send(EM_FINDWORDBREAK, WPARAM(nCode), LPARAM(nStart)));
 }
 
-DWORD CRichEditCtrl::GetEventMask() const { return DWORD(Send(EM_GETEVENTMASK)); }
+DWORD CRichEditCtrl::GetEventMask() const
+{
+    return DWORD(Send(EM_GETEVENTMASK));
+}
 
 DWORD CRichEditCtrl::SetEventMask(DWORD dwEventMask)
 {

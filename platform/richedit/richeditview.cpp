@@ -1,9 +1,10 @@
+#include <memory>
+
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QString>
-#include <memory>
 
 #include "platform/richedit/richedit.h"
 #include "platform/richedit/richeditwidget_p.h"
@@ -32,7 +33,10 @@ struct AfxPrintJob
     std::unique_ptr<QPrinter> printer;
 };
 
-CPrintInfo::~CPrintInfo() { delete m_pJob; }
+CPrintInfo::~CPrintInfo()
+{
+    delete m_pJob;
+}
 
 // ---- CRichEditView -------------------------------------------------------------------------
 
@@ -46,7 +50,10 @@ BEGIN_MESSAGE_MAP(CRichEditView, CView)
     ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CRichEditView::OnFilePrintPreview)
 END_MESSAGE_MAP()
 
-CRichEditView::~CRichEditView() { m_ctrl.m_hWnd = nullptr; }
+CRichEditView::~CRichEditView()
+{
+    m_ctrl.m_hWnd = nullptr;
+}
 
 CRichEditCtrl &CRichEditView::GetRichEditCtrl() const
 {
@@ -59,8 +66,8 @@ BOOL CRichEditView::PreCreateWindow(CREATESTRUCT &cs)
     if (!CView::PreCreateWindow(cs))
         return FALSE;
     cs.lpszClass = "RichEdit20A";
-    cs.style |= WS_HSCROLL | WS_VSCROLL | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_MULTILINE
-                | ES_NOHIDESEL;
+    cs.style |=
+        WS_HSCROLL | WS_VSCROLL | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_MULTILINE | ES_NOHIDESEL;
     return TRUE;
 }
 
@@ -165,11 +172,16 @@ BOOL CRichEditView::OnMouseWheel(UINT, short, CPoint)
 
 // ---- printing ------------------------------------------------------------------------------
 
-BOOL CRichEditView::OnPreparePrinting(CPrintInfo *pInfo) { return DoPreparePrinting(pInfo); }
+BOOL CRichEditView::OnPreparePrinting(CPrintInfo *pInfo)
+{
+    return DoPreparePrinting(pInfo);
+}
 
-void CRichEditView::OnBeginPrinting(CDC *, CPrintInfo *) {}
+void CRichEditView::OnBeginPrinting(CDC *, CPrintInfo *)
+{}
 
-void CRichEditView::OnEndPrinting(CDC *, CPrintInfo *) {}
+void CRichEditView::OnEndPrinting(CDC *, CPrintInfo *)
+{}
 
 BOOL CRichEditView::DoPreparePrinting(CPrintInfo *pInfo)
 {
@@ -198,10 +210,14 @@ void CRichEditView::OnFilePrint()
         const MSG *msg = wnd ? wnd->GetCurrentMessage() : nullptr;
         return msg && msg->message == WM_COMMAND && LOWORD(msg->wParam) == ID_FILE_PRINT_DIRECT;
     };
-    PrintJob(isDirect(this) || isDirect(GetTopLevelParent()) ? ID_FILE_PRINT_DIRECT : ID_FILE_PRINT);
+    PrintJob(isDirect(this) || isDirect(GetTopLevelParent()) ? ID_FILE_PRINT_DIRECT
+                                                             : ID_FILE_PRINT);
 }
 
-void CRichEditView::OnFilePrintPreview() { PrintJob(ID_FILE_PRINT_PREVIEW); }
+void CRichEditView::OnFilePrintPreview()
+{
+    PrintJob(ID_FILE_PRINT_PREVIEW);
+}
 
 void CRichEditView::PrintJob(UINT nCommand)
 {

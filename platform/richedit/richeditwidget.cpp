@@ -1,4 +1,6 @@
-#include "platform/richedit/richeditwidget_p.h"
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -15,11 +17,9 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
-#include <algorithm>
-#include <cmath>
-#include <cstring>
 
 #include "platform/core/codepage.h"
+#include "platform/richedit/richeditwidget_p.h"
 
 namespace afx {
 namespace {
@@ -29,8 +29,14 @@ const QChar kParagraphSeparator(0x2029);
 const COLORREF kWindowText = 0x000000;
 const COLORREF kWindow = 0xFFFFFF;
 
-QColor toColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
-COLORREF fromColor(const QColor &c) { return RGB(c.red(), c.green(), c.blue()); }
+QColor toColor(COLORREF c)
+{
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+COLORREF fromColor(const QColor &c)
+{
+    return RGB(c.red(), c.green(), c.blue());
+}
 
 bool isIdeograph(QChar c)
 {
@@ -54,7 +60,10 @@ int charClass(QChar c)
 }
 
 // Whole-word searching: letters and digits of alphabetic scripts form words.
-bool isWordChar(QChar c) { return c.isLetterOrNumber() && !isIdeograph(c); }
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() && !isIdeograph(c);
+}
 
 bool isWholeWord(const QString &text, int pos, int n)
 {
@@ -79,8 +88,14 @@ struct Effective
     COLORREF back;
 };
 
-int twipsToPixels(long twips, int dpi) { return int((long long)twips * dpi / 1440); }
-long pixelsToTwips(double px, int dpi) { return dpi ? long(std::lround(px * 1440 / dpi)) : 0; }
+int twipsToPixels(long twips, int dpi)
+{
+    return int((long long)twips * dpi / 1440);
+}
+long pixelsToTwips(double px, int dpi)
+{
+    return dpi ? long(std::lround(px * 1440 / dpi)) : 0;
+}
 
 // The minimal RTF form: plain paragraphs of GBK text.
 QByteArray rtfFromText(const QByteArray &gbk, const QByteArray &face)
@@ -110,8 +125,8 @@ QByteArray textFromRtf(const QByteArray &rtf)
 {
     QByteArray out;
     // Groups whose first control word names a destination hold no text.
-    static const char *const skipped[] = {"fonttbl", "colortbl", "stylesheet", "info", "pict",
-                                          "header", "footer"};
+    static const char *const skipped[] = {"fonttbl", "colortbl", "stylesheet", "info",
+                                          "pict",    "header",   "footer"};
     int depth = 0, skipDepth = -1;
     bool groupStart = false;
     const int n = int(rtf.size());
@@ -192,7 +207,10 @@ void RegisterRichEditClasses()
 
 // ---- scopes ---------------------------------------------------------------------------------
 
-RichEditWidget::ApiScope::ApiScope(RichEditWidget *widget) : w(widget) { ++w->m_apiDepth; }
+RichEditWidget::ApiScope::ApiScope(RichEditWidget *widget) : w(widget)
+{
+    ++w->m_apiDepth;
+}
 
 RichEditWidget::ApiScope::~ApiScope()
 {
@@ -307,7 +325,10 @@ LRESULT RichEditWidget::copyOut(const CString &text, char *buffer, size_t size)
     return LRESULT(n);
 }
 
-int RichEditWidget::length() const { return document()->characterCount() - 1; }
+int RichEditWidget::length() const
+{
+    return document()->characterCount() - 1;
+}
 
 QString RichEditWidget::text() const
 {
@@ -473,7 +494,8 @@ void RichEditWidget::noteSelection()
         return;
     SELCHANGE change{};
     change.chrg = CHARRANGE{start, end};
-    change.seltyp = start == end ? SEL_EMPTY : WORD(SEL_TEXT | (end - start > 1 ? SEL_MULTICHAR : 0));
+    change.seltyp =
+        start == end ? SEL_EMPTY : WORD(SEL_TEXT | (end - start > 1 ? SEL_MULTICHAR : 0));
     notify(EN_SELCHANGE, &change.nmhdr);
 }
 
@@ -659,8 +681,8 @@ const std::vector<RichEditWidget::VisualLine> &RichEditWidget::lines()
         const int n = tl ? tl->lineCount() : 0;
         if (n == 0) {
             const QRectF rect = layout->blockBoundingRect(b);
-            m_lines.push_back({b.position(), b.length() - 1, number, -1, rect.top(), rect.height(),
-                               rect.left()});
+            m_lines.push_back(
+                {b.position(), b.length() - 1, number, -1, rect.top(), rect.height(), rect.left()});
             continue;
         }
         // Paragraphs of the text sit in the document's one frame, whose layout positions are
@@ -699,7 +721,10 @@ int RichEditWidget::lineAtY(double y)
     return it == all.end() ? int(all.size()) - 1 : int(it - all.begin());
 }
 
-int RichEditWidget::firstVisibleLine() { return lineAtY(verticalScrollBar()->value()); }
+int RichEditWidget::firstVisibleLine()
+{
+    return lineAtY(verticalScrollBar()->value());
+}
 
 void RichEditWidget::lineScroll(int count, int chars)
 {
@@ -796,7 +821,8 @@ QTextCharFormat RichEditWidget::toQt(const CHARFORMAT &cf) const
     if ((m & CFM_SIZE) && cf.yHeight > 0)
         f.setFontPointSize(cf.yHeight / 20.0);
     if (m & CFM_FACE) {
-        const QString face = ToQString(CString(cf.szFaceName, int(strnlen(cf.szFaceName, LF_FACESIZE))));
+        const QString face =
+            ToQString(CString(cf.szFaceName, int(strnlen(cf.szFaceName, LF_FACESIZE))));
         if (!face.isEmpty())
             f.setFontFamilies(QStringList{face});
     }
@@ -818,20 +844,23 @@ Effective effective(const QTextCharFormat &f, const QFont &d, int defaultCharset
     x.bold = f.hasProperty(QTextFormat::FontWeight) ? f.fontWeight() >= QFont::DemiBold
                                                     : d.weight() >= QFont::DemiBold;
     x.italic = f.hasProperty(QTextFormat::FontItalic) ? f.fontItalic() : d.italic();
-    x.underline = f.hasProperty(QTextFormat::FontUnderline)
-                          || f.hasProperty(QTextFormat::TextUnderlineStyle)
-                      ? f.fontUnderline()
-                      : d.underline();
+    x.underline =
+        f.hasProperty(QTextFormat::FontUnderline) || f.hasProperty(QTextFormat::TextUnderlineStyle)
+            ? f.fontUnderline()
+            : d.underline();
     x.strike = f.hasProperty(QTextFormat::FontStrikeOut) ? f.fontStrikeOut() : d.strikeOut();
     x.size = f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : d.pointSizeF();
     const QStringList families = f.fontFamilies().toStringList();
     x.face = families.isEmpty() ? d.family() : families.front();
     x.charset = f.hasProperty(kCharsetProperty) ? f.intProperty(kCharsetProperty) : defaultCharset;
     x.autoColor = !f.hasProperty(QTextFormat::ForegroundBrush);
-    x.color = x.autoColor ? fromColor(pal.color(QPalette::Text)) : fromColor(f.foreground().color());
-    const QTextCharFormat &backSource = f.hasProperty(QTextFormat::BackgroundBrush) ? f : defaultExtra;
+    x.color =
+        x.autoColor ? fromColor(pal.color(QPalette::Text)) : fromColor(f.foreground().color());
+    const QTextCharFormat &backSource =
+        f.hasProperty(QTextFormat::BackgroundBrush) ? f : defaultExtra;
     x.autoBack = !backSource.hasProperty(QTextFormat::BackgroundBrush);
-    x.back = x.autoBack ? fromColor(pal.color(QPalette::Base)) : fromColor(backSource.background().color());
+    x.back = x.autoBack ? fromColor(pal.color(QPalette::Base))
+                        : fromColor(backSource.background().color());
     return x;
 }
 
@@ -914,12 +943,14 @@ DWORD RichEditWidget::getCharFormat(bool sel, CHARFORMAT &cf)
                 const int fs = frag.position(), fe = fs + frag.length();
                 if (fe <= start || fs >= end)
                     continue;
-                samples.push_back(effective(frag.charFormat(), d, m_defaultCharset, pal, m_defaultExtra));
+                samples.push_back(
+                    effective(frag.charFormat(), d, m_defaultCharset, pal, m_defaultExtra));
             }
         }
     }
     if (samples.empty())
-        samples.push_back(effective(textCursor().charFormat(), d, m_defaultCharset, pal, m_defaultExtra));
+        samples.push_back(
+            effective(textCursor().charFormat(), d, m_defaultCharset, pal, m_defaultExtra));
     DWORD mask = full;
     for (size_t i = 1; i < samples.size(); ++i)
         mask &= ~differences(samples.front(), samples[i]);
@@ -934,8 +965,8 @@ void RichEditWidget::setCharFormat(WPARAM where, const CHARFORMAT &cf)
         return;
     const DWORD m = cf.dwMask, e = cf.dwEffects;
     const bool clearColor = (m & CFM_COLOR) && (e & CFE_AUTOCOLOR);
-    const bool clearBack = cf.cbSize >= sizeof(CHARFORMAT2) && (m & CFM_BACKCOLOR)
-                           && (e & CFE_AUTOBACKCOLOR);
+    const bool clearBack =
+        cf.cbSize >= sizeof(CHARFORMAT2) && (m & CFM_BACKCOLOR) && (e & CFE_AUTOBACKCOLOR);
     const QTextCharFormat f = toQt(cf);
     QTextDocument *doc = document();
 
@@ -959,7 +990,8 @@ void RichEditWidget::setCharFormat(WPARAM where, const CHARFORMAT &cf)
             m_defaultCharset = cf.bCharSet;
         if (m & CFM_COLOR) {
             QPalette pal = palette();
-            pal.setColor(QPalette::Text, clearColor ? toColor(kWindowText) : toColor(cf.crTextColor));
+            pal.setColor(QPalette::Text,
+                         clearColor ? toColor(kWindowText) : toColor(cf.crTextColor));
             setPalette(pal);
         }
         if ((m & CFM_BACKCOLOR) && cf.cbSize >= sizeof(CHARFORMAT2)) {
@@ -1065,7 +1097,8 @@ DWORD RichEditWidget::getParaFormat(PARAFORMAT &pf)
         return 0;
     const UINT size = pf.cbSize;
     std::memset(reinterpret_cast<char *>(&pf) + sizeof(UINT), 0,
-                (size >= sizeof(PARAFORMAT2) ? sizeof(PARAFORMAT2) : sizeof(PARAFORMAT)) - sizeof(UINT));
+                (size >= sizeof(PARAFORMAT2) ? sizeof(PARAFORMAT2) : sizeof(PARAFORMAT))
+                    - sizeof(UINT));
     int start = 0, end = 0;
     selection(start, end);
     const int dpi = logicalDpiX();
@@ -1077,7 +1110,7 @@ DWORD RichEditWidget::getParaFormat(PARAFORMAT &pf)
     auto read = [&](const QTextBlock &b) {
         const QTextBlockFormat f = b.blockFormat();
         const Qt::Alignment a = f.alignment() & Qt::AlignHorizontal_Mask;
-        const WORD align = (a & Qt::AlignHCenter) ? PFA_CENTER
+        const WORD align = (a & Qt::AlignHCenter)   ? PFA_CENTER
                            : (a & Qt::AlignJustify) ? PFA_JUSTIFY
                            : (a & Qt::AlignRight)   ? PFA_RIGHT
                                                     : PFA_LEFT;
@@ -1120,10 +1153,18 @@ void RichEditWidget::setParaFormat(const PARAFORMAT &pf)
         QTextBlockFormat f = b.blockFormat();
         if (pf.dwMask & PFM_ALIGNMENT) {
             switch (pf.wAlignment) {
-            case PFA_RIGHT: f.setAlignment(Qt::AlignRight); break;
-            case PFA_CENTER: f.setAlignment(Qt::AlignHCenter); break;
-            case PFA_JUSTIFY: f.setAlignment(Qt::AlignJustify); break;
-            default: f.setAlignment(Qt::AlignLeft); break;
+            case PFA_RIGHT:
+                f.setAlignment(Qt::AlignRight);
+                break;
+            case PFA_CENTER:
+                f.setAlignment(Qt::AlignHCenter);
+                break;
+            case PFA_JUSTIFY:
+                f.setAlignment(Qt::AlignJustify);
+                break;
+            default:
+                f.setAlignment(Qt::AlignLeft);
+                break;
             }
         }
         long offset = pixelsToTwips(-f.textIndent(), dpi);
@@ -1439,7 +1480,8 @@ bool RichEditWidget::ControlProc(UINT message, WPARAM wParam, LPARAM lParam, LRE
         if (lParam) { // permanently: the style changes
             m_style = wParam ? (m_style & ~DWORD(ES_NOHIDESEL)) : (m_style | ES_NOHIDESEL);
             if (WndRecord *rec = Record(m_hWnd))
-                rec->style = wParam ? (rec->style & ~DWORD(ES_NOHIDESEL)) : (rec->style | ES_NOHIDESEL);
+                rec->style =
+                    wParam ? (rec->style & ~DWORD(ES_NOHIDESEL)) : (rec->style | ES_NOHIDESEL);
             m_selShow = SelShow::Auto;
         } else {
             m_selShow = wParam ? SelShow::Hidden : SelShow::Shown;

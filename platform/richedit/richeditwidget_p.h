@@ -3,10 +3,11 @@
 // widget that answers the control's messages (EM_*, WM_GETTEXT ...) through ControlProc, sends
 // its notifications, and turns the right button's release into WM_CONTEXTMENU.
 
+#include <vector>
+
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <vector>
 
 #include "platform/richedit/richedit.h"
 #include "platform/win/wnd_p.h"
@@ -48,11 +49,11 @@ protected:
 private:
     struct VisualLine
     {
-        int start;    // first character
-        int length;   // characters, without the paragraph break
-        int block;    // paragraph number
+        int start;       // first character
+        int length;      // characters, without the paragraph break
+        int block;       // paragraph number
         int lineInBlock; // line of the paragraph's layout, -1 when it has none
-        double top;   // document coordinates
+        double top;      // document coordinates
         double height;
         double left;
     };
@@ -81,10 +82,10 @@ private:
     // Gives the document back the page that setTextWithFormat took away; from then on its text
     // is laid out as it is shown or asked about.
     void restorePage();
-    QString text() const; // paragraph breaks as '\n'
+    QString text() const;                    // paragraph breaks as '\n'
     QString range(int start, int end) const; // paragraph breaks as '\n'
     bool textUnchanged(int pos, int removed, int added) const;
-    int length() const;   // characters, the final paragraph has no break
+    int length() const; // characters, the final paragraph has no break
     void replaceSelection(const QString &text);
     static QString fromProgram(const char *gbk);
     static LRESULT copyOut(const CString &text, char *buffer, size_t size);
@@ -147,11 +148,11 @@ private:
     QTextCharFormat m_defaultExtra; // default attributes that the document font cannot carry
     std::vector<VisualLine> m_lines;
     bool m_linesDirty = true;
-    QSize m_hiddenSize;     // the size a hidden window was last laid out in
+    QSize m_hiddenSize;       // the size a hidden window was last laid out in
     bool m_pageTaken = false; // the document has no page until the next message or event
     QSizeF m_takenPage;
     bool m_holdPage = false; // inside setTextWithFormat
-    mutable QString m_text; // the text as positions count it
+    mutable QString m_text;  // the text as positions count it
     mutable bool m_textDirty = true;
 };
 

@@ -1,14 +1,15 @@
 #include "platform/testing/hooks.h"
 
+#include <cstdlib>
+#include <deque>
+#include <optional>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
 #include <QScreen>
-#include <QWindow>
 #include <QWidget>
-#include <cstdlib>
-#include <deque>
-#include <optional>
+#include <QWindow>
 
 #include "platform/core/codepage.h"
 #include "platform/web/navigation.h"
@@ -51,7 +52,10 @@ void BeginSession(int &argc, char **argv)
     SetScreenSize(1280, 800);
 }
 
-bool IsTestMode() { return state().testMode; }
+bool IsTestMode()
+{
+    return state().testMode;
+}
 
 void ProcessEvents()
 {
@@ -61,9 +65,18 @@ void ProcessEvents()
     }
 }
 
-void QueueMessageBoxAnswer(int nAnswer) { state().boxAnswers.push_back(nAnswer); }
-const std::vector<MessageBoxRecord> &MessageBoxes() { return state().boxes; }
-void RecordMessageBox(const MessageBoxRecord &record) { state().boxes.push_back(record); }
+void QueueMessageBoxAnswer(int nAnswer)
+{
+    state().boxAnswers.push_back(nAnswer);
+}
+const std::vector<MessageBoxRecord> &MessageBoxes()
+{
+    return state().boxes;
+}
+void RecordMessageBox(const MessageBoxRecord &record)
+{
+    state().boxes.push_back(record);
+}
 
 int TakeMessageBoxAnswer(UINT nType)
 {
@@ -85,8 +98,14 @@ int TakeMessageBoxAnswer(UINT nType)
     }
 }
 
-const std::vector<ShellRecord> &ShellOpens() { return state().shellOpens; }
-void RecordShellOpen(const ShellRecord &record) { state().shellOpens.push_back(record); }
+const std::vector<ShellRecord> &ShellOpens()
+{
+    return state().shellOpens;
+}
+void RecordShellOpen(const ShellRecord &record)
+{
+    state().shellOpens.push_back(record);
+}
 
 void QueueDialogAnswer(std::function<void(CDialog &)> answer)
 {
@@ -117,10 +136,19 @@ bool ScreenSize(int &cx, int &cy)
     return true;
 }
 
-void FailOleInit(bool bFail) { state().failOle = bFail; }
-bool OleInitFails() { return state().failOle; }
+void FailOleInit(bool bFail)
+{
+    state().failOle = bFail;
+}
+bool OleInitFails()
+{
+    return state().failOle;
+}
 
-void FailWindowCreation(UINT nID) { state().failWindowId = nID; }
+void FailWindowCreation(UINT nID)
+{
+    state().failWindowId = nID;
+}
 
 bool TakeWindowCreationFailure(UINT nID)
 {
@@ -136,7 +164,10 @@ void QueueFolderAnswer(const char *programPath)
                                                            : std::nullopt);
 }
 
-const std::vector<FolderDialogRecord> &FolderDialogs() { return state().folderDialogs; }
+const std::vector<FolderDialogRecord> &FolderDialogs()
+{
+    return state().folderDialogs;
+}
 void RecordFolderDialog(const FolderDialogRecord &record)
 {
     state().folderDialogs.push_back(record);
@@ -153,8 +184,14 @@ bool TakeFolderAnswer(CString &folder)
     folder = *answer;
     return true;
 }
-void FailModuleFileName(bool bFail) { state().failModuleFileName = bFail; }
-bool ModuleFileNameFails() { return state().failModuleFileName; }
+void FailModuleFileName(bool bFail)
+{
+    state().failModuleFileName = bFail;
+}
+bool ModuleFileNameFails()
+{
+    return state().failModuleFileName;
+}
 
 void ClearRecords()
 {

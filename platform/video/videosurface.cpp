@@ -1,16 +1,18 @@
 #include "platform/video/videosurface.h"
 
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <QEvent>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QWidget>
-#include <mutex>
-#include <sys/eventfd.h>
-#include <unistd.h>
-#include <utility>
-#include <vector>
 
 #include "platform/win/wnd_p.h"
 
@@ -31,7 +33,7 @@ struct CVideoSurface::Impl
     mutable std::mutex mutex;
     std::vector<std::uint32_t> back;
     std::vector<std::uint32_t> front;
-    unsigned width = 0;       // size of the configured frames
+    unsigned width = 0; // size of the configured frames
     unsigned height = 0;
     unsigned pitchPixels = 0; // row length of both buffers, in pixels
     bool hasFrame = false;    // the front buffer holds a presented frame
@@ -45,12 +47,12 @@ struct CVideoSurface::Impl
     QImage copyFrontLocked() const;
 };
 
-CVideoSurface::CVideoSurface() : m_impl(std::make_unique<Impl>()) {}
+CVideoSurface::CVideoSurface() : m_impl(std::make_unique<Impl>())
+{}
 
 CVideoSurface::~CVideoSurface() = default;
 
-BOOL CVideoSurface::Configure(unsigned nWidth, unsigned nHeight, unsigned &nPitch,
-                              unsigned &nLines)
+BOOL CVideoSurface::Configure(unsigned nWidth, unsigned nHeight, unsigned &nPitch, unsigned &nLines)
 {
     std::lock_guard lock(m_impl->mutex);
     m_impl->hasFrame = false;
@@ -167,7 +169,6 @@ public:
     }
 
     const std::shared_ptr<CVideoSurface> &surface() const { return m_surface; }
-
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override

@@ -101,7 +101,10 @@ public:                                                                         
     const AFX_MSGMAP *GetMessageMap() const override;
 
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                     \
-    const AFX_MSGMAP *theClass::GetMessageMap() const { return GetThisMessageMap(); }              \
+    const AFX_MSGMAP *theClass::GetMessageMap() const                                              \
+    {                                                                                              \
+        return GetThisMessageMap();                                                                \
+    }                                                                                              \
     const AFX_MSGMAP *theClass::GetThisMessageMap()                                                \
     {                                                                                              \
         using ThisClass [[maybe_unused]] = theClass;                                               \
@@ -109,7 +112,9 @@ public:                                                                         
         static const AFX_MSGMAP_ENTRY _messageEntries[] = {
 
 #define END_MESSAGE_MAP()                                                                          \
-    {0, 0, 0, 0, nullptr}                                                                          \
+    {                                                                                              \
+        0, 0, 0, 0, nullptr                                                                        \
+    }                                                                                              \
     }                                                                                              \
     ;                                                                                              \
     static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]};  \
@@ -128,21 +133,41 @@ public:                                                                         
     }
 
 #define ON_COMMAND(id, memberFxn)                                                                  \
-    {WM_COMMAND, CN_COMMAND, (UINT)(id), (UINT)(id), AFX_THUNK((self->*(memberFxn))(); return 0;)},
+    {                                                                                              \
+        WM_COMMAND, CN_COMMAND, (UINT)(id), (UINT)(id),                                            \
+            AFX_THUNK((self->*(memberFxn))(); return 0;)                                           \
+    }                                                                                              \
+    ,
 #define ON_COMMAND_RANGE(id, idLast, memberFxn)                                                    \
-    {WM_COMMAND, CN_COMMAND, (UINT)(id), (UINT)(idLast),                                           \
-     AFX_THUNK((self->*(memberFxn))(_m.nID); return 0;)},
+    {                                                                                              \
+        WM_COMMAND, CN_COMMAND, (UINT)(id), (UINT)(idLast),                                        \
+            AFX_THUNK((self->*(memberFxn))(_m.nID); return 0;)                                     \
+    }                                                                                              \
+    ,
 #define ON_UPDATE_COMMAND_UI(id, memberFxn)                                                        \
-    {WM_COMMAND, CN_UPDATE_COMMAND_UI, (UINT)(id), (UINT)(id),                                     \
-     AFX_THUNK((self->*(memberFxn))(static_cast<CCmdUI *>(_m.pExtra)); return 0;)},
+    {                                                                                              \
+        WM_COMMAND, CN_UPDATE_COMMAND_UI, (UINT)(id), (UINT)(id),                                  \
+            AFX_THUNK((self->*(memberFxn))(static_cast<CCmdUI *>(_m.pExtra)); return 0;)           \
+    }                                                                                              \
+    ,
 #define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn)                                          \
-    {WM_COMMAND, CN_UPDATE_COMMAND_UI, (UINT)(id), (UINT)(idLast),                                 \
-     AFX_THUNK((self->*(memberFxn))(static_cast<CCmdUI *>(_m.pExtra)); return 0;)},
+    {                                                                                              \
+        WM_COMMAND, CN_UPDATE_COMMAND_UI, (UINT)(id), (UINT)(idLast),                              \
+            AFX_THUNK((self->*(memberFxn))(static_cast<CCmdUI *>(_m.pExtra)); return 0;)           \
+    }                                                                                              \
+    ,
 #define ON_CONTROL(code, id, memberFxn)                                                            \
-    {WM_COMMAND, (UINT)(code), (UINT)(id), (UINT)(id), AFX_THUNK((self->*(memberFxn))(); return 0;)},
+    {                                                                                              \
+        WM_COMMAND, (UINT)(code), (UINT)(id), (UINT)(id),                                          \
+            AFX_THUNK((self->*(memberFxn))(); return 0;)                                           \
+    }                                                                                              \
+    ,
 #define ON_CONTROL_RANGE(code, id, idLast, memberFxn)                                              \
-    {WM_COMMAND, (UINT)(code), (UINT)(id), (UINT)(idLast),                                         \
-     AFX_THUNK((self->*(memberFxn))(_m.nID); return 0;)},
+    {                                                                                              \
+        WM_COMMAND, (UINT)(code), (UINT)(id), (UINT)(idLast),                                      \
+            AFX_THUNK((self->*(memberFxn))(_m.nID); return 0;)                                     \
+    }                                                                                              \
+    ,
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
 #define ON_BN_DOUBLECLICKED(id, memberFxn) ON_CONTROL(BN_DOUBLECLICKED, id, memberFxn)
 #define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(EN_CHANGE, id, memberFxn)
@@ -155,29 +180,68 @@ public:                                                                         
 #define ON_LBN_SELCHANGE(id, memberFxn) ON_CONTROL(LBN_SELCHANGE, id, memberFxn)
 #define ON_LBN_DBLCLK(id, memberFxn) ON_CONTROL(LBN_DBLCLK, id, memberFxn)
 #define ON_NOTIFY(code, id, memberFxn)                                                             \
-    {WM_NOTIFY, (UINT)(code), (UINT)(id), (UINT)(id),                                              \
-     AFX_THUNK((self->*(memberFxn))(static_cast<NMHDR *>(_m.pExtra), _m.pResult); return 0;)},
+    {                                                                                              \
+        WM_NOTIFY, (UINT)(code), (UINT)(id), (UINT)(id),                                           \
+            AFX_THUNK((self->*(memberFxn))(static_cast<NMHDR *>(_m.pExtra), _m.pResult);           \
+                      return 0;)                                                                   \
+    }                                                                                              \
+    ,
 #define ON_MESSAGE(message, memberFxn)                                                             \
-    {(UINT)(message), 0, 0, 0, AFX_THUNK(return (self->*(memberFxn))(_m.wParam, _m.lParam);)},
+    {                                                                                              \
+        (UINT)(message), 0, 0, 0, AFX_THUNK(return (self->*(memberFxn))(_m.wParam, _m.lParam);)    \
+    }                                                                                              \
+    ,
 
 #define ON_WM_CREATE()                                                                             \
-    {WM_CREATE, 0, 0, 0,                                                                           \
-     AFX_THUNK(return self->OnCreate(reinterpret_cast<LPCREATESTRUCT>(_m.lParam));)},
-#define ON_WM_DESTROY() {WM_DESTROY, 0, 0, 0, AFX_THUNK(self->OnDestroy(); return 0;)},
-#define ON_WM_CLOSE() {WM_CLOSE, 0, 0, 0, AFX_THUNK(self->OnClose(); return 0;)},
+    {                                                                                              \
+        WM_CREATE, 0, 0, 0,                                                                        \
+            AFX_THUNK(return self->OnCreate(reinterpret_cast<LPCREATESTRUCT>(_m.lParam));)         \
+    }                                                                                              \
+    ,
+#define ON_WM_DESTROY()                                                                            \
+    {                                                                                              \
+        WM_DESTROY, 0, 0, 0, AFX_THUNK(self->OnDestroy(); return 0;)                               \
+    }                                                                                              \
+    ,
+#define ON_WM_CLOSE()                                                                              \
+    {                                                                                              \
+        WM_CLOSE, 0, 0, 0, AFX_THUNK(self->OnClose(); return 0;)                                   \
+    }                                                                                              \
+    ,
 #define ON_WM_SIZE()                                                                               \
-    {WM_SIZE, 0, 0, 0,                                                                             \
-     AFX_THUNK(self->OnSize(UINT(_m.wParam), LOWORD(_m.lParam), HIWORD(_m.lParam)); return 0;)},
+    {                                                                                              \
+        WM_SIZE, 0, 0, 0,                                                                          \
+            AFX_THUNK(self->OnSize(UINT(_m.wParam), LOWORD(_m.lParam), HIWORD(_m.lParam));         \
+                      return 0;)                                                                   \
+    }                                                                                              \
+    ,
 #define ON_WM_MOVE()                                                                               \
-    {WM_MOVE, 0, 0, 0,                                                                             \
-     AFX_THUNK(self->OnMove(GET_X_LPARAM(_m.lParam), GET_Y_LPARAM(_m.lParam)); return 0;)},
-#define ON_WM_TIMER() {WM_TIMER, 0, 0, 0, AFX_THUNK(self->OnTimer(UINT_PTR(_m.wParam)); return 0;)},
-#define ON_WM_PAINT() {WM_PAINT, 0, 0, 0, AFX_THUNK(self->OnPaint(); return 0;)},
+    {                                                                                              \
+        WM_MOVE, 0, 0, 0,                                                                          \
+            AFX_THUNK(self->OnMove(GET_X_LPARAM(_m.lParam), GET_Y_LPARAM(_m.lParam)); return 0;)   \
+    }                                                                                              \
+    ,
+#define ON_WM_TIMER()                                                                              \
+    {                                                                                              \
+        WM_TIMER, 0, 0, 0, AFX_THUNK(self->OnTimer(UINT_PTR(_m.wParam)); return 0;)                \
+    }                                                                                              \
+    ,
+#define ON_WM_PAINT()                                                                              \
+    {                                                                                              \
+        WM_PAINT, 0, 0, 0, AFX_THUNK(self->OnPaint(); return 0;)                                   \
+    }                                                                                              \
+    ,
 #define ON_WM_SHOWWINDOW()                                                                         \
-    {WM_SHOWWINDOW, 0, 0, 0,                                                                       \
-     AFX_THUNK(self->OnShowWindow(BOOL(_m.wParam), UINT(_m.lParam)); return 0;)},
+    {                                                                                              \
+        WM_SHOWWINDOW, 0, 0, 0,                                                                    \
+            AFX_THUNK(self->OnShowWindow(BOOL(_m.wParam), UINT(_m.lParam)); return 0;)             \
+    }                                                                                              \
+    ,
 #define AFX_MOUSE_ENTRY(msg, memberFxn)                                                            \
-    {msg, 0, 0, 0, AFX_THUNK(self->memberFxn(UINT(_m.wParam), CPoint(_m.lParam)); return 0;)},
+    {                                                                                              \
+        msg, 0, 0, 0, AFX_THUNK(self->memberFxn(UINT(_m.wParam), CPoint(_m.lParam)); return 0;)    \
+    }                                                                                              \
+    ,
 #define ON_WM_LBUTTONDOWN() AFX_MOUSE_ENTRY(WM_LBUTTONDOWN, OnLButtonDown)
 #define ON_WM_LBUTTONUP() AFX_MOUSE_ENTRY(WM_LBUTTONUP, OnLButtonUp)
 #define ON_WM_LBUTTONDBLCLK() AFX_MOUSE_ENTRY(WM_LBUTTONDBLCLK, OnLButtonDblClk)
@@ -185,69 +249,136 @@ public:                                                                         
 #define ON_WM_RBUTTONUP() AFX_MOUSE_ENTRY(WM_RBUTTONUP, OnRButtonUp)
 #define ON_WM_MOUSEMOVE() AFX_MOUSE_ENTRY(WM_MOUSEMOVE, OnMouseMove)
 #define ON_WM_MOUSEHOVER() AFX_MOUSE_ENTRY(WM_MOUSEHOVER, OnMouseHover)
-#define ON_WM_MOUSELEAVE() {WM_MOUSELEAVE, 0, 0, 0, AFX_THUNK(self->OnMouseLeave(); return 0;)},
+#define ON_WM_MOUSELEAVE()                                                                         \
+    {                                                                                              \
+        WM_MOUSELEAVE, 0, 0, 0, AFX_THUNK(self->OnMouseLeave(); return 0;)                         \
+    }                                                                                              \
+    ,
 #define ON_WM_MOUSEWHEEL()                                                                         \
-    {WM_MOUSEWHEEL, 0, 0, 0,                                                                       \
-     AFX_THUNK(return self->OnMouseWheel(LOWORD(_m.wParam), short(HIWORD(_m.wParam)),              \
-                                         CPoint(_m.lParam));)},
+    {                                                                                              \
+        WM_MOUSEWHEEL, 0, 0, 0,                                                                    \
+            AFX_THUNK(return self->OnMouseWheel(LOWORD(_m.wParam), short(HIWORD(_m.wParam)),       \
+                                                CPoint(_m.lParam));)                               \
+    }                                                                                              \
+    ,
 #define AFX_KEY_ENTRY(msg, memberFxn)                                                              \
-    {msg, 0, 0, 0,                                                                                 \
-     AFX_THUNK(self->memberFxn(UINT(_m.wParam), LOWORD(_m.lParam), HIWORD(_m.lParam));             \
-               return 0;)},
+    {                                                                                              \
+        msg, 0, 0, 0,                                                                              \
+            AFX_THUNK(self->memberFxn(UINT(_m.wParam), LOWORD(_m.lParam), HIWORD(_m.lParam));      \
+                      return 0;)                                                                   \
+    }                                                                                              \
+    ,
 #define ON_WM_KEYDOWN() AFX_KEY_ENTRY(WM_KEYDOWN, OnKeyDown)
 #define ON_WM_KEYUP() AFX_KEY_ENTRY(WM_KEYUP, OnKeyUp)
 #define ON_WM_CHAR() AFX_KEY_ENTRY(WM_CHAR, OnChar)
 #define ON_WM_DROPFILES()                                                                          \
-    {WM_DROPFILES, 0, 0, 0, AFX_THUNK(self->OnDropFiles(reinterpret_cast<HDROP>(_m.wParam)); return 0;)},
+    {                                                                                              \
+        WM_DROPFILES, 0, 0, 0,                                                                     \
+            AFX_THUNK(self->OnDropFiles(reinterpret_cast<HDROP>(_m.wParam)); return 0;)            \
+    }                                                                                              \
+    ,
 #define ON_WM_SETFOCUS()                                                                           \
-    {WM_SETFOCUS, 0, 0, 0,                                                                         \
-     AFX_THUNK(self->OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(_m.wParam))); return 0;)},
+    {                                                                                              \
+        WM_SETFOCUS, 0, 0, 0,                                                                      \
+            AFX_THUNK(self->OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(_m.wParam)));       \
+                      return 0;)                                                                   \
+    }                                                                                              \
+    ,
 #define ON_WM_KILLFOCUS()                                                                          \
-    {WM_KILLFOCUS, 0, 0, 0,                                                                        \
-     AFX_THUNK(self->OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(_m.wParam))); return 0;)},
+    {                                                                                              \
+        WM_KILLFOCUS, 0, 0, 0,                                                                     \
+            AFX_THUNK(self->OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(_m.wParam)));      \
+                      return 0;)                                                                   \
+    }                                                                                              \
+    ,
 #define ON_WM_CONTEXTMENU()                                                                        \
-    {WM_CONTEXTMENU, 0, 0, 0,                                                                      \
-     AFX_THUNK(self->OnContextMenu(CWnd::FromHandle(reinterpret_cast<HWND>(_m.wParam)),            \
-                                   CPoint(_m.lParam));                                             \
-               return 0;)},
+    {                                                                                              \
+        WM_CONTEXTMENU, 0, 0, 0,                                                                   \
+            AFX_THUNK(self->OnContextMenu(CWnd::FromHandle(reinterpret_cast<HWND>(_m.wParam)),     \
+                                          CPoint(_m.lParam));                                      \
+                      return 0;)                                                                   \
+    }                                                                                              \
+    ,
 #define ON_WM_GETMINMAXINFO()                                                                      \
-    {WM_GETMINMAXINFO, 0, 0, 0,                                                                    \
-     AFX_THUNK(self->OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO *>(_m.lParam)); return 0;)},
+    {                                                                                              \
+        WM_GETMINMAXINFO, 0, 0, 0,                                                                 \
+            AFX_THUNK(self->OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO *>(_m.lParam)); return 0;) \
+    }                                                                                              \
+    ,
 #define ON_WM_ERASEBKGND()                                                                         \
-    {WM_ERASEBKGND, 0, 0, 0,                                                                       \
-     AFX_THUNK(return self->OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(_m.wParam)));)},
+    {                                                                                              \
+        WM_ERASEBKGND, 0, 0, 0,                                                                    \
+            AFX_THUNK(                                                                             \
+                return self->OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(_m.wParam)));)     \
+    }                                                                                              \
+    ,
 #define ON_WM_SETCURSOR()                                                                          \
-    {WM_SETCURSOR, 0, 0, 0,                                                                        \
-     AFX_THUNK(return self->OnSetCursor(CWnd::FromHandle(reinterpret_cast<HWND>(_m.wParam)),        \
-                                        LOWORD(_m.lParam), HIWORD(_m.lParam));)},
-#define ON_WM_ENABLE() {WM_ENABLE, 0, 0, 0, AFX_THUNK(self->OnEnable(BOOL(_m.wParam)); return 0;)},
+    {                                                                                              \
+        WM_SETCURSOR, 0, 0, 0,                                                                     \
+            AFX_THUNK(                                                                             \
+                return self->OnSetCursor(CWnd::FromHandle(reinterpret_cast<HWND>(_m.wParam)),      \
+                                         LOWORD(_m.lParam), HIWORD(_m.lParam));)                   \
+    }                                                                                              \
+    ,
+#define ON_WM_ENABLE()                                                                             \
+    {                                                                                              \
+        WM_ENABLE, 0, 0, 0, AFX_THUNK(self->OnEnable(BOOL(_m.wParam)); return 0;)                  \
+    }                                                                                              \
+    ,
 #define ON_WM_ACTIVATE()                                                                           \
-    {WM_ACTIVATE, 0, 0, 0,                                                                         \
-     AFX_THUNK(self->OnActivate(LOWORD(_m.wParam),                                                 \
-                                CWnd::FromHandle(reinterpret_cast<HWND>(_m.lParam)),               \
-                                BOOL(HIWORD(_m.wParam)));                                          \
-               return 0;)},
-#define ON_WM_CANCELMODE() {WM_CANCELMODE, 0, 0, 0, AFX_THUNK(self->OnCancelMode(); return 0;)},
+    {                                                                                              \
+        WM_ACTIVATE, 0, 0, 0,                                                                      \
+            AFX_THUNK(self->OnActivate(LOWORD(_m.wParam),                                          \
+                                       CWnd::FromHandle(reinterpret_cast<HWND>(_m.lParam)),        \
+                                       BOOL(HIWORD(_m.wParam)));                                   \
+                      return 0;)                                                                   \
+    }                                                                                              \
+    ,
+#define ON_WM_CANCELMODE()                                                                         \
+    {                                                                                              \
+        WM_CANCELMODE, 0, 0, 0, AFX_THUNK(self->OnCancelMode(); return 0;)                         \
+    }                                                                                              \
+    ,
 #define ON_WM_SYSCOLORCHANGE()                                                                     \
-    {WM_SYSCOLORCHANGE, 0, 0, 0, AFX_THUNK(self->OnSysColorChange(); return 0;)},
-#define ON_WM_GETDLGCODE() {WM_GETDLGCODE, 0, 0, 0, AFX_THUNK(return self->OnGetDlgCode();)},
+    {                                                                                              \
+        WM_SYSCOLORCHANGE, 0, 0, 0, AFX_THUNK(self->OnSysColorChange(); return 0;)                 \
+    }                                                                                              \
+    ,
+#define ON_WM_GETDLGCODE()                                                                         \
+    {                                                                                              \
+        WM_GETDLGCODE, 0, 0, 0, AFX_THUNK(return self->OnGetDlgCode();)                            \
+    }                                                                                              \
+    ,
 #define ON_WM_DRAWITEM()                                                                           \
-    {WM_DRAWITEM, 0, 0, 0,                                                                         \
-     AFX_THUNK(self->OnDrawItem(int(_m.wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(_m.lParam));    \
-               return 0;)},
+    {                                                                                              \
+        WM_DRAWITEM, 0, 0, 0,                                                                      \
+            AFX_THUNK(                                                                             \
+                self->OnDrawItem(int(_m.wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(_m.lParam));   \
+                return 0;)                                                                         \
+    }                                                                                              \
+    ,
 #define ON_WM_MEASUREITEM()                                                                        \
-    {WM_MEASUREITEM, 0, 0, 0,                                                                      \
-     AFX_THUNK(self->OnMeasureItem(int(_m.wParam),                                                 \
-                                   reinterpret_cast<LPMEASUREITEMSTRUCT>(_m.lParam));              \
-               return 0;)},
+    {                                                                                              \
+        WM_MEASUREITEM, 0, 0, 0,                                                                   \
+            AFX_THUNK(self->OnMeasureItem(int(_m.wParam),                                          \
+                                          reinterpret_cast<LPMEASUREITEMSTRUCT>(_m.lParam));       \
+                      return 0;)                                                                   \
+    }                                                                                              \
+    ,
 // A notification reflected to the control that sent it. The _EX form's handler answers TRUE to
 // keep it from the parent; the plain form always keeps it.
 #define ON_CONTROL_REFLECT(code, memberFxn)                                                        \
-    {WM_REFLECT_BASE + WM_COMMAND, (UINT)(code), 0, 0,                                             \
-     AFX_THUNK((self->*(memberFxn))(); return TRUE;)},
+    {                                                                                              \
+        WM_REFLECT_BASE + WM_COMMAND, (UINT)(code), 0, 0,                                          \
+            AFX_THUNK((self->*(memberFxn))(); return TRUE;)                                        \
+    }                                                                                              \
+    ,
 #define ON_CONTROL_REFLECT_EX(code, memberFxn)                                                     \
-    {WM_REFLECT_BASE + WM_COMMAND, (UINT)(code), 0, 0,                                             \
-     AFX_THUNK(return (self->*(memberFxn))();)},
+    {                                                                                              \
+        WM_REFLECT_BASE + WM_COMMAND, (UINT)(code), 0, 0,                                          \
+            AFX_THUNK(return (self->*(memberFxn))();)                                              \
+    }                                                                                              \
+    ,
 #define ON_BN_CLICKED_REFLECT_EX(memberFxn) ON_CONTROL_REFLECT_EX(BN_CLICKED, memberFxn)
 
 // A colour message (WM_CTLCOLORBTN and the others) reflected to the control:
@@ -262,7 +393,10 @@ struct AFX_CTLCOLOR
     UINT nCtlType; // CTLCOLOR_BTN and the others
 };
 #define ON_WM_CTLCOLOR_REFLECT()                                                                   \
-    {WM_REFLECT_BASE + WM_CTLCOLOR, 0, 0, 0,                                                       \
-     AFX_THUNK(auto *_c = reinterpret_cast<AFX_CTLCOLOR *>(_m.lParam);                             \
-               return reinterpret_cast<LRESULT>(                                                   \
-                   self->CtlColor(CDC::FromHandle(_c->hDC), _c->nCtlType));)},
+    {                                                                                              \
+        WM_REFLECT_BASE + WM_CTLCOLOR, 0, 0, 0,                                                    \
+            AFX_THUNK(auto *_c = reinterpret_cast<AFX_CTLCOLOR *>(_m.lParam);                      \
+                      return reinterpret_cast<LRESULT>(                                            \
+                          self->CtlColor(CDC::FromHandle(_c->hDC), _c->nCtlType));)                \
+    }                                                                                              \
+    ,

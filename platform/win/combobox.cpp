@@ -24,8 +24,7 @@ public:
     explicit EditTextKeeper(QComboBox *combo)
         : m_edit(combo->lineEdit()), m_text(m_edit ? m_edit->text() : QString()),
           m_cursor(m_edit ? m_edit->cursorPosition() : 0)
-    {
-    }
+    {}
     ~EditTextKeeper()
     {
         if (m_edit && m_edit->text() != m_text) {

@@ -362,8 +362,7 @@ HICON CButton::GetIcon() const
     return reinterpret_cast<HICON>(UINT_PTR(button->property(kIconProperty).toULongLong()));
 }
 
-BOOL CStatic::Create(LPCTSTR lpszText, DWORD dwStyle, const RECT &rect, CWnd *pParentWnd,
-                     UINT nID)
+BOOL CStatic::Create(LPCTSTR lpszText, DWORD dwStyle, const RECT &rect, CWnd *pParentWnd, UINT nID)
 {
     return CWnd::Create("Static", lpszText, dwStyle, rect, pParentWnd, nID);
 }

@@ -1,8 +1,9 @@
 #include "platform/win/docview.h"
 
+#include <algorithm>
+
 #include <QMainWindow>
 #include <QWidget>
-#include <algorithm>
 
 #include "platform/core/trace.h"
 #include "platform/win/dialog.h"
@@ -102,7 +103,10 @@ CView::~CView()
         m_pDocument->RemoveView(this);
 }
 
-BOOL CView::PreCreateWindow(CREATESTRUCT &) { return TRUE; }
+BOOL CView::PreCreateWindow(CREATESTRUCT &)
+{
+    return TRUE;
+}
 
 int CView::OnCreate(LPCREATESTRUCT lpcs)
 {
@@ -118,7 +122,10 @@ void CView::OnDestroy()
         frame->SetActiveView(nullptr, FALSE);
 }
 
-void CView::PostNcDestroy() { delete this; }
+void CView::PostNcDestroy()
+{
+    delete this;
+}
 
 BOOL CView::OnCmdMsg(UINT nID, int nCode, void *pExtra, void *pHandlerInfo)
 {
@@ -169,9 +176,18 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd *pParentW
     title.LoadString(nIDResource);
     int end = title.Find('\n');
     m_strTitle = end >= 0 ? title.Left(end) : title;
-    CREATESTRUCT cs{pContext, nullptr, nullptr, pParentWnd ? pParentWnd->m_hWnd : nullptr,
-                    600, 800, 0, 0, LONG(dwDefaultStyle & ~DWORD(WS_VISIBLE)), m_strTitle,
-                    "AfxFrameOrView", 0};
+    CREATESTRUCT cs{pContext,
+                    nullptr,
+                    nullptr,
+                    pParentWnd ? pParentWnd->m_hWnd : nullptr,
+                    600,
+                    800,
+                    0,
+                    0,
+                    LONG(dwDefaultStyle & ~DWORD(WS_VISIBLE)),
+                    m_strTitle,
+                    "AfxFrameOrView",
+                    0};
     // A frame whose creation fails is gone afterwards: one whose window was made deletes itself
     // when the window is destroyed, any other is deleted here.
     if (!PreCreateWindow(cs)) {
@@ -289,7 +305,10 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void *pExtra, void *pHandlerInfo)
     return app && app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
-void CFrameWnd::OnClose() { DestroyWindow(); }
+void CFrameWnd::OnClose()
+{
+    DestroyWindow();
+}
 
 void CFrameWnd::OnDestroy()
 {
@@ -307,7 +326,10 @@ void CFrameWnd::PostNcDestroy()
     delete this;
 }
 
-void CFrameWnd::OnSize(UINT, int, int) { RecalcLayout(); }
+void CFrameWnd::OnSize(UINT, int, int)
+{
+    RecalcLayout();
+}
 
 // ---- templates -----------------------------------------------------------------------------
 
@@ -376,9 +398,15 @@ void CDocTemplate::InitialUpdateFrame(CFrameWnd *pFrame, CDocument *pDoc, BOOL b
     pFrame->InitialUpdateFrame(pDoc, bMakeVisible);
 }
 
-void CDocTemplate::RemoveDocument(CDocument *pDoc) { pDoc->m_pDocTemplate = nullptr; }
+void CDocTemplate::RemoveDocument(CDocument *pDoc)
+{
+    pDoc->m_pDocTemplate = nullptr;
+}
 
-CSingleDocTemplate::~CSingleDocTemplate() { delete m_pOnlyDoc; }
+CSingleDocTemplate::~CSingleDocTemplate()
+{
+    delete m_pOnlyDoc;
+}
 
 void CSingleDocTemplate::RemoveDocument(CDocument *pDoc)
 {

@@ -97,7 +97,8 @@ class CFrameWnd : public CWnd
 public:
     CFrameWnd() = default;
 
-    virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+    virtual BOOL LoadFrame(UINT nIDResource,
+                           DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                            CWnd *pParentWnd = nullptr, CCreateContext *pContext = nullptr);
     virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext *pContext);
     CWnd *CreateView(CCreateContext *pContext, UINT nID = AFX_IDW_PANE_FIRST);

@@ -42,7 +42,10 @@ HMENU newMenu(bool popup)
     return h;
 }
 
-bool live(HMENU h) { return h && liveMenus().count(h); }
+bool live(HMENU h)
+{
+    return h && liveMenus().count(h);
+}
 
 // The item addressed by position or command id (searching popups); its menu and index.
 bool findItem(HMENU h, UINT nPosition, UINT nFlags, HMENU &menu, size_t &index)
@@ -82,7 +85,10 @@ HMENU__::Item makeItem(UINT nFlags, UINT_PTR nID, LPCTSTR text)
 
 IMPLEMENT_DYNAMIC(CMenu, CObject)
 
-BOOL IsMenu(HMENU hMenu) { return live(hMenu); }
+BOOL IsMenu(HMENU hMenu)
+{
+    return live(hMenu);
+}
 
 BOOL DestroyMenu(HMENU hMenu)
 {
@@ -96,7 +102,10 @@ BOOL DestroyMenu(HMENU hMenu)
     return TRUE;
 }
 
-CMenu::~CMenu() { DestroyMenu(); }
+CMenu::~CMenu()
+{
+    DestroyMenu();
+}
 
 CMenu *CMenu::FromHandlePermanent(HMENU hMenu)
 {
@@ -137,9 +146,15 @@ HMENU CMenu::Detach()
     return h;
 }
 
-BOOL CMenu::CreateMenu() { return Attach(newMenu(false)); }
+BOOL CMenu::CreateMenu()
+{
+    return Attach(newMenu(false));
+}
 
-BOOL CMenu::CreatePopupMenu() { return Attach(newMenu(true)); }
+BOOL CMenu::CreatePopupMenu()
+{
+    return Attach(newMenu(true));
+}
 
 BOOL CMenu::DestroyMenu()
 {
@@ -310,6 +325,8 @@ UINT CMenu::EnableMenuItem(UINT nIDEnableItem, UINT nEnable)
     return old;
 }
 
-void CMenu::DrawItem(LPDRAWITEMSTRUCT) {}
+void CMenu::DrawItem(LPDRAWITEMSTRUCT)
+{}
 
-void CMenu::MeasureItem(LPMEASUREITEMSTRUCT) {}
+void CMenu::MeasureItem(LPMEASUREITEMSTRUCT)
+{}

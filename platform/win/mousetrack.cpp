@@ -1,7 +1,8 @@
+#include <map>
+
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-#include <map>
 
 #include "platform/testing/hooks.h"
 #include "platform/win/mouse.h"
@@ -125,7 +126,10 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT e)
     return TRUE;
 }
 
-BOOL _TrackMouseEvent(LPTRACKMOUSEEVENT e) { return TrackMouseEvent(e); }
+BOOL _TrackMouseEvent(LPTRACKMOUSEEVENT e)
+{
+    return TrackMouseEvent(e);
+}
 
 namespace afxtest {
 

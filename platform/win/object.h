@@ -48,17 +48,22 @@ public:                                                                         
     CRuntimeClass class_name::class##class_name = {                                                \
         #class_name, int(sizeof(class_name)), pfnNew,                                              \
         []() -> CRuntimeClass * { return RUNTIME_CLASS(base_class_name); }};                       \
-    CRuntimeClass *class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
+    CRuntimeClass *class_name::GetRuntimeClass() const                                             \
+    {                                                                                              \
+        return RUNTIME_CLASS(class_name);                                                          \
+    }
 
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                             \
     IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, nullptr)
 
 #define IMPLEMENT_DYNCREATE(class_name, base_class_name)                                           \
-    CObject *class_name::CreateObject() { return new class_name; }                                 \
+    CObject *class_name::CreateObject()                                                            \
+    {                                                                                              \
+        return new class_name;                                                                     \
+    }                                                                                              \
     IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, class_name::CreateObject)
 
 #define DYNAMIC_DOWNCAST(class_name, object)                                                       \
-    ((object) && (object)->IsKindOf(RUNTIME_CLASS(class_name))                                     \
-         ? static_cast<class_name *>(object)                                                       \
-         : nullptr)
+    ((object) && (object)->IsKindOf(RUNTIME_CLASS(class_name)) ? static_cast<class_name *>(object) \
+                                                               : nullptr)
 #define STATIC_DOWNCAST(class_name, object) static_cast<class_name *>(object)

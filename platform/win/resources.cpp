@@ -25,7 +25,10 @@ std::map<UINT, AfxToolBarTemplate> &toolBars()
 
 } // namespace
 
-void AfxRegisterDialogTemplate(const AfxDialogTemplate &tmpl) { dialogs()[tmpl.nID] = tmpl; }
+void AfxRegisterDialogTemplate(const AfxDialogTemplate &tmpl)
+{
+    dialogs()[tmpl.nID] = tmpl;
+}
 
 const AfxDialogTemplate *AfxFindDialogTemplate(UINT nID)
 {
@@ -43,7 +46,10 @@ const AfxDialogTemplate *AfxFindDialogTemplate(const char *lpszName)
     return nullptr;
 }
 
-void AfxRegisterMenuTemplate(const AfxMenuTemplate &tmpl) { menus()[tmpl.nID] = tmpl; }
+void AfxRegisterMenuTemplate(const AfxMenuTemplate &tmpl)
+{
+    menus()[tmpl.nID] = tmpl;
+}
 
 const AfxMenuTemplate *AfxFindMenuTemplate(UINT nID)
 {
@@ -64,5 +70,11 @@ const AfxToolBarTemplate *AfxFindToolBarTemplate(UINT nID)
 
 // The dialog font's base units: 6 x 13 pixels per average character, a dialog unit being a
 // quarter of the width and an eighth of the height.
-int AfxDialogUnitsToPixelsX(int x) { return x * 6 / 4; }
-int AfxDialogUnitsToPixelsY(int y) { return y * 13 / 8; }
+int AfxDialogUnitsToPixelsX(int x)
+{
+    return x * 6 / 4;
+}
+int AfxDialogUnitsToPixelsY(int y)
+{
+    return y * 13 / 8;
+}

@@ -11,7 +11,7 @@ struct AfxDialogControl
     UINT nID;
     const char *lpszClass; // "Button", "Edit", "Static", "ComboBox", ...
     const char *lpszText;
-    int x, y, cx, cy;      // dialog units
+    int x, y, cx, cy; // dialog units
     DWORD dwStyle;
     DWORD dwExStyle;
 };
@@ -22,7 +22,7 @@ struct AfxDialogTemplate
     const char *lpszName; // templates stored under a name instead of a number, else nullptr
     DWORD dwStyle;
     DWORD dwExStyle;
-    int x, y, cx, cy;     // dialog units
+    int x, y, cx, cy; // dialog units
     const char *lpszCaption;
     const char *lpszFont;
     int nFontSize;
@@ -31,7 +31,7 @@ struct AfxDialogTemplate
 
 struct AfxMenuItem
 {
-    UINT nID;          // 0 for a separator or a popup
+    UINT nID; // 0 for a separator or a popup
     const char *lpszText;
     std::vector<AfxMenuItem> popup;
 };

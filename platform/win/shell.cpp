@@ -1,10 +1,11 @@
 #include "platform/win/shell.h"
 
+#include <unistd.h>
+
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
-#include <unistd.h>
 
 #include "platform/core/codepage.h"
 #include "platform/core/paths.h"
@@ -21,7 +22,10 @@ bool isWebAddress(const CString &target)
     return lower.Find("http://") == 0 || lower.Find("https://") == 0 || lower.Find("www.") == 0;
 }
 
-HINSTANCE result(INT_PTR code) { return reinterpret_cast<HINSTANCE>(code); }
+HINSTANCE result(INT_PTR code)
+{
+    return reinterpret_cast<HINSTANCE>(code);
+}
 
 } // namespace
 
@@ -31,11 +35,12 @@ HINSTANCE ShellExecute(HWND, LPCTSTR lpOperation, LPCTSTR lpFile, LPCTSTR lpPara
     CString file = lpFile ? lpFile : "";
     const bool web = isWebAddress(file);
     const std::string osPath = web ? std::string() : ToOsPath(file);
-    const bool exists = web || (!file.IsEmpty() && QFileInfo::exists(QString::fromStdString(osPath)));
+    const bool exists =
+        web || (!file.IsEmpty() && QFileInfo::exists(QString::fromStdString(osPath)));
     if (afxtest::IsTestMode()) {
         afxtest::RecordShellOpen({lpOperation ? lpOperation : "open", file,
-                                  lpParameters ? lpParameters : "",
-                                  lpDirectory ? lpDirectory : "", nShowCmd, exists});
+                                  lpParameters ? lpParameters : "", lpDirectory ? lpDirectory : "",
+                                  nShowCmd, exists});
         // Under the test switch a program is started for real; anything else stays recorded.
         const bool program = !web && exists && QFileInfo(QString::fromStdString(osPath)).isFile()
                              && QFileInfo(QString::fromStdString(osPath)).isExecutable();
@@ -60,14 +65,14 @@ HINSTANCE ShellExecute(HWND, LPCTSTR lpOperation, LPCTSTR lpFile, LPCTSTR lpPara
                  QProcess::splitCommand(QString::fromStdString(GbkToUtf8(lpParameters))))
                 args.push_back(arg.toStdString());
         }
-        std::string dir = lpDirectory && *lpDirectory ? ToOsPath(lpDirectory)
-                                                      : info.absolutePath().toStdString();
+        std::string dir =
+            lpDirectory && *lpDirectory ? ToOsPath(lpDirectory) : info.absolutePath().toStdString();
         return result(AfxStartDetachedProcess(info.absoluteFilePath().toStdString(), args, dir) != 0
                           ? 42
                           : SE_ERR_FNF);
     }
-    return result(QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? 42
-                                                                                          : SE_ERR_FNF);
+    return result(
+        QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? 42 : SE_ERR_FNF);
 }
 
 BOOL ShellExecuteEx(LPSHELLEXECUTEINFO info)

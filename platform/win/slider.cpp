@@ -1,10 +1,11 @@
 #include "platform/win/slider.h"
 
+#include <cmath>
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
 #include <QWidget>
-#include <cmath>
 
 #include "platform/gdi/gdi_p.h"
 #include "platform/win/wnd_p.h"
@@ -156,7 +157,10 @@ private:
     int m_grab = 0;
 };
 
-TrackbarWidget *trackbar(HWND h) { return dynamic_cast<TrackbarWidget *>(Widget(h)); }
+TrackbarWidget *trackbar(HWND h)
+{
+    return dynamic_cast<TrackbarWidget *>(Widget(h));
+}
 
 } // namespace
 
@@ -194,9 +198,15 @@ void CSliderCtrl::GetRange(int &nMin, int &nMax) const
     nMax = GetRangeMax();
 }
 
-void CSliderCtrl::SetRangeMin(int nMin, BOOL bRedraw) { SetRange(nMin, GetRangeMax(), bRedraw); }
+void CSliderCtrl::SetRangeMin(int nMin, BOOL bRedraw)
+{
+    SetRange(nMin, GetRangeMax(), bRedraw);
+}
 
-void CSliderCtrl::SetRangeMax(int nMax, BOOL bRedraw) { SetRange(GetRangeMin(), nMax, bRedraw); }
+void CSliderCtrl::SetRangeMax(int nMax, BOOL bRedraw)
+{
+    SetRange(GetRangeMin(), nMax, bRedraw);
+}
 
 void CSliderCtrl::SetRange(int nMin, int nMax, BOOL bRedraw)
 {

@@ -1,8 +1,9 @@
 #include "platform/win/tooltip.h"
 
+#include <cstring>
+
 #include <QFontMetrics>
 #include <QToolTip>
-#include <cstring>
 
 #include "platform/win/wnd_p.h"
 
@@ -29,8 +30,12 @@ BOOL CToolTipCtrl::AddTool(CWnd *pWnd, LPCTSTR lpszText, LPCRECT lpRectTool, UIN
 {
     if (!m_hWnd || !pWnd || !pWnd->GetSafeHwnd() || FindTool(pWnd->GetSafeHwnd(), nIDTool))
         return FALSE;
-    Tool tool{pWnd->GetSafeHwnd(), nIDTool, RECT{0, 0, 0, 0}, lpRectTool == nullptr,
-              lpszText == LPSTR_TEXTCALLBACK, CString()};
+    Tool tool{pWnd->GetSafeHwnd(),
+              nIDTool,
+              RECT{0, 0, 0, 0},
+              lpRectTool == nullptr,
+              lpszText == LPSTR_TEXTCALLBACK,
+              CString()};
     if (lpRectTool)
         tool.rect = *lpRectTool;
     if (!tool.callback && lpszText)
@@ -60,7 +65,10 @@ void CToolTipCtrl::DelTool(CWnd *pWnd, UINT_PTR nIDTool)
         }
 }
 
-int CToolTipCtrl::GetToolCount() const { return int(m_tools.size()); }
+int CToolTipCtrl::GetToolCount() const
+{
+    return int(m_tools.size());
+}
 
 CToolTipCtrl::Tool *CToolTipCtrl::FindTool(HWND hWnd, UINT_PTR nIDTool)
 {
@@ -107,8 +115,8 @@ CString CToolTipCtrl::ResolveText(const Tool &tool) const
         return tool.text;
     NMTTDISPINFO info{};
     info.hdr.hwndFrom = m_hWnd;
-    info.hdr.idFrom = tool.wholeWindow && tool.id == 0 ? reinterpret_cast<UINT_PTR>(tool.hwnd)
-                                                       : tool.id;
+    info.hdr.idFrom =
+        tool.wholeWindow && tool.id == 0 ? reinterpret_cast<UINT_PTR>(tool.hwnd) : tool.id;
     info.hdr.code = TTN_GETDISPINFO;
     if (tool.wholeWindow && tool.id == 0)
         info.uFlags = TTF_IDISHWND;
@@ -151,26 +159,42 @@ void CToolTipCtrl::SetDelayTime(UINT nDelay)
 void CToolTipCtrl::SetDelayTime(DWORD dwDuration, int iTime)
 {
     switch (dwDuration) {
-    case TTDT_AUTOMATIC: SetDelayTime(UINT(std::max(0, iTime))); break;
-    case TTDT_RESHOW: m_nReshow = iTime; break;
-    case TTDT_AUTOPOP: m_nAutoPop = iTime; break;
-    case TTDT_INITIAL: m_nInitial = iTime; break;
-    default: break;
+    case TTDT_AUTOMATIC:
+        SetDelayTime(UINT(std::max(0, iTime)));
+        break;
+    case TTDT_RESHOW:
+        m_nReshow = iTime;
+        break;
+    case TTDT_AUTOPOP:
+        m_nAutoPop = iTime;
+        break;
+    case TTDT_INITIAL:
+        m_nInitial = iTime;
+        break;
+    default:
+        break;
     }
 }
 
 int CToolTipCtrl::GetDelayTime(DWORD dwDuration) const
 {
     switch (dwDuration) {
-    case TTDT_RESHOW: return m_nReshow;
-    case TTDT_AUTOPOP: return m_nAutoPop;
+    case TTDT_RESHOW:
+        return m_nReshow;
+    case TTDT_AUTOPOP:
+        return m_nAutoPop;
     case TTDT_INITIAL:
-    case TTDT_AUTOMATIC: return m_nInitial;
-    default: return 0;
+    case TTDT_AUTOMATIC:
+        return m_nInitial;
+    default:
+        return 0;
     }
 }
 
-int CToolTipCtrl::SetMaxTipWidth(int iWidth) { return std::exchange(m_nMaxWidth, iWidth); }
+int CToolTipCtrl::SetMaxTipWidth(int iWidth)
+{
+    return std::exchange(m_nMaxWidth, iWidth);
+}
 
 const CToolTipCtrl::Tool *CToolTipCtrl::ToolAt(HWND hWnd, POINT pt) const
 {

@@ -1,7 +1,8 @@
 #include "platform/win/treectrl.h"
 
-#include <QTreeWidget>
 #include <unordered_map>
+
+#include <QTreeWidget>
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/icons_p.h"

@@ -24,7 +24,10 @@ std::vector<CString> &commandLine()
 
 } // namespace
 
-CWinApp *AfxGetApp() { return theAppObject; }
+CWinApp *AfxGetApp()
+{
+    return theAppObject;
+}
 
 // Without a name of its own the application is named by its title string, else its executable.
 const char *AfxGetAppName()
@@ -45,14 +48,28 @@ const char *AfxGetAppName()
     return theAppObject->m_pszAppName;
 }
 
-CWnd *AfxGetMainWnd() { return theAppObject ? theAppObject->m_pMainWnd : nullptr; }
+CWnd *AfxGetMainWnd()
+{
+    return theAppObject ? theAppObject->m_pMainWnd : nullptr;
+}
 
-void AfxSetCommandLine(const std::vector<CString> &args) { commandLine() = args; }
+void AfxSetCommandLine(const std::vector<CString> &args)
+{
+    commandLine() = args;
+}
 
-BOOL AfxOleInit() { return afxtest::OleInitFails() ? FALSE : TRUE; }
-void AfxOleTerm(BOOL) {}
-void AfxEnableControlContainer() {}
-BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX *picce) { return picce != nullptr; }
+BOOL AfxOleInit()
+{
+    return afxtest::OleInitFails() ? FALSE : TRUE;
+}
+void AfxOleTerm(BOOL)
+{}
+void AfxEnableControlContainer()
+{}
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX *picce)
+{
+    return picce != nullptr;
+}
 
 void AfxPostQuitMessage(int nExitCode)
 {
@@ -141,7 +158,10 @@ UINT CContextMenuManager::GetMenuByName(LPCTSTR lpszName) const
 
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 
-int CWinThread::ExitInstance() { return 0; }
+int CWinThread::ExitInstance()
+{
+    return 0;
+}
 
 namespace {
 
@@ -182,7 +202,10 @@ void afxtest::RunIdle()
     RunIdleWork();
 }
 
-BOOL CWinThread::PreTranslateMessage(MSG *) { return FALSE; }
+BOOL CWinThread::PreTranslateMessage(MSG *)
+{
+    return FALSE;
+}
 
 // ---- CWinApp ---------------------------------------------------------------------------------
 
@@ -206,16 +229,25 @@ CWinApp::~CWinApp()
         theAppObject = nullptr;
 }
 
-int CWinApp::ExitInstance() { return CWinThread::ExitInstance(); }
+int CWinApp::ExitInstance()
+{
+    return CWinThread::ExitInstance();
+}
 
-HICON CWinApp::LoadIcon(UINT nIDResource) const { return AfxLoadIcon(nIDResource); }
+HICON CWinApp::LoadIcon(UINT nIDResource) const
+{
+    return AfxLoadIcon(nIDResource);
+}
 
 BOOL CWinApp::OnCmdMsg(UINT nID, int nCode, void *pExtra, void *pHandlerInfo)
 {
     return CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
-void CWinApp::AddDocTemplate(CDocTemplate *pTemplate) { m_templates.emplace_back(pTemplate); }
+void CWinApp::AddDocTemplate(CDocTemplate *pTemplate)
+{
+    m_templates.emplace_back(pTemplate);
+}
 
 CDocument *CWinApp::OpenDocumentFile(LPCTSTR lpszFileName)
 {
@@ -234,15 +266,16 @@ void CWinApp::OnFileOpen()
     // Without a file chosen nothing changes; the file dialog comes with the layer's dialogs.
 }
 
-void CWinApp::OnFilePrintSetup() {}
+void CWinApp::OnFilePrintSetup()
+{}
 
 void CWinApp::ParseCommandLine(CCommandLineInfo &rCmdInfo)
 {
     const std::vector<CString> &args = commandLine();
     for (size_t i = 0; i < args.size(); ++i) {
         const CString &arg = args[i];
-        const bool flag = arg.GetLength() > 1 && (arg[0] == '-' || arg[0] == '/')
-                          && arg.Find('\\') < 0;
+        const bool flag =
+            arg.GetLength() > 1 && (arg[0] == '-' || arg[0] == '/') && arg.Find('\\') < 0;
         rCmdInfo.ParseParam(flag ? arg.Mid(arg[1] == '-' ? 2 : 1).GetString() : arg.GetString(),
                             flag, i + 1 == args.size());
     }
@@ -347,7 +380,8 @@ BOOL CWinApp::WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR
 
 IMPLEMENT_DYNAMIC(CWinAppEx, CWinApp)
 
-CWinAppEx::CWinAppEx(BOOL bResourceSmartUpdate) : m_bResourceSmartUpdate(bResourceSmartUpdate) {}
+CWinAppEx::CWinAppEx(BOOL bResourceSmartUpdate) : m_bResourceSmartUpdate(bResourceSmartUpdate)
+{}
 
 CWinAppEx::~CWinAppEx() = default;
 

@@ -12,8 +12,16 @@
 class CCommandLineInfo
 {
 public:
-    enum { FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, AppRegister, AppUnregister,
-           FileNothing = -1 } m_nShellCommand = FileNew;
+    enum {
+        FileNew,
+        FileOpen,
+        FilePrint,
+        FilePrintTo,
+        FileDDE,
+        AppRegister,
+        AppUnregister,
+        FileNothing = -1
+    } m_nShellCommand = FileNew;
     virtual ~CCommandLineInfo() = default;
     virtual void ParseParam(const char *pszParam, BOOL bFlag, BOOL bLast);
 
@@ -76,8 +84,7 @@ private:
 };
 
 class CKeyboardManager
-{
-};
+{};
 
 class CWinThread : public CCmdTarget
 {

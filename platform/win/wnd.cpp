@@ -146,12 +146,15 @@ QString ToQString(const char *gbk)
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
 }
 
-QString ToQString(const CString &gbk) { return ToQString(gbk.GetString()); }
+QString ToQString(const CString &gbk)
+{
+    return ToQString(gbk.GetString());
+}
 
 CString FromQString(const QString &text)
 {
-    return Utf16ToGbk(std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()),
-                                          size_t(text.size())));
+    return Utf16ToGbk(
+        std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()), size_t(text.size())));
 }
 
 void NotifyParent(HWND hControl, UINT nCode)
@@ -545,8 +548,8 @@ private:
                 files.push_back(FromOsPath(url.toLocalFile().toStdString()));
         e->acceptProposedAction();
         if (!files.empty())
-            ::SendMessage(hWnd, WM_DROPFILES,
-                          reinterpret_cast<WPARAM>(AfxCreateDropHandle(files)), 0);
+            ::SendMessage(hWnd, WM_DROPFILES, reinterpret_cast<WPARAM>(AfxCreateDropHandle(files)),
+                          0);
         return true;
     }
 
@@ -575,7 +578,7 @@ private:
         if (dynamic_cast<NativeControl *>(rec->widget.data()))
             return false; // reports its own size once its client area is laid out
         QWidget *client = rec->client ? rec->client.data() : rec->widget.data();
-        UINT kind = rec->widget->isMaximized() ? SIZE_MAXIMIZED
+        UINT kind = rec->widget->isMaximized()   ? SIZE_MAXIMIZED
                     : rec->widget->isMinimized() ? SIZE_MINIMIZED
                                                  : SIZE_RESTORED;
         ::SendMessage(hWnd, WM_SIZE, kind, MAKELPARAM(client->width(), client->height()));
@@ -610,7 +613,6 @@ void InstallEventPlumbing()
     dispatcher();
 }
 
-
 } // namespace afx
 
 using namespace afx;
@@ -622,7 +624,10 @@ struct HDROP__
     std::vector<CString> files;
 };
 
-HDROP AfxCreateDropHandle(const std::vector<CString> &files) { return new HDROP__{files}; }
+HDROP AfxCreateDropHandle(const std::vector<CString> &files)
+{
+    return new HDROP__{files};
+}
 
 UINT DragQueryFile(HDROP hDrop, UINT iFile, LPSTR lpszFile, UINT cch)
 {
@@ -641,7 +646,10 @@ UINT DragQueryFile(HDROP hDrop, UINT iFile, LPSTR lpszFile, UINT cch)
     return n;
 }
 
-void DragFinish(HDROP hDrop) { delete hDrop; }
+void DragFinish(HDROP hDrop)
+{
+    delete hDrop;
+}
 
 // ---- CWnd ----------------------------------------------------------------------------------
 
@@ -707,7 +715,10 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
     return TRUE;
 }
 
-BOOL CWnd::PreCreateWindow(CREATESTRUCT &) { return TRUE; }
+BOOL CWnd::PreCreateWindow(CREATESTRUCT &)
+{
+    return TRUE;
+}
 
 BOOL CWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT &rect,
                   CWnd *pParentWnd, UINT nID, void *pContext)
@@ -729,8 +740,8 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
                     int x, int y, int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu,
                     LPVOID lpParam)
 {
-    CREATESTRUCT cs{lpParam, nullptr, nIDorHMenu, hWndParent, nHeight, nWidth, y, x,
-                    LONG(dwStyle), lpszWindowName, lpszClassName, dwExStyle};
+    CREATESTRUCT cs{lpParam, nullptr, nIDorHMenu,    hWndParent,     nHeight,       nWidth,
+                    y,       x,       LONG(dwStyle), lpszWindowName, lpszClassName, dwExStyle};
     if (!PreCreateWindow(cs))
         return FALSE;
     return CreateFromStruct(cs, UINT(reinterpret_cast<UINT_PTR>(nIDorHMenu)));
@@ -844,7 +855,10 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
-const MSG *CWnd::GetCurrentMessage() { return &m_currentMsg; }
+const MSG *CWnd::GetCurrentMessage()
+{
+    return &m_currentMsg;
+}
 
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT *pResult)
 {
@@ -955,8 +969,8 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT *pResult)
     const AFX_MSGMAP_ENTRY *e = FindMessageEntry(WM_NOTIFY, nmhdr->code, UINT(nmhdr->idFrom));
     if (!e)
         return FALSE;
-    e->pfn(this, AFX_MSGCALL{WM_NOTIFY, nmhdr->idFrom, lParam, UINT(nmhdr->idFrom), nmhdr,
-                             pResult});
+    e->pfn(this,
+           AFX_MSGCALL{WM_NOTIFY, nmhdr->idFrom, lParam, UINT(nmhdr->idFrom), nmhdr, pResult});
     return TRUE;
 }
 
@@ -1007,21 +1021,33 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CWnd::Default()
 {
-    if (m_currentMsg.hwnd == afx::toolkitInputWnd && m_currentMsg.message == afx::toolkitInputMessage
-        && m_currentMsg.hwnd) {
+    if (m_currentMsg.hwnd == afx::toolkitInputWnd
+        && m_currentMsg.message == afx::toolkitInputMessage && m_currentMsg.hwnd) {
         afx::defaultRequested = true;
         return 0;
     }
     return DefWindowProc(m_currentMsg.message, m_currentMsg.wParam, m_currentMsg.lParam);
 }
 
-BOOL CWnd::PreTranslateMessage(MSG *) { return FALSE; }
+BOOL CWnd::PreTranslateMessage(MSG *)
+{
+    return FALSE;
+}
 
-int CWnd::OnCreate(LPCREATESTRUCT) { return 0; }
+int CWnd::OnCreate(LPCREATESTRUCT)
+{
+    return 0;
+}
 
-void CWnd::OnClose() { DestroyWindow(); }
+void CWnd::OnClose()
+{
+    DestroyWindow();
+}
 
-void CWnd::OnDropFiles(HDROP hDropInfo) { DragFinish(hDropInfo); }
+void CWnd::OnDropFiles(HDROP hDropInfo)
+{
+    DragFinish(hDropInfo);
+}
 
 // Timers ------------------------------------------------------------------------------------
 
@@ -1035,9 +1061,8 @@ UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void *)
     if (!timer) {
         timer = new QTimer;
         HWND h = m_hWnd;
-        QObject::connect(timer, &QTimer::timeout, [h, nIDEvent] {
-            ::SendMessage(h, WM_TIMER, nIDEvent, 0);
-        });
+        QObject::connect(timer, &QTimer::timeout,
+                         [h, nIDEvent] { ::SendMessage(h, WM_TIMER, nIDEvent, 0); });
         rec->timers[nIDEvent] = timer;
     }
     rec->timerPeriods[nIDEvent] = nElapse;
@@ -1316,7 +1341,10 @@ BOOL CWnd::RedrawWindow(LPCRECT, void *, UINT)
     return TRUE;
 }
 
-CDC *CWnd::GetDC() { return new CClientDC(this); }
+CDC *CWnd::GetDC()
+{
+    return new CClientDC(this);
+}
 
 int CWnd::ReleaseDC(CDC *pDC)
 {
@@ -1351,7 +1379,8 @@ void CWnd::GetWindowText(CString &rString) const
     auto *self = const_cast<CWnd *>(this);
     int n = int(self->SendMessage(WM_GETTEXTLENGTH, 0, 0));
     std::string buf(size_t(n) + 1, '\0');
-    n = int(self->SendMessage(WM_GETTEXT, WPARAM(buf.size()), reinterpret_cast<LPARAM>(buf.data())));
+    n = int(
+        self->SendMessage(WM_GETTEXT, WPARAM(buf.size()), reinterpret_cast<LPARAM>(buf.data())));
     rString = CString(buf.data(), n);
 }
 
@@ -1515,9 +1544,15 @@ CWnd *CWnd::SetFocus()
     return old;
 }
 
-CWnd *CWnd::GetFocus() { return FromHandle(HandleOf(QApplication::focusWidget())); }
+CWnd *CWnd::GetFocus()
+{
+    return FromHandle(HandleOf(QApplication::focusWidget()));
+}
 
-CWnd *CWnd::GetActiveWindow() { return FromHandle(HandleOf(QApplication::activeWindow())); }
+CWnd *CWnd::GetActiveWindow()
+{
+    return FromHandle(HandleOf(QApplication::activeWindow()));
+}
 
 CWnd *CWnd::GetNextDlgTabItem(CWnd *pWndCtl, BOOL bPrevious) const
 {
@@ -1554,7 +1589,10 @@ BOOL CWnd::IsDropTarget() const
 
 // Free functions ----------------------------------------------------------------------------
 
-BOOL IsWindow(HWND hWnd) { return Record(hWnd) != nullptr; }
+BOOL IsWindow(HWND hWnd)
+{
+    return Record(hWnd) != nullptr;
+}
 
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -1569,7 +1607,8 @@ BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     if (!Record(hWnd) || !QCoreApplication::instance())
         return FALSE;
     InstallEventPlumbing();
-    QCoreApplication::postEvent(dispatcher(), new PostedMessageEvent(hWnd, message, wParam, lParam));
+    QCoreApplication::postEvent(dispatcher(),
+                                new PostedMessageEvent(hWnd, message, wParam, lParam));
     return TRUE;
 }
 
@@ -1641,7 +1680,10 @@ HWND WindowFromPoint(POINT point)
     return nullptr;
 }
 
-CWnd *AfxWindowFromPoint(POINT point) { return CWnd::FromHandle(WindowFromPoint(point)); }
+CWnd *AfxWindowFromPoint(POINT point)
+{
+    return CWnd::FromHandle(WindowFromPoint(point));
+}
 
 int GetSystemMetrics(int nIndex)
 {

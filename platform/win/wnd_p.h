@@ -17,10 +17,10 @@ namespace afx {
 
 struct WndRecord
 {
-    CWnd *owner = nullptr;        // the CWnd that receives this window's messages
-    bool ownerIsGeneric = false;  // owner was made by the layer for a control without a member
-    QPointer<QWidget> widget;     // the window itself (moved, shown, destroyed)
-    QPointer<QWidget> client;     // where child windows go (the central area of a frame)
+    CWnd *owner = nullptr;       // the CWnd that receives this window's messages
+    bool ownerIsGeneric = false; // owner was made by the layer for a control without a member
+    QPointer<QWidget> widget;    // the window itself (moved, shown, destroyed)
+    QPointer<QWidget> client;    // where child windows go (the central area of a frame)
     HWND parent = nullptr;
     UINT id = 0;
     DWORD style = 0;

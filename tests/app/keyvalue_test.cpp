@@ -1,13 +1,13 @@
 // The key/value tables of the user-data database, on real SQLite files in a temporary program
 // folder.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <sqlite3.h>
+
+#include <gtest/gtest.h>
 
 #include "app/quillmerereader.h"
 #include "tests/support/fixtures.h"
@@ -90,15 +90,15 @@ TEST_F(KeyValueTables, MissingDatabaseFindsNothingAndMakesNoFile)
 
 TEST_F(KeyValueTables, PutCreatesTheTableReplacesRowsAndLoadsSixTrimmedStringsPerRow)
 {
-    ASSERT_EQ(theApp.KeyValuePut("LocalMediaPlaylistTable", "Talks", "\\home\\u\\Old", "", "",
-                                 "", ""),
-              1);
+    ASSERT_EQ(
+        theApp.KeyValuePut("LocalMediaPlaylistTable", "Talks", "\\home\\u\\Old", "", "", "", ""),
+        1);
     EXPECT_TRUE(dbExists());
     ASSERT_EQ(theApp.KeyValuePut("LocalMediaPlaylistTable", "Talks", "  \\home\\u\\Talks \t", "",
                                  "", "", ""),
               1);
-    ASSERT_EQ(theApp.KeyValuePut("LocalMediaPlaylistTable", "讲座", "\\home\\u\\讲座", "", "",
-                                 "", " v5 "),
+    ASSERT_EQ(theApp.KeyValuePut("LocalMediaPlaylistTable", "讲座", "\\home\\u\\讲座", "", "", "",
+                                 " v5 "),
               1);
     EXPECT_EQ(query("select count(*) from LocalMediaPlaylistTable where strKeyWord = 'Talks'"),
               std::vector<std::string>{"1"});
@@ -114,16 +114,13 @@ TEST_F(KeyValueTables, PutCreatesTheTableReplacesRowsAndLoadsSixTrimmedStringsPe
     EXPECT_EQ(theApp.GetLocalFolderPath("Talks"), "\\home\\u\\Talks");
     // Keys compare case-sensitively.
     EXPECT_EQ(theApp.GetLocalFolderPath("talks"), "");
-    EXPECT_EQ(theApp.KeyValueExists(theApp.m_strUserDataDbPath, "LocalMediaPlaylistTable",
-                                    "talks"),
+    EXPECT_EQ(theApp.KeyValueExists(theApp.m_strUserDataDbPath, "LocalMediaPlaylistTable", "talks"),
               0);
-    EXPECT_EQ(theApp.KeyValueExists(theApp.m_strUserDataDbPath, "LocalMediaPlaylistTable",
-                                    "Talks"),
+    EXPECT_EQ(theApp.KeyValueExists(theApp.m_strUserDataDbPath, "LocalMediaPlaylistTable", "Talks"),
               1);
 
     EXPECT_EQ(theApp.KeyValueDelete("LocalMediaPlaylistTable", "Talks"), 1);
-    EXPECT_EQ(theApp.KeyValueExists(theApp.m_strUserDataDbPath, "LocalMediaPlaylistTable",
-                                    "Talks"),
+    EXPECT_EQ(theApp.KeyValueExists(theApp.m_strUserDataDbPath, "LocalMediaPlaylistTable", "Talks"),
               0);
     EXPECT_EQ(theApp.KeyValueDelete("LocalMediaPlaylistTable", "Talks"), 1);
 }
@@ -148,18 +145,15 @@ TEST_F(KeyValueTables, ApostrophesAndInjectionShapedKeysAreStoredFoundAndDeleted
     for (const char *key : keys) {
         SCOPED_TRACE(key);
         const CString path = CString("\\home\\") + key;
-        ASSERT_EQ(theApp.KeyValuePut("LocalMediaPlaylistTable", key, path, "it's", "", "", ""),
-                  1);
-        EXPECT_EQ(theApp.KeyValueExists(theApp.m_strUserDataDbPath, "LocalMediaPlaylistTable",
-                                        key),
+        ASSERT_EQ(theApp.KeyValuePut("LocalMediaPlaylistTable", key, path, "it's", "", "", ""), 1);
+        EXPECT_EQ(theApp.KeyValueExists(theApp.m_strUserDataDbPath, "LocalMediaPlaylistTable", key),
                   1);
         EXPECT_EQ(theApp.GetLocalFolderPath(key), path);
         ASSERT_EQ(theApp.KeyValueLoad("LocalMediaPlaylistTable", key), 1);
         EXPECT_EQ(items(theApp.m_arrLocalFolderRows),
                   (std::vector<CString>{key, path, "it's", "", "", ""}));
         EXPECT_EQ(theApp.KeyValueDelete("LocalMediaPlaylistTable", key), 1);
-        EXPECT_EQ(theApp.KeyValueExists(theApp.m_strUserDataDbPath, "LocalMediaPlaylistTable",
-                                        key),
+        EXPECT_EQ(theApp.KeyValueExists(theApp.m_strUserDataDbPath, "LocalMediaPlaylistTable", key),
                   0);
     }
     // The apostrophe is stored as "*"; the table and the other row survive.

@@ -117,8 +117,8 @@ TEST_F(DownloaderExchange, QueueStartsAMissingDownloaderHiddenAfterDroppingAStal
     std::ofstream(command) << "StopAllDownloadTask: ";
     std::ofstream(marker).close();
     // A copy ended by an earlier test may take a moment to leave the process list.
-    ASSERT_TRUE(WaitFor(
-        [] { return theApp.IsProcessRunning("DorvSoftDownloader.exe") == 0; }, 10s));
+    ASSERT_TRUE(
+        WaitFor([] { return theApp.IsProcessRunning("DorvSoftDownloader.exe") == 0; }, 10s));
 
     frame->QueueDownloaderCommand("ShowDorvSoftDownloader: ");
     EXPECT_FALSE(fs::exists(command));
@@ -134,8 +134,8 @@ TEST_F(DownloaderExchange, QueueStartsAMissingDownloaderHiddenAfterDroppingAStal
     // While it runs, queueing neither starts it again nor touches a command in hand-over.
     fs::create_directories(dir.path() / "Downloader");
     SleeperProcess running(dir.path() / "Downloader", "DorvSoftDownloader.exe");
-    ASSERT_TRUE(WaitFor(
-        [] { return theApp.IsProcessRunning("DorvSoftDownloader.exe") != 0; }, 10s));
+    ASSERT_TRUE(
+        WaitFor([] { return theApp.IsProcessRunning("DorvSoftDownloader.exe") != 0; }, 10s));
     std::ofstream(command) << "StopAllDownloadTask: ";
     std::ofstream(marker).close();
     frame->QueueDownloaderCommand("StopAllDownloadTask: ");

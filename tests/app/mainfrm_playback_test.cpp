@@ -311,8 +311,8 @@ TEST_F(FrameOpensTalk, ScriptOpenedWhileAnotherViewIsActiveGoesBackToTheReadingV
     CCreateContext context;
     context.m_pCurrentDoc = reader->GetDocument();
     auto *other = new CView; // deletes itself with its window
-    ASSERT_TRUE(other->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100),
-                              frame, 417, &context));
+    ASSERT_TRUE(other->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), frame,
+                              417, &context));
     // The ids as a switch to the other view leaves them.
     reader->SetDlgCtrlID(501);
     other->SetDlgCtrlID(AFX_IDW_PANE_FIRST);

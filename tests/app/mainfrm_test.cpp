@@ -15,10 +15,10 @@
 #include "platform/testing/hooks.h"
 #include "playback/mainplayer.h"
 #include "playback/purewmpdialog.h"
-#include "tools/fixtures.h"
 #include "resources/resource.h"
 #include "tests/platform/tracecapture.h"
 #include "tests/support/fixtures.h"
+#include "tools/fixtures.h"
 #include "vocabulary/minihtmldlg.h"
 
 namespace {

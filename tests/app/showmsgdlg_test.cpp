@@ -39,8 +39,8 @@ protected:
     {
         CRect rc;
         over.GetWindowRect(&rc);
-        return MSG{over.GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2), 0, rc.left + 2,
-                   rc.top + 2};
+        return MSG{over.GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2), 0,
+                   rc.left + 2,        rc.top + 2};
     }
     CShowMsgDlg *dlg = nullptr;
 };

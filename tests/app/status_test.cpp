@@ -1,10 +1,10 @@
 // The pending status message slot.
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <chrono>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "app/quillmerereader.h"
 
@@ -92,7 +92,10 @@ TEST(StatusMessageThreads, WorkerPostsWhileTheInterfaceTakes)
             if (i % 2)
                 theApp.PostStatusMessageKind(i % 3 + 1, text, i);
             else
-                theApp.PostStatusMessage(text, i % 3 == 0 ? "error" : i % 3 == 1 ? "warning" : "x",
+                theApp.PostStatusMessage(text,
+                                         i % 3 == 0   ? "error"
+                                         : i % 3 == 1 ? "warning"
+                                                      : "x",
                                          i * 1000 + 999);
         }
         done = true;

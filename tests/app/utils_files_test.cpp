@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "app/quillmerereader.h"
 #include "platform/testing/hooks.h"

@@ -58,8 +58,7 @@ TEST(AppCodePage, FilePathToUtf8GivesTheSystemPath)
     };
     const Case cases[] = {
         {"relative", "视频\\第一课.mp4", U8(u8"视频/第一课.mp4")},
-        {"absolute", dir.programPath() + "新建\\a b.script",
-         root + U8(u8"/新建/a b.script")},
+        {"absolute", dir.programPath() + "新建\\a b.script", root + U8(u8"/新建/a b.script")},
         {"letter case of an existing file", dir.programPath() + "talks\\第一课.mp4",
          root + U8(u8"/Talks/第一课.MP4")},
         {"empty", "", ""},

@@ -1,9 +1,9 @@
 // The owner-drawn menu's data model: look selection, colour blending, records and ownership.
 
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "controls/bcmenu.h"
 
@@ -77,8 +77,8 @@ TEST_F(BCMenuTest, BlendToWhite)
         double factor;
         COLORREF out;
     } cases[] = {
-        {RGB(10, 20, 30), 0.0, RGB(10, 20, 30)},  {RGB(10, 20, 30), -0.5, RGB(10, 20, 30)},
-        {RGB(10, 20, 30), 1.5, RGB(10, 20, 30)},  {RGB(10, 20, 30), 1.0, RGB(255, 255, 255)},
+        {RGB(10, 20, 30), 0.0, RGB(10, 20, 30)}, {RGB(10, 20, 30), -0.5, RGB(10, 20, 30)},
+        {RGB(10, 20, 30), 1.5, RGB(10, 20, 30)}, {RGB(10, 20, 30), 1.0, RGB(255, 255, 255)},
         {RGB(0, 0, 0), 0.5, RGB(127, 127, 127)}, {RGB(100, 200, 0), 0.1, RGB(115, 205, 25)},
     };
     for (const Case &c : cases)

@@ -39,8 +39,8 @@ struct ButtonFixture
     CButtonST button;
     explicit ButtonFixture(DWORD buttonStyle = BS_PUSHBUTTON, const char *caption = "")
     {
-        host.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, CRect(100, 100, 300, 200),
-                      nullptr, 0);
+        host.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, CRect(100, 100, 300, 200), nullptr,
+                      0);
         CButton plain;
         plain.Create(caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP | buttonStyle,
                      CRect(10, 10, 70, 40), &host, kIdButton);
@@ -77,8 +77,9 @@ struct Canvas
     ~Canvas() { dc.SelectObject(old); }
     void Draw(CButtonST &button, UINT state = 0)
     {
-        DRAWITEMSTRUCT dis{ODT_BUTTON, kIdButton, 0, ODA_DRAWENTIRE, state, button.m_hWnd,
-                           dc.GetSafeHdc(), RECT{0, 0, 40, 20}, 0};
+        DRAWITEMSTRUCT dis{
+            ODT_BUTTON,      kIdButton,          0, ODA_DRAWENTIRE, state, button.m_hWnd,
+            dc.GetSafeHdc(), RECT{0, 0, 40, 20}, 0};
         button.DrawItem(&dis);
     }
 };

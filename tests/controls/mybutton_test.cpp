@@ -23,8 +23,9 @@ TEST(MyButton, PressedShowsASunkenEdgeAndTheFaceFollowsSetBackColor)
     bitmap.CreateCompatibleBitmap(&screen, 60, 30);
     CBitmap *old = dc.SelectObject(&bitmap);
     auto draw = [&](UINT state) {
-        DRAWITEMSTRUCT dis{ODT_BUTTON, 500, 0, ODA_DRAWENTIRE, state, button.m_hWnd,
-                           dc.GetSafeHdc(), RECT{0, 0, 60, 30}, 0};
+        DRAWITEMSTRUCT dis{
+            ODT_BUTTON,         500, 0, ODA_DRAWENTIRE, state, button.m_hWnd, dc.GetSafeHdc(),
+            RECT{0, 0, 60, 30}, 0};
         button.DrawItem(&dis);
     };
     button.SetBackColor(RGB(0, 0, 128));

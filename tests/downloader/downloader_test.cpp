@@ -56,7 +56,8 @@ TEST_F(DownloaderTest, DownloadsTheRequestedFileAndRunsOncePerUser)
     DownloaderProcess downloader(dir);
 
     // The main window's process test finds it.
-    ASSERT_TRUE(WaitFor([] { return theApp.IsProcessRunning("DorvSoftDownloader.exe") != 0; }, 20s));
+    ASSERT_TRUE(
+        WaitFor([] { return theApp.IsProcessRunning("DorvSoftDownloader.exe") != 0; }, 20s));
 
     // Once it serves (an unknown command is taken and ignored), a second start for the same
     // user leaves at once and the first keeps running.
@@ -140,8 +141,8 @@ TEST_F(DownloaderTest, StatusFilesFollowASlowDownload)
         },
         60s);
     ASSERT_TRUE(done) << seen.size() << " statuses taken, the last: "
-                      << (seen.empty() ? std::string("none") : seen.back().Line(5) + "% state "
-                                                                   + seen.back().Line(7));
+                      << (seen.empty() ? std::string("none")
+                                       : seen.back().Line(5) + "% state " + seen.back().Line(7));
     EXPECT_GE(progressing, 2);
     for (size_t i = 0; i < seen.size(); ++i) {
         EXPECT_EQ(seen[i].number, i + 1);
@@ -330,7 +331,8 @@ TEST_F(DownloaderTest, AfterAKillOnlyTheSameVersionIsContinued)
         DownloaderProcess again(dir);
         ASSERT_TRUE(player.Send(DownloadCommand(server.Url(path), Folder(), name)));
         EXPECT_TRUE(WaitFor([&] { return ReadFile(target) == now.body; }, 30s));
-        EXPECT_TRUE(WaitFor([&] { return !fs::exists(validator); }, 10s)) << "the validator outlived the download";
+        EXPECT_TRUE(WaitFor([&] { return !fs::exists(validator); }, 10s))
+            << "the validator outlived the download";
 
         std::vector<TestHttpServer::Request> requests;
         for (const auto &request : server.Requests())

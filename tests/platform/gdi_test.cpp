@@ -1,9 +1,9 @@
 // Drawing: ternary raster operations over colour and monochrome bitmaps, the colour conversion
 // rules between them, icons, and painting through message maps.
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+
+#include <gtest/gtest.h>
 
 #include "platform/platform.h"
 #include "platform/testing/hooks.h"
@@ -48,9 +48,7 @@ TEST(RasterOps, TernaryCodesOnColourDestinationWithMonochromeSource)
     } cases[] = {
         {0x00E20746, kGreen, kBlue}, // source 1 -> brush, source 0 -> destination
         {0x00B8074A, kRed, kGreen},  // source 1 -> destination, source 0 -> brush
-        {SRCCOPY, kWhite, RGB(0, 0, 0)},
-        {SRCAND, kRed, RGB(0, 0, 0)},
-        {SRCPAINT, kWhite, kBlue},
+        {SRCCOPY, kWhite, RGB(0, 0, 0)}, {SRCAND, kRed, RGB(0, 0, 0)}, {SRCPAINT, kWhite, kBlue},
     };
     for (const Case &c : cases) {
         MemSurface dst(2, 1, false), src(2, 1, true);
@@ -270,8 +268,8 @@ END_MESSAGE_MAP()
 TEST(Painting, PaintMessagesDrawOnTheWindowAndOthersKeepTheToolkitLook)
 {
     CPaintProbe wnd;
-    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "paint", WS_POPUP | WS_VISIBLE, CRect(0, 0, 40, 30),
-                             nullptr, 0));
+    ASSERT_TRUE(
+        wnd.CreateEx(0, nullptr, "paint", WS_POPUP | WS_VISIBLE, CRect(0, 0, 40, 30), nullptr, 0));
     wnd.UpdateWindow();
     EXPECT_GE(wnd.paints, 1);
     {
@@ -285,8 +283,8 @@ TEST(Painting, PaintMessagesDrawOnTheWindowAndOthersKeepTheToolkitLook)
 TEST(Painting, OwnerDrawnButtonsPaintThroughDrawItemAndReflectClicks)
 {
     CButtonParent parent;
-    ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE,
-                                CRect(0, 0, 100, 60), nullptr, 0));
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 60),
+                                nullptr, 0));
     COwnerButton button;
     ASSERT_TRUE(button.Create("b", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(5, 5, 45, 25),
                               &parent, 300));
@@ -323,8 +321,8 @@ END_MESSAGE_MAP()
 TEST(MouseTracking, HoverAndLeaveAreEachDeliveredOncePerRequest)
 {
     CTrackProbe wnd;
-    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "track", WS_POPUP | WS_VISIBLE, CRect(0, 0, 50, 50),
-                             nullptr, 0));
+    ASSERT_TRUE(
+        wnd.CreateEx(0, nullptr, "track", WS_POPUP | WS_VISIBLE, CRect(0, 0, 50, 50), nullptr, 0));
     afxtest::SimulateMouseLeave(wnd.m_hWnd);
     EXPECT_EQ(wnd.leaves, 0); // nobody asked
     TRACKMOUSEEVENT tme{sizeof tme, TME_HOVER | TME_LEAVE, wnd.m_hWnd, 1};
@@ -356,11 +354,11 @@ END_MESSAGE_MAP()
 TEST(Tooltips, CallbackTextDelayWidthAndActivation)
 {
     CTipHost host;
-    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, CRect(0, 0, 80, 80),
-                              nullptr, 0));
+    ASSERT_TRUE(
+        host.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, CRect(0, 0, 80, 80), nullptr, 0));
     CWnd child;
-    ASSERT_TRUE(child.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 40), &host,
-                             7));
+    ASSERT_TRUE(
+        child.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 40), &host, 7));
     CToolTipCtrl tip;
     ASSERT_TRUE(tip.Create(&host));
     ASSERT_TRUE(tip.AddTool(&child, "one two three four"));
@@ -460,8 +458,8 @@ TEST(Registry, ValuesRoundTripAndMissingKeysFailToOpen)
     HKEY key = nullptr;
     EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Quill\\Missing", 0, KEY_READ, &key),
               ERROR_FILE_NOT_FOUND);
-    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Quill\\Test", 0, nullptr, 0,
-                             KEY_WRITE, nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Quill\\Test", 0, nullptr, 0, KEY_WRITE,
+                             nullptr, &key, nullptr),
               ERROR_SUCCESS);
     const char text[] = "值 value";
     RegSetValueEx(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE *>(text), sizeof text);
@@ -473,9 +471,9 @@ TEST(Registry, ValuesRoundTripAndMissingKeysFailToOpen)
               ERROR_SUCCESS);
     char buffer[8];
     DWORD size = sizeof buffer, type = 0;
-    EXPECT_EQ(RegQueryValueEx(key, nullptr, nullptr, &type, reinterpret_cast<BYTE *>(buffer),
-                              &size),
-              ERROR_MORE_DATA);
+    EXPECT_EQ(
+        RegQueryValueEx(key, nullptr, nullptr, &type, reinterpret_cast<BYTE *>(buffer), &size),
+        ERROR_MORE_DATA);
     EXPECT_EQ(size, sizeof text);
     char big[64];
     size = sizeof big;

@@ -1,10 +1,10 @@
 // Icons registered by id: one shared handle per id, shown on buttons.
 
-#include <gtest/gtest.h>
-
 #include <clocale>
 #include <cstring>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "platform/platform.h"
 
@@ -30,7 +30,7 @@ TEST(Icons, OneSharedHandlePerRegisteredIdAndNoneForUnknownIds)
 
 TEST(Icons, AnIconRegisteredOnceIsFoundByEveryLoader)
 {
-    const char *const kBlueXpm[] = {"16 16 1 1", ". c #0000FF", "................",
+    const char *const kBlueXpm[] = {"16 16 1 1",        ". c #0000FF",      "................",
                                     "................", "................", "................",
                                     "................", "................", "................",
                                     "................", "................", "................",
@@ -39,7 +39,8 @@ TEST(Icons, AnIconRegisteredOnceIsFoundByEveryLoader)
     static const char *const *blue = kBlueXpm;
     AfxRegisterIcon({60010, nullptr, blue});
     AfxRegisterIconResource(
-        60011, 16, 16, [](CDC &dc, int cx, int cy) { dc.FillSolidRect(0, 0, cx, cy, RGB(0, 128, 0)); },
+        60011, 16, 16,
+        [](CDC &dc, int cx, int cy) { dc.FillSolidRect(0, 0, cx, cy, RGB(0, 128, 0)); },
         RGB(255, 0, 255));
     for (UINT id : {60010u, 60011u}) {
         SCOPED_TRACE(id);
@@ -73,8 +74,8 @@ TEST(Icons, ButtonKeepsItsIconAndReturnsThePreviousOne)
     CWnd parent;
     ASSERT_TRUE(parent.CreateEx(0, nullptr, "probe", WS_POPUP, CRect(0, 0, 50, 30), nullptr, 0));
     CButton button;
-    ASSERT_TRUE(button.Create("", WS_CHILD | BS_PUSHBUTTON | BS_ICON, CRect(0, 0, 25, 25), &parent,
-                              1));
+    ASSERT_TRUE(
+        button.Create("", WS_CHILD | BS_PUSHBUTTON | BS_ICON, CRect(0, 0, 25, 25), &parent, 1));
     EXPECT_EQ(button.GetIcon(), nullptr);
     EXPECT_EQ(button.SetIcon(AfxLoadIcon(60003)), nullptr);
     EXPECT_EQ(button.SetIcon(AfxLoadIcon(60004)), AfxLoadIcon(60003));

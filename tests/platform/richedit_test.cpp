@@ -1,14 +1,14 @@
 // The rich-edit control and view: positions in characters, selection, display lines, formats,
 // finding, notifications, input reaching the message maps, and printing.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/platform.h"
 #include "platform/testing/hooks.h"
@@ -54,12 +54,14 @@ protected:
     void Make(DWORD style, int cx, int cy)
     {
         if (!host.m_hWnd) {
-            ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
+            ASSERT_TRUE(
+                host.CreateEx(0, nullptr, "host", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
             host.ShowWindow(SW_SHOW);
         }
         if (edit.m_hWnd)
             edit.DestroyWindow();
-        ASSERT_TRUE(edit.Create(style | WS_CHILD | WS_VISIBLE, CRect(0, 0, cx, cy), &host, kEditId));
+        ASSERT_TRUE(
+            edit.Create(style | WS_CHILD | WS_VISIBLE, CRect(0, 0, cx, cy), &host, kEditId));
         afxtest::ProcessEvents();
     }
 
@@ -158,7 +160,8 @@ TEST_F(RichEdit, TargetDeviceSwitchesWrappingOfDisplayLines)
     EXPECT_EQ(edit.LineFromChar(0), 0);
     // Every display line starts where the one before it ended.
     for (int i = 1; i < wrapped; ++i)
-        EXPECT_EQ(edit.LineIndex(i), edit.LineIndex(i - 1) + edit.LineLength(edit.LineIndex(i - 1)));
+        EXPECT_EQ(edit.LineIndex(i),
+                  edit.LineIndex(i - 1) + edit.LineLength(edit.LineIndex(i - 1)));
 
     edit.SetTargetDevice(*dc, 500000); // no wrapping
     host.ReleaseDC(dc);
@@ -426,8 +429,8 @@ TEST_F(RichEdit, SelectionFormatsReadBackAndMixedSelectionsClearTheirMasks)
 
 TEST_F(RichEdit, DefaultFormatAppliesToTextWithoutItsOwnAndSizesTravelInTwips)
 {
-    CHARFORMAT2 def = Format(CFM_SIZE | CFM_FACE | CFM_CHARSET | CFM_COLOR | CFM_BOLD, CFE_BOLD,
-                             RGB(0, 0, 255));
+    CHARFORMAT2 def =
+        Format(CFM_SIZE | CFM_FACE | CFM_CHARSET | CFM_COLOR | CFM_BOLD, CFE_BOLD, RGB(0, 0, 255));
     def.yHeight = 360;
     def.bCharSet = ANSI_CHARSET;
     std::strcpy(def.szFaceName, "DejaVu Sans");
@@ -557,11 +560,11 @@ TEST_F(RichEdit, FindTextHonoursWholeWordCaseAndDirection)
         {FR_DOWN | FR_WHOLEWORD | FR_MATCHCASE, 3, -1, "run", 19, 3},
         {FR_DOWN, 3, -1, "run", 7, 3},                 // part of "running" without whole word
         {FR_DOWN | FR_WHOLEWORD, 3, 17, "run", -1, 0}, // the match must end inside the range
-        {FR_DOWN, 0, -1, "Run,\nrun", -1, 0},         // text that is not there
-        {FR_DOWN, 0, -1, "Run\r\nrun", 15, 7},        // a break in the text matches a break
+        {FR_DOWN, 0, -1, "Run,\nrun", -1, 0},          // text that is not there
+        {FR_DOWN, 0, -1, "Run\r\nrun", 15, 7},         // a break in the text matches a break
         {FR_WHOLEWORD, -1, 0, "run", 19, 3},           // upwards from the end
         {FR_WHOLEWORD, 18, 0, "run", 15, 3},
-        {0xB, 5, -1, "RUN", 15, 3},                    // the program's flags value 0xB
+        {0xB, 5, -1, "RUN", 15, 3}, // the program's flags value 0xB
     };
     for (const Case &c : cases) {
         FINDTEXTEX ft{CHARRANGE{c.from, c.to}, c.what, CHARRANGE{0, 0}};
@@ -596,15 +599,16 @@ TEST_F(RichEdit, WordBreaksFollowTheWordClasses)
         DWORD from;
         DWORD result;
     } cases[] = {
-        {WB_MOVEWORDLEFT, 3, 0},   {WB_MOVEWORDLEFT, 0, 0},   {WB_MOVEWORDLEFT, 9, 7},
-        {WB_MOVEWORDLEFT, 7, 5},   {WB_MOVEWORDRIGHT, 1, 5},  {WB_MOVEWORDRIGHT, 5, 7},
-        {WB_MOVEWORDRIGHT, 8, 13}, {WB_MOVEWORDRIGHT, 14, 18}, {WB_MOVEWORDRIGHT, 18, 19},
-        {WB_MOVEWORDRIGHT, 19, 20}, {WB_MOVEWORDLEFT, 22, 21}, {WB_RIGHTBREAK, 9, 12},
-        {WB_LEFTBREAK, 9, 7},      {WB_CLASSIFY, 5, 4},       {WB_CLASSIFY, 19, 3},
-        {WB_ISDELIMITER, 6, 1},    {WB_ISDELIMITER, 7, 0},
+        {WB_MOVEWORDLEFT, 3, 0},    {WB_MOVEWORDLEFT, 0, 0},    {WB_MOVEWORDLEFT, 9, 7},
+        {WB_MOVEWORDLEFT, 7, 5},    {WB_MOVEWORDRIGHT, 1, 5},   {WB_MOVEWORDRIGHT, 5, 7},
+        {WB_MOVEWORDRIGHT, 8, 13},  {WB_MOVEWORDRIGHT, 14, 18}, {WB_MOVEWORDRIGHT, 18, 19},
+        {WB_MOVEWORDRIGHT, 19, 20}, {WB_MOVEWORDLEFT, 22, 21},  {WB_RIGHTBREAK, 9, 12},
+        {WB_LEFTBREAK, 9, 7},       {WB_CLASSIFY, 5, 4},        {WB_CLASSIFY, 19, 3},
+        {WB_ISDELIMITER, 6, 1},     {WB_ISDELIMITER, 7, 0},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(edit.FindWordBreak(c.code, c.from), c.result) << "code " << c.code << " from " << c.from;
+        EXPECT_EQ(edit.FindWordBreak(c.code, c.from), c.result)
+            << "code " << c.code << " from " << c.from;
 }
 
 TEST_F(RichEdit, NotificationsFollowTheEventMaskAndOnlyUserEditsChange)
@@ -696,7 +700,17 @@ public:
 
 TEST(RichEditTemplate, ControlsOfTheTemplateClassesAreRichEdits)
 {
-    AfxDialogTemplate tmpl{64001, nullptr, WS_POPUP, 0, 0, 0, 185, 118, "", "MS Shell Dlg", 8,
+    AfxDialogTemplate tmpl{64001,
+                           nullptr,
+                           WS_POPUP,
+                           0,
+                           0,
+                           0,
+                           185,
+                           118,
+                           "",
+                           "MS Shell Dlg",
+                           8,
                            {{1014, "RichEdit20A", "", 0, 0, 180, 100,
                              ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_VISIBLE, 0},
                             {1021, "RichEdit20A", "", 0, 0, 40, 40, ES_MULTILINE, 0}}};
@@ -797,7 +811,8 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
+        ASSERT_TRUE(
+            frame.CreateEx(0, nullptr, "frame", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
         frame.ShowWindow(SW_SHOW);
         view = new CTestView; // deletes itself with its window
         ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 120),
@@ -878,7 +893,8 @@ TEST(RichEditContextMenu, AControlWithoutAHandlerPassesTheMenuToItsParent)
     ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP, CRect(0, 0, 300, 200), nullptr, 0));
     host.ShowWindow(SW_SHOW);
     CRichEditCtrl edit;
-    ASSERT_TRUE(edit.Create(ES_MULTILINE | WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), &host, kEditId));
+    ASSERT_TRUE(
+        edit.Create(ES_MULTILINE | WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), &host, kEditId));
     afxtest::SimulateMouse(edit.m_hWnd, WM_RBUTTONDOWN, POINT{10, 10});
     afxtest::SimulateMouse(edit.m_hWnd, WM_RBUTTONUP, POINT{10, 10});
     EXPECT_EQ(host.contextMenus, 1);

@@ -1,8 +1,8 @@
 // The trackbar: its documented geometry, paging, dragging and the notifications to its parent.
 
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/platform.h"
 #include "platform/testing/mouse_hooks.h"
@@ -28,8 +28,8 @@ END_MESSAGE_MAP()
 TEST(Trackbar, GeometryPagingAndDragging)
 {
     CScrollProbe parent;
-    ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 100),
-                                nullptr, 0));
+    ASSERT_TRUE(
+        parent.CreateEx(0, nullptr, "p", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 100), nullptr, 0));
     CSliderCtrl slider;
     ASSERT_TRUE(slider.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 216, 30), &parent, 77));
     slider.SetRange(0, 100);

@@ -1,8 +1,8 @@
 // The tree control's item handles: a stale handle is refused by every call, never followed.
 
-#include <gtest/gtest.h>
-
 #include <functional>
+
+#include <gtest/gtest.h>
 
 #include "platform/platform.h"
 #include "platform/testing/hooks.h"
@@ -17,8 +17,8 @@ struct TreeFixture
     {
         EXPECT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 200),
                                   nullptr, 0));
-        EXPECT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | TVS_LINESATROOT, CRect(0, 0, 200, 200),
-                                &host, 4));
+        EXPECT_TRUE(
+            tree.Create(WS_CHILD | WS_VISIBLE | TVS_LINESATROOT, CRect(0, 0, 200, 200), &host, 4));
     }
 };
 
@@ -38,8 +38,7 @@ const Call kCalls[] = {
          return !t.GetItemImage(h, image, selected) && image == -1 && selected == -1;
      }},
     {"SetItemImage", [](CTreeCtrl &t, HTREEITEM h) { return !t.SetItemImage(h, 1, 1); }},
-    {"GetItemState",
-     [](CTreeCtrl &t, HTREEITEM h) { return t.GetItemState(h, ~0u) == 0; }},
+    {"GetItemState", [](CTreeCtrl &t, HTREEITEM h) { return t.GetItemState(h, ~0u) == 0; }},
     {"SetItemState",
      [](CTreeCtrl &t, HTREEITEM h) { return !t.SetItemState(h, TVIS_SELECTED, TVIS_SELECTED); }},
     {"GetParentItem", [](CTreeCtrl &t, HTREEITEM h) { return t.GetParentItem(h) == nullptr; }},

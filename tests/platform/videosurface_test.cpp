@@ -17,8 +17,8 @@ namespace {
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
 // Writes one frame of a plain colour, as a decoder does, and presents it.
-void PresentPlainFrame(CVideoSurface &surface, unsigned nWidth, unsigned nHeight,
-                       unsigned nPitch, std::uint32_t rgb)
+void PresentPlainFrame(CVideoSurface &surface, unsigned nWidth, unsigned nHeight, unsigned nPitch,
+                       std::uint32_t rgb)
 {
     auto *pixels = static_cast<std::uint8_t *>(surface.LockFrame());
     ASSERT_NE(pixels, nullptr);
@@ -35,8 +35,8 @@ struct VideoWindow
     CWnd wnd;
     VideoWindow(int cx, int cy)
     {
-        EXPECT_TRUE(wnd.CreateEx(0, nullptr, "video", WS_POPUP | WS_VISIBLE,
-                                 CRect(0, 0, cx, cy), nullptr, 0));
+        EXPECT_TRUE(wnd.CreateEx(0, nullptr, "video", WS_POPUP | WS_VISIBLE, CRect(0, 0, cx, cy),
+                                 nullptr, 0));
     }
     std::optional<COLORREF> Pixel(int x, int y)
     {

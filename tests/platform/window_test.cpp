@@ -1,8 +1,8 @@
 // Windows, message maps, posted messages, timers and dialogs of the layer.
 
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/platform.h"
 #include "platform/testing/hooks.h"

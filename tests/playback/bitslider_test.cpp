@@ -56,8 +56,8 @@ struct SliderFixture
     CBitItem thumb{IDB_SEEK_THUMB, 6, 12};
     SliderFixture()
     {
-        host.CreateEx(0, nullptr, "player", WS_POPUP | WS_VISIBLE, CRect(0, 0, 600, 100),
-                      nullptr, 0);
+        host.CreateEx(0, nullptr, "player", WS_POPUP | WS_VISIBLE, CRect(0, 0, 600, 100), nullptr,
+                      0);
         slider.Create(WS_CHILD | WS_VISIBLE, CRect(0, 40, 516, 55), &host, 1016);
         slider.SetThumb(&thumb);
         slider.SetBitmapItems(&rest, &played);

@@ -2,8 +2,6 @@
 // Small media files the playback tests write for libvlc, and a program folder set up the way
 // the player expects: the player's configuration file lies under the working directory.
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -12,11 +10,14 @@
 #include <functional>
 #include <string>
 #include <thread>
+
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include "platform/testing/hooks.h"
-#include "tests/support/wait.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/wait.h"
 #include "tools/fixtures.h"
 
 namespace media {
@@ -32,8 +33,7 @@ inline void WriteY4m(const std::filesystem::path &file, int nWidth, int nHeight,
                      int nFrames, Yuv colour)
 {
     std::ofstream out(file, std::ios::binary);
-    out << "YUV4MPEG2 W" << nWidth << " H" << nHeight << " F" << nFps
-        << ":1 Ip A1:1 C420jpeg\n";
+    out << "YUV4MPEG2 W" << nWidth << " H" << nHeight << " F" << nFps << ":1 Ip A1:1 C420jpeg\n";
     const std::string luma(size_t(nWidth) * nHeight, char(colour.y));
     const std::string u(size_t(nWidth / 2) * (nHeight / 2), char(colour.u));
     const std::string v(size_t(nWidth / 2) * (nHeight / 2), char(colour.v));
@@ -57,7 +57,8 @@ public:
     {
         m_oldCwd = std::filesystem::current_path();
         std::filesystem::current_path(m_dir.path());
-        m_dir.writeFile("AppData\\CommonData\\Player.cfg", "[core]\nquiet=1\naout=alsa\nvout=dummy\n[alsa]\nalsa-audio-device=null\n");
+        m_dir.writeFile("AppData\\CommonData\\Player.cfg",
+                        "[core]\nquiet=1\naout=alsa\nvout=dummy\n[alsa]\nalsa-audio-device=null\n");
     }
     ~PlayerFolder() { std::filesystem::current_path(m_oldCwd); }
     PlayerFolder(const PlayerFolder &) = delete;

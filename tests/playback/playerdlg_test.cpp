@@ -20,7 +20,6 @@
 
 namespace {
 
-
 constexpr int kPlaying = 3;
 
 class CFrameRecorder : public CWnd

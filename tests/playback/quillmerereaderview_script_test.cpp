@@ -476,7 +476,8 @@ TEST_F(ReaderViewLoad, AUtf8SubtitleFileIsConvertedInMemoryOnly)
                                            "Hello there, and welcome.\r\n");
     dir.writeFile("Playlist\\talk.ass", "[Events]\r\nDialogue: 0,0:00:01.50,0:00:03.00,"
                                         "Default,,0000,0000,0000,,"
-                                            + std::string(U8(u8"你好，欢迎来到这里。")) + "\\NHello\r\n");
+                                            + std::string(U8(u8"你好，欢迎来到这里。"))
+                                            + "\\NHello\r\n");
     EXPECT_EQ(view->IsUtf8Subtitle(Path("Playlist\\talk.srt")), 1);
     EXPECT_EQ(view->IsUtf8Subtitle(Path("Playlist\\talk.ass")), 1);
     EXPECT_EQ(view->IsUtf8Subtitle(Path("Playlist\\gbk.srt")), 0);

@@ -116,9 +116,8 @@ TEST(VlcPlayer, TwoPlayersPlayIndependently)
     second.OpenMedia(folder.file("long.wav").c_str());
     first.Play();
     second.Play();
-    ASSERT_TRUE(WaitFor([&] {
-        return first.GetState() == kPlaying && second.GetState() == kPlaying;
-    }));
+    ASSERT_TRUE(
+        WaitFor([&] { return first.GetState() == kPlaying && second.GetState() == kPlaying; }));
     EXPECT_EQ(first.GetLength(), 3000);
     EXPECT_EQ(second.GetLength(), 5000);
 
@@ -144,8 +143,8 @@ struct VideoWindow
     CWnd wnd;
     VideoWindow()
     {
-        EXPECT_TRUE(wnd.CreateEx(0, nullptr, "video", WS_POPUP | WS_VISIBLE,
-                                 CRect(0, 0, 160, 160), nullptr, 0));
+        EXPECT_TRUE(wnd.CreateEx(0, nullptr, "video", WS_POPUP | WS_VISIBLE, CRect(0, 0, 160, 160),
+                                 nullptr, 0));
     }
     std::optional<COLORREF> Pixel(int x, int y)
     {
@@ -244,8 +243,9 @@ TEST(VlcPlayer, SubtitleFilesAreListedAndChosenByPosition)
         int position;
         int channel;
     } steps[] = {
-        {"first added file", 1, 2}, {"off", -1, 0},     {"second added file", 2, 1},
-        {"no such position", 7, 1}, {"the Disable entry", 0, 0},
+        {"first added file", 1, 2},  {"off", -1, 0},
+        {"second added file", 2, 1}, {"no such position", 7, 1},
+        {"the Disable entry", 0, 0},
     };
     for (const Step &s : steps) {
         SCOPED_TRACE(s.name);
@@ -262,7 +262,10 @@ TEST(VlcPlayer, SubtitleFilesAreListedAndChosenByPosition)
     EXPECT_EQ(theApp.m_arrSubtitleTracks.GetSize(), 0);
 }
 
-libvlc_instance_t *NoInstance(int, const char *const *) { return nullptr; }
+libvlc_instance_t *NoInstance(int, const char *const *)
+{
+    return nullptr;
+}
 
 TEST(VlcPlayer, WithoutAnInstanceEveryCallIsHarmless)
 {

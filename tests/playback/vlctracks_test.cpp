@@ -1,8 +1,8 @@
 // Track lists made from libvlc's track descriptions, and positions mapped back to track ids.
 
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "playback/vlctracks.h"
 
@@ -45,9 +45,9 @@ std::vector<CString> Entries(const CStringArray &tracks)
 TEST(TrackList, EntriesAreTrimmedNamesAndDecimalIds)
 {
     // UTF-8 names as libvlc gives them; "中" is one character, "中文" two.
-    const Descriptions tracks{{"Disable", -1}, {"  Track 1 - [English] ", 3}, {"x", 4},
-                              {" a\t", 5},     {nullptr, 6},                 {"\xE4\xB8\xAD", 7},
-                              {"\xE4\xB8\xAD\xE6\x96\x87", 12}};
+    const Descriptions tracks{
+        {"Disable", -1},     {"  Track 1 - [English] ", 3},   {"x", 4}, {" a\t", 5}, {nullptr, 6},
+        {"\xE4\xB8\xAD", 7}, {"\xE4\xB8\xAD\xE6\x96\x87", 12}};
     CStringArray list;
     list.Add("stale entry");
     FillTrackList(list, 7, kMaxSubtitleTracks, tracks.list());

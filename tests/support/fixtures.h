@@ -1,11 +1,11 @@
 #pragma once
 // Shared test helpers: a temporary program folder.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <ostream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "platform/core/cstring.h"
 

@@ -1,10 +1,10 @@
 // The main of every test executable: the offscreen application in test mode, the program's
 // resources, and a profile folder of its own so that no test touches the user's settings.
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "platform/testing/hooks.h"
 #include "resources/resources.h"

@@ -1,12 +1,12 @@
 // WAV files, the wave device layer's test devices, and the wave engine with its back ends.
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <chrono>
 #include <fstream>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/audio/wavetestdevice.h"
 #include "platform/core/paths.h"
