@@ -67,6 +67,16 @@
 
 // Main frame: ribbon, status bar, caption bar and docking panes.
 #define IDR_RIBBON 307
+// The word-detail pane: its toolbar, commands, word box and web view.
+#define IDR_WORD_TOOLBAR 130
+#define ID_WORD_PREV 32970
+#define ID_WORD_NEXT 32971
+#define ID_WORD_WEB 32972
+#define ID_WORD_HOME 32973
+#define ID_WORD_SAVE 33346
+#define ID_WORD_DEL 33347
+#define IDC_WORD_COMBO 32832
+#define IDC_WORD_VIEW 32833
 #define ID_VIEW_CAPTION_BAR 2014
 #define IDB_CAPTION_INFO 112
 #define IDI_CAPTION_ERROR 453

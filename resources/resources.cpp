@@ -16,6 +16,10 @@ const std::pair<UINT, const char *> kStrings[] = {
                     ".QuillmereReader\nQuillmereReader.Document\nQuillmereReader.Document"},
     {IDS_EDIT_MENU, "编辑"},
     {AFX_IDS_APP_TITLE, "QuillmereReader"},
+    {ID_WORD_PREV, "上一个生词\n上一个"},
+    {ID_WORD_NEXT, "下一次生词\n下一个"},
+    {ID_WORD_WEB, "使用网络词典查词\n网络词典"},
+    {ID_WORD_HOME, "使用本地词典查词\n本地词典"},
 };
 
 void registerDialogs()
@@ -180,6 +184,15 @@ void registerMenus()
                                 {ID_EDIT_PASTE, "粘贴(&P)\tCtrl+V", {}}}}}});
 }
 
+void registerToolBars()
+{
+    AfxRegisterToolBarTemplate(
+        {IDR_WORD_TOOLBAR,
+         23,
+         23,
+         {ID_WORD_PREV, ID_WORD_NEXT, 0, ID_WORD_WEB, ID_WORD_HOME, 0, ID_WORD_SAVE, ID_WORD_DEL}});
+}
+
 } // namespace
 
 void RegisterProgramResources()
@@ -191,6 +204,7 @@ void RegisterProgramResources()
     AfxRegisterStringTable(kStrings, std::size(kStrings));
     registerDialogs();
     registerMenus();
+    registerToolBars();
     RegisterProgramIcons();
     RegisterProgramBitmaps();
     RegisterProgramRibbon();

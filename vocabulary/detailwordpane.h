@@ -1,24 +1,77 @@
 #pragma once
-// The word-detail pane: a combo box with the looked-up word over the web view that shows its
-// entry.
+// The word-detail pane: a toolbar (look-up history, local or online dictionary, vocabulary
+// book), a word box with autocomplete from the local dictionary, and the web view that shows the
+// entry. It lends its dictionary connection and query helper to the look-up and the stores.
 
+#include <memory>
+#include <vector>
+
+#include <sqlite3.h>
+
+#include "controls/navigatetoolbar.h"
+#include "data/sqltable.h"
 #include "platform/platform.h"
+#include "resources/resource.h"
 #include "vocabulary/wordonlineview.h"
 
 class CDetailWordPane : public CDockablePane
 {
     DECLARE_DYNAMIC(CDetailWordPane)
 public:
-    // The web view carries id 32833 while it is not the frame's active view.
-    enum { IDC_WORD_COMBO = 1, IDC_WORD_VIEW = 32833 };
+    // Timers: the double-click's copy, the clipboard read, the look-up of a picked list item.
+    enum { TIMER_COPY = 100, TIMER_CLIPBOARD = 200, TIMER_PICKED = 300 };
+    using QueryResult = SqlTable;
+
     CDetailWordPane() = default;
+    ~CDetailWordPane() override;
 
     CComboBox m_comboWord;
+    CNavigateToolBar m_wndToolBar;
     // Owned by its window: a view deletes itself when the window goes.
     CWordOnlineView *m_pWordView = nullptr;
 
+    // The connection of the operation in progress; no operation keeps it open between messages.
+    sqlite3 *m_pDb = nullptr;
+
+    // The whole look-up of a word (dictionary issue); every look-up of the pane goes through it.
+    virtual int ShowWord(CString strWord);
+    // Runs one statement with bound values on the open connection into the shared result, valid
+    // until the next call; null on failure.
+    QueryResult *GetTable(const char *pszSql, const std::vector<CString> &params = {});
+    const char *GetCell(const QueryResult *pResult, int nRow, int nColumn) const;
+    CString FilePathToUtf8(CString strPath);
+    // Shows the online translation of a text in the view.
+    void TranslateOnWeb(CString strText);
+    // Kept for callers outside the program: element i of the integer list, or 0 past its end.
+    int GetIntAt(int i) const;
+    void OnPaneIdle() {}
+    void OnPaneReset() {}
+
+    BOOL PreTranslateMessage(MSG *pMsg) override;
+    void AdjustLayout();
+
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnSize(UINT nType, int cx, int cy);
+    void OnTimer(UINT_PTR nIDEvent);
+    void OnWordPrev();
+    void OnWordNext();
+    void OnWordWeb();
+    void OnWordHome();
+    void OnUpdateWordPrev(CCmdUI *pCmdUI);
+    void OnUpdateWordNext(CCmdUI *pCmdUI);
+    void OnUpdateWordWeb(CCmdUI *pCmdUI);
+    void OnUpdateWordHome(CCmdUI *pCmdUI);
+    void OnEditChangeWord();
+    void OnCloseUpWord();
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    void lookUpComboText();
+    void pressCopy();
+
+    std::unique_ptr<QueryResult> m_pTableResult;
+    std::vector<int> m_arrInts;
+    CString m_strClipText;
+    CString m_strOnlineUrl;
 };

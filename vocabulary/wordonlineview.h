@@ -8,4 +8,8 @@ class CWordOnlineView : public CHtmlView
     DECLARE_DYNCREATE(CWordOnlineView)
 public:
     CWordOnlineView() = default;
+
+    // A link that would open a new window opens in the view instead.
+    void OnNewWindow3(void **ppDisp, BOOL *Cancel, DWORD dwFlags, LPCTSTR bstrUrlContext,
+                      LPCTSTR bstrUrl) override;
 };

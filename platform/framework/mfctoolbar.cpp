@@ -4,6 +4,7 @@
 #include <QToolBar>
 
 #include "platform/win/docview.h"
+#include "platform/win/resources.h"
 #include "platform/win/wnd_p.h"
 
 using namespace afx;
@@ -84,6 +85,7 @@ int CMFCToolBar::InsertButton(const CMFCToolBarButton &button, INT_PTR iInsertAt
     m_buttons.insert(m_buttons.begin() + index, std::make_unique<CMFCToolBarButton>(button));
     auto *action = new QAction(ToQString(button.m_strText), bar);
     action->setToolTip(ToQString(button.m_strText));
+    action->setSeparator(button.m_nID == 0);
     const QList<QAction *> actions = bar->actions();
     bar->insertAction(index < actions.size() ? actions[index] : nullptr, action);
     const HWND self = m_hWnd;
@@ -95,6 +97,35 @@ int CMFCToolBar::InsertButton(const CMFCToolBarButton &button, INT_PTR iInsertAt
     });
     ShowButtonState(index);
     return index;
+}
+
+BOOL CMFCToolBar::LoadToolBar(UINT uiResID, UINT, UINT, BOOL, UINT, UINT, UINT)
+{
+    const AfxToolBarTemplate *tmpl = AfxFindToolBarTemplate(uiResID);
+    QToolBar *bar = toolBarOf(m_hWnd);
+    if (!tmpl || !bar)
+        return FALSE;
+    m_sizeButton = CSize(tmpl->cx + 7, tmpl->cy + 7);
+    bar->setIconSize(QSize(tmpl->cx, tmpl->cy));
+    int image = 0;
+    for (UINT id : tmpl->buttons) {
+        CString tip;
+        if (id != 0 && tip.LoadString(id)) {
+            const int newline = tip.Find('\n');
+            tip = newline >= 0 ? tip.Mid(newline + 1) : tip;
+        }
+        InsertButton(CMFCToolBarButton(id, id ? image++ : -1, tip));
+    }
+    return TRUE;
+}
+
+CSize CMFCToolBar::CalcFixedLayout(BOOL, BOOL bHorz)
+{
+    int buttons = 0;
+    for (const auto &button : m_buttons)
+        buttons += button->m_nID != 0;
+    return bHorz ? CSize(buttons * m_sizeButton.cx, m_sizeButton.cy)
+                 : CSize(m_sizeButton.cx, buttons * m_sizeButton.cy);
 }
 
 CMFCToolBarButton *CMFCToolBar::GetButton(int iIndex) const

@@ -40,6 +40,13 @@ public:
 
     virtual BOOL Create(CWnd *pParentWnd, DWORD dwStyle = AFX_DEFAULT_TOOLBAR_STYLE,
                         UINT nID = AFX_IDW_TOOLBAR);
+    // Loads the buttons of a toolbar resource (id 0 a separator); a button's tooltip is the
+    // second line of the string of its id. Buttons take the resource's image size plus borders.
+    virtual BOOL LoadToolBar(UINT uiResID, UINT uiColdResID = 0, UINT uiMenuResID = 0,
+                             BOOL bLocked = FALSE, UINT uiDisabledResID = 0,
+                             UINT uiMenuDisabledResID = 0, UINT uiHotResID = 0);
+    // The size of the bar laid out in one row (bHorz) of its buttons.
+    virtual CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz);
     // Answers the new button's index, or -1.
     int InsertButton(const CMFCToolBarButton &button, INT_PTR iInsertAt = -1);
     int GetCount() const { return int(m_buttons.size()); }
@@ -69,4 +76,5 @@ private:
 
     std::vector<std::unique_ptr<CMFCToolBarButton>> m_buttons;
     CWnd *m_pOwner = nullptr;
+    CSize m_sizeButton{23, 22};
 };

@@ -218,6 +218,16 @@ void PressKey(HWND hWnd, UINT vk, bool shift, bool ctrl)
     sendKey(hWnd, qtKeyFromVirtual(vk), mods, QString());
 }
 
+void HoldKey(HWND hWnd, UINT vk, int nRepeats)
+{
+    const int key = qtKeyFromVirtual(vk);
+    for (int i = 0; i <= nRepeats; ++i)
+        if (QWindow *window = keyWindow(hWnd))
+            qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier, QString(), i > 0, 1);
+    if (QWindow *window = keyWindow(hWnd))
+        qt_handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier, QString(), false, 1);
+}
+
 void TypeText(HWND hWnd, const char *gbk)
 {
     for (QChar ch : afx::ToQString(gbk)) {

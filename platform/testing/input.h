@@ -25,6 +25,8 @@ void SimulateMouseLeave(HWND hWnd);
 // Key input goes to the window, which gets the focus first if it lacks it.
 // Presses and releases a virtual key (VK_RETURN, 'A' ...), with Shift or Ctrl held when asked.
 void PressKey(HWND hWnd, UINT vk, bool shift = false, bool ctrl = false);
+// Holds a virtual key down: its press, nRepeats auto-repeated presses, then its release.
+void HoldKey(HWND hWnd, UINT vk, int nRepeats);
 // Types GBK text, one key press and release per character.
 void TypeText(HWND hWnd, const char *gbk);
 // The keyboard's context-menu key.

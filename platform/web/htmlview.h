@@ -18,6 +18,21 @@ public:
     void SetSilent(BOOL bNewValue) { m_bSilent = bNewValue; }
     BOOL GetSilent() const { return m_bSilent; }
 
+    // Events of the page. A followed link first comes here; *pbCancel stops it.
+    virtual void OnBeforeNavigate2(LPCTSTR lpszURL, DWORD nFlags, LPCTSTR lpszTargetFrameName,
+                                   void *baPostedData, LPCTSTR lpszHeaders, BOOL *pbCancel)
+    {
+        (void)lpszURL, (void)nFlags, (void)lpszTargetFrameName, (void)baPostedData,
+            (void)lpszHeaders, (void)pbCancel;
+    }
+    // A link asks for a new window for bstrUrl (the browser's NewWindow3 event, dispatch id
+    // 273). The layer opens no second browser: unless *Cancel is set the request is only traced.
+    virtual void OnNewWindow3(void **ppDisp, BOOL *Cancel, DWORD dwFlags, LPCTSTR bstrUrlContext,
+                              LPCTSTR bstrUrl)
+    {
+        (void)ppDisp, (void)Cancel, (void)dwFlags, (void)bstrUrlContext, (void)bstrUrl;
+    }
+
 protected:
     HWND CreateNativeWindow(CREATESTRUCT &cs, UINT nID) override;
 

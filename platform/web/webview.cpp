@@ -1,6 +1,10 @@
+#include <QFile>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include "platform/core/paths.h"
+#include "platform/core/trace.h"
+#include "platform/web/htmlview.h"
 #include "platform/web/navigation.h"
 #include "platform/web/webview_p.h"
 #include "platform/win/wnd_p.h"
@@ -20,6 +24,33 @@ namespace afx {
 WebView::WebView(QWidget *parent) : QTextBrowser(parent)
 {
     setOpenLinks(false);
+    connect(this, &QTextBrowser::anchorClicked, this, &WebView::followLink);
+}
+
+void WebView::followLink(const QUrl &link)
+{
+    const HWND hWnd = HandleOf(this);
+    WndRecord *rec = Record(hWnd);
+    auto *owner = rec ? dynamic_cast<CHtmlView *>(rec->owner) : nullptr;
+    const QUrl target = source().resolved(link);
+    const CString url = FromQString(
+        target.isLocalFile() ? QString("file:///" + target.toLocalFile()) : target.toString());
+    if (m_newWindowLinks.contains(link.toString())) {
+        BOOL cancel = FALSE;
+        if (owner)
+            owner->OnNewWindow3(nullptr, &cancel, 0, FromQString(source().toString()), url);
+        if (!cancel)
+            AfxTrace(TraceLevel::Info, "web view: no new window for %s", url.GetString());
+        return;
+    }
+    if (owner) {
+        BOOL cancel = FALSE;
+        owner->OnBeforeNavigate2(url, 0, nullptr, nullptr, nullptr, &cancel);
+        if (!cancel)
+            owner->Navigate2(url);
+    } else {
+        NavigateWindow(hWnd, url);
+    }
 }
 
 void WebView::Navigate(const CString &url)
@@ -34,6 +65,24 @@ void WebView::Navigate(const CString &url)
         return;
     }
     const QUrl local = QUrl::fromLocalFile(QString::fromStdString(ToOsPath(address)));
+    m_newWindowLinks.clear();
+    QFile page(local.toLocalFile());
+    if (page.open(QIODevice::ReadOnly)) {
+        static const QRegularExpression anchor(R"(<a\s[^>]*>)",
+                                               QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression href(R"(href\s*=\s*["']([^"']*)["'])",
+                                             QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression frameTarget(
+            R"(target\s*=\s*["']?(?!_self|_top|_parent)[^"'\s>])",
+            QRegularExpression::CaseInsensitiveOption);
+        const QString html = QString::fromUtf8(page.readAll());
+        for (auto it = anchor.globalMatch(html); it.hasNext();) {
+            const QString tag = it.next().captured(0);
+            const QRegularExpressionMatch ref = href.match(tag);
+            if (ref.hasMatch() && frameTarget.match(tag).hasMatch())
+                m_newWindowLinks << ref.captured(1);
+        }
+    }
     if (source() == local)
         reload();
     else

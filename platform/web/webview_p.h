@@ -14,6 +14,13 @@ class WebView : public QTextBrowser
 public:
     explicit WebView(QWidget *parent);
     void Navigate(const CString &url);
+
+private:
+    // A click on a link: the owning HTML view may cancel it; a link that asks for a new window
+    // (a target other than the page's own frames) asks the view, and opens nowhere else.
+    void followLink(const QUrl &link);
+
+    QStringList m_newWindowLinks; // hrefs of the page's links with a new-window target
 };
 
 // Navigates the web view of the window and records the navigation; false when the window is not

@@ -4,9 +4,12 @@
 #include <string>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -17,6 +20,7 @@
 #include "platform/gdi/icons_p.h"
 #include "platform/richedit/richeditwidget_p.h"
 #include "platform/web/webview_p.h"
+#include "platform/win/combobox.h"
 #include "platform/win/wnd_p.h"
 
 namespace afx {
@@ -104,10 +108,53 @@ QWidget *makeStatic(const CREATESTRUCT &cs, QWidget *parent)
     return label;
 }
 
+// Watches the drop-down list of a combo box: its closing notifies CBN_CLOSEUP, and while it is
+// open the keys that do not move in the list go on to the edit field, as typing does in a
+// drop-down combo box whose list is open.
+class DropDownFilter : public QObject
+{
+public:
+    DropDownFilter(QComboBox *combo, HWND hWnd) : QObject(combo), m_combo(combo), m_hWnd(hWnd) {}
+
+    bool eventFilter(QObject *obj, QEvent *e) override
+    {
+        if (e->type() == QEvent::Hide && obj == m_combo->view()) {
+            NotifyParent(m_hWnd, CBN_CLOSEUP);
+            return false;
+        }
+        if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)
+            && m_combo->lineEdit()) {
+            switch (static_cast<QKeyEvent *>(e)->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Escape:
+            case Qt::Key_F4:
+                return false;
+            default:
+                QCoreApplication::sendEvent(m_combo->lineEdit(), e);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QComboBox *m_combo;
+    HWND m_hWnd;
+};
+
 QWidget *makeComboBox(const CREATESTRUCT &cs, QWidget *parent)
 {
     auto *combo = new QComboBox(parent);
     combo->setEditable((cs.style & 0x3) == CBS_DROPDOWN);
+    combo->setProperty(kComboSortedProperty, bool(cs.style & CBS_SORT));
+    // The height a program gives a combo box includes its drop-down list; the box itself keeps
+    // the height of one line, so it never covers the windows below it.
+    combo->setFixedHeight(combo->sizeHint().height());
     return combo;
 }
 
@@ -171,6 +218,7 @@ void ConnectControl(QWidget *widget, HWND hWnd)
         if (combo->lineEdit())
             QObject::connect(combo->lineEdit(), &QLineEdit::textEdited,
                              [hWnd] { NotifyParent(hWnd, CBN_EDITCHANGE); });
+        combo->view()->installEventFilter(new DropDownFilter(combo, hWnd));
     }
 }
 

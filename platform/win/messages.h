@@ -106,6 +106,7 @@
 #define CBN_DBLCLK 2
 #define CBN_EDITCHANGE 5
 #define CBN_DROPDOWN 7
+#define CBN_CLOSEUP 8
 #define LBN_SELCHANGE 1
 #define LBN_DBLCLK 2
 

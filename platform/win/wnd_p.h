@@ -94,4 +94,7 @@ public:
     bool notify(QObject *receiver, QEvent *event) override;
 };
 
+// The property that marks a combo box created with CBS_SORT.
+inline constexpr const char *kComboSortedProperty = "afxComboSorted";
+
 } // namespace afx

@@ -12,6 +12,7 @@
 
 #include "platform/net/hosts.h"
 #include "platform/net/internetsession.h"
+#include "platform/net/urltext.h"
 #include "platform/net/wininet.h"
 #include "platform/net/winsock.h"
 #include "platform/testing/net_hooks.h"
@@ -563,3 +564,21 @@ TEST(InternetDirect, AddressBytesAreSentPercentEncoded)
         EXPECT_FALSE(requests[i].HasHeader("X-Injected"));
     }
 }
+
+namespace {
+
+TEST(EncodeUrlText, KeepsUnreservedBytesAndEncodesTheRestAsUtf8)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"", ""},
+        {"AZaz09-._~", "AZaz09-._~"},
+        {"a b&跑", "a%20b%26%E8%B7%91"},
+        {"100%'#?/+", "100%25%27%23%3F%2F%2B"},
+    };
+    for (const auto &[text, encoded] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(AfxEncodeUrlText(text), encoded);
+    }
+}
+
+} // namespace
