@@ -84,9 +84,11 @@ TEST(VlcPlayer, PlaysAWavPausesSeeksAndStops)
     player.SetPosition(-1.0f); // kept at the start
     EXPECT_TRUE(WaitFor([&] { return player.GetTime() < 1000; })) << player.GetTime();
 
+    // libvlc hands the volume to the audio output on its own thread: it reads back once applied.
     for (int volume : {0, 100, 200, 37}) {
         player.SetVolume(volume);
-        EXPECT_EQ(player.GetVolume(), volume);
+        EXPECT_TRUE(WaitFor([&] { return player.GetVolume() == volume; }))
+            << volume << " read back as " << player.GetVolume();
     }
     player.Mute(true);
     EXPECT_EQ(player.IsMuted(), 1);
