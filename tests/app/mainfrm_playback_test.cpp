@@ -16,6 +16,7 @@
 #include "playback/quillmerereaderview.h"
 #include "resources/resource.h"
 #include "tests/playback/media.h"
+#include "tests/support/status.h"
 #include "tests/support/wait.h"
 #include "tools/fixtures.h"
 
@@ -41,9 +42,7 @@ protected:
         theApp.m_strPlaybackStarted.Empty();
         theApp.m_strClickMode.Empty();
         theApp.m_nLineCount = 0;
-        CString strText;
-        int nKind = 0, nSeconds = 0;
-        theApp.TakeStatusMessage(strText, nKind, nSeconds);
+        TakePendingStatus(); // nothing left from other tests
     }
     void TearDown() override
     {

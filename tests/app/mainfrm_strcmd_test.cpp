@@ -16,6 +16,7 @@
 #include "playback/purewmpdialog.h"
 #include "resources/resource.h"
 #include "tests/playback/media.h"
+#include "tests/support/status.h"
 #include "tests/support/wait.h"
 #include "tools/fixtures.h"
 #include "vocabulary/wordonlineview.h"
@@ -42,7 +43,7 @@ protected:
         theApp.m_nLineCount = 0;
         theApp.m_arrLocalPlaylist.RemoveAll();
         theApp.m_nLocalPlaylistIndex = 0;
-        TakeStatus();
+        TakePendingStatus();
     }
     void TearDown() override
     {
@@ -56,19 +57,6 @@ protected:
     {
         const std::vector<UINT_PTR> timers = afxtest::RunningTimers(frame->GetSafeHwnd());
         return std::find(timers.begin(), timers.end(), nID) != timers.end();
-    }
-    // The pending status message's text ("" when none), taken.
-    CString TakeStatus(int *pKind = nullptr, int *pSeconds = nullptr)
-    {
-        CString strText;
-        int nKind = 0, nSeconds = 0;
-        if (!theApp.TakeStatusMessage(strText, nKind, nSeconds))
-            strText.Empty();
-        if (pKind)
-            *pKind = nKind;
-        if (pSeconds)
-            *pSeconds = nSeconds;
-        return strText;
     }
     std::vector<CString> Queue() const
     {
@@ -101,7 +89,7 @@ TEST_F(StringCommands, EveryNameInATextRunsInTableOrderUntilAnActionEndsTheDispa
     EXPECT_EQ(theApp.m_strPlayerState, "OnStop");
     EXPECT_EQ(theApp.m_nLocalPlaylistIndex, 1);
     EXPECT_EQ(theApp.m_strCurMediaPath, ProgramPath("gone1.mp4"));
-    EXPECT_EQ(TakeStatus(), "播放文件不存在！");
+    EXPECT_EQ(TakePendingStatus(), "播放文件不存在！");
 
     // A progress name while not playing ends the dispatch before Next is tested, and leaves
     // the slider where it was.
@@ -110,7 +98,7 @@ TEST_F(StringCommands, EveryNameInATextRunsInTableOrderUntilAnActionEndsTheDispa
     frame->DispatchStringCommand("DorvSoftPlayerPlayNext:DorvSoftPlayerPlayProgress:", "");
     EXPECT_EQ(theApp.m_nLocalPlaylistIndex, 1);
     EXPECT_EQ(frame->m_pProgressSlider->GetPos(), 1234);
-    EXPECT_EQ(TakeStatus(), "");
+    EXPECT_EQ(TakePendingStatus(), "");
 
     // "DorvSoftPlayerPlay:" is not inside the longer names.
     for (const char *name : {"DorvSoftPlayerPlayProgress:", "DorvSoftPlayerPlayPre:",
@@ -188,7 +176,7 @@ TEST_F(PlayLocalFile, AMissingFileIsReportedAndNothingElseChanges)
         SCOPED_TRACE(path);
         Play(*path ? ProgramPath(path) : CString());
         int nKind = 0, nSeconds = 0;
-        EXPECT_EQ(TakeStatus(&nKind, &nSeconds), "播放文件不存在！");
+        EXPECT_EQ(TakePendingStatus(&nKind, &nSeconds), "播放文件不存在！");
         EXPECT_EQ(nKind, 1);
         EXPECT_EQ(nSeconds, 5);
         EXPECT_TRUE(theApp.m_strCurScriptPath.IsEmpty());
@@ -217,7 +205,7 @@ TEST_F(PlayLocalFile, ATalkIsMarkedInTheTreeIndexedInTheListAndItsScriptChosen)
 
     const CString strMedia = ProgramPath("Playlist\\talk1.mp4");
     Play(strMedia);
-    EXPECT_EQ(TakeStatus(), "");
+    EXPECT_EQ(TakePendingStatus(), "");
     EXPECT_EQ(theApp.m_strCurMediaName, "talk1.mp4");
     EXPECT_EQ(theApp.m_nLocalPlaylistIndex, 1);
     EXPECT_EQ(Image(talk2), 2);
@@ -279,7 +267,7 @@ TEST_F(PlayLocalFile, ARequestWhileTheOpenedTalkHasNotStartedChangesNothing)
     EXPECT_EQ(Image(talk1), 3);
     EXPECT_TRUE(frame->m_wndPlaylistPane.IsVisible());
     EXPECT_FALSE(TimerRunning(CMainFrame::TIMER_OPEN_SCRIPT_MEDIA));
-    EXPECT_EQ(TakeStatus(), "");
+    EXPECT_EQ(TakePendingStatus(), "");
 
     // Once it plays, or with a single sentence, the request goes through.
     theApp.m_nLineCount = 1;
@@ -360,7 +348,7 @@ TEST_F(StringCommands, PreviousAndNextFollowThePlayOrder)
         EXPECT_EQ(theApp.m_nLocalPlaylistIndex, c.index);
         EXPECT_EQ(theApp.m_strCurMediaPath,
                   c.size ? list[size_t(c.index)] : ProgramPath("current.mp4"));
-        EXPECT_EQ(TakeStatus(), "播放文件不存在！"); // the step played at once
+        EXPECT_EQ(TakePendingStatus(), "播放文件不存在！"); // the step played at once
     }
 
     // Random order draws from the unseeded classic sequence: 41, 18467, 6334 modulo 5.

@@ -18,6 +18,7 @@
 #include "resources/resource.h"
 #include "tests/playback/media.h"
 #include "tests/support/sleeper.h"
+#include "tests/support/status.h"
 #include "tests/support/wait.h"
 #include "tools/fixtures.h"
 
@@ -66,7 +67,7 @@ protected:
         theApp.m_arrLocalPlaylist.RemoveAll();
         theApp.m_nLocalPlaylistIndex = 0;
         theApp.m_bFullscreen = theApp.m_bMiniStyle = theApp.m_bTopMost = 0;
-        TakeStatus();
+        TakePendingStatus();
     }
     void TearDown() override
     {
@@ -80,18 +81,6 @@ protected:
     {
         const std::vector<UINT_PTR> timers = afxtest::RunningTimers(hWnd);
         return std::find(timers.begin(), timers.end(), nID) != timers.end();
-    }
-    CString TakeStatus(int *pKind = nullptr, int *pSeconds = nullptr)
-    {
-        CString strText;
-        int nKind = 0, nSeconds = 0;
-        if (!theApp.TakeStatusMessage(strText, nKind, nSeconds))
-            strText.Empty();
-        if (pKind)
-            *pKind = nKind;
-        if (pSeconds)
-            *pSeconds = nSeconds;
-        return strText;
     }
     CString Pane(UINT nID) const { return frame->m_wndStatusBar.FindElement(nID)->GetText(); }
     CVlcPlayer &player() { return frame->MainPlayer(); }
@@ -223,7 +212,7 @@ TEST_F(FrameTimers, AFileThatCannotPlayEndsTheWaitAndLetsTheNextRequestIn)
     ASSERT_TRUE(afxtest::FireTimer(hWnd, 600));
     EXPECT_FALSE(Running(600));
     int nKind = 0, nSeconds = 0;
-    EXPECT_EQ(TakeStatus(&nKind, &nSeconds), "媒体文件无法播放！");
+    EXPECT_EQ(TakePendingStatus(&nKind, &nSeconds), "媒体文件无法播放！");
     EXPECT_EQ(nKind, 1);
     EXPECT_EQ(nSeconds, 5);
     EXPECT_EQ(theApp.m_strPlaybackStarted, "true");
@@ -248,10 +237,10 @@ TEST_F(FrameTimers, AMissingBlankDatabaseIsGivenUpOnTheTenthTick)
     for (int i = 1; i < 10; ++i)
         ASSERT_TRUE(afxtest::FireTimer(hWnd, CMainFrame::TIMER_OPEN_SCRIPT_MEDIA)) << i;
     EXPECT_TRUE(Running(CMainFrame::TIMER_OPEN_SCRIPT_MEDIA));
-    EXPECT_EQ(TakeStatus(), "");
+    EXPECT_EQ(TakePendingStatus(), "");
     ASSERT_TRUE(afxtest::FireTimer(hWnd, CMainFrame::TIMER_OPEN_SCRIPT_MEDIA));
     EXPECT_FALSE(Running(CMainFrame::TIMER_OPEN_SCRIPT_MEDIA));
-    EXPECT_EQ(TakeStatus(), "字幕文件不存在！");
+    EXPECT_EQ(TakePendingStatus(), "字幕文件不存在！");
     EXPECT_TRUE(theApp.m_strCurMediaPath.IsEmpty());
 
     // A real database that is not there yet is waited for.
@@ -260,7 +249,7 @@ TEST_F(FrameTimers, AMissingBlankDatabaseIsGivenUpOnTheTenthTick)
     theApp.m_bHasScript = 1;
     for (int i = 0; i < 12; ++i)
         ASSERT_TRUE(afxtest::FireTimer(hWnd, CMainFrame::TIMER_OPEN_SCRIPT_MEDIA)) << i;
-    EXPECT_EQ(TakeStatus(), "");
+    EXPECT_EQ(TakePendingStatus(), "");
 }
 
 TEST_F(FrameTimers, ANameWithAnAsteriskPlaysWithoutAHistoryRow)
@@ -329,7 +318,7 @@ TEST_F(FrameTimers, ProgressShowsTimesSliderAndSentenceAndMovesOnInTheLastSecond
         EXPECT_EQ(frame->m_pProgressSlider->GetPos(), int(LONGLONG(nTime) * 10000 / c.length));
         EXPECT_EQ(theApp.m_nSeekPos, frame->m_pProgressSlider->GetPos());
         EXPECT_EQ(theApp.m_nLocalPlaylistIndex, c.next ? 1 : 0);
-        EXPECT_EQ(TakeStatus(), c.next ? "播放文件不存在！" : "");
+        EXPECT_EQ(TakePendingStatus(), c.next ? "播放文件不存在！" : "");
         if (c.length == 900) {
             EXPECT_EQ(Pane(ID_STATUSBAR_PROGRESS_PANE), "00:00/00:00");
             EXPECT_EQ(Pane(ID_SENTENCE_PANE), "第1句/共3句");
@@ -363,7 +352,7 @@ TEST_F(FrameTimers, StartupChoresSetTheStateShowTheFirstStartTipAndClearTheExcha
     EXPECT_EQ(theApp.m_strStartupDone, "true");
     EXPECT_EQ(frame->m_pVolumeSlider->GetPos(), 70);
     int nKind = 0, nSeconds = 0;
-    EXPECT_EQ(TakeStatus(&nKind, &nSeconds),
+    EXPECT_EQ(TakePendingStatus(&nKind, &nSeconds),
               "友情提醒:第一次播放时，由于要配置播放环境，视频会卡住1-2分钟，请耐心等待......");
     EXPECT_EQ(nKind, 3);
     EXPECT_EQ(nSeconds, 10);
@@ -376,7 +365,7 @@ TEST_F(FrameTimers, StartupChoresSetTheStateShowTheFirstStartTipAndClearTheExcha
     // A second start: no marker, no tip.
     frame->SetTimer(900, 1000, nullptr);
     ASSERT_TRUE(afxtest::FireTimer(hWnd, 900));
-    EXPECT_EQ(TakeStatus(), "");
+    EXPECT_EQ(TakePendingStatus(), "");
 }
 
 TEST_F(FrameTimers, ANewDownloaderCopyEndsTheRunningOneAndReplacesIt)

@@ -15,6 +15,7 @@
 #include "playback/quillmerereaderview.h"
 #include "playback/subtitlefiles.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/status.h"
 #include "tools/fixtures.h"
 
 namespace {
@@ -55,9 +56,7 @@ protected:
         theApp.m_nLineCount = 0;
         theApp.m_arrEngLines.RemoveAll();
         theApp.m_arrChnLines.RemoveAll();
-        CString strText;
-        int nKind, nSeconds;
-        theApp.TakeStatusMessage(strText, nKind, nSeconds); // nothing left from other tests
+        TakePendingStatus(); // nothing left from other tests
     }
     void TearDown() override { frame.DestroyWindow(); }
 

@@ -17,6 +17,7 @@
 #include "platform/testing/hooks.h"
 #include "playback/quillmerereaderview.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/status.h"
 #include "tests/support/text.h"
 #include "tools/fixtures.h"
 #include "tools/sqlitedb.h"
@@ -78,9 +79,7 @@ protected:
         theApp.m_crBack = 0x535353;
         theApp.m_strScriptLoaded.Empty();
         theApp.m_nLineCount = 0;
-        CString strText;
-        int nKind, nSeconds;
-        theApp.TakeStatusMessage(strText, nKind, nSeconds); // nothing left from other tests
+        TakePendingStatus(); // nothing left from other tests
     }
     void TearDown() override { frame.DestroyWindow(); }
 
