@@ -19,9 +19,10 @@ bool EndsWith(const CString &strText, const char *pszSuffix)
 {
     const int nSuffix = int(std::char_traits<char>::length(pszSuffix));
     const int nText = strText.GetLength();
-    if (nText < nSuffix || std::char_traits<char>::compare(strText.GetString() + nText - nSuffix,
-                                                           pszSuffix, size_t(nSuffix))
-                               != 0)
+    if (nText < nSuffix
+        || std::char_traits<char>::compare(strText.GetString() + nText - nSuffix, pszSuffix,
+                                           size_t(nSuffix))
+               != 0)
         return false;
     int i = 0;
     while (i < nText - nSuffix)
@@ -92,12 +93,14 @@ bool CDetailWordPane::writeWordPage(const char *pszEntry)
     page += "</body></html>";
 
     CStdioFile file;
-    if (!file.Open(theApp.m_strWordHtmlPath, CFile::modeCreate | CFile::modeWrite | CFile::typeText))
+    if (!file.Open(theApp.m_strWordHtmlPath,
+                   CFile::modeCreate | CFile::modeWrite | CFile::typeText))
         return false;
     file.Write(page.data(), UINT(page.size()));
     file.Flush();
     // Text mode writes each line feed as two bytes.
-    const auto nExpected = ULONGLONG(page.size() + size_t(std::count(page.begin(), page.end(), '\n')));
+    const auto nExpected =
+        ULONGLONG(page.size() + size_t(std::count(page.begin(), page.end(), '\n')));
     const bool bComplete = !std::ferror(file.m_pStream) && file.GetLength() == nExpected;
     file.Close();
     if (!bComplete)

@@ -204,8 +204,8 @@ TEST_F(ShowWord, HasDictEntryChecksTheWordAndItsStemsWithoutAPage)
     {
         const char *word;
         int result;
-    } cases[] = {{" Walk ", 1}, {"walked", 1}, {"makes", 1}, {"words", 1}, {"studies", 0},
-                 {"qwerty", 0}};
+    } cases[] = {{" Walk ", 1}, {"walked", 1},  {"makes", 1},
+                 {"words", 1},  {"studies", 0}, {"qwerty", 0}};
     for (const auto &c : cases)
         EXPECT_EQ(pane.HasDictEntry(c.word), c.result) << c.word;
     EXPECT_FALSE(std::filesystem::exists(pageFile()));
