@@ -92,16 +92,23 @@ bool CDetailWordPane::writeWordPage(const char *pszEntry)
     page += body;
     page += "</body></html>";
 
+    // The page is written over the old one and then cut to its length: emptying a file before
+    // rewriting it makes some file systems flush it to disk on close, many times the look-up's
+    // own cost.
     CStdioFile file;
     if (!file.Open(theApp.m_strWordHtmlPath,
-                   CFile::modeCreate | CFile::modeWrite | CFile::typeText))
+                   CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite | CFile::typeText))
         return false;
     file.Write(page.data(), UINT(page.size()));
     file.Flush();
     // Text mode writes each line feed as two bytes.
     const auto nExpected =
         ULONGLONG(page.size() + size_t(std::count(page.begin(), page.end(), '\n')));
-    const bool bComplete = !std::ferror(file.m_pStream) && file.GetLength() == nExpected;
+    bool bComplete = !std::ferror(file.m_pStream) && file.GetPosition() == nExpected;
+    if (bComplete) {
+        file.SetLength(nExpected);
+        bComplete = file.GetLength() == nExpected;
+    }
     file.Close();
     if (!bComplete)
         AfxTrace(TraceLevel::Error, "word page not written: %s",
