@@ -173,6 +173,10 @@ public:
     void SwitchView(UINT nViewId);
     // Brings the player pane forward in place of the playlist pane (mainfrm_views.cpp).
     void OnShowPlayer();
+    // The word-button mailbox (mainfrm_wordbuttons.cpp), a step of the one-second mailbox poll:
+    // previous and next word through the look-up history, shown in the mini word window, and the
+    // word pane's save and delete commands.
+    void PollWordButtonMailbox();
 
     // String commands (mainfrm_strcmd.cpp): WM_STRING_COMMAND texts from other windows and the
     // frame's own dispatches, the play-list steps, the mini layout, seek and volume.
