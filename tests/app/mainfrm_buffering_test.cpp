@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -132,6 +134,25 @@ protected:
     {
         player().Pause();
         ASSERT_TRUE(WaitFor([&] { return player().GetState() == kPaused; }, 20s)) << "paused";
+    }
+
+    // A tone of 8 s whose header claims half a second: libvlc reports a length of 500 ms and
+    // still plays on.
+    fs::path WriteShortHeaderTone()
+    {
+        const fs::path media = folder.file("shortheader.wav");
+        sampledata::WriteToneWav(media, 8000, 8000);
+        std::string bytes;
+        {
+            std::ifstream in(media, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        const unsigned nClaimed = 8000; // 16-bit mono at 8000 Hz: 500 ms
+        for (size_t at : {size_t(4), bytes.find("data") + 4})
+            for (int i = 0; i < 4; ++i)
+                bytes[at + i] = char((nClaimed >> (8 * i)) & 0xFF);
+        std::ofstream(media, std::ios::binary) << bytes;
+        return media;
     }
 
     PlayerFolder folder;
@@ -281,6 +302,18 @@ TEST_F(FrameBuffering, APlayTimeIsDownloadedWithAMarginBeyondItsShareOfTheFile)
         frame->m_nDlReadyBytes = c.ready;
         EXPECT_EQ(frame->IsTimeDownloaded(c.timeMs) != FALSE, c.downloaded);
     }
+
+    // A player that knows no length of a second or more does not wait either.
+    theApp.m_nMediaLength = 600000;
+    theApp.m_strDlPercent = "50.0";
+    frame->m_nDlReadyBytes = 0;
+    player().OpenMedia(theApp.FilePathToUtf8(FromOsPath(WriteShortHeaderTone().string())));
+    player().Play();
+    ASSERT_TRUE(WaitFor([&] { return player().GetState() == kPlaying; }, 20s)) << "playing";
+    player().SetTime(4000);
+    ASSERT_TRUE(WaitFor([&] { return player().GetTime() >= 4000; }, 20s)) << "the seek";
+    ASSERT_LT(player().GetLength(), 1000);
+    EXPECT_TRUE(frame->IsTimeDownloaded(300000));
 }
 
 TEST_F(FrameBuffering, ThePositionWatchPausesAPlayerThatOutrunsTheDownload)
