@@ -202,6 +202,9 @@ bool CMainFrame::PlayCurrentMediaFile()
     }
     theApp.m_strPendingMediaPath = m_strPlayPath;
     FindScriptForMedia(m_strPlayPath);
+    // The newest request wins: a download still filling its start buffer would otherwise stop
+    // this file and play itself.
+    KillTimer(kDownloadStartTimer);
     KillTimer(kDownloadBufferTimer);
     ShowPane(&m_wndPlaylistPane, FALSE, FALSE, FALSE);
     theApp.m_strExercisePoolReady.Empty();
