@@ -201,3 +201,7 @@
 // Chinese caption strip of the reading view.
 #define IDD_SHOWCHN 373
 #define IDC_RICHEDIT_CHNTIP 1014
+
+// The playlist pane's exports of a talk's subtitles.
+#define ID_EXPORT_TEXT 33221
+#define ID_EXPORT_LRC 33222

@@ -144,12 +144,16 @@ void registerDialogs()
            child | WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP, 0}}});
     // The network-address bar: the main frame replaces these positions.
     const DWORD iconButton = child | BS_PUSHBUTTON | BS_ICON | WS_TABSTOP;
-    AfxRegisterDialogTemplate(
-        {IDD_INPUT_NETADRESS, nullptr, WS_POPUP | WS_SYSMENU, WS_EX_TOPMOST, 0, 0, 344, 14,
-         nullptr, "MS Shell Dlg", 8,
-         {{IDC_EDIT_NETADRESS, "Edit", "", 0, 0, 316, 14, child | ES_AUTOHSCROLL | WS_TABSTOP, 0},
-          {IDC_BUTTON_NETGO, "Button", "", 316, 0, 14, 14, iconButton, 0},
-          {IDC_BUTTON_NETHIDE, "Button", "", 330, 0, 14, 14, iconButton, 0}}});
+    AfxDialogTemplate addressBar{
+        IDD_INPUT_NETADRESS, nullptr, WS_POPUP | WS_SYSMENU, WS_EX_TOPMOST, 0, 0, 344, 14,
+        nullptr, "MS Shell Dlg", 8,
+        {{IDC_EDIT_NETADRESS, "Edit", "", 0, 0, 316, 14, child | ES_AUTOHSCROLL | WS_TABSTOP, 0},
+         {IDC_BUTTON_NETGO, "Button", "", 316, 0, 14, 14, iconButton, 0},
+         {IDC_BUTTON_NETHIDE, "Button", "", 330, 0, 14, 14, iconButton, 0}}};
+    AfxRegisterDialogTemplate(addressBar);
+    // The player window's second bar has the same shape.
+    addressBar.nID = IDD_DIALOG_NETADRESS;
+    AfxRegisterDialogTemplate(addressBar);
     // The player window: the video fills it; the seek bar, the strip's ground and the buttons
     // stay hidden until the window goes full screen, which moves them into place.
     const DWORD hiddenButton = WS_CHILD | BS_PUSHBUTTON | WS_TABSTOP;
