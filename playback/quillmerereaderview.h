@@ -156,8 +156,6 @@ private:
     // One layout command: the mode, the line width of the target device (0 wraps at the
     // window's edge) and the text.
     void SetDisplayLayout(const char *pszMode, long lLineWidth);
-    // The main frame, re-read from the application; null while there is none.
-    CMainFrame *Frame();
     // Mouse steps of PreTranslateMessage.
     void OnLeftButtonReleased();
     void ShowSelectionMenu();

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "app/mainfrm.h"
 #include "app/quillmerereader.h"
 #include "playback/mainplayer.h"
 #include "playback/quillmerereaderview.h"
@@ -40,13 +39,15 @@ void ShowEditMenu(CWnd *pOwner, CPoint ptScreen)
         pManager->ShowPopupMenu(IDR_POPUP_EDIT, ptScreen.x, ptScreen.y, pOwner, TRUE);
 }
 
-} // namespace
-
-CMainFrame *CQuillmereReaderView::Frame()
+// The main frame's play and pause commands (its handlers keep the player state and the
+// status texts); nothing while there is no main window.
+void FrameCommand(UINT nID)
 {
-    m_pFrame = dynamic_cast<CMainFrame *>(AfxGetMainWnd());
-    return m_pFrame;
+    if (CWnd *pMain = AfxGetMainWnd())
+        pMain->SendMessage(WM_COMMAND, nID, 0);
 }
+
+} // namespace
 
 BOOL CQuillmereReaderView::PreTranslateMessage(MSG *pMsg)
 {
@@ -138,8 +139,7 @@ void CQuillmereReaderView::PauseWhileHeld()
 {
     if (m_bButtonUp != 0)
         return;
-    if (CMainFrame *pFrame = Frame())
-        pFrame->OnPause();
+    FrameCommand(ID_PAUSE);
     m_bButtonUp = 1;
 }
 
@@ -262,12 +262,9 @@ void CQuillmereReaderView::RepeatSelectedSentences()
     m_nRepeatFirst = nFirst;
     m_nRepeatLast = nLast;
 
-    CMainFrame *pFrame = Frame();
-    if (pFrame)
-        pFrame->OnPause();
+    FrameCommand(ID_PAUSE);
     if (CVlcPlayer *pPlayer = GetMainPlayer())
         pPlayer->SetTime(nSeekMs);
-    if (pFrame)
-        pFrame->OnPlay();
+    FrameCommand(ID_PLAY);
     SetTimer(300, 100, nullptr);
 }

@@ -131,7 +131,7 @@ TEST_F(ReaderSteering, ASelectionOfSeveralWordsOpensTheMenuOnce)
     EXPECT_EQ(afxtest::PopupMenus()[0].owner, hWnd());
     EXPECT_EQ(view->m_strLastSelection, "Bravo three");
 
-    Drag(nBravo, nBravo + 11); // the same selection again
+    Drag(nBravo, nBravo + 11);     // the same selection again
     Drag(0, 0);                    // a click clears the selection
     Drag(nBravo + 6, nBravo + 11); // one word
     ASSERT_EQ(edit().GetSelText(), "three");
@@ -182,10 +182,10 @@ TEST_F(ReaderSteering, RepeatTwiceReplaysTheSelectedSentenceWithMargins)
     });
     const int nBravo = edit().LineIndex(1);
     Drag(nBravo + 2, nBravo + 12); // "avo three "
-    afxtest::ProcessEvents();       // the chosen command arrives as a posted message
-    EXPECT_EQ(items, (std::vector<CString>{"剪切(&T)\tCtrl+X", "复制(&C)\tCtrl+C",
-                                           "粘贴(&P)\tCtrl+V", "", "标记词汇", "复读选中句",
-                                           "在线翻译"}));
+    afxtest::ProcessEvents();      // the chosen command arrives as a posted message
+    EXPECT_EQ(items,
+              (std::vector<CString>{"剪切(&T)\tCtrl+X", "复制(&C)\tCtrl+C", "粘贴(&P)\tCtrl+V", "",
+                                    "标记词汇", "复读选中句", "在线翻译"}));
     EXPECT_EQ(theApp.m_nRepeatCount, 2);
     EXPECT_EQ(theApp.m_nRepeatStart, 3500);
     EXPECT_EQ(theApp.m_nRepeatEnd, 6500);
@@ -202,8 +202,9 @@ TEST_F(ReaderSteering, RepeatTwiceReplaysTheSelectedSentenceWithMargins)
         PlayAt(6600);
         ASSERT_TRUE(afxtest::FireTimer(hWnd(), 300));
         EXPECT_EQ(theApp.m_nRepeatCount, nLeft);
-        EXPECT_TRUE(WaitFor([&] { return player().GetTime() >= 3500 && player().GetTime() < 4000; }))
-            << player().GetTime();
+        EXPECT_TRUE(WaitFor([&] {
+            return player().GetTime() >= 3500 && player().GetTime() < 4000;
+        })) << player().GetTime();
     }
     PlayAt(7500);
     ASSERT_TRUE(afxtest::FireTimer(hWnd(), 300));
