@@ -148,8 +148,13 @@ public:
 private:
     // Puts the caption strip along the bottom edge of the view, 30 pixels high.
     void PlaceChnTip();
-    // Timer 5000: each sentence's position and length from its display line.
+    // Timer 5000: each sentence's position and length from its display line in the "script"
+    // text a load shows (once per load), then the saved layout.
     void RecordSentencePositions();
+    // Positions are recorded from the loaded "script" text only: a layout command before
+    // timer 5000 has acted records them first.
+    void RecordPendingPositions();
+    bool m_bPositionsPending = false;
     // While a repeat runs: back to its start once the player has passed its end.
     void RunRepeatLoop();
 

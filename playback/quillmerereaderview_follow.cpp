@@ -251,6 +251,19 @@ int CQuillmereReaderView::GetLineHeight()
 
 void CQuillmereReaderView::RecordSentencePositions()
 {
+    RecordPendingPositions();
+    // The positions address the "script" text the loaders show; the saved layout comes now.
+    if (theApp.m_strDisplayMode == "para")
+        OnScriptPara();
+    else if (theApp.m_strDisplayMode == "engchn")
+        OnScriptDouble();
+}
+
+void CQuillmereReaderView::RecordPendingPositions()
+{
+    if (!m_bPositionsPending)
+        return;
+    m_bPositionsPending = false;
     CRichEditCtrl &ctrl = GetRichEditCtrl();
     const int nCount = std::clamp(theApp.m_nLineCount, 0, MAX_SENTENCE_COUNT);
     for (int i = 0; i < nCount; ++i) {
@@ -260,9 +273,4 @@ void CQuillmereReaderView::RecordSentencePositions()
         theApp.m_SentenceTable[i].fgnstartpos = nLineStart;
         theApp.m_SentenceTable[i].fgntxtlen = ctrl.LineLength(nLineStart) + 1;
     }
-    // The positions address the "script" text the loaders show; the saved layout comes now.
-    if (theApp.m_strDisplayMode == "para")
-        OnScriptPara();
-    else if (theApp.m_strDisplayMode == "engchn")
-        OnScriptDouble();
 }

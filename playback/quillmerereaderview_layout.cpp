@@ -76,6 +76,7 @@ CString ComposeBilingual()
 
 void CQuillmereReaderView::SetDisplayLayout(const char *pszMode, long lLineWidth)
 {
+    RecordPendingPositions(); // while the loaded "script" text is still shown
     theApp.m_strDisplayMode = pszMode;
     if (CDC *pDC = GetDC()) {
         GetRichEditCtrl().SetTargetDevice(*pDC, lLineWidth);

@@ -121,6 +121,29 @@ TEST_F(Layout, TheSavedLayoutIsShownAfterALoadAndFollowed)
     }
 }
 
+// A layout chosen before playback lets timer 5000 act: the positions still come from the loaded
+// "script" text, not from the paragraph's display lines.
+TEST_F(Layout, ALayoutChosenBeforePlaybackKeepsTheScriptPositions)
+{
+    theApp.m_strPlayerState = "OnPause";
+    sampledata::WriteTalkScript(dir.path() / "Playlist/talk.script", Talk(30, Capital),
+                                sampledata::SmallLexicon());
+    theApp.m_strCurScriptPath = dir.programPath() + "Playlist\\talk.script";
+    view->LoadSubtitleForMedia();
+    for (int i = 0; i < 30; ++i) // the stored positions would hide a pass over the wrong text
+        theApp.m_SentenceTable[i].fgnstartpos = theApp.m_SentenceTable[i].fgntxtlen = 0;
+    ASSERT_TRUE(afxtest::FireTimer(view->GetSafeHwnd(), 5000));
+    Command(ID_SCRIPT_PARA);
+    view->StartSentenceTracking(theApp.m_strCurScriptPath);
+
+    theApp.m_strPlayerState = "OnPlay";
+    ASSERT_TRUE(afxtest::FireTimer(view->GetSafeHwnd(), 5000));
+    EXPECT_EQ(Text().Left(16), "    Sentence 0. ");
+    At(22500);
+    Tick();
+    EXPECT_EQ(SelectedText(), "Sentence 22. ");
+}
+
 TEST_F(Layout, CommandsAreEnabledOnlyForARealSubtitleDatabase)
 {
     LoadTalk(Talk(3, Capital));
