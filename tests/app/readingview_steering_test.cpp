@@ -164,6 +164,15 @@ TEST_F(ReaderSteering, TheRightButtonOpensTheMenuOnceOutsideTheBilingualLayout)
     afxtest::SimulateMouse(hWnd(), WM_RBUTTONUP, pt);
     afxtest::ProcessEvents();
     EXPECT_EQ(afxtest::PopupMenus().size(), 1u);
+
+    // The keyboard's menu key opens it at the selection's start.
+    edit().SetSel(5, 5);
+    afxtest::PressMenuKey(hWnd());
+    ASSERT_EQ(afxtest::PopupMenus().size(), 2u);
+    CPoint ptCaret = edit().PosFromChar(5);
+    view->ClientToScreen(&ptCaret);
+    EXPECT_EQ(afxtest::PopupMenus()[1].x, ptCaret.x);
+    EXPECT_EQ(afxtest::PopupMenus()[1].y, ptCaret.y);
 }
 
 // "复读2次" chosen from the menu over a selection inside sentence 1 (4.000-6.000 s): playback
