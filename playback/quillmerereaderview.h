@@ -77,6 +77,8 @@ public:
 
     // Click-to-read, the selection menu and sentence repeat (quillmerereaderview_mouse.cpp).
     void OnRButtonUp(UINT nFlags, CPoint point);
+    // The hand over the sentence click-to-read would play, else the text's I-beam.
+    BOOL OnSetCursor(CWnd *pWnd, UINT nHitTest, UINT message);
     void OnContextMenu(CWnd *pWnd, CPoint point);
     void OnClickMode();
     void OnUpdateClickMode(CCmdUI *pCmdUI);
@@ -166,6 +168,7 @@ private:
     void ShowSelectionMenu();
     void ReadClickedSentence();
     void HoverSentenceAt(CPoint ptClient);
+    bool m_bOverSentence = false; // the last move hovered a sentence in click-to-read
     // Timer 400: pauses the clicked sentence at its end. Timer 2000: pauses while the button
     // is held.
     void PauseAtClickStop();

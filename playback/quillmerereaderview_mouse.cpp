@@ -67,6 +67,7 @@ BOOL CQuillmereReaderView::PreTranslateMessage(MSG *pMsg)
             OnLeftButtonReleased();
             break;
         case WM_MOUSEMOVE:
+            m_bOverSentence = false;
             if (IsSet(theApp.m_strPlaybackStarted) && IsSet(theApp.m_strClickMode))
                 HoverSentenceAt(CPoint(pMsg->lParam));
             m_nIdleTicks = 0;
@@ -169,12 +170,19 @@ void CQuillmereReaderView::HoverSentenceAt(CPoint ptClient)
     GetSentenceRange(nSentence, nStart, nEnd);
     ctrl.SetSel(nStart, nEnd);
     SetCursor(LoadCursor(nullptr, IDC_HAND));
+    m_bOverSentence = true;
     m_nHoverSentence = nSentence;
     if (theApp.m_strDisplayMode == "engchn" || !m_pChnTip || !m_pChnTip->m_richChn.GetSafeHwnd())
         return;
     if (nSentence < theApp.m_arrChnLines.GetSize())
         m_pChnTip->m_richChn.SetWindowText(theApp.m_arrChnLines[nSentence]);
     AlignChnTip();
+}
+
+BOOL CQuillmereReaderView::OnSetCursor(CWnd *, UINT, UINT)
+{
+    SetCursor(LoadCursor(nullptr, m_bOverSentence ? IDC_HAND : IDC_IBEAM));
+    return TRUE;
 }
 
 void CQuillmereReaderView::OnRButtonUp(UINT, CPoint point)

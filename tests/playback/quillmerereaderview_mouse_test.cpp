@@ -76,6 +76,7 @@ TEST_F(ClickToRead, HoverSelectsTheSentenceUnderTheMouse)
     Command(ID_CLICKMODE);
     afxtest::SimulateMouse(hWnd(), WM_MOUSEMOVE, PointOf(18));
     EXPECT_EQ(view->m_nHoverSentence, 0);
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_IBEAM)) << "the text's own cursor again";
 }
 
 // The click seeks to the start minus five margin units (plus the offset) and, in "Pause" mode,
