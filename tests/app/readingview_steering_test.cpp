@@ -13,6 +13,7 @@
 #include "platform/testing/hooks.h"
 #include "platform/testing/input.h"
 #include "platform/testing/menu_hooks.h"
+#include "platform/testing/ribbon_hooks.h"
 #include "playback/quillmerereaderview.h"
 #include "playback/vlcplayer.h"
 #include "resources/resource.h"
@@ -103,6 +104,25 @@ protected:
     CMainFrame *frame = nullptr;
     CQuillmereReaderView *view = nullptr;
 };
+
+// The display-mode buttons of the ribbon reach the view and show its update handlers' states.
+TEST_F(ReaderSteering, TheRibbonsDisplayButtonsDriveTheView)
+{
+    CMFCRibbonBar &ribbon = frame->m_wndRibbonBar;
+    theApp.m_strShowChn.Empty();
+    afxtest::RunIdle();
+    ASSERT_TRUE(afxtest::ClickElement(ribbon.FindByID(ID_SCRIPT_PARA)));
+    EXPECT_EQ(theApp.m_strDisplayMode, "para");
+    ASSERT_TRUE(afxtest::ClickElement(ribbon.FindByID(ID_SHOWCHN)));
+    EXPECT_EQ(theApp.m_strShowChn, "true");
+    afxtest::RunIdle();
+    for (UINT nID : {ID_SCRIPT_SCRIPT, ID_SCRIPT_PARA, ID_SCRIPT_DOUBLE, ID_SHOWCHN}) {
+        SCOPED_TRACE(nID);
+        EXPECT_FALSE(ribbon.FindByID(nID)->IsDisabled());
+        EXPECT_EQ(ribbon.FindByID(nID)->IsChecked(), nID == ID_SCRIPT_PARA || nID == ID_SHOWCHN);
+    }
+    theApp.m_strShowChn.Empty();
+}
 
 TEST_F(ReaderSteering, AHeldButtonPausesAShortClickDoesNot)
 {
