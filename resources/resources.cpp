@@ -180,12 +180,26 @@ void registerDialogs()
 
 void registerMenus()
 {
-    AfxRegisterMenuTemplate({IDR_POPUP_EDIT,
-                             {{0,
-                               "编辑",
-                               {{ID_EDIT_CUT, "剪切(&T)\tCtrl+X", {}},
-                                {ID_EDIT_COPY, "复制(&C)\tCtrl+C", {}},
-                                {ID_EDIT_PASTE, "粘贴(&P)\tCtrl+V", {}}}}}});
+    AfxRegisterMenuTemplate(
+        {IDR_POPUP_EDIT,
+         {{0,
+           "编辑",
+           {{ID_EDIT_CUT, "剪切(&T)\tCtrl+X", {}},
+            {ID_EDIT_COPY, "复制(&C)\tCtrl+C", {}},
+            {ID_EDIT_PASTE, "粘贴(&P)\tCtrl+V", {}},
+            {0, nullptr, {}},
+            {0, "标记词汇", {{ID_MARK_WORDS, "标记单词", {}}, {ID_MARK_PHRASES, "标记词组", {}}}},
+            {0,
+             "复读选中句",
+             {{ID_REPEAT_2, "复读2次", {}},
+              {ID_REPEAT_4, "复读4次", {}},
+              {ID_REPEAT_6, "复读6次", {}},
+              {ID_REPEAT_8, "复读8次", {}},
+              {ID_REPEAT_10, "复读10次", {}},
+              {ID_REPEAT_12, "复读12次", {}}}},
+            {0,
+             "在线翻译",
+             {{ID_TRANSLATE_SITE_B, "百度翻译", {}}, {ID_TRANSLATE_SITE_A, "谷歌翻译", {}}}}}}}});
 }
 
 void registerToolBars()
