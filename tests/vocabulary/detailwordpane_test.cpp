@@ -47,6 +47,13 @@ TEST_F(WordPane, TypingFillsTheListWithTheFirstTenHeadWordsInOrder)
     EXPECT_TRUE(pane.m_lookedUp.empty());
 }
 
+TEST_F(WordPane, TheWordBoxWritesWithTheLargeFont)
+{
+    LOGFONT lf{};
+    pane.m_comboWord.GetFont()->GetLogFont(&lf);
+    EXPECT_EQ(lf.lfHeight, 25);
+}
+
 TEST_F(WordPane, AutocompleteKeepsQuotesAndLeavesAMissingDictionaryMissing)
 {
     sampledata::WriteDictionary(dictFile(), {{"can*t", "x"}, {"cannot", "x"}});
