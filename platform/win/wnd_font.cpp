@@ -1,5 +1,6 @@
 // A window's text font: the toolkit widget and its children write with the font's face and size.
 
+#include <QComboBox>
 #include <QFont>
 #include <QVariant>
 #include <QWidget>
@@ -22,6 +23,9 @@ void CWnd::SetFont(CFont *pFont, BOOL bRedraw)
     const HFONT hFont = pFont ? static_cast<HFONT>(pFont->GetSafeHandle()) : nullptr;
     w->setProperty(kFontProperty, QVariant::fromValue(static_cast<void *>(hFont)));
     w->setFont(hFont ? hFont->font : QFont());
+    // A combo box stays one line high: the line of its new font.
+    if (auto *combo = qobject_cast<QComboBox *>(w))
+        combo->setFixedHeight(combo->sizeHint().height());
     if (bRedraw)
         w->update();
 }

@@ -47,6 +47,17 @@ TEST(WindowFont, ControlsWriteWithTheGivenFontAndReportIt)
     edit.GetFont()->GetLogFont(&back);
     EXPECT_EQ(back.lfHeight, 25);
 
+    // A combo box stays one line high: the line of its font.
+    CComboBox combo;
+    ASSERT_TRUE(
+        combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(0, 50, 200, 400), &host, 2));
+    CRect before, after;
+    combo.GetWindowRect(before);
+    combo.SetFont(&big);
+    combo.GetWindowRect(after);
+    EXPECT_GT(after.Height(), before.Height());
+    EXPECT_LT(after.Height(), 100);
+
     // No font: the default again.
     edit.SetFont(nullptr);
     EXPECT_EQ(InkHeight(edit.m_hWnd), nDefault);

@@ -162,7 +162,7 @@ TEST_F(WordPane, DoubleClickLooksUpTheCopiedSelection)
 {
     const HWND hPane = pane.GetSafeHwnd();
     pane.m_comboWord.SetWindowText("  hello  ");
-    const POINT at{10, 8};
+    const POINT at{25, 12}; // inside "hello" in the large font
     afxtest::SimulateMouse(combo, WM_LBUTTONDOWN, at);
     afxtest::SimulateMouse(combo, WM_LBUTTONUP, at);
     afxtest::SimulateMouse(combo, WM_LBUTTONDBLCLK, at);
