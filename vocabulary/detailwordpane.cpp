@@ -71,6 +71,7 @@ int CDetailWordPane::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
     m_wndToolBar.Create(this, AFX_DEFAULT_TOOLBAR_STYLE, IDR_WORD_TOOLBAR);
     m_wndToolBar.LoadToolBar(IDR_WORD_TOOLBAR, 0, 0, TRUE);
+    m_wndToolBar.LoadBitmap(IDR_WORD_TOOLBAR, 0, 0, TRUE);
     m_wndToolBar.SetOwner(this);
 
     if (!m_comboWord.Create(kComboStyle, CRect(0, 0, 200, 800), this, IDC_WORD_COMBO))

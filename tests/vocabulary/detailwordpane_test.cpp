@@ -47,8 +47,16 @@ TEST_F(WordPane, TypingFillsTheListWithTheFirstTenHeadWordsInOrder)
     EXPECT_TRUE(pane.m_lookedUp.empty());
 }
 
-TEST_F(WordPane, TheWordBoxWritesWithTheLargeFont)
+TEST_F(WordPane, TheToolbarShowsItsImagesAndTheWordBoxTheLargeFont)
 {
+    // The first button's arrow, somewhere along the toolbar's middle row.
+    const HWND hBar = pane.m_wndToolBar.GetSafeHwnd();
+    const int y = pane.m_wndToolBar.CalcFixedLayout(FALSE, TRUE).cy / 2;
+    bool bArrow = false;
+    for (int x = 0; x < 30 && !bArrow; ++x)
+        bArrow = afxtest::WindowPixel(hBar, POINT{x, y}) == RGB(30, 110, 200);
+    EXPECT_TRUE(bArrow);
+
     LOGFONT lf{};
     pane.m_comboWord.GetFont()->GetLogFont(&lf);
     EXPECT_EQ(lf.lfHeight, 25);
