@@ -196,6 +196,29 @@ TEST_F(WordPane, DoubleClickLooksUpTheCopiedSelection)
     EXPECT_EQ(pane.m_lookedUp, (std::vector<CString>{"hello", "hello"}));
 }
 
+TEST_F(WordPane, DoubleClickAndEnterInsideThePageReachThePane)
+{
+    dir.writeFile("page.html", "<html><body>run fast</body></html>");
+    pane.m_pWordView->Navigate2(dir.programPath() + "page.html");
+    afxtest::ProcessEvents();
+    const HWND hView = pane.m_pWordView->GetSafeHwnd();
+
+    // The double-click selects the word in the page: the copy takes it and it is looked up.
+    const POINT at{12, 10};
+    afxtest::SimulateMouse(hView, WM_LBUTTONDOWN, at);
+    afxtest::SimulateMouse(hView, WM_LBUTTONUP, at);
+    afxtest::SimulateMouse(hView, WM_LBUTTONDBLCLK, at);
+    afxtest::SimulateMouse(hView, WM_LBUTTONUP, at);
+    afxtest::SetClipboardText("");
+    ASSERT_TRUE(afxtest::FireTimer(pane.GetSafeHwnd(), CDetailWordPane::TIMER_COPY));
+    ASSERT_TRUE(afxtest::FireTimer(pane.GetSafeHwnd(), CDetailWordPane::TIMER_CLIPBOARD));
+    EXPECT_EQ(pane.m_lookedUp, std::vector<CString>{"run"});
+
+    pane.m_comboWord.SetWindowText("walk");
+    afxtest::PressKey(hView, VK_RETURN);
+    EXPECT_EQ(pane.m_lookedUp, (std::vector<CString>{"run", "walk"}));
+}
+
 TEST_F(WordPane, TranslateOnWebEncodesTheTextAndShowsThePane)
 {
     pane.ShowPane(FALSE, FALSE, FALSE);
