@@ -45,6 +45,12 @@ public:
     virtual BOOL LoadToolBar(UINT uiResID, UINT uiColdResID = 0, UINT uiMenuResID = 0,
                              BOOL bLocked = FALSE, UINT uiDisabledResID = 0,
                              UINT uiMenuDisabledResID = 0, UINT uiHotResID = 0);
+    // The button images: the bitmap resource's row of images of the toolbar's image size, one
+    // per button in order (LoadToolBar takes the bitmap of the toolbar's id when there is one).
+    // Pixels of the button face's light grey (RGB(192, 192, 192)) are transparent.
+    virtual BOOL LoadBitmap(UINT uiResID, UINT uiColdResID = 0, UINT uiMenuResID = 0,
+                            BOOL bLocked = FALSE, UINT uiDisabledResID = 0,
+                            UINT uiMenuDisabledResID = 0);
     // The size of the bar laid out in one row (bHorz) of its buttons.
     virtual CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz);
     // Answers the new button's index, or -1.
@@ -77,4 +83,5 @@ private:
     std::vector<std::unique_ptr<CMFCToolBarButton>> m_buttons;
     CWnd *m_pOwner = nullptr;
     CSize m_sizeButton{23, 22};
+    CSize m_sizeImage{16, 15};
 };

@@ -47,6 +47,21 @@ TEST_F(WordPane, TypingFillsTheListWithTheFirstTenHeadWordsInOrder)
     EXPECT_TRUE(pane.m_lookedUp.empty());
 }
 
+TEST_F(WordPane, TheToolbarShowsItsImagesAndTheWordBoxTheLargeFont)
+{
+    // The first button's arrow, somewhere along the toolbar's middle row.
+    const HWND hBar = pane.m_wndToolBar.GetSafeHwnd();
+    const int y = pane.m_wndToolBar.CalcFixedLayout(FALSE, TRUE).cy / 2;
+    bool bArrow = false;
+    for (int x = 0; x < 30 && !bArrow; ++x)
+        bArrow = afxtest::WindowPixel(hBar, POINT{x, y}) == RGB(30, 110, 200);
+    EXPECT_TRUE(bArrow);
+
+    LOGFONT lf{};
+    pane.m_comboWord.GetFont()->GetLogFont(&lf);
+    EXPECT_EQ(lf.lfHeight, 25);
+}
+
 TEST_F(WordPane, AutocompleteKeepsQuotesAndLeavesAMissingDictionaryMissing)
 {
     sampledata::WriteDictionary(dictFile(), {{"can*t", "x"}, {"cannot", "x"}});
@@ -155,7 +170,7 @@ TEST_F(WordPane, DoubleClickLooksUpTheCopiedSelection)
 {
     const HWND hPane = pane.GetSafeHwnd();
     pane.m_comboWord.SetWindowText("  hello  ");
-    const POINT at{10, 8};
+    const POINT at{25, 12}; // inside "hello" in the large font
     afxtest::SimulateMouse(combo, WM_LBUTTONDOWN, at);
     afxtest::SimulateMouse(combo, WM_LBUTTONUP, at);
     afxtest::SimulateMouse(combo, WM_LBUTTONDBLCLK, at);
@@ -179,6 +194,29 @@ TEST_F(WordPane, DoubleClickLooksUpTheCopiedSelection)
     ASSERT_TRUE(afxtest::FireTimer(hPane, CDetailWordPane::TIMER_CLIPBOARD));
     afxtest::FailClipboardOpen(false);
     EXPECT_EQ(pane.m_lookedUp, (std::vector<CString>{"hello", "hello"}));
+}
+
+TEST_F(WordPane, DoubleClickAndEnterInsideThePageReachThePane)
+{
+    dir.writeFile("page.html", "<html><body>run fast</body></html>");
+    pane.m_pWordView->Navigate2(dir.programPath() + "page.html");
+    afxtest::ProcessEvents();
+    const HWND hView = pane.m_pWordView->GetSafeHwnd();
+
+    // The double-click selects the word in the page: the copy takes it and it is looked up.
+    const POINT at{12, 10};
+    afxtest::SimulateMouse(hView, WM_LBUTTONDOWN, at);
+    afxtest::SimulateMouse(hView, WM_LBUTTONUP, at);
+    afxtest::SimulateMouse(hView, WM_LBUTTONDBLCLK, at);
+    afxtest::SimulateMouse(hView, WM_LBUTTONUP, at);
+    afxtest::SetClipboardText("");
+    ASSERT_TRUE(afxtest::FireTimer(pane.GetSafeHwnd(), CDetailWordPane::TIMER_COPY));
+    ASSERT_TRUE(afxtest::FireTimer(pane.GetSafeHwnd(), CDetailWordPane::TIMER_CLIPBOARD));
+    EXPECT_EQ(pane.m_lookedUp, std::vector<CString>{"run"});
+
+    pane.m_comboWord.SetWindowText("walk");
+    afxtest::PressKey(hView, VK_RETURN);
+    EXPECT_EQ(pane.m_lookedUp, (std::vector<CString>{"run", "walk"}));
 }
 
 TEST_F(WordPane, TranslateOnWebEncodesTheTextAndShowsThePane)
