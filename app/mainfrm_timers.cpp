@@ -264,6 +264,7 @@ void CMainFrame::RunStartupChores()
     m_pReaderView = GetActiveView();
     ShowPane(&m_wndPlaylistPane, TRUE, FALSE, FALSE);
     DockPane(&m_wndPlaylistPane);
+    SetPlaylistPaneWidth(theApp.m_nScreenCx);
 
     theApp.m_strStartupDone = "true";
     if (m_pVolumeSlider) {

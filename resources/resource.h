@@ -201,3 +201,19 @@
 // Chinese caption strip of the reading view.
 #define IDD_SHOWCHN 373
 #define IDC_RICHEDIT_CHNTIP 1014
+
+// Central views: the form templates and their controls.
+#define IDD_DOUBLELANG_FORM 374
+#define IDD_SPEECH_FORM 417
+#define IDD_DICTIONARY_FORM 422
+#define IDD_WORDMANAGEMENT_FORM 428
+#define IDC_FORM_RICHEDIT1 1014
+#define IDC_FORM_LIST 1015
+#define IDC_FORM_PROGRESS 1017
+#define IDC_FORM_RICHEDIT2 1018
+#define IDC_FORM_RICHEDIT3 1019
+#define IDC_FORM_RICHEDIT4 1020
+#define IDC_FORM_EXPLORER1 1001
+#define IDC_FORM_EXPLORER2 1002
+#define IDC_FORM_WORDCOMBO 1096
+#define ID_OPENDICT 32969
