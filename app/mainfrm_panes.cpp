@@ -76,16 +76,19 @@ void CMainFrame::Relayout()
     m_wndPlayerPane.ShowPane(FALSE, FALSE, FALSE);
 }
 
+// The layer reports the central area's size, which also changes when a pane's divider moves;
+// the mini layout follows the frame's own width and only when the frame itself was resized.
 void CMainFrame::OnSize(UINT nType, int cx, int cy)
 {
     CFrameWndEx::OnSize(nType, cx, cy);
+    const CRect rectOld = m_rectFrame;
     GetWindowRect(m_rectFrame);
     if (theApp.m_strMsgDlgCreated.GetLength() > 2 && theApp.m_pShowMsgDlg
         && theApp.m_pShowMsgDlg->GetSafeHwnd())
         theApp.m_pShowMsgDlg->MoveWindow(m_rectFrame.left + 10, m_rectFrame.bottom - 60,
                                          m_rectFrame.Width() - 10, 30, TRUE);
-    if (theApp.m_bMiniStyle != 0)
-        SetPlayerPaneWidth(cx);
+    if (theApp.m_bMiniStyle != 0 && m_rectFrame.Size() != rectOld.Size())
+        SetPlayerPaneWidth(m_rectFrame.Width());
 }
 
 BOOL CMainFrame::IsDirectory(const CString &strPath)
