@@ -4,12 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
 #include "app/helpview.h"
 #include "app/mainfrm.h"
 #include "app/quillmerereader.h"
+#include "app/showmsgdlg.h"
 #include "platform/audio/wavetestdevice.h"
 #include "platform/testing/hooks.h"
 #include "playback/quillmerereaderview.h"
@@ -263,6 +265,50 @@ TEST_F(FrameViews, SpeakingViewIsPreparedOncePerTalkAndWithoutMicrophoneStaysEmp
     EXPECT_EQ(speech->GetDlgCtrlID(), 417);
 }
 
+TEST_F(FrameViews, SentencesCloseAtTheirPunctuationOrOnceLong)
+{
+    LoadTalk();
+    WaveTestDeviceConfig none;
+    none.nDevices = 0;
+    AfxUseWaveTestDevices(&none);
+    Choose(kSpeaking);
+    auto *speech = DYNAMIC_DOWNCAST(CSpeechFormView, Active());
+    ASSERT_NE(speech, nullptr);
+
+    const CString s65('a', 65), s25('b', 25), s85('c', 85);
+    const CString lines[] = {"One", "two.", s65, s25, s85, "x", "tail"};
+    theApp.m_arrEngLines.RemoveAll();
+    theApp.m_arrChnLines.RemoveAll();
+    for (int i = 0; i < int(std::size(lines)); ++i) {
+        theApp.m_arrEngLines.Add(lines[i] + "\n");
+        theApp.m_arrChnLines.Add("中\n");
+        theApp.m_SentenceTable[i].starttime = 1000 * (i + 1);
+        theApp.m_SentenceTable[i].endtime = 1000 * (i + 1) + 800;
+    }
+    theApp.m_nMarginUnit = 100;
+    theApp.m_nSubtitleOffset = 30;
+    speech->BuildSentences();
+
+    // Line 3 closes: more than 60 before it and a next line longer than 20; line 5 closes: more
+    // than 80 before it; the last line closes nothing and belongs to no sentence.
+    ASSERT_EQ(speech->m_arrEngSentences.GetSize(), 3);
+    EXPECT_EQ(speech->m_arrEngSentences[0], " One two.");
+    EXPECT_EQ(speech->m_arrEngSentences[1], " " + s65 + " " + s25);
+    EXPECT_EQ(speech->m_arrEngSentences[2], " " + s85 + " x");
+    EXPECT_EQ(speech->m_arrChnSentences[0], " 中 中");
+    const int start[] = {1000 - 500 + 30, 3000 - 500 + 30, 5000 - 500 + 30};
+    const int end[] = {2800 + 500 + 30, 4800 + 500 + 30, 6800 + 500 + 30};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(speech->m_nStart[k], start[k]) << k;
+        EXPECT_EQ(speech->m_nEnd[k], end[k]) << k;
+    }
+    CString strList;
+    speech->m_editList.GetWindowText(strList);
+    EXPECT_EQ(strList.Left(11), "1. One two.");
+    EXPECT_GE(strList.Find("3. " + s85 + " x"), 0);
+    theApp.m_nSubtitleOffset = 0;
+}
+
 TEST_F(FrameViews, PlayerAndPlaylistPanesTakeHalfOrAllOfTheScreen)
 {
     ASSERT_EQ(theApp.m_nScreenCx, 1280);
@@ -342,6 +388,10 @@ TEST_F(FrameViews, ResizingInTheMiniLayoutGivesThePlayerTheClientWidth)
     frame->GetWindowRect(rect);
     EXPECT_EQ(frame->m_rectFrame, rect);
     EXPECT_EQ(Width(frame->m_wndPlayerPane), 640) << "outside the mini layout it keeps its width";
+    ASSERT_EQ(theApp.m_strMsgDlgCreated, "true");
+    CRect msg;
+    theApp.m_pShowMsgDlg->GetWindowRect(msg);
+    EXPECT_EQ(msg, CRect(rect.left + 10, rect.bottom - 60, rect.right, rect.bottom - 30));
 
     theApp.m_bMiniStyle = 1;
     frame->MoveWindow(0, 0, 1000, 700, TRUE);
