@@ -111,19 +111,24 @@ int CWordManagementView::HasDigit(const CString &strText)
     return strText.FindOneOf("0123456789") >= 0 ? 1 : 0;
 }
 
+// Punctuation becomes blanks; words with an apostrophe (contractions, possessives) are left out.
 void CWordManagementView::SplitWords(const CString &strLine)
 {
     m_arrTokens.RemoveAll();
-    CString strToken;
-    for (int i = 0; i <= strLine.GetLength(); ++i) {
-        const char c = i < strLine.GetLength() ? strLine[i] : ' ';
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '\'' || c == '-') {
-            strToken += c;
-        } else if (!strToken.IsEmpty()) {
+    CString strWork = strLine;
+    strWork.Trim();
+    for (const char *pszMark : {"\n", ".", ",", ";", "!", ":", "?", "\"", "[", "]", "(", ")", "“"})
+        strWork.Replace(pszMark, " ");
+    for (int p = strWork.Find(' '); p >= 0; p = strWork.Find(' ')) {
+        CString strToken = strWork.Left(p);
+        strToken.Trim();
+        if (strToken.GetLength() >= 2 && strToken.Find('\'') < 0 && strToken.Find("’") < 0)
             m_arrTokens.Add(strToken);
-            strToken.Empty();
-        }
+        strWork = strWork.Mid(p);
+        strWork.Trim();
     }
+    if (strWork.GetLength() >= 2 && strWork.Find('\'') < 0)
+        m_arrTokens.Add(strWork);
 }
 
 void CWordManagementView::OnCurrentUnitWord()

@@ -24,7 +24,7 @@ public:
     // Words, one per line, with their count in the count line.
     void ShowList(const CStringArray &arrEntries);
     static int HasDigit(const CString &strText);
-    // The words of one line, split at every character that is not a letter, "'" or "-".
+    // The words of one line into m_arrTokens: split at blanks and punctuation.
     void SplitWords(const CString &strLine);
 
     CRichEditCtrl m_editWordList; // 1014

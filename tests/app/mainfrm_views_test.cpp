@@ -160,6 +160,31 @@ TEST_F(FrameViews, CategoriesSwitchBetweenViewsMadeOnceThatCarryTheirIdsWhenLeft
     EXPECT_EQ(help->GetDlgCtrlID(), 32892);
 }
 
+TEST_F(FrameViews, WordsOfSubtitlesOfAnotherFormatComeFromTheLoadedLines)
+{
+    LoadTalk();
+    Choose(kVocabulary);
+    auto *words = DYNAMIC_DOWNCAST(CWordManagementView, Active());
+    ASSERT_NE(words, nullptr);
+
+    theApp.m_strCurScriptPath = ProgramPath("Playlist/talk1.srt");
+    theApp.m_arrEngLines.RemoveAll();
+    theApp.m_arrEngLines.Add("Don't stop, (running) fast!\n");
+    theApp.m_arrEngLines.Add("");
+    theApp.m_arrEngLines.Add("running \"fast\" at 10 o'clock\n");
+    words->OnCurrentUnitWord();
+    // Apostrophe words are left out, words of two characters too, each word once.
+    const char *expected[] = {"stop", "running", "fast"};
+    ASSERT_EQ(words->m_arrListWords.GetSize(), int(std::size(expected)));
+    for (int i = 0; i < int(std::size(expected)); ++i)
+        EXPECT_EQ(words->m_arrListWords[i], expected[i]);
+    EXPECT_EQ(theApp.m_arrTalkWords.GetSize(), 3);
+    EXPECT_EQ(words->m_strFirstWord, "stop");
+    CString strList;
+    words->m_editWordList.GetWindowText(strList);
+    EXPECT_EQ(strList.Left(4), "stop");
+}
+
 TEST_F(FrameViews, LeavingHomePausesATalkAndComingBackResumesItAtTheSavedTime)
 {
     LoadTalk();
