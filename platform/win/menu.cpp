@@ -5,6 +5,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/win/resources.h"
+
 struct HMENU__
 {
     struct Item
@@ -154,6 +156,35 @@ BOOL CMenu::CreateMenu()
 BOOL CMenu::CreatePopupMenu()
 {
     return Attach(newMenu(true));
+}
+
+namespace {
+
+void appendTemplateItems(CMenu &menu, const std::vector<AfxMenuItem> &items)
+{
+    for (const AfxMenuItem &item : items) {
+        if (item.IsPopup()) {
+            CMenu popup;
+            popup.CreatePopupMenu();
+            appendTemplateItems(popup, item.popup);
+            menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.Detach()), item.lpszText);
+        } else if (item.IsSeparator()) {
+            menu.AppendMenu(MF_SEPARATOR);
+        } else {
+            menu.AppendMenu(MF_STRING, item.nID, item.lpszText);
+        }
+    }
+}
+
+} // namespace
+
+BOOL CMenu::LoadMenu(UINT nIDResource)
+{
+    const AfxMenuTemplate *tmpl = AfxFindMenuTemplate(nIDResource);
+    if (!tmpl || m_hMenu || !CreateMenu())
+        return FALSE;
+    appendTemplateItems(*this, tmpl->items);
+    return TRUE;
 }
 
 BOOL CMenu::DestroyMenu()

@@ -42,6 +42,7 @@ class CWnd;
 // TrackPopupMenu.
 #define TPM_LEFTALIGN 0x0000L
 #define TPM_RIGHTBUTTON 0x0002L
+#define TPM_RIGHTALIGN 0x0008L
 #define TPM_NONOTIFY 0x0080L
 #define TPM_RETURNCMD 0x0100L
 
@@ -89,6 +90,10 @@ public:
 
     BOOL CreateMenu();
     BOOL CreatePopupMenu();
+    // Builds the menu registered under nIDResource (AfxRegisterMenuTemplate): a menu bar whose
+    // items are the template's top-level items, popups with their own items. FALSE when no such
+    // template is registered or this object already holds a menu.
+    BOOL LoadMenu(UINT nIDResource);
     // Destroys the handle and the popup handles inside it; FALSE when there is none.
     virtual BOOL DestroyMenu();
 

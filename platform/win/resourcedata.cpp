@@ -86,7 +86,7 @@ void putMenuItems(std::vector<BYTE> &out, const std::vector<AfxMenuItem> &items)
 {
     for (size_t i = 0; i < items.size(); ++i) {
         const AfxMenuItem &item = items[i];
-        const bool popup = !item.popup.empty();
+        const bool popup = item.IsPopup();
         putWord(out, (popup ? kPopup : 0) | (i + 1 == items.size() ? kEnd : 0));
         if (!popup)
             putWord(out, item.nID);

@@ -34,6 +34,10 @@ struct AfxMenuItem
     UINT nID; // 0 for a separator or a popup
     const char *lpszText;
     std::vector<AfxMenuItem> popup;
+
+    // A popup has items or, when its items are added at run time, a text and no id.
+    bool IsPopup() const { return !popup.empty() || (nID == 0 && lpszText && *lpszText); }
+    bool IsSeparator() const { return nID == 0 && !IsPopup(); }
 };
 
 struct AfxMenuTemplate

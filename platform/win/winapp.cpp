@@ -9,6 +9,7 @@
 #include "platform/gdi/icons.h"
 #include "platform/testing/hooks.h"
 #include "platform/win/dialog.h"
+#include "platform/win/menu.h"
 #include "platform/win/resources.h"
 #include "platform/win/wnd_p.h"
 
@@ -152,6 +153,22 @@ UINT CContextMenuManager::GetMenuByName(LPCTSTR lpszName) const
         if (name == lpszName)
             return id;
     return 0;
+}
+
+BOOL CContextMenuManager::ShowPopupMenu(UINT uiMenuResId, int x, int y, CWnd *pWndOwner,
+                                        BOOL bOwnMessage, BOOL bRightAlign)
+{
+    CMenu menu;
+    if (!menu.LoadMenu(uiMenuResId))
+        return FALSE;
+    CMenu *popup = menu.GetSubMenu(0);
+    if (!popup)
+        return FALSE;
+    CWnd *owner = bOwnMessage ? pWndOwner : AfxGetMainWnd();
+    if (!owner)
+        owner = pWndOwner;
+    popup->TrackPopupMenu(bRightAlign ? TPM_RIGHTALIGN : TPM_LEFTALIGN, x, y, owner);
+    return TRUE;
 }
 
 // ---- CWinThread ------------------------------------------------------------------------------

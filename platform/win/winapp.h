@@ -78,6 +78,11 @@ class CContextMenuManager
 public:
     BOOL AddMenu(LPCTSTR lpszName, UINT uiMenuResId);
     UINT GetMenuByName(LPCTSTR lpszName) const;
+    // Tracks the first popup of menu uiMenuResId at (x, y) (screen coordinates). The chosen
+    // command goes to pWndOwner when bOwnMessage is TRUE, else to the main window. FALSE when
+    // the menu is not registered or has no popup.
+    BOOL ShowPopupMenu(UINT uiMenuResId, int x, int y, CWnd *pWndOwner, BOOL bOwnMessage = FALSE,
+                       BOOL bRightAlign = FALSE);
 
 private:
     std::vector<std::pair<CString, UINT>> m_menus;

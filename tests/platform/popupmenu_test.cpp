@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "platform/testing/hooks.h"
 #include "platform/testing/menu_hooks.h"
+#include "platform/win/resources.h"
 
 namespace {
 
@@ -109,6 +110,54 @@ TEST(PopupMenu, DrawItemOfAMenuReachesTheMenuObjectOfItsHandle)
     f.owner.SendMessage(WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
     EXPECT_EQ(f.menu.drawn.size(), 1u);
     DestroyMenu(loose);
+}
+
+TEST(PopupMenu, LoadMenuBuildsTheRegisteredTemplateAndShowPopupMenuTracksItsFirstPopup)
+{
+    // A run-time popup (text, no items) stays a popup; a nameless id-less item is a separator.
+    AfxRegisterMenuTemplate({7001,
+                             {{0,
+                               "top",
+                               {{21, "one", {}},
+                                {0, nullptr, {}},
+                                {0, "filled later", {}},
+                                {0, "nested", {{22, "two", {}}}}}},
+                              {0, "second", {{23, "three", {}}}}}});
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(7001));
+    EXPECT_FALSE(menu.LoadMenu(7001)); // already holds a menu
+    ASSERT_EQ(menu.GetMenuItemCount(), 2u);
+    CMenu *top = menu.GetSubMenu(0);
+    ASSERT_NE(top, nullptr);
+    ASSERT_EQ(top->GetMenuItemCount(), 4u);
+    EXPECT_EQ(top->GetMenuItemID(0), 21u);
+    EXPECT_EQ(top->GetMenuItemID(1), 0u);
+    ASSERT_NE(top->GetSubMenu(2), nullptr);
+    EXPECT_EQ(top->GetSubMenu(2)->GetMenuItemCount(), 0u);
+    EXPECT_EQ(top->GetSubMenu(3)->GetMenuItemID(0), 22u);
+    CString text;
+    top->GetMenuString(0, text, MF_BYPOSITION);
+    EXPECT_EQ(text, "one");
+    EXPECT_EQ(menu.GetSubMenu(1)->GetMenuItemID(0), 23u);
+    CMenu missing;
+    EXPECT_FALSE(missing.LoadMenu(7999));
+
+    PopupFixture f;
+    CContextMenuManager manager;
+    std::vector<UINT> firstItems;
+    afxtest::QueuePopupMenuAnswer([&](const afxtest::PopupMenuRecord &shown) {
+        firstItems.push_back(CMenu::FromHandle(shown.hMenu)->GetMenuItemID(0));
+        return 22u;
+    });
+    EXPECT_TRUE(manager.ShowPopupMenu(7001, 5, 6, &f.owner, TRUE));
+    afxtest::ProcessEvents();
+    EXPECT_EQ(firstItems, (std::vector<UINT>{21}));
+    ASSERT_EQ(afxtest::PopupMenus().size(), 1u);
+    EXPECT_EQ(afxtest::PopupMenus()[0].x, 5);
+    EXPECT_EQ(afxtest::PopupMenus()[0].owner, f.owner.m_hWnd);
+    EXPECT_EQ(f.owner.commands, (std::vector<UINT>{22}));
+    EXPECT_FALSE(manager.ShowPopupMenu(7999, 5, 6, &f.owner, TRUE));
+    EXPECT_EQ(afxtest::PopupMenus().size(), 1u);
 }
 
 } // namespace
