@@ -309,7 +309,8 @@ TEST_F(FrameBuffering, APlayTimeIsDownloadedWithAMarginBeyondItsShareOfTheFile)
     frame->m_nDlReadyBytes = 0;
     player().OpenMedia(theApp.FilePathToUtf8(FromOsPath(WriteShortHeaderTone().string())));
     player().Play();
-    ASSERT_TRUE(WaitFor([&] { return player().GetState() == kPlaying; }, 20s)) << "playing";
+    ASSERT_TRUE(WaitFor([&] { return player().GetState() == kPlaying; }, 20s))
+        << "playing, state " << player().GetState();
     player().SetTime(4000);
     ASSERT_TRUE(WaitFor([&] { return player().GetTime() >= 4000; }, 20s)) << "the seek";
     ASSERT_LT(player().GetLength(), 1000);
@@ -337,7 +338,8 @@ TEST_F(FrameBuffering, ThePositionWatchPausesAPlayerThatOutrunsTheDownload)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         frame->OnPlay();
-        ASSERT_TRUE(WaitFor([&] { return player().GetState() == kPlaying; }, 20s)) << "playing";
+        ASSERT_TRUE(WaitFor([&] { return player().GetState() == kPlaying; }, 20s))
+        << "playing, state " << player().GetState();
         frame->KillTimer(1500);
         theApp.m_strNetMedia = c.netMedia ? "true" : "";
         theApp.m_nDlFileSize = 60000000;
