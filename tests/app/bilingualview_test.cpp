@@ -109,7 +109,7 @@ TEST_F(BilingualView, TheCommandSwitchesToTheBilingualViewAndBack)
     EXPECT_EQ(BackgroundOf(Bilingual()->m_edit), theApp.m_crBack);
 
     // A colour change meanwhile reaches the reading view on the way back.
-    ++theApp.m_nColorVersion;
+    theApp.m_nColorVersion = theApp.m_nViewColorVersion + 1;
     theApp.m_crBack = 0x102030;
     Toggle();
     EXPECT_EQ(frame->ActiveReaderView(), reader);
