@@ -127,8 +127,9 @@ CString CQuillmereReaderView::GetWordAt(int nChar)
 // Timer 1200: the mouse has rested on the text for a tick.
 void CQuillmereReaderView::LookUpHoverWord()
 {
+    // Not while another view (the bilingual one) stands in the reading view's place.
     if (!IsSet(theApp.m_strClickGetWord) || m_nIdleTicks <= 0 || m_bMiniShown != 0
-        || theApp.m_nRibbonCategory != 1)
+        || theApp.m_nRibbonCategory != 1 || !IsWindowVisible())
         return;
     m_nIdleTicks = 0;
     GetCursorPos(&m_ptCursor);

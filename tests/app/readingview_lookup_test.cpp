@@ -4,6 +4,7 @@
 // the view's timers are fired through the layer's hook.
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -20,6 +21,8 @@
 #include "tests/playback/media.h"
 #include "tools/fixtures.h"
 #include "vocabulary/minihtmldlg.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -196,6 +199,13 @@ TEST_F(ReaderLookup, HoverLooksUpTheCleanedWordSilentlyAndOpensTheMiniWindow)
         for (int i = nWord - 1; i <= nWord + c.nLength; ++i)
             EXPECT_FALSE(Highlighted(i)) << i;
     }
+
+    // A dictionary that cannot be opened reports "false": no word page, the online one.
+    fs::remove(ToOsPath(theApp.m_strBaseDictPath));
+    fs::create_directories(ToOsPath(theApp.m_strBaseDictPath));
+    RestOn(CharOf("walk.") + 1);
+    EXPECT_EQ(theApp.m_strWordFound, "false");
+    EXPECT_EQ(MiniNavigations(), std::vector<CString>{Online("walk")});
 }
 
 // The window opens beside the cursor, or to its left and above it where the view's right or
@@ -287,6 +297,10 @@ TEST_F(ReaderLookup, HoverLookupActsOnlyWhenItShould)
     RestOn(nWorld);
     EXPECT_TRUE(MiniNavigations().empty()) << "not in the vocabulary category";
     theApp.m_nRibbonCategory = 1;
+    view->ShowWindow(SW_HIDE);
+    RestOn(nWorld);
+    EXPECT_TRUE(MiniNavigations().empty()) << "not while the view is hidden";
+    view->ShowWindow(SW_SHOW);
     ASSERT_TRUE(afxtest::FireTimer(hWnd(), 1200));
     ASSERT_EQ(MiniNavigations().size(), 1u) << "the ticks counted meanwhile";
     RestOn(CharOf("walk") + 1);
