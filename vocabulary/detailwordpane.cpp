@@ -75,6 +75,7 @@ int CDetailWordPane::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_wndToolBar.LoadToolBar(IDR_WORD_TOOLBAR, 0, 0, TRUE);
     m_wndToolBar.LoadBitmap(IDR_WORD_TOOLBAR, 0, 0, TRUE);
     m_wndToolBar.SetOwner(this);
+    m_wndToolBar.SetRouteCommandsViaFrame(FALSE);
 
     if (!m_comboWord.Create(kComboStyle, CRect(0, 0, 200, 800), this, IDC_WORD_COMBO))
         return -1;

@@ -94,9 +94,9 @@ int CMFCToolBar::InsertButton(const CMFCToolBarButton &button, INT_PTR iInsertAt
     const HWND self = m_hWnd;
     const UINT id = button.m_nID;
     QObject::connect(action, &QAction::triggered, [this, self, id] {
-        CWnd *owner = IsWindow(self) ? GetOwner() : nullptr;
-        if (owner)
-            owner->PostMessage(WM_COMMAND, id, reinterpret_cast<LPARAM>(self));
+        CWnd *target = IsWindow(self) ? GetCommandTarget() : nullptr;
+        if (target)
+            target->PostMessage(WM_COMMAND, id, reinterpret_cast<LPARAM>(self));
     });
     ShowButtonState(index);
     return index;
@@ -200,6 +200,17 @@ void CMFCToolBar::ShowButtonState(int nIndex)
 CWnd *CMFCToolBar::GetOwner() const
 {
     return m_pOwner ? m_pOwner : GetParent();
+}
+
+CWnd *CMFCToolBar::GetCommandTarget() const
+{
+    CWnd *owner = GetOwner();
+    if (!m_bRouteCommandsViaFrame || dynamic_cast<CFrameWnd *>(owner))
+        return owner;
+    CWnd *wnd = GetParent();
+    while (wnd && !dynamic_cast<CFrameWnd *>(wnd))
+        wnd = wnd->GetParent();
+    return wnd ? wnd : owner;
 }
 
 void CMFCToolBar::OnUpdateCmdUI(CCmdTarget *pTarget, BOOL bDisableIfNoHndler)

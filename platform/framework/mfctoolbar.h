@@ -64,6 +64,11 @@ public:
     // The window that receives the buttons' commands; the parent until one is set.
     void SetOwner(CWnd *pOwnerWnd) { m_pOwner = pOwnerWnd; }
     CWnd *GetOwner() const;
+    // Commands go through the frame that holds the toolbar (the default) unless the owner is
+    // itself a frame; turned off, they go to the owner.
+    void SetRouteCommandsViaFrame(BOOL bValue) { m_bRouteCommandsViaFrame = bValue; }
+    BOOL GetRouteCommandsViaFrame() const { return m_bRouteCommandsViaFrame; }
+    CWnd *GetCommandTarget() const;
 
     // Runs the update handlers of the buttons' commands along pTarget's command routing (the
     // frame that holds the toolbar, or any other command target such as the owning pane).
@@ -82,6 +87,7 @@ private:
 
     std::vector<std::unique_ptr<CMFCToolBarButton>> m_buttons;
     CWnd *m_pOwner = nullptr;
+    BOOL m_bRouteCommandsViaFrame = TRUE;
     CSize m_sizeButton{23, 22};
     CSize m_sizeImage{16, 15};
 };

@@ -48,3 +48,60 @@ TEST(MfcToolBar, ButtonsShowTheirImagesFromTheBitmapOfTheToolbar)
 }
 
 } // namespace
+
+namespace {
+
+constexpr UINT kCommand = 9011;
+
+class CCountingFrame : public CFrameWnd
+{
+public:
+    int commands = 0;
+    void OnCommand9011() { ++commands; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CCountingFrame, CFrameWnd)
+    ON_COMMAND(kCommand, &CCountingFrame::OnCommand9011)
+END_MESSAGE_MAP()
+
+class CCountingPane : public CWnd
+{
+public:
+    int commands = 0;
+    void OnCommand9011() { ++commands; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CCountingPane, CWnd)
+    ON_COMMAND(kCommand, &CCountingPane::OnCommand9011)
+END_MESSAGE_MAP()
+
+TEST(MfcToolBar, AClickGoesThroughTheFrameUnlessRoutedToTheOwner)
+{
+    auto *frame = new CCountingFrame; // deleted with its window
+    ASSERT_TRUE(frame->CreateEx(0, nullptr, "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                CRect(0, 0, 400, 300), nullptr, 0));
+    CCountingPane pane;
+    ASSERT_TRUE(
+        pane.CreateEx(0, nullptr, "pane", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), frame, 5));
+    CMFCToolBar bar;
+    ASSERT_TRUE(bar.Create(&pane));
+    bar.SetOwner(&pane);
+    bar.InsertButton(CMFCToolBarButton(kCommand, -1, "go"));
+    bar.MoveWindow(CRect(0, 0, 100, 30));
+    afxtest::ProcessEvents();
+    auto click = [&] {
+        afxtest::SimulateMouse(bar.m_hWnd, WM_LBUTTONDOWN, POINT{10, 15});
+        afxtest::SimulateMouse(bar.m_hWnd, WM_LBUTTONUP, POINT{10, 15});
+        afxtest::ProcessEvents();
+    };
+    click();
+    EXPECT_EQ(frame->commands, 1);
+    EXPECT_EQ(pane.commands, 0);
+    bar.SetRouteCommandsViaFrame(FALSE);
+    click();
+    EXPECT_EQ(frame->commands, 1);
+    EXPECT_EQ(pane.commands, 1);
+    frame->DestroyWindow();
+}
+
+} // namespace

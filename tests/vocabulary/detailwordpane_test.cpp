@@ -147,6 +147,20 @@ TEST_F(WordPane, ToolbarFollowsTheHistoryAndTheSource)
     EXPECT_TRUE(pane.m_comboWord.IsWindowEnabled());
 }
 
+TEST_F(WordPane, AClickOnAToolbarButtonReachesThePane)
+{
+    theApp.m_arrWordHistory.RemoveAll();
+    theApp.m_arrWordHistory.Add("one");
+    theApp.m_arrWordHistory.Add("two");
+    theApp.m_nWordHistoryIndex = 1;
+    const HWND hBar = pane.m_wndToolBar.GetSafeHwnd();
+    const POINT first{11, pane.m_wndToolBar.CalcFixedLayout(FALSE, TRUE).cy / 2};
+    afxtest::SimulateMouse(hBar, WM_LBUTTONDOWN, first);
+    afxtest::SimulateMouse(hBar, WM_LBUTTONUP, first);
+    afxtest::ProcessEvents();
+    EXPECT_EQ(pane.m_lookedUp, std::vector<CString>{"one"});
+}
+
 TEST_F(WordPane, ALinkAskingForANewWindowOpensInTheView)
 {
     const CString target = "http://dict.invalid/s?wd=run";
