@@ -137,6 +137,10 @@ public:
     int GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const;
     void GetWindowText(CString &rString) const;
     int GetWindowTextLength() const;
+    // The font the window writes its text with; the window does not own it. nullptr restores
+    // the default font, which GetFont then answers (the stock interface font).
+    void SetFont(CFont *pFont, BOOL bRedraw = TRUE);
+    CFont *GetFont() const;
     int GetDlgCtrlID() const;
     int SetDlgCtrlID(int nID);
     CWnd *GetDlgItem(int nID) const;
