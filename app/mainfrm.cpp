@@ -195,6 +195,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
     auto *pTopFrame = dynamic_cast<CFrameWndEx *>(GetTopLevelParent());
     m_pRibbonBar = pTopFrame ? pTopFrame->GetRibbonBar() : nullptr;
+    m_wndPlaylistPane.LoadPlaylist("", "id");
+    m_wndPlaylistPane.SetWindowText(theApp.m_strPlaylistCountText);
 
     m_dlgSearch.Create(IDD_SEARCH, nullptr);
     m_dlgSearch.ShowWindow(SW_HIDE);
