@@ -55,11 +55,23 @@ void CPlayListPane::LoadPlaylist(CString strCategory, CString strSortKey)
     const bool bFamousOnly = theApp.m_strFamousOnly.GetLength() > 1;
     const CString strSearch = theApp.m_strPlaylistSearch;
 
+    // The playlist folder is read once for all the rows' files.
+    const CString &strDir = theApp.m_strPlaylistDir;
+    const CFolderSnapshot playlistFiles(strDir);
+    const TalkFileTest inPlaylist = [&](const CString &strName) {
+        return playlistFiles.HasFile(strName);
+    };
+    const auto found = [&](const CString &strPath) {
+        return strPath.Left(strDir.GetLength()) == strDir
+                   ? playlistFiles.HasFile(strPath.Mid(strDir.GetLength()))
+                   : FileFound(strPath);
+    };
+
     for (int nRow = 0; pResult && nRow < pResult->nRow; ++nRow) {
         const TalkRow row =
-            ReadTalkRow(*pResult, nRow, theApp.m_strPlaylistDir, theApp.m_strPlaylistLang);
-        const bool bMedia = FileFound(row.strMediaPath);
-        const bool bScript = FileFound(row.strScriptPath);
+            ReadTalkRow(*pResult, nRow, strDir, theApp.m_strPlaylistLang, inPlaylist);
+        const bool bMedia = found(row.strMediaPath);
+        const bool bScript = found(row.strScriptPath);
         bool bShown = false;
         if (strFilter == "Vedio") {
             bShown = bMedia && !bScript;

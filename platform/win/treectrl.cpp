@@ -431,10 +431,7 @@ BOOL CTreeCtrl::SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage)
         return FALSE;
     item->setData(0, kImageRole, nImage);
     item->setData(0, kSelectedImageRole, nSelectedImage);
-    HICON icon = m_pImageList ? m_pImageList->ExtractIcon(nImage) : nullptr;
-    item->setIcon(0, icon ? IconOf(icon) : QIcon());
-    if (icon)
-        DestroyIcon(icon);
+    item->setIcon(0, m_pImageList ? ImageListIcon(m_pImageList->GetSafeHandle(), nImage) : QIcon());
     return TRUE;
 }
 

@@ -164,6 +164,12 @@ QString ToQString(const char *gbk)
 {
     if (!gbk)
         return QString();
+    // ASCII text reads the same in both encodings.
+    const char *p = gbk;
+    while (*p && static_cast<unsigned char>(*p) < 0x80)
+        ++p;
+    if (!*p)
+        return QString::fromLatin1(gbk, qsizetype(p - gbk));
     std::u16string text = GbkToUtf16(gbk);
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
 }
