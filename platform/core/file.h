@@ -196,8 +196,9 @@ private:
 };
 
 // The regular files directly in a folder (links followed), read with one listing, for many
-// existence checks: HasFile answers as GetFileAttributes would for folder + name, names
-// compared with ASCII letter case ignored. A folder that cannot be read holds no files.
+// existence checks: HasFile answers as GetFileAttributes would for folder + name (names compared
+// with ASCII letter case ignored), except that a link to nothing is no file. A folder that
+// cannot be read holds no files.
 class CFolderSnapshot
 {
 public:
