@@ -28,7 +28,7 @@ struct WndRecord
     std::map<UINT_PTR, QTimer *> timers;
     std::map<UINT_PTR, UINT> timerPeriods;
     bool destroying = false;
-    QImage surface; // what the window's device contexts draw on
+    QImage surface;       // what the window's device contexts draw on
     HFONT font = nullptr; // WM_SETFONT's font (not owned); null: the system font
 };
 
