@@ -173,6 +173,27 @@ public:
     void SwitchView(UINT nViewId);
     // Brings the player pane forward in place of the playlist pane (mainfrm_views.cpp).
     void OnShowPlayer();
+    // The ribbon's category changed: the central view, the panes and the secondary video window
+    // follow it (mainfrm_views.cpp). Always 1.
+    LRESULT OnChangeRibbonCategory(WPARAM wParam, LPARAM lParam);
+    // Brings the playlist pane forward, across the screen for the catalogue.
+    void OnPlaylist();
+    void OnUpdatePlaylist(CCmdUI *pCmdUI);
+
+    // Pane widths and layouts (mainfrm_panes.cpp). A setter takes the width (the height for a
+    // pane docked at the top or bottom); a floating pane keeps its size.
+    void SetDictPaneWidth(int nWidth);
+    void SetPlaylistPaneWidth(int nWidth);
+    void SetPlayerPaneWidth(int nWidth);
+    void OnOpenDict();
+    void Relayout();
+    void OnSize(UINT nType, int cx, int cy);
+    // The frame's window rectangle (screen coordinates) as of the last resize.
+    CRect m_rectFrame;
+    static BOOL IsDirectory(const CString &strPath);
+    static BOOL MakeDirectory(const CString &strPath);
+    static CString GetOsVersionName();
+    static CString FormatAssTime(CString strMilliseconds);
 
     // String commands (mainfrm_strcmd.cpp): WM_STRING_COMMAND texts from other windows and the
     // frame's own dispatches, the play-list steps, the mini layout, seek and volume.
@@ -200,6 +221,30 @@ public:
     int m_nPlayingItemImage = 0;
     CString m_strPlayPath;
     BOOL m_bDlTaskStarted = FALSE;
+
+    // Playing a file while it downloads (mainfrm_buffering.cpp): the start buffer (timer 1400),
+    // the position watch of timer 300 and the stall watch of timer 1300, the resume buffer
+    // (1500), the restart limiter (1600) and the second clean-up (1700). Every decision uses the
+    // status fields of the last poll.
+    void SetBufferingState();
+    // Whether the downloaded part holds the play time (ms), with a margin beyond it.
+    BOOL IsTimeDownloaded(LONGLONG nTimeMs);
+    // 20 MiB for media of at most 10 s, else a sixtieth of the file.
+    LONGLONG GetBufferMarginBytes() const;
+    void ResumeAfterBuffering();
+    // Runs the block of timer 1400, 1500, 1600 or 1700; other ids do nothing.
+    void OnBufferingTimer(UINT_PTR nIDEvent);
+    // Timer 300's and timer 1300's watches; each does nothing unless a file that is still being
+    // downloaded plays.
+    void WatchDownloadPosition();
+    void WatchDownloadStall();
+    void BeginBuffering();
+    CString m_strLastReadyTask;
+    LONGLONG m_nBufferNeedBytes = 0;
+    int m_nBufferPercent = 0;
+    LONGLONG m_nDlReadyAtStall = 0;
+    LONGLONG m_nLastPlayTime = 0;
+    int m_nStallCount = 0;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -65,6 +65,9 @@ public:
     void OnSubtitleEng();
     void OnSubtitleChn();
     void OnCloseSubtitle();
+    // Creates the second address bar hidden, without a parent, with its icons and its controls
+    // laid out for the screen's width (playerdlg_netaddress.cpp). Nothing calls it.
+    BOOL CreateNetAddressBar();
 
     CNetAdressInputDlg m_dlgNetAddress;
     CPoint m_ptCursor;

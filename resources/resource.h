@@ -212,3 +212,40 @@
 // Chinese caption strip of the reading view.
 #define IDD_SHOWCHN 373
 #define IDC_RICHEDIT_CHNTIP 1014
+
+// The playlist pane's exports of a talk's subtitles.
+#define ID_EXPORT_TEXT 33221
+#define ID_EXPORT_LRC 33222
+
+// Reading view: layouts, caption strip, click-to-read and the selection menu's commands.
+#define ID_SCRIPT_SCRIPT 33133
+#define ID_SCRIPT_PARA 33134
+#define ID_SCRIPT_DOUBLE 33256
+#define ID_SHOWCHN 33136
+#define ID_CLICKMODE 32909
+#define ID_REPEAT_2 32939
+#define ID_REPEAT_4 32940
+#define ID_REPEAT_6 32941
+#define ID_REPEAT_8 32942
+#define ID_REPEAT_10 32943
+#define ID_REPEAT_12 32944
+#define ID_MARK_WORDS 33184
+#define ID_MARK_PHRASES 33192
+#define ID_TRANSLATE_SITE_A 32947
+#define ID_TRANSLATE_SITE_B 32948
+
+// Central views: the form templates and their controls.
+#define IDD_DOUBLELANG_FORM 374
+#define IDD_SPEECH_FORM 417
+#define IDD_DICTIONARY_FORM 422
+#define IDD_WORDMANAGEMENT_FORM 428
+#define IDC_FORM_RICHEDIT1 1014
+#define IDC_FORM_LIST 1015
+#define IDC_FORM_PROGRESS 1017
+#define IDC_FORM_RICHEDIT2 1018
+#define IDC_FORM_RICHEDIT3 1019
+#define IDC_FORM_RICHEDIT4 1020
+#define IDC_FORM_EXPLORER1 1001
+#define IDC_FORM_EXPLORER2 1002
+#define IDC_FORM_WORDCOMBO 1096
+#define ID_OPENDICT 32969

@@ -144,12 +144,16 @@ void registerDialogs()
            child | WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP, 0}}});
     // The network-address bar: the main frame replaces these positions.
     const DWORD iconButton = child | BS_PUSHBUTTON | BS_ICON | WS_TABSTOP;
-    AfxRegisterDialogTemplate(
-        {IDD_INPUT_NETADRESS, nullptr, WS_POPUP | WS_SYSMENU, WS_EX_TOPMOST, 0, 0, 344, 14,
-         nullptr, "MS Shell Dlg", 8,
-         {{IDC_EDIT_NETADRESS, "Edit", "", 0, 0, 316, 14, child | ES_AUTOHSCROLL | WS_TABSTOP, 0},
-          {IDC_BUTTON_NETGO, "Button", "", 316, 0, 14, 14, iconButton, 0},
-          {IDC_BUTTON_NETHIDE, "Button", "", 330, 0, 14, 14, iconButton, 0}}});
+    AfxDialogTemplate addressBar{
+        IDD_INPUT_NETADRESS, nullptr, WS_POPUP | WS_SYSMENU, WS_EX_TOPMOST, 0, 0, 344, 14,
+        nullptr, "MS Shell Dlg", 8,
+        {{IDC_EDIT_NETADRESS, "Edit", "", 0, 0, 316, 14, child | ES_AUTOHSCROLL | WS_TABSTOP, 0},
+         {IDC_BUTTON_NETGO, "Button", "", 316, 0, 14, 14, iconButton, 0},
+         {IDC_BUTTON_NETHIDE, "Button", "", 330, 0, 14, 14, iconButton, 0}}};
+    AfxRegisterDialogTemplate(addressBar);
+    // The player window's second bar has the same shape.
+    addressBar.nID = IDD_DIALOG_NETADRESS;
+    AfxRegisterDialogTemplate(addressBar);
     // The player window: the video fills it; the seek bar, the strip's ground and the buttons
     // stay hidden until the window goes full screen, which moves them into place.
     const DWORD hiddenButton = WS_CHILD | BS_PUSHBUTTON | WS_TABSTOP;
@@ -171,17 +175,59 @@ void registerDialogs()
           {IDC_PLAYER_VOLDOWN, "Button", "", 324, 251, 9, 9, hiddenButton, 0},
           {IDC_PLAYER_DOWNLOAD, "Button", "", 340, 242, 90, 18, hiddenButton, 0},
           {IDC_PLAYER_TIME, "Button", "", 432, 242, 64, 18, hiddenButton, 0}}});
+    // The central form views; each lays its controls out itself when it is sized.
+    const DWORD listEdit = child | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE
+                           | ES_AUTOVSCROLL | ES_AUTOHSCROLL;
+    const DWORD lineEdit = child | ES_AUTOHSCROLL;
+    AfxRegisterDialogTemplate(
+        {IDD_WORDMANAGEMENT_FORM, nullptr, WS_CHILD, 0, 0, 0, 400, 260, nullptr, "MS Shell Dlg", 8,
+         {{IDC_FORM_RICHEDIT1, "RichEdit20A", "", 0, 0, 100, 240, listEdit, 0},
+          {IDC_FORM_RICHEDIT2, "RichEdit20A", "", 0, 240, 100, 20, lineEdit | WS_BORDER, 0},
+          {IDC_FORM_RICHEDIT3, "RichEdit20A", "", 100, 0, 300, 60, listEdit & ~DWORD(WS_BORDER), 0},
+          {IDC_FORM_RICHEDIT4, "RichEdit20A", "", 100, 60, 300, 40, rich, 0},
+          {IDC_FORM_EXPLORER1, "WebBrowser", "", 100, 100, 300, 160, child, 0},
+          {IDC_FORM_EXPLORER2, "WebBrowser", "", 100, 100, 1, 1, child, 0}}});
+    AfxRegisterDialogTemplate(
+        {IDD_SPEECH_FORM, nullptr, WS_CHILD, 0, 0, 0, 400, 260, nullptr, "微软雅黑", 12,
+         {{IDC_FORM_RICHEDIT1, "RichEdit20A", "", 0, 0, 400, 220, listEdit | ES_READONLY, 0},
+          {IDC_FORM_RICHEDIT2, "RichEdit20A", "", 0, 220, 400, 20, lineEdit, 0},
+          {IDC_FORM_RICHEDIT3, "RichEdit20A", "", 0, 240, 400, 10, rich, 0},
+          {IDC_FORM_PROGRESS, PROGRESS_CLASS, "", 0, 250, 400, 10, child, 0}}});
+    AfxRegisterDialogTemplate(
+        {IDD_DOUBLELANG_FORM, nullptr, WS_CHILD, 0, 0, 0, 320, 200, nullptr, "MS Shell Dlg", 8,
+         {{IDC_FORM_LIST, "SysListView32", "", 0, 0, 46, 34, child, 0},
+          {IDC_FORM_RICHEDIT1, "RichEdit20A", "", 50, 0, 40, 14, rich, 0}}});
+    AfxRegisterDialogTemplate(
+        {IDD_DICTIONARY_FORM, nullptr, WS_CHILD, 0, 0, 0, 320, 200, nullptr, "MS Shell Dlg", 8,
+         {{IDC_FORM_EXPLORER1, "WebBrowser", "", 0, 20, 160, 180, child, 0},
+          {IDC_FORM_EXPLORER2, "WebBrowser", "", 160, 20, 160, 180, child, 0},
+          {IDC_FORM_WORDCOMBO, "ComboBox", "", 0, 0, 160, 100,
+           child | CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 0}}});
     // clang-format on
 }
 
 void registerMenus()
 {
-    AfxRegisterMenuTemplate({IDR_POPUP_EDIT,
-                             {{0,
-                               "编辑",
-                               {{ID_EDIT_CUT, "剪切(&T)\tCtrl+X", {}},
-                                {ID_EDIT_COPY, "复制(&C)\tCtrl+C", {}},
-                                {ID_EDIT_PASTE, "粘贴(&P)\tCtrl+V", {}}}}}});
+    AfxRegisterMenuTemplate(
+        {IDR_POPUP_EDIT,
+         {{0,
+           "编辑",
+           {{ID_EDIT_CUT, "剪切(&T)\tCtrl+X", {}},
+            {ID_EDIT_COPY, "复制(&C)\tCtrl+C", {}},
+            {ID_EDIT_PASTE, "粘贴(&P)\tCtrl+V", {}},
+            {0, nullptr, {}},
+            {0, "标记词汇", {{ID_MARK_WORDS, "标记单词", {}}, {ID_MARK_PHRASES, "标记词组", {}}}},
+            {0,
+             "复读选中句",
+             {{ID_REPEAT_2, "复读2次", {}},
+              {ID_REPEAT_4, "复读4次", {}},
+              {ID_REPEAT_6, "复读6次", {}},
+              {ID_REPEAT_8, "复读8次", {}},
+              {ID_REPEAT_10, "复读10次", {}},
+              {ID_REPEAT_12, "复读12次", {}}}},
+            {0,
+             "在线翻译",
+             {{ID_TRANSLATE_SITE_B, "百度翻译", {}}, {ID_TRANSLATE_SITE_A, "谷歌翻译", {}}}}}}}});
     // The playlist pane shows the first popup; each download group lists low, normal, high.
     AfxRegisterMenuTemplate({IDR_PLAYLIST_POPUP,
                              {{0,
