@@ -9,6 +9,20 @@
 
 // Menus.
 #define IDR_POPUP_EDIT 119
+// The playlist pane's context menu and its commands.
+#define IDR_PLAYLIST_POPUP 437
+#define ID_PLAYLIST_EXPORT_TEXT 33221
+#define ID_PLAYLIST_EXPORT_LRC 33222
+#define ID_PLAYLIST_BATCH_DOWNLOAD 33226
+#define ID_PLAYLIST_BATCH_DOWNLOAD_HIGH 33227
+#define ID_PLAYLIST_BATCH_DOWNLOAD_LOW 33236
+#define ID_PLAYLIST_WATCH_DOWNLOAD 33231
+#define ID_PLAYLIST_WATCH_DOWNLOAD_HIGH 33232
+#define ID_PLAYLIST_WATCH_DOWNLOAD_LOW 33234
+#define ID_PLAYLIST_COPY_URL 33356
+#define ID_PLAYLIST_COPY_URL_HIGH 33359
+#define ID_PLAYLIST_COPY_URL_LOW 33358
+#define ID_PLAYLIST_SEARCH 33067
 
 // Dialog templates.
 #define IDD_ABOUTBOX 100
@@ -123,12 +137,9 @@
 #define IDI_STATUS_VOLUME 377
 #define IDI_STATUS_RESET 421
 #define IDI_STATUS_DOWNLOAD 448
-// The talk tree's five pictures, in image-list order.
-#define IDI_TREE_FOLDER 611
-#define IDI_TREE_FOLDER_OPEN 612
-#define IDI_TREE_VIDEO 613
-#define IDI_TREE_AUDIO 614
-#define IDI_TREE_PLAYING 615
+// The talk tree's pictures 1 and 4; 0, 2 and 3 are the status bar's 316, 319 and 359.
+#define IDI_TREE_SPEAKER 317
+#define IDI_TREE_DISC 496
 // The ribbon's pictures.
 #define IDI_RIBBON_LIST 701
 #define IDI_RIBBON_SKIP 702

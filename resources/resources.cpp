@@ -228,6 +228,29 @@ void registerMenus()
             {0,
              "在线翻译",
              {{ID_TRANSLATE_SITE_B, "百度翻译", {}}, {ID_TRANSLATE_SITE_A, "谷歌翻译", {}}}}}}}});
+    // The playlist pane shows the first popup; each download group lists low, normal, high.
+    AfxRegisterMenuTemplate({IDR_PLAYLIST_POPUP,
+                             {{0,
+                               "播放列表",
+                               {{0,
+                                 "导出文本资料",
+                                 {{ID_PLAYLIST_EXPORT_TEXT, "导出对白文本", {}},
+                                  {ID_PLAYLIST_EXPORT_LRC, "导出LRC文件", {}}}},
+                                {0,
+                                 "批量下载视频",
+                                 {{ID_PLAYLIST_BATCH_DOWNLOAD_LOW, "低清晰度", {}},
+                                  {ID_PLAYLIST_BATCH_DOWNLOAD, "普通清晰度", {}},
+                                  {ID_PLAYLIST_BATCH_DOWNLOAD_HIGH, "高清480P", {}}}},
+                                {0,
+                                 "边下边看",
+                                 {{ID_PLAYLIST_WATCH_DOWNLOAD_LOW, "低清晰度", {}},
+                                  {ID_PLAYLIST_WATCH_DOWNLOAD, "普通清晰度", {}},
+                                  {ID_PLAYLIST_WATCH_DOWNLOAD_HIGH, "高清晰度", {}}}},
+                                {0,
+                                 "导出视频下载地址",
+                                 {{ID_PLAYLIST_COPY_URL_LOW, "低清晰度", {}},
+                                  {ID_PLAYLIST_COPY_URL, "普通清晰度", {}},
+                                  {ID_PLAYLIST_COPY_URL_HIGH, "高清晰度", {}}}}}}}});
 }
 
 void registerToolBars()
