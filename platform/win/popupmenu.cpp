@@ -176,15 +176,14 @@ void InitSubPopups(HWND owner, HMENU hMenu)
     }
 }
 
-// The item with this command id anywhere in the menu, as a user could choose it: FALSE when it
-// is disabled.
+// Whether a user could choose the command: an enabled item with this id anywhere in the menu.
 bool Selectable(HMENU hMenu, UINT nID)
 {
     CMenu *menu = CMenu::FromHandle(hMenu);
-    if (!menu)
-        return true;
+    if (!menu || nID == 0)
+        return false;
     const UINT state = menu->GetMenuState(nID, MF_BYCOMMAND);
-    return state == 0xFFFFFFFF || !(state & (MF_GRAYED | MF_DISABLED));
+    return state != 0xFFFFFFFF && !(state & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR | MF_POPUP));
 }
 
 void FillMenu(QMenu *target, HMENU hMenu, HWND owner, QMenu *root, UINT &chosen)

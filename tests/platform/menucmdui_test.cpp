@@ -154,7 +154,7 @@ TEST(MenuCmdUI, OwnerUpdatesThePopupAndEachSubPopupBeforeTheAnswerChooses)
     EXPECT_EQ(f.owner.commands, (std::vector<UINT>{kChecked}));
 }
 
-TEST(MenuCmdUI, ADisabledItemCannotBeChosenAndNoNotifySendsNothing)
+TEST(MenuCmdUI, OnlyAnEnabledItemOfTheMenuCanBeChosenAndNoNotifySendsNothing)
 {
     MenuFixture f;
     afxtest::QueuePopupMenuAnswer([](const afxtest::PopupMenuRecord &) { return UINT(kDisabled); });
@@ -162,6 +162,8 @@ TEST(MenuCmdUI, ADisabledItemCannotBeChosenAndNoNotifySendsNothing)
     afxtest::QueuePopupMenuAnswer(
         [](const afxtest::PopupMenuRecord &) { return UINT(kGrayedNoHandler); });
     EXPECT_EQ(f.popup.TrackPopupMenu(TPM_RETURNCMD, 0, 0, &f.owner), 0);
+    afxtest::QueuePopupMenuAnswer([](const afxtest::PopupMenuRecord &) { return 39u; });
+    EXPECT_FALSE(f.popup.TrackPopupMenu(TPM_LEFTALIGN, 0, 0, &f.owner)) << "not in the menu";
     afxtest::ProcessEvents();
     EXPECT_TRUE(f.owner.commands.empty());
 
