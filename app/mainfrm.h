@@ -196,5 +196,29 @@ public:
     CString m_strPlayPath;
     BOOL m_bDlTaskStarted = FALSE;
 
+    // Playing a file while it downloads (mainfrm_buffering.cpp): the start buffer (timer 1400),
+    // the position watch of timer 300 and the stall watch of timer 1300, the resume buffer
+    // (1500), the restart limiter (1600) and the second clean-up (1700). Every decision uses the
+    // status fields of the last poll.
+    void SetBufferingState();
+    // Whether the downloaded part holds the play time (ms), with a margin beyond it.
+    BOOL IsTimeDownloaded(LONGLONG nTimeMs);
+    // 20 MiB for media of at most 10 s, else a sixtieth of the file.
+    LONGLONG GetBufferMarginBytes() const;
+    void ResumeAfterBuffering();
+    // Runs the block of timer 1400, 1500, 1600 or 1700; other ids do nothing.
+    void OnBufferingTimer(UINT_PTR nIDEvent);
+    // Timer 300's and timer 1300's watches; each does nothing unless a file that is still being
+    // downloaded plays.
+    void WatchDownloadPosition();
+    void WatchDownloadStall();
+    void BeginBuffering();
+    CString m_strLastReadyTask;
+    LONGLONG m_nBufferNeedBytes = 0;
+    int m_nBufferPercent = 0;
+    LONGLONG m_nDlReadyAtStall = 0;
+    LONGLONG m_nLastPlayTime = 0;
+    int m_nStallCount = 0;
+
     DECLARE_MESSAGE_MAP()
 };

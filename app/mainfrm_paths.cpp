@@ -14,9 +14,6 @@ namespace {
 // buffer instead of being cut, so a deep install folder still gives whole paths.
 constexpr DWORD kModuleNameBuffer = 512;
 
-// Height of the address bar and size of its square buttons, in pixels.
-constexpr int kAddressBarHeight = 25;
-
 } // namespace
 
 CString CMainFrame::GetAppDirectory()
@@ -219,13 +216,8 @@ void CMainFrame::InitPathsAndDefaults()
     // The address bar: edit on the left half of the screen's width, the two buttons after it.
     m_dlgNetAddress.Create(IDD_INPUT_NETADRESS, nullptr);
     m_dlgNetAddress.ShowWindow(SW_HIDE);
-    m_dlgNetAddress.m_btnGo.SetIcon(AfxGetApp()->LoadIcon(IDI_ICON_NETGO));
-    m_dlgNetAddress.m_btnHide.SetIcon(AfxGetApp()->LoadIcon(IDI_ICON_NETHIDE));
-    const int nHalfWidth = theApp.m_nScreenCx / 2;
-    m_dlgNetAddress.m_editAddress.MoveWindow(0, 0, nHalfWidth, kAddressBarHeight);
-    m_dlgNetAddress.m_btnGo.MoveWindow(nHalfWidth, 0, kAddressBarHeight, kAddressBarHeight);
-    m_dlgNetAddress.m_btnHide.MoveWindow(nHalfWidth + kAddressBarHeight, 0, kAddressBarHeight,
-                                         kAddressBarHeight);
+    m_dlgNetAddress.SetButtonIcons();
+    m_dlgNetAddress.PlaceControls(theApp.m_nScreenCx);
 
     std::memset(theApp.m_SentenceTable, 0, sizeof theApp.m_SentenceTable);
 

@@ -4,11 +4,13 @@
 // volume.
 
 #include <array>
+#include <string_view>
 
 #include "app/mainfrm.h"
 #include "app/quillmerereader.h"
 #include "playback/purewmpdialog.h"
 #include "resources/resource.h"
+#include "resources/stringcommands.h"
 #include "vocabulary/wordonlineview.h"
 
 namespace {
@@ -47,7 +49,7 @@ void CMainFrame::DispatchStringCommand(CString strText, CString /*strCopy*/)
         const char *pszName;
         bool (*action)(CMainFrame &frame);
     };
-    static const std::array<Command, 25> kCommands{{
+    static constexpr std::array<Command, kStringCommandNames.size()> kCommands{{
         {"DorvSoftUpdatePlaylistInfo:", [](CMainFrame &) { return true; }},
         {"AutoDorvSoftUpdate:", [](CMainFrame &) { return true; }},
         {"ManualDorvSoftUpdate:", [](CMainFrame &) { return true; }},
@@ -156,6 +158,15 @@ void CMainFrame::DispatchStringCommand(CString strText, CString /*strCopy*/)
              return true;
          }},
     }};
+    // The address bars refuse texts holding a command name, so both lists must agree.
+    static_assert(
+        [] {
+            for (size_t i = 0; i < kCommands.size(); ++i)
+                if (std::string_view(kCommands[i].pszName) != kStringCommandNames[i])
+                    return false;
+            return true;
+        }(),
+        "the dispatched names and kStringCommandNames differ");
     for (const Command &command : kCommands)
         if (strText.Find(command.pszName) >= 0 && !command.action(*this))
             return;
@@ -202,6 +213,9 @@ bool CMainFrame::PlayCurrentMediaFile()
     }
     theApp.m_strPendingMediaPath = m_strPlayPath;
     FindScriptForMedia(m_strPlayPath);
+    // The newest request wins: a download still filling its start buffer would otherwise stop
+    // this file and play itself.
+    KillTimer(kDownloadStartTimer);
     KillTimer(kDownloadBufferTimer);
     ShowPane(&m_wndPlaylistPane, FALSE, FALSE, FALSE);
     theApp.m_strExercisePoolReady.Empty();

@@ -141,8 +141,12 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
         }
         if (theApp.m_bMiniStyle != 0 && !m_wndPlayerPane.IsVisible())
             m_wndPlayerPane.ShowPane(TRUE, FALSE, FALSE);
+        WatchDownloadStall();
         WriteDownloaderCommand();
     }
+
+    // Timers 1400 to 1700: playing a file while it downloads.
+    OnBufferingTimer(nIDEvent);
 
     // The go-to-line delay: nothing reads the time it kept.
     if (nIDEvent == 2000)
@@ -206,6 +210,7 @@ void CMainFrame::ShowPlayProgress()
     theApp.m_nMediaLength = MainPlayer().GetLength();
     if (theApp.m_nMediaLength <= 0)
         theApp.m_nMediaLength = 999;
+    WatchDownloadPosition();
     if (theApp.m_strPlayerState != "OnPlay")
         return;
     const LONGLONG nTime = MainPlayer().GetTime();
@@ -264,6 +269,7 @@ void CMainFrame::RunStartupChores()
     m_pReaderView = GetActiveView();
     ShowPane(&m_wndPlaylistPane, TRUE, FALSE, FALSE);
     DockPane(&m_wndPlaylistPane);
+    m_wndPlaylistPane.DeleteSrtFiles(theApp.m_strPlaylistDir);
 
     theApp.m_strStartupDone = "true";
     if (m_pVolumeSlider) {

@@ -18,6 +18,8 @@ HTREEITEM CLocalViewTree::FindItemByText(HTREEITEM hStart, const CString &strTex
 }
 
 BEGIN_MESSAGE_MAP(CPlayListPane, CDockablePane)
+    ON_COMMAND(ID_EXPORT_TEXT, &CPlayListPane::OnExportText)
+    ON_COMMAND(ID_EXPORT_LRC, &CPlayListPane::OnExportLrc)
     ON_WM_CREATE()
     ON_WM_SIZE()
 END_MESSAGE_MAP()

@@ -43,6 +43,33 @@ public:
     enum { IDC_TALK_TREE = 4 };
     CPlayListPane() = default;
 
+    // Transcript, lyric and SubRip files of talks (playlistpane_export.cpp). Files are written
+    // in text mode in the program's code page; each writer creates its file anew.
+    // Commands 33221 and 33222: one transcript or lyric file per highlighted talk, in the
+    // export folder, which is created when missing and opened in the shell first.
+    void OnExportText();
+    void OnExportLrc();
+    void ExportTextFile(const CString &strScriptPath, const CString &strTextPath);
+    // Writes nothing when the talk has no sentences.
+    void ExportLrcFile(const CString &strScriptPath, const CString &strLrcPath);
+    // Milliseconds given as text (its leading integer, below 0 read as 0): "01:02:03,004" and
+    // "[01:05.030]"; the lyric tag's minutes go on counting past the hour ("[61:05.030]").
+    CString FormatSrtTime(const CString &strMilliseconds);
+    CString FormatLrcTime(const CString &strMilliseconds);
+    // One .srt beside a subtitle database: the path's extension becomes ".srt", the database
+    // read is the path without "-480p" and "-light" in its file name.
+    void ExportSrtBoth(const CString &strScriptPath);
+    void ExportSrtEnglish(const CString &strScriptPath);
+    void ExportSrtChinese(const CString &strScriptPath);
+    // Creates the export folder and the folders an output path inside it names; FALSE, after
+    // the failure message, when one cannot be created or the path climbs out with "..".
+    BOOL PrepareTextExportPath(const CString &strPath);
+    BOOL PrepareLrcExportPath(const CString &strPath);
+    BOOL FolderExists(const CString &strPath);
+    BOOL CreateFolder(const CString &strPath);
+    // Deletes the files directly in the folder whose names end in ".srt"; failures are traced.
+    void DeleteSrtFiles(const CString &strFolder);
+
     // The interface colours (theApp.m_crText on theApp.m_crBack) on the talk tree.
     void SetTreeColors();
 

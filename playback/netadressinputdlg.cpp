@@ -1,19 +1,25 @@
 #include "playback/netadressinputdlg.h"
 
-IMPLEMENT_DYNAMIC(CNetAdressInputDlg, CDialogEx)
+#include "app/quillmerereader.h"
 
-BEGIN_MESSAGE_MAP(CNetAdressInputDlg, CDialogEx)
+IMPLEMENT_DYNAMIC(CNetAdressInputDlg, CNetAddressBar)
+
+BEGIN_MESSAGE_MAP(CNetAdressInputDlg, CNetAddressBar)
+    ON_WM_TIMER()
 END_MESSAGE_MAP()
 
-CNetAdressInputDlg::CNetAdressInputDlg(CWnd *pParent) : CDialogEx(IDD, pParent)
+namespace {
+constexpr int kWordCategory = 2;
+} // namespace
+
+CNetAdressInputDlg::CNetAdressInputDlg(CWnd *pParent) : CNetAddressBar(IDD, pParent)
 {}
 
 CNetAdressInputDlg::~CNetAdressInputDlg() = default;
 
-void CNetAdressInputDlg::DoDataExchange(CDataExchange *pDX)
+void CNetAdressInputDlg::OnTimer(UINT_PTR nIDEvent)
 {
-    CDialogEx::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_EDIT_NETADRESS, m_editAddress);
-    DDX_Control(pDX, IDC_BUTTON_NETGO, m_btnGo);
-    DDX_Control(pDX, IDC_BUTTON_NETHIDE, m_btnHide);
+    CNetAddressBar::OnTimer(nIDEvent);
+    if (nIDEvent == TIMER_HIDE && theApp.m_nRibbonCategory != kWordCategory)
+        ShowWindow(SW_HIDE);
 }

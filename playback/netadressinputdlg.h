@@ -1,12 +1,11 @@
 #pragma once
-// The second network-address bar (template 4038). The player window holds one for its whole
-// life without ever creating its window, so only the object exists: its controls are bound
-// when a window is made from the template.
+// The second network-address bar (template 4038), held by the player window. It behaves as the
+// main frame's bar and also hides on every tick while the ribbon's "词汇管理" category (2) is
+// not the active one.
 
-#include "platform/platform.h"
-#include "resources/resource.h"
+#include "playback/netaddressbar.h"
 
-class CNetAdressInputDlg : public CDialogEx
+class CNetAdressInputDlg : public CNetAddressBar
 {
     DECLARE_DYNAMIC(CNetAdressInputDlg)
 public:
@@ -14,14 +13,10 @@ public:
     explicit CNetAdressInputDlg(CWnd *pParent = nullptr);
     ~CNetAdressInputDlg() override;
 
-    CToolTipCtrl m_tipCtrl;
     CRect m_rcBar;
     CPoint m_ptCursor;
-    CButton m_btnGo;     // 1110
-    CButton m_btnHide;   // 1111
-    CEdit m_editAddress; // 1109
 
 protected:
-    void DoDataExchange(CDataExchange *pDX) override;
+    void OnTimer(UINT_PTR nIDEvent);
     DECLARE_MESSAGE_MAP()
 };

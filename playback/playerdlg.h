@@ -65,6 +65,9 @@ public:
     void OnSubtitleEng();
     void OnSubtitleChn();
     void OnCloseSubtitle();
+    // Creates the second address bar hidden, without a parent, with its icons and its controls
+    // laid out for the screen's width (playerdlg_netaddress.cpp). Nothing calls it.
+    BOOL CreateNetAddressBar();
 
     // The context menu and its commands (playerdlg_menu.cpp). The menu is built afresh for each
     // right click: the embedded subtitle and audio entries of the moment, and the generated

@@ -4,12 +4,28 @@
 #include "playback/mainplayer.h"
 #include "playback/showchndlg.h"
 #include "playback/textformat.h"
+#include "resources/resource.h"
 
 IMPLEMENT_DYNCREATE(CQuillmereReaderView, CRichEditView)
 
 BEGIN_MESSAGE_MAP(CQuillmereReaderView, CRichEditView)
     ON_WM_TIMER()
     ON_WM_SIZE()
+    ON_WM_MOUSEWHEEL()
+    ON_WM_RBUTTONUP()
+    ON_WM_SETCURSOR()
+    ON_WM_CONTEXTMENU()
+    ON_COMMAND(ID_SCRIPT_SCRIPT, &CQuillmereReaderView::OnScriptScript)
+    ON_COMMAND(ID_SCRIPT_PARA, &CQuillmereReaderView::OnScriptPara)
+    ON_COMMAND(ID_SCRIPT_DOUBLE, &CQuillmereReaderView::OnScriptDouble)
+    ON_COMMAND(ID_SHOWCHN, &CQuillmereReaderView::OnShowChn)
+    ON_UPDATE_COMMAND_UI(ID_SCRIPT_SCRIPT, &CQuillmereReaderView::OnUpdateScriptScript)
+    ON_UPDATE_COMMAND_UI(ID_SCRIPT_PARA, &CQuillmereReaderView::OnUpdateScriptPara)
+    ON_UPDATE_COMMAND_UI(ID_SCRIPT_DOUBLE, &CQuillmereReaderView::OnUpdateScriptDouble)
+    ON_UPDATE_COMMAND_UI(ID_SHOWCHN, &CQuillmereReaderView::OnUpdateShowChn)
+    ON_COMMAND(ID_CLICKMODE, &CQuillmereReaderView::OnClickMode)
+    ON_UPDATE_COMMAND_UI(ID_CLICKMODE, &CQuillmereReaderView::OnUpdateClickMode)
+    ON_COMMAND_RANGE(ID_REPEAT_2, ID_REPEAT_12, &CQuillmereReaderView::OnRepeatSelected)
 END_MESSAGE_MAP()
 
 CQuillmereReaderView::~CQuillmereReaderView()

@@ -26,6 +26,9 @@ public:
 
     BOOL PreCreateWindow(CREATESTRUCT &cs) override;
     void OnDraw(CDC *pDC) override;
+    // The mouse on the text before the control sees it: hold-to-pause, the selection menu and
+    // click-to-read (quillmerereaderview_mouse.cpp). Never swallows a message.
+    BOOL PreTranslateMessage(MSG *pMsg) override;
 
     // The program's font and colours on the whole text, always bold; the caret goes to 0.
     void ApplyTextFormat();
@@ -56,6 +59,32 @@ public:
 
     void OnTimer(UINT_PTR nIDEvent);
     void OnSize(UINT nType, int cx, int cy);
+
+    // Text layouts and the caption command (quillmerereaderview_layout.cpp).
+    // Puts the text of the layout theApp.m_strDisplayMode into the view ("script", "para",
+    // "engchn"), fills theApp.m_arrSentenceOffset for it and selects the current sentence again.
+    void RenderScriptText();
+    void OnScriptScript();
+    void OnScriptPara();
+    void OnScriptDouble();
+    void OnShowChn();
+    void OnUpdateScriptScript(CCmdUI *pCmdUI);
+    void OnUpdateScriptPara(CCmdUI *pCmdUI);
+    void OnUpdateScriptDouble(CCmdUI *pCmdUI);
+    void OnUpdateShowChn(CCmdUI *pCmdUI);
+    // Ten lines per notch; the control's own wheel handling does not run.
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+
+    // Click-to-read, the selection menu and sentence repeat (quillmerereaderview_mouse.cpp).
+    void OnRButtonUp(UINT nFlags, CPoint point);
+    // The hand over the sentence click-to-read would play, else the text's I-beam.
+    BOOL OnSetCursor(CWnd *pWnd, UINT nHitTest, UINT message);
+    void OnContextMenu(CWnd *pWnd, CPoint point);
+    void OnClickMode();
+    void OnUpdateClickMode(CCmdUI *pCmdUI);
+    // The repeat commands: 2, 4, ... 12 passes over the selected sentences.
+    void OnRepeatSelected(UINT nID);
+    void RepeatSelectedSentences();
 
     // Subtitle loading (quillmerereaderview_script.cpp). Each loader replaces the subtitle model
     // of theApp and the view's text, and starts timer 5000.
@@ -121,10 +150,32 @@ public:
 private:
     // Puts the caption strip along the bottom edge of the view, 30 pixels high.
     void PlaceChnTip();
-    // Timer 5000: each sentence's position and length from its display line.
+    // Timer 5000: each sentence's position and length from its display line in the "script"
+    // text a load shows (once per load), then the saved layout.
     void RecordSentencePositions();
+    // Positions are recorded from the loaded "script" text only: a layout command before
+    // timer 5000 has acted records them first.
+    void RecordPendingPositions();
+    bool m_bPositionsPending = false;
     // While a repeat runs: back to its start once the player has passed its end.
     void RunRepeatLoop();
+
+    // One layout command: the mode, the line width of the target device (0 wraps at the
+    // window's edge) and the text.
+    void SetDisplayLayout(const char *pszMode, long lLineWidth);
+    // Mouse steps of PreTranslateMessage.
+    void OnLeftButtonReleased();
+    void ShowSelectionMenu();
+    void ReadClickedSentence();
+    void HoverSentenceAt(CPoint ptClient);
+    bool m_bOverSentence = false; // the last move hovered a sentence in click-to-read
+    // Timer 400: pauses the clicked sentence at its end. Timer 2000: pauses while the button
+    // is held.
+    void PauseAtClickStop();
+    void PauseWhileHeld();
+    // The first sentence of the table whose range in the current layout holds the character,
+    // with the range's start and end counted as asked; -1 when none.
+    int SentenceContaining(long nChar, bool bIncludeStart, bool bIncludeEnd);
 
     // Steps every loader shares around its own reading.
     void PrepareSubtitleLoad();

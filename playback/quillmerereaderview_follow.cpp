@@ -1,6 +1,6 @@
 // The reading view following playback: the timer table, the caption strip, the following step
 // with its blank skipping, the highlight and the scrolling, and the positions recorded after a
-// load.
+// load, followed by the saved layout.
 
 #include <algorithm>
 #include <climits>
@@ -52,6 +52,10 @@ void CQuillmereReaderView::StartSentenceTracking(CString)
 
 void CQuillmereReaderView::OnTimer(UINT_PTR nIDEvent)
 {
+    if (nIDEvent == 100) {
+        KillTimer(100); // one-shot, whatever the play state: a double click's look-up
+        return;
+    }
     // The timers below act only while playing; a pending one-shot fires again until then.
     if (theApp.m_strPlayerState != "OnPlay")
         return;
@@ -59,6 +63,13 @@ void CQuillmereReaderView::OnTimer(UINT_PTR nIDEvent)
     case 300:
         RunRepeatLoop();
         TrackCurrentSentence();
+        break;
+    case 400:
+        PauseAtClickStop();
+        break;
+    case 2000:
+        KillTimer(2000);
+        PauseWhileHeld();
         break;
     case 5000:
         KillTimer(5000);
@@ -240,6 +251,19 @@ int CQuillmereReaderView::GetLineHeight()
 
 void CQuillmereReaderView::RecordSentencePositions()
 {
+    RecordPendingPositions();
+    // The positions address the "script" text the loaders show; the saved layout comes now.
+    if (theApp.m_strDisplayMode == "para")
+        OnScriptPara();
+    else if (theApp.m_strDisplayMode == "engchn")
+        OnScriptDouble();
+}
+
+void CQuillmereReaderView::RecordPendingPositions()
+{
+    if (!m_bPositionsPending)
+        return;
+    m_bPositionsPending = false;
     CRichEditCtrl &ctrl = GetRichEditCtrl();
     const int nCount = std::clamp(theApp.m_nLineCount, 0, MAX_SENTENCE_COUNT);
     for (int i = 0; i < nCount; ++i) {

@@ -156,6 +156,7 @@ void CQuillmereReaderView::CompleteSubtitleLoad(const CString &strJoinedText)
     ctrl.SetTextWithFormat(strJoinedText, m_cfWork);
     m_bSyncCharFormat = TRUE;
     theApp.m_strScriptLoaded = "true";
+    m_bPositionsPending = true;
     SetTimer(5000, 500, nullptr); // records each sentence's display line once playing
 }
 

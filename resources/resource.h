@@ -233,3 +233,24 @@
 // Chinese caption strip of the reading view.
 #define IDD_SHOWCHN 373
 #define IDC_RICHEDIT_CHNTIP 1014
+
+// The playlist pane's exports of a talk's subtitles.
+#define ID_EXPORT_TEXT 33221
+#define ID_EXPORT_LRC 33222
+
+// Reading view: layouts, caption strip, click-to-read and the selection menu's commands.
+#define ID_SCRIPT_SCRIPT 33133
+#define ID_SCRIPT_PARA 33134
+#define ID_SCRIPT_DOUBLE 33256
+#define ID_SHOWCHN 33136
+#define ID_CLICKMODE 32909
+#define ID_REPEAT_2 32939
+#define ID_REPEAT_4 32940
+#define ID_REPEAT_6 32941
+#define ID_REPEAT_8 32942
+#define ID_REPEAT_10 32943
+#define ID_REPEAT_12 32944
+#define ID_MARK_WORDS 33184
+#define ID_MARK_PHRASES 33192
+#define ID_TRANSLATE_SITE_A 32947
+#define ID_TRANSLATE_SITE_B 32948

@@ -144,12 +144,16 @@ void registerDialogs()
            child | WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP, 0}}});
     // The network-address bar: the main frame replaces these positions.
     const DWORD iconButton = child | BS_PUSHBUTTON | BS_ICON | WS_TABSTOP;
-    AfxRegisterDialogTemplate(
-        {IDD_INPUT_NETADRESS, nullptr, WS_POPUP | WS_SYSMENU, WS_EX_TOPMOST, 0, 0, 344, 14,
-         nullptr, "MS Shell Dlg", 8,
-         {{IDC_EDIT_NETADRESS, "Edit", "", 0, 0, 316, 14, child | ES_AUTOHSCROLL | WS_TABSTOP, 0},
-          {IDC_BUTTON_NETGO, "Button", "", 316, 0, 14, 14, iconButton, 0},
-          {IDC_BUTTON_NETHIDE, "Button", "", 330, 0, 14, 14, iconButton, 0}}});
+    AfxDialogTemplate addressBar{
+        IDD_INPUT_NETADRESS, nullptr, WS_POPUP | WS_SYSMENU, WS_EX_TOPMOST, 0, 0, 344, 14,
+        nullptr, "MS Shell Dlg", 8,
+        {{IDC_EDIT_NETADRESS, "Edit", "", 0, 0, 316, 14, child | ES_AUTOHSCROLL | WS_TABSTOP, 0},
+         {IDC_BUTTON_NETGO, "Button", "", 316, 0, 14, 14, iconButton, 0},
+         {IDC_BUTTON_NETHIDE, "Button", "", 330, 0, 14, 14, iconButton, 0}}};
+    AfxRegisterDialogTemplate(addressBar);
+    // The player window's second bar has the same shape.
+    addressBar.nID = IDD_DIALOG_NETADRESS;
+    AfxRegisterDialogTemplate(addressBar);
     // The player window: the video fills it; the seek bar, the strip's ground and the buttons
     // stay hidden until the window goes full screen, which moves them into place.
     const DWORD hiddenButton = WS_CHILD | BS_PUSHBUTTON | WS_TABSTOP;
@@ -176,12 +180,26 @@ void registerDialogs()
 
 void registerMenus()
 {
-    AfxRegisterMenuTemplate({IDR_POPUP_EDIT,
-                             {{0,
-                               "编辑",
-                               {{ID_EDIT_CUT, "剪切(&T)\tCtrl+X", {}},
-                                {ID_EDIT_COPY, "复制(&C)\tCtrl+C", {}},
-                                {ID_EDIT_PASTE, "粘贴(&P)\tCtrl+V", {}}}}}});
+    AfxRegisterMenuTemplate(
+        {IDR_POPUP_EDIT,
+         {{0,
+           "编辑",
+           {{ID_EDIT_CUT, "剪切(&T)\tCtrl+X", {}},
+            {ID_EDIT_COPY, "复制(&C)\tCtrl+C", {}},
+            {ID_EDIT_PASTE, "粘贴(&P)\tCtrl+V", {}},
+            {0, nullptr, {}},
+            {0, "标记词汇", {{ID_MARK_WORDS, "标记单词", {}}, {ID_MARK_PHRASES, "标记词组", {}}}},
+            {0,
+             "复读选中句",
+             {{ID_REPEAT_2, "复读2次", {}},
+              {ID_REPEAT_4, "复读4次", {}},
+              {ID_REPEAT_6, "复读6次", {}},
+              {ID_REPEAT_8, "复读8次", {}},
+              {ID_REPEAT_10, "复读10次", {}},
+              {ID_REPEAT_12, "复读12次", {}}}},
+            {0,
+             "在线翻译",
+             {{ID_TRANSLATE_SITE_B, "百度翻译", {}}, {ID_TRANSLATE_SITE_A, "谷歌翻译", {}}}}}}}});
     // The player window's context menu; the blank items stand where the window adds the
     // track and generated-subtitle items.
     AfxRegisterMenuTemplate(

@@ -47,6 +47,7 @@ void RegisterProgramRibbon()
         {R::Button, 33133, "字幕模式", IDI_RIBBON_LINES, TRUE},
         {R::Button, 33134, "段落模式", IDI_RIBBON_LIST},
         {R::Button, 33256, "英汉对照", IDI_RIBBON_PAIR},
+        {R::Button, 33136, "显示中文", IDI_RIBBON_PAIR},
         {R::Panel, 0, "文本格式"},
         {R::FontComboBox, 32797, ""},
         {R::ComboBox, 32798, ""},

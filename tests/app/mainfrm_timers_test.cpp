@@ -368,6 +368,18 @@ TEST_F(FrameTimers, StartupChoresSetTheStateShowTheFirstStartTipAndClearTheExcha
     EXPECT_EQ(TakePendingStatus(), "");
 }
 
+TEST_F(FrameTimers, StartupChoresDeleteTheSubRipFilesOfThePlaylistFolder)
+{
+    const fs::path playlist = folder.file("Playlist");
+    for (const char *name : {"a.srt", "b.srt", "X.mp4", "X.script", "notes.srt.txt"})
+        std::ofstream(playlist / name) << "x";
+    ASSERT_TRUE(afxtest::FireTimer(hWnd, 900));
+    EXPECT_FALSE(fs::exists(playlist / "a.srt"));
+    EXPECT_FALSE(fs::exists(playlist / "b.srt"));
+    for (const char *kept : {"X.mp4", "X.script", "notes.srt.txt"})
+        EXPECT_TRUE(fs::exists(playlist / kept)) << kept;
+}
+
 TEST_F(FrameTimers, ANewDownloaderCopyEndsTheRunningOneAndReplacesIt)
 {
     const fs::path dir = folder.file("Downloader");

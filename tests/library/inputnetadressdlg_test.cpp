@@ -1,44 +1,197 @@
-// The network-address bar's window: created hidden from its template, closed by nothing but its
-// own hide button and idle countdown.
+// The network-address bar's window beside a stand-in for the main window that records the
+// string commands it receives: the address check, the posted download command, the downloader
+// start, the idle countdown and the tooltips. Keys and the mouse are real toolkit input.
+
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/quillmerereader.h"
 #include "library/inputnetadressdlg.h"
 #include "platform/testing/hooks.h"
+#include "platform/testing/input.h"
+#include "resources/messageids.h"
+#include "resources/stringcommands.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/sleeper.h"
 
 namespace {
+
+class CMainRecorder : public CWnd
+{
+public:
+    std::vector<std::string> commands;
+    LRESULT OnStringCommand(WPARAM wParam, LPARAM lParam)
+    {
+        EXPECT_STREQ(reinterpret_cast<const char *>(wParam),
+                     reinterpret_cast<const char *>(lParam));
+        commands.push_back(reinterpret_cast<const char *>(wParam));
+        return 1;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CMainRecorder, CWnd)
+    ON_MESSAGE(WM_STRING_COMMAND, &CMainRecorder::OnStringCommand)
+END_MESSAGE_MAP()
 
 class AddressBar : public testing::Test
 {
 protected:
     void SetUp() override
     {
+        afxtest::ClearRecords();
+        ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0));
+        savedMain = std::exchange(AfxGetApp()->m_pMainWnd, &main);
+        theApp.m_strDownloaderExePath = dir.programPath() + "Downloader\\DorvSoftDownloader.exe";
+        theApp.m_strDownloadDir = dir.programPath() + "Playlist";
+        theApp.m_nSavedPlayTime = 1234;
+        theApp.m_strForwardCommand.Empty();
         ASSERT_TRUE(bar.Create(IDD_INPUT_NETADRESS, nullptr));
+        bar.PlaceControls(1280);
+        bar.MoveWindow(320, 300, 690, 25);
+        Show();
+    }
+    void TearDown() override
+    {
+        AfxGetApp()->m_pMainWnd = savedMain;
+        main.DestroyWindow();
+        afxtest::ClearRecords();
+    }
+    void Show()
+    {
+        bar.m_nHideCountdown = 6;
         bar.ShowWindow(SW_SHOWNORMAL);
     }
-    void command(UINT nID, UINT nCode) { bar.SendMessage(WM_COMMAND, MAKEWPARAM(nID, nCode), 0); }
+    void Command(UINT nID, UINT nCode) { bar.SendMessage(WM_COMMAND, MAKEWPARAM(nID, nCode), 0); }
+    // The text is put in place, then the go button is clicked.
+    void Go(const char *address)
+    {
+        bar.m_editAddress.SetWindowText(address);
+        const HWND hGo = bar.m_btnGo.GetSafeHwnd();
+        afxtest::SimulateMouse(hGo, WM_LBUTTONDOWN, CPoint(5, 5));
+        afxtest::SimulateMouse(hGo, WM_LBUTTONUP, CPoint(5, 5));
+    }
+    std::vector<std::string> TakeCommands()
+    {
+        afxtest::ProcessEvents();
+        return std::exchange(main.commands, {});
+    }
+    std::string Sent(const char *address) const
+    {
+        return std::string("DorvSoftDlAndPlay:    ") + address + "    "
+               + theApp.m_strDownloadDir.GetString() + "    dorvsoft.mp4";
+    }
+
+    TempProgramDir dir;
+    CMainRecorder main;
+    CWnd *savedMain = nullptr;
     CInputNetAdressDlg bar;
 };
 
-TEST_F(AddressBar, EnterEscapeAndCloseLeaveItUpOnlyTheHideButtonHidesIt)
+TEST_F(AddressBar, AcceptedAddressesAreTrimmedPostedOnceAndHideTheBar)
 {
-    command(IDOK, BN_CLICKED);
-    command(IDCANCEL, BN_CLICKED);
+    const struct
+    {
+        const char *typed, *sent;
+    } cases[] = {
+        {"http://a/b.mp4", "http://a/b.mp4"}, {" https://x ", "https://x"}, {"ftp://", "ftp://"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        Show();
+        theApp.m_nSavedPlayTime = 1234;
+        Go(c.typed);
+        EXPECT_EQ(TakeCommands(), std::vector<std::string>{Sent(c.sent)});
+        EXPECT_EQ(theApp.m_strForwardCommand, Sent(c.sent).c_str());
+        EXPECT_EQ(theApp.m_nSavedPlayTime, 0);
+        EXPECT_FALSE(bar.IsWindowVisible());
+    }
+    EXPECT_TRUE(afxtest::MessageBoxes().empty());
+}
+
+TEST_F(AddressBar, OtherTextIsRefusedWithAMessageBoxAndNothingPosted)
+{
+    const std::vector<CString> refused = {"HTTP://x",
+                                          "www.x.com",
+                                          "x http://y",
+                                          "http://a/b\r\nc",
+                                          "http://a/\tb",
+                                          "",
+                                          "http://a/DorvSoftPlayerPlay:",
+                                          "http://a    b"};
+    for (const CString &address : refused) {
+        SCOPED_TRACE(address.GetString());
+        afxtest::ClearRecords();
+        Show();
+        Go(address);
+        EXPECT_TRUE(TakeCommands().empty());
+        ASSERT_EQ(afxtest::MessageBoxes().size(), 1u);
+        EXPECT_EQ(afxtest::MessageBoxes()[0].text, "非法网络地址！");
+        EXPECT_EQ(afxtest::MessageBoxes()[0].caption, AfxGetAppName());
+        EXPECT_EQ(afxtest::MessageBoxes()[0].type, UINT(MB_OK));
+        EXPECT_TRUE(afxtest::ShellOpens().empty()) << "no downloader started";
+        EXPECT_TRUE(bar.IsWindowVisible());
+    }
+    // An address is data: no name the main window dispatches may ride in it.
+    for (const char *name : kStringCommandNames)
+        EXPECT_FALSE(CInputNetAdressDlg::IsValidNetAddress(CString("http://x/") + name)) << name;
+}
+
+TEST_F(AddressBar, TheDownloaderIsStartedHiddenOnlyWhenItIsNotRunning)
+{
+    const bool bRunning = theApp.IsProcessRunning("DorvSoftDownloader.exe");
+    Go("http://a/b.mp4");
+    if (!bRunning) {
+        ASSERT_EQ(afxtest::ShellOpens().size(), 1u);
+        EXPECT_EQ(afxtest::ShellOpens()[0].verb, "open");
+        EXPECT_EQ(afxtest::ShellOpens()[0].file, theApp.m_strDownloaderExePath);
+        EXPECT_EQ(afxtest::ShellOpens()[0].nShowCmd, SW_HIDE);
+    }
+    EXPECT_EQ(TakeCommands().size(), 1u) << "posted without a started downloader too";
+
+    afxtest::ClearRecords();
+    SleeperProcess downloader(dir.path(), "DorvSoftDownloader.exe");
+    Show();
+    Go("http://a/c.mp4");
+    EXPECT_TRUE(afxtest::ShellOpens().empty());
+    EXPECT_EQ(TakeCommands().size(), 1u);
+}
+
+TEST_F(AddressBar, EnterRunsGoWhileEscapeAndCloseLeaveItUpOnlyTheHideButtonHidesIt)
+{
+    const HWND hEdit = bar.m_editAddress.GetSafeHwnd();
+    afxtest::PressKey(hEdit, VK_RETURN);
+    ASSERT_EQ(afxtest::MessageBoxes().size(), 1u) << "Enter ran the go button's check";
+    afxtest::PressKey(hEdit, VK_ESCAPE);
+    Command(IDCANCEL, BN_CLICKED);
     bar.SendMessage(WM_CLOSE);
     EXPECT_TRUE(bar.IsWindowVisible());
     EXPECT_TRUE(IsWindow(bar.m_hWnd));
-    command(IDC_BUTTON_NETHIDE, BN_CLICKED);
+
+    bar.m_editAddress.SetWindowText("http://a/b.mp4");
+    afxtest::PressKey(hEdit, VK_RETURN);
+    EXPECT_EQ(TakeCommands(), std::vector<std::string>{Sent("http://a/b.mp4")});
+    EXPECT_FALSE(bar.IsWindowVisible());
+    EXPECT_TRUE(IsWindow(bar.m_hWnd));
+
+    Show();
+    Command(IDC_BUTTON_NETHIDE, BN_CLICKED);
     EXPECT_FALSE(bar.IsWindowVisible());
 }
 
-TEST_F(AddressBar, HidesAfterItsIdleSecondsAndTypingRestartsThem)
+TEST_F(AddressBar, HidesAfterItsIdleSecondsAndTypingOrAMouseMoveRestartsThem)
 {
     EXPECT_EQ(afxtest::TimerPeriod(bar.m_hWnd, 100), 1000u);
-    EXPECT_EQ(bar.m_nHideCountdown, 0);
     bar.m_nHideCountdown = 2;
     ASSERT_TRUE(afxtest::FireTimer(bar.m_hWnd, 100));
     EXPECT_TRUE(bar.IsWindowVisible());
-    command(IDC_EDIT_NETADRESS, EN_CHANGE);
+    Command(IDC_EDIT_NETADRESS, EN_CHANGE);
+    EXPECT_EQ(bar.m_nHideCountdown, 6);
+    for (int i = 0; i < 5; ++i)
+        afxtest::FireTimer(bar.m_hWnd, 100);
+    afxtest::SimulateMouse(bar.m_editAddress.GetSafeHwnd(), WM_MOUSEMOVE, CPoint(10, 10));
     EXPECT_EQ(bar.m_nHideCountdown, 6);
     for (int i = 0; i < 5; ++i)
         afxtest::FireTimer(bar.m_hWnd, 100);
@@ -47,6 +200,26 @@ TEST_F(AddressBar, HidesAfterItsIdleSecondsAndTypingRestartsThem)
     EXPECT_FALSE(bar.IsWindowVisible());
     // The timer keeps running while the bar is hidden.
     EXPECT_TRUE(afxtest::FireTimer(bar.m_hWnd, 100));
+}
+
+TEST_F(AddressBar, TheButtonsTipsShowOverThemAndPopElsewhere)
+{
+    EXPECT_NE(bar.m_tipCtrl.GetStyle() & TTS_ALWAYSTIP, 0u);
+    const struct
+    {
+        CButton &button;
+        const char *tip;
+    } cases[] = {{bar.m_btnGo, "确定"}, {bar.m_btnHide, "放弃"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tip);
+        afxtest::SimulateMouse(c.button.GetSafeHwnd(), WM_MOUSEMOVE, CPoint(5, 5));
+        afxtest::SimulateMouse(c.button.GetSafeHwnd(), WM_MOUSEMOVE, CPoint(6, 6));
+        afxtest::FireTimer(bar.m_tipCtrl.GetSafeHwnd(), 1);
+        EXPECT_TRUE(bar.m_tipCtrl.IsTipShown());
+        EXPECT_EQ(bar.m_tipCtrl.GetShownText(), c.tip);
+        afxtest::SimulateMouse(bar.m_editAddress.GetSafeHwnd(), WM_MOUSEMOVE, CPoint(20, 5));
+        EXPECT_FALSE(bar.m_tipCtrl.IsTipShown());
+    }
 }
 
 } // namespace
