@@ -9,6 +9,7 @@
 
 #include "platform/platform.h"
 #include "platform/testing/hooks.h"
+#include "platform/testing/input.h"
 #include "platform/testing/menu_hooks.h"
 
 namespace {
@@ -173,6 +174,46 @@ TEST(MenuCmdUI, OnlyAnEnabledItemOfTheMenuCanBeChosenAndNoNotifySendsNothing)
     EXPECT_EQ(f.popup.TrackPopupMenu(TPM_RETURNCMD | TPM_NONOTIFY, 0, 0, &f.owner),
               BOOL(kNoHandler));
     EXPECT_TRUE(f.owner.inits.empty());
+}
+
+// An edit control that shows its own popup on the right button (the control's default would
+// open its standard menu); it does not handle WM_INITMENUPOPUP.
+class CRightClickEdit : public CRichEditCtrl
+{
+public:
+    int contextMenus = 0;
+    void OnRButtonUp(UINT, CPoint point)
+    {
+        CMenu menu;
+        menu.CreatePopupMenu();
+        menu.AppendMenu(MF_STRING, kNoHandler, "plain");
+        ClientToScreen(&point);
+        menu.TrackPopupMenu(TPM_LEFTALIGN, point.x, point.y, this);
+    }
+    void OnContextMenu(CWnd *, CPoint) { ++contextMenus; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CRightClickEdit, CRichEditCtrl)
+    ON_WM_RBUTTONUP()
+    ON_WM_CONTEXTMENU()
+END_MESSAGE_MAP()
+
+TEST(MenuCmdUI, AnUnhandledInitMessageLeavesTheClickThatOpenedTheMenuHandled)
+{
+    afxtest::ClearPopupMenus();
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 100),
+                                nullptr, 0));
+    CRightClickEdit wnd;
+    ASSERT_TRUE(
+        wnd.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(0, 0, 100, 100), &parent, 7));
+    afxtest::SimulateMouse(wnd.GetSafeHwnd(), WM_RBUTTONDOWN, POINT{10, 10});
+    afxtest::SimulateMouse(wnd.GetSafeHwnd(), WM_RBUTTONUP, POINT{10, 10});
+    afxtest::ProcessEvents();
+    EXPECT_EQ(afxtest::PopupMenus().size(), 1u);
+    EXPECT_EQ(wnd.contextMenus, 0) << "the control went on with the click";
+    parent.DestroyWindow();
 }
 
 } // namespace
