@@ -39,6 +39,11 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
     ON_UPDATE_COMMAND_UI(ID_SAVE_FILE, &CMainFrame::OnUpdateSaveFile)
     ON_UPDATE_COMMAND_UI(ID_VOLUME_SLIDER, &CMainFrame::OnUpdateVolume)
     ON_MESSAGE(WM_STRING_COMMAND, &CMainFrame::OnStringCommand)
+    ON_MESSAGE(AFX_WM_ON_CHANGE_RIBBON_CATEGORY, &CMainFrame::OnChangeRibbonCategory)
+    ON_COMMAND(ID_PLAYLIST, &CMainFrame::OnPlaylist)
+    ON_UPDATE_COMMAND_UI(ID_PLAYLIST, &CMainFrame::OnUpdatePlaylist)
+    ON_COMMAND(ID_OPENDICT, &CMainFrame::OnOpenDict)
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 namespace {

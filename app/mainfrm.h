@@ -173,6 +173,27 @@ public:
     void SwitchView(UINT nViewId);
     // Brings the player pane forward in place of the playlist pane (mainfrm_views.cpp).
     void OnShowPlayer();
+    // The ribbon's category changed: the central view, the panes and the secondary video window
+    // follow it (mainfrm_views.cpp). Always 1.
+    LRESULT OnChangeRibbonCategory(WPARAM wParam, LPARAM lParam);
+    // Brings the playlist pane forward, across the screen for the catalogue.
+    void OnPlaylist();
+    void OnUpdatePlaylist(CCmdUI *pCmdUI);
+
+    // Pane widths and layouts (mainfrm_panes.cpp). A setter takes the width (the height for a
+    // pane docked at the top or bottom); a floating pane keeps its size.
+    void SetDictPaneWidth(int nWidth);
+    void SetPlaylistPaneWidth(int nWidth);
+    void SetPlayerPaneWidth(int nWidth);
+    void OnOpenDict();
+    void Relayout();
+    void OnSize(UINT nType, int cx, int cy);
+    // The frame's window rectangle (screen coordinates) as of the last resize.
+    CRect m_rectFrame;
+    static BOOL IsDirectory(const CString &strPath);
+    static BOOL MakeDirectory(const CString &strPath);
+    static CString GetOsVersionName();
+    static CString FormatAssTime(CString strMilliseconds);
 
     // String commands (mainfrm_strcmd.cpp): WM_STRING_COMMAND texts from other windows and the
     // frame's own dispatches, the play-list steps, the mini layout, seek and volume.

@@ -269,6 +269,7 @@ void CMainFrame::RunStartupChores()
     m_pReaderView = GetActiveView();
     ShowPane(&m_wndPlaylistPane, TRUE, FALSE, FALSE);
     DockPane(&m_wndPlaylistPane);
+    SetPlaylistPaneWidth(theApp.m_nScreenCx);
     m_wndPlaylistPane.DeleteSrtFiles(theApp.m_strPlaylistDir);
 
     theApp.m_strStartupDone = "true";

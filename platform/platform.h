@@ -39,6 +39,7 @@
 #include "platform/win/dialog.h"
 #include "platform/win/docview.h"
 #include "platform/win/filedialog.h"
+#include "platform/win/formview.h"
 #include "platform/win/keys.h"
 #include "platform/win/menu.h"
 #include "platform/win/messages.h"

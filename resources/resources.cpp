@@ -175,6 +175,34 @@ void registerDialogs()
           {IDC_PLAYER_VOLDOWN, "Button", "", 324, 251, 9, 9, hiddenButton, 0},
           {IDC_PLAYER_DOWNLOAD, "Button", "", 340, 242, 90, 18, hiddenButton, 0},
           {IDC_PLAYER_TIME, "Button", "", 432, 242, 64, 18, hiddenButton, 0}}});
+    // The central form views; each lays its controls out itself when it is sized.
+    const DWORD listEdit = child | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE
+                           | ES_AUTOVSCROLL | ES_AUTOHSCROLL;
+    const DWORD lineEdit = child | ES_AUTOHSCROLL;
+    AfxRegisterDialogTemplate(
+        {IDD_WORDMANAGEMENT_FORM, nullptr, WS_CHILD, 0, 0, 0, 400, 260, nullptr, "MS Shell Dlg", 8,
+         {{IDC_FORM_RICHEDIT1, "RichEdit20A", "", 0, 0, 100, 240, listEdit, 0},
+          {IDC_FORM_RICHEDIT2, "RichEdit20A", "", 0, 240, 100, 20, lineEdit | WS_BORDER, 0},
+          {IDC_FORM_RICHEDIT3, "RichEdit20A", "", 100, 0, 300, 60, listEdit & ~DWORD(WS_BORDER), 0},
+          {IDC_FORM_RICHEDIT4, "RichEdit20A", "", 100, 60, 300, 40, rich, 0},
+          {IDC_FORM_EXPLORER1, "WebBrowser", "", 100, 100, 300, 160, child, 0},
+          {IDC_FORM_EXPLORER2, "WebBrowser", "", 100, 100, 1, 1, child, 0}}});
+    AfxRegisterDialogTemplate(
+        {IDD_SPEECH_FORM, nullptr, WS_CHILD, 0, 0, 0, 400, 260, nullptr, "微软雅黑", 12,
+         {{IDC_FORM_RICHEDIT1, "RichEdit20A", "", 0, 0, 400, 220, listEdit | ES_READONLY, 0},
+          {IDC_FORM_RICHEDIT2, "RichEdit20A", "", 0, 220, 400, 20, lineEdit, 0},
+          {IDC_FORM_RICHEDIT3, "RichEdit20A", "", 0, 240, 400, 10, rich, 0},
+          {IDC_FORM_PROGRESS, PROGRESS_CLASS, "", 0, 250, 400, 10, child, 0}}});
+    AfxRegisterDialogTemplate(
+        {IDD_DOUBLELANG_FORM, nullptr, WS_CHILD, 0, 0, 0, 320, 200, nullptr, "MS Shell Dlg", 8,
+         {{IDC_FORM_LIST, "SysListView32", "", 0, 0, 46, 34, child, 0},
+          {IDC_FORM_RICHEDIT1, "RichEdit20A", "", 50, 0, 40, 14, rich, 0}}});
+    AfxRegisterDialogTemplate(
+        {IDD_DICTIONARY_FORM, nullptr, WS_CHILD, 0, 0, 0, 320, 200, nullptr, "MS Shell Dlg", 8,
+         {{IDC_FORM_EXPLORER1, "WebBrowser", "", 0, 20, 160, 180, child, 0},
+          {IDC_FORM_EXPLORER2, "WebBrowser", "", 160, 20, 160, 180, child, 0},
+          {IDC_FORM_WORDCOMBO, "ComboBox", "", 0, 0, 160, 100,
+           child | CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 0}}});
     // clang-format on
 }
 

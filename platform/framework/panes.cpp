@@ -1,6 +1,10 @@
 #include "platform/framework/panes.h"
 
+#include <algorithm>
+
+#include <QCoreApplication>
 #include <QDockWidget>
+#include <QLayout>
 #include <QMainWindow>
 #include <QToolBar>
 
@@ -115,12 +119,154 @@ DWORD CDockablePane::GetDockedAlignment() const
     return m_dwDockedAlignment;
 }
 
+namespace {
+
+// Lays the frame's docking area out now rather than on the next pass of the event loop, so
+// that sizes read right after a change are the new ones.
+void applyDockLayout(QMainWindow *frame)
+{
+    QCoreApplication::sendPostedEvents(frame, QEvent::LayoutRequest);
+    if (frame->layout())
+        frame->layout()->activate();
+}
+
+} // namespace
+
 void CDockablePane::SetPaneWidth(int nWidth)
 {
     auto *dock = qobject_cast<QDockWidget *>(Widget(m_hWnd));
     auto *frame = dock ? qobject_cast<QMainWindow *>(dock->parentWidget()) : nullptr;
-    if (frame)
-        frame->resizeDocks({dock}, {nWidth}, Qt::Horizontal);
+    if (!frame)
+        return;
+    applyDockLayout(frame);
+    frame->resizeDocks({dock}, {std::max(1, nWidth)}, Qt::Horizontal);
+    applyDockLayout(frame);
+}
+
+CDockablePane::~CDockablePane() = default;
+
+namespace {
+
+QMainWindow *frameOf(HWND hFrame)
+{
+    return qobject_cast<QMainWindow *>(Widget(hFrame));
+}
+
+Qt::DockWidgetArea areaOf(DWORD dwAlignment)
+{
+    return dwAlignment == CBRS_ALIGN_RIGHT    ? Qt::RightDockWidgetArea
+           : dwAlignment == CBRS_ALIGN_TOP    ? Qt::TopDockWidgetArea
+           : dwAlignment == CBRS_ALIGN_BOTTOM ? Qt::BottomDockWidgetArea
+                                              : Qt::LeftDockWidgetArea;
+}
+
+// The docked, not floating panes of one side, the hidden ones only when asked for.
+QList<QDockWidget *> docksOnSide(QMainWindow *frame, DWORD dwAlignment, bool bHiddenToo)
+{
+    QList<QDockWidget *> docks;
+    if (!frame)
+        return docks;
+    for (QDockWidget *dock : frame->findChildren<QDockWidget *>(Qt::FindDirectChildrenOnly))
+        if (!dock->isFloating() && frame->dockWidgetArea(dock) == areaOf(dwAlignment)
+            && (bHiddenToo || !dock->isHidden()))
+            docks.append(dock);
+    return docks;
+}
+
+CRect screenRectOf(const QWidget *w)
+{
+    const QPoint topLeft = w->mapToGlobal(QPoint(0, 0));
+    return CRect(topLeft.x(), topLeft.y(), topLeft.x() + w->width(), topLeft.y() + w->height());
+}
+
+} // namespace
+
+CPaneDivider *CDockablePane::GetDefaultPaneDivider()
+{
+    auto *dock = qobject_cast<QDockWidget *>(Widget(m_hWnd));
+    if (!dock || dock->isFloating() || !m_dwDockedAlignment)
+        return nullptr;
+    HWND hFrame = GetParent() ? GetParent()->m_hWnd : nullptr;
+    if (!m_pDivider || m_pDivider->GetCurrentAlignment() != m_dwDockedAlignment)
+        m_pDivider = std::make_unique<CPaneDivider>(hFrame, m_dwDockedAlignment);
+    return m_pDivider.get();
+}
+
+void CDockablePane::FloatPane(const CRect &rectFloat)
+{
+    auto *dock = qobject_cast<QDockWidget *>(Widget(m_hWnd));
+    if (!dock)
+        return;
+    dock->setFloating(true);
+    dock->setGeometry(rectFloat.left, rectFloat.top, rectFloat.Width(), rectFloat.Height());
+    m_dwDockedAlignment = 0;
+}
+
+// ---- dividers and containers ----------------------------------------------------------------
+
+void CPaneContainer::GetWindowRect(CRect &rect, BOOL bIgnoreVisibility) const
+{
+    rect.SetRectEmpty();
+    if (m_hPane) {
+        if (QWidget *w = Widget(m_hPane); w && (bIgnoreVisibility || !w->isHidden()))
+            rect = screenRectOf(w);
+        return;
+    }
+    for (QDockWidget *dock : docksOnSide(frameOf(m_hFrame), m_dwAlignment, bIgnoreVisibility)) {
+        const CRect r = screenRectOf(dock);
+        rect = rect.IsRectEmpty()
+                   ? r
+                   : CRect(std::min(rect.left, r.left), std::min(rect.top, r.top),
+                           std::max(rect.right, r.right), std::max(rect.bottom, r.bottom));
+    }
+}
+
+CPaneDivider::CPaneDivider(HWND hFrame, DWORD dwAlignment)
+{
+    m_side.m_hFrame = m_pane.m_hFrame = hFrame;
+    m_side.m_dwAlignment = m_pane.m_dwAlignment = dwAlignment;
+    m_pane.m_pParent = &m_side;
+}
+
+CPaneContainer *CPaneDivider::FindPaneContainer(CDockablePane *pBar, BOOL &bLeftBar)
+{
+    bLeftBar = (GetCurrentAlignment() & (CBRS_ALIGN_LEFT | CBRS_ALIGN_TOP)) != 0;
+    if (!pBar || !pBar->m_hWnd)
+        return nullptr;
+    m_pane.m_hPane = pBar->m_hWnd;
+    return &m_pane;
+}
+
+// The side's visible panes take the new extent together; the frame keeps its central area at
+// least one pixel wide (or high), so a request beyond the frame is clamped.
+void CPaneDivider::Move(CPoint ptOffset, BOOL bAdjustLayout)
+{
+    QMainWindow *frame = frameOf(m_side.m_hFrame);
+    const QList<QDockWidget *> docks = docksOnSide(frame, GetCurrentAlignment(), false);
+    if (docks.isEmpty())
+        return;
+    applyDockLayout(frame);
+    const DWORD side = GetCurrentAlignment();
+    const bool horizontal = side == CBRS_ALIGN_LEFT || side == CBRS_ALIGN_RIGHT;
+    CRect rect;
+    m_side.GetWindowRect(rect);
+    const int extent = horizontal ? rect.Width() : rect.Height();
+    const int delta = side == CBRS_ALIGN_LEFT    ? ptOffset.x
+                      : side == CBRS_ALIGN_RIGHT ? -ptOffset.x
+                      : side == CBRS_ALIGN_TOP   ? ptOffset.y
+                                                 : -ptOffset.y;
+    const QWidget *central = frame->centralWidget();
+    const int room = central ? (horizontal ? central->width() : central->height()) : 0;
+    const int wanted = std::clamp(extent + delta, 1, std::max(1, extent + room - 1));
+    QList<int> sizes;
+    for (int i = 0; i < docks.size(); ++i)
+        sizes.append(wanted);
+    frame->resizeDocks(docks, sizes, horizontal ? Qt::Horizontal : Qt::Vertical);
+    if (bAdjustLayout) {
+        applyDockLayout(frame);
+        if (auto *wnd = dynamic_cast<CFrameWnd *>(CWnd::FromHandle(m_side.m_hFrame)))
+            wnd->RecalcLayout();
+    }
 }
 
 // ---- the caption bar ------------------------------------------------------------------------

@@ -3,10 +3,14 @@
 // a window of the frame's docking area with a caption; the frame docks it on the side its
 // alignment allows and shows or hides it.
 
+#include <memory>
+
 #include "platform/framework/ribbon.h"
 #include "platform/gdi/gdi.h"
 
 class CFrameWndEx;
+class CDockablePane;
+class CPaneDivider;
 struct CCreateContext;
 
 // Control-bar style of a pane: what its caption buttons allow.
@@ -55,6 +59,7 @@ class CDockablePane : public CPane
     DECLARE_DYNAMIC(CDockablePane)
 public:
     CDockablePane() = default;
+    ~CDockablePane() override;
 
     virtual BOOL Create(LPCTSTR lpszCaption, CWnd *pParentWnd, const RECT &rect, BOOL bHasGripper,
                         UINT nID, DWORD dwStyle, DWORD dwTabbedStyle = AFX_CBRS_REGULAR_TABS,
@@ -72,6 +77,12 @@ public:
     DWORD GetDockedAlignment() const;
     // The pane's width in the frame, as the docking area lays it out.
     void SetPaneWidth(int nWidth);
+    // The divider between the side the pane is docked on and the central area; nullptr while
+    // the pane floats or has not been docked.
+    CPaneDivider *GetDefaultPaneDivider();
+    // Takes the pane out of the frame's sides into its own window at the rectangle (screen
+    // coordinates); DockPane puts it back.
+    void FloatPane(const CRect &rectFloat);
 
     // The frame calls this once it has placed the pane.
     void OnDocked(DWORD dwAlignment) { m_dwDockedAlignment = dwAlignment; }
@@ -83,6 +94,43 @@ private:
     BOOL m_bHasGripper = FALSE;
     DWORD m_dwTabbedStyle = 0;
     DWORD m_dwDockedAlignment = 0;
+    std::unique_ptr<CPaneDivider> m_pDivider;
+};
+
+// The rectangle a docked pane takes, and the side of the frame that holds it and the panes
+// docked beside it (the outermost container, which has no parent).
+class CPaneContainer
+{
+public:
+    CPaneContainer *GetParentContainer() const { return m_pParent; }
+    // Screen coordinates. Unless bIgnoreVisibility, hidden panes take no room.
+    void GetWindowRect(CRect &rect, BOOL bIgnoreVisibility = FALSE) const;
+
+private:
+    friend class CPaneDivider;
+    HWND m_hFrame = nullptr;
+    HWND m_hPane = nullptr; // nullptr for the whole side
+    DWORD m_dwAlignment = 0;
+    CPaneContainer *m_pParent = nullptr;
+};
+
+// The movable edge of one side of the frame's docking area.
+class CPaneDivider
+{
+public:
+    CPaneDivider(HWND hFrame, DWORD dwAlignment);
+    // The side it divides (CBRS_ALIGN_ bits).
+    DWORD GetCurrentAlignment() const { return m_side.m_dwAlignment; }
+    // The container of the pane; bLeftBar is TRUE for a pane docked on the left or the top.
+    CPaneContainer *FindPaneContainer(CDockablePane *pBar, BOOL &bLeftBar);
+    // Moves the edge by the offset (x for the left and right sides, y for the top and bottom),
+    // within what the frame's central area can give; with bAdjustLayout the frame lays out its
+    // view at once.
+    void Move(CPoint ptOffset, BOOL bAdjustLayout = TRUE);
+
+private:
+    CPaneContainer m_side;
+    CPaneContainer m_pane;
 };
 
 // The message bar: a line with an image (an icon, else a bitmap) and a text on a background of

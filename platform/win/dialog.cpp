@@ -74,6 +74,26 @@ HWND CDialog::CreateNativeWindow(CREATESTRUCT &cs, UINT nID)
     return RegisterWindow(this, w, nullptr, cs.hwndParent, nID, DWORD(cs.style), cs.dwExStyle);
 }
 
+void afx::CreateTemplateControls(CWnd *pParent, const AfxDialogTemplate &tmpl)
+{
+    for (const AfxDialogControl &c : tmpl.controls) {
+        auto *control = new CWnd;
+        CRect rc(AfxDialogUnitsToPixelsX(c.x), AfxDialogUnitsToPixelsY(c.y),
+                 AfxDialogUnitsToPixelsX(c.x + c.cx), AfxDialogUnitsToPixelsY(c.y + c.cy));
+        if (!control->CreateEx(c.dwExStyle, c.lpszClass, c.lpszText,
+                               c.dwStyle | WS_CHILD | WS_VISIBLE, rc, pParent, c.nID)) {
+            delete control;
+            continue;
+        }
+        if (WndRecord *rec = Record(control->m_hWnd)) {
+            rec->ownerIsGeneric = true;
+            rec->style = c.dwStyle | WS_CHILD;
+            if (!(c.dwStyle & WS_VISIBLE))
+                rec->widget->hide();
+        }
+    }
+}
+
 BOOL CDialog::CreateFromTemplate(const AfxDialogTemplate *tmpl, CWnd *pParentWnd, bool modal)
 {
     if (m_hWnd)
@@ -96,22 +116,7 @@ BOOL CDialog::CreateFromTemplate(const AfxDialogTemplate *tmpl, CWnd *pParentWnd
                     tmpl->dwExStyle};
     if (!CreateFromStruct(cs, 0))
         return FALSE;
-    for (const AfxDialogControl &c : tmpl->controls) {
-        auto *control = new CWnd;
-        CRect rc(AfxDialogUnitsToPixelsX(c.x), AfxDialogUnitsToPixelsY(c.y),
-                 AfxDialogUnitsToPixelsX(c.x + c.cx), AfxDialogUnitsToPixelsY(c.y + c.cy));
-        if (!control->CreateEx(c.dwExStyle, c.lpszClass, c.lpszText,
-                               c.dwStyle | WS_CHILD | WS_VISIBLE, rc, this, c.nID)) {
-            delete control;
-            continue;
-        }
-        if (WndRecord *rec = Record(control->m_hWnd)) {
-            rec->ownerIsGeneric = true;
-            rec->style = c.dwStyle | WS_CHILD;
-            if (!(c.dwStyle & WS_VISIBLE))
-                rec->widget->hide();
-        }
-    }
+    CreateTemplateControls(this, *tmpl);
     if (!OnInitDialog()) {
         // The dialog set the focus itself.
     }

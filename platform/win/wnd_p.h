@@ -13,6 +13,8 @@
 
 class QTimer;
 
+struct AfxDialogTemplate;
+
 namespace afx {
 
 struct WndRecord
@@ -96,5 +98,8 @@ public:
 
 // The property that marks a combo box created with CBS_SORT.
 inline constexpr const char *kComboSortedProperty = "afxComboSorted";
+
+// Creates the controls of a dialog template as children of the window (dialogs and form views).
+void CreateTemplateControls(CWnd *pParent, const ::AfxDialogTemplate &tmpl);
 
 } // namespace afx

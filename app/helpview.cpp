@@ -1,0 +1,4 @@
+#include "app/helpview.h"
+
+IMPLEMENT_DYNCREATE(CHelpView, CHtmlView)
+IMPLEMENT_DYNCREATE(CEscapeDutyView, CHtmlView)

@@ -1,0 +1,482 @@
+// The central views and the panes of the main frame on a real frame offscreen: category changes
+// through the ribbon, the views they make once and switch between, the player and playlist panes
+// and their widths, with real subtitle databases and real libvlc players.
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include "app/helpview.h"
+#include "app/mainfrm.h"
+#include "app/quillmerereader.h"
+#include "app/showmsgdlg.h"
+#include "platform/audio/wavetestdevice.h"
+#include "platform/testing/hooks.h"
+#include "playback/quillmerereaderview.h"
+#include "resources/resource.h"
+#include "tests/playback/media.h"
+#include "tests/support/status.h"
+#include "tests/support/wait.h"
+#include "tools/fixtures.h"
+#include "vocabulary/speechformview.h"
+#include "vocabulary/wordmanagementview.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPlaying = 3, kPaused = 4;
+enum Category { kHome, kPlaylist, kVocabulary, kSpeaking, kSettings };
+
+class FrameViews : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        afxtest::ClearRecords();
+        afxtest::SetScreenSize(1280, 800);
+        AfxSetCommandLine({});
+        sampledata::WriteSmallProgramFolder(folder.file(""));
+        sampledata::WriteTalkScript(folder.file("AppData/CommonData/Blank.script"), {},
+                                    sampledata::SmallLexicon());
+        sampledata::WriteTalkScript(folder.file("Playlist/talk2.script"),
+                                    {{500, 2000, "Birds sing at dawn.", "鸟儿在黎明歌唱。"}},
+                                    sampledata::SmallLexicon());
+        sampledata::WriteToneWav(folder.file("Playlist/talk1.wav"), 6000, 8000);
+        ASSERT_TRUE(theApp.InitInstance());
+        frame = dynamic_cast<CMainFrame *>(theApp.m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        frame->MoveWindow(0, 0, 1280, 800, TRUE); // maximized on that screen
+        reader = frame->GetActiveView();
+        ASSERT_NE(reader, nullptr);
+        theApp.m_strActiveViewClass = "CQuillmereReaderView";
+        theApp.m_nRibbonCategory = 1;
+        theApp.m_strPlayerState.Empty();
+        theApp.m_strPlaybackStarted.Empty();
+        theApp.m_strNetMedia.Empty();
+        theApp.m_strWordListKey.Empty();
+        theApp.m_strSpeechPrepared.Empty();
+        theApp.m_bHasScript = 0;
+        theApp.m_strScriptLoaded.Empty();
+        theApp.m_bMiniStyle = 0;
+        theApp.m_strSourceKind = "qor";
+        TakePendingStatus();
+    }
+    void TearDown() override
+    {
+        if (theApp.m_pMainWnd)
+            theApp.m_pMainWnd->DestroyWindow();
+        AfxUseWaveTestDevices(nullptr);
+        afxtest::ClearRecords();
+    }
+
+    CString ProgramPath(const char *name) const { return FromOsPath(folder.file(name).string()); }
+    // The state a real talk with subtitles leaves once opened.
+    void LoadTalk(const char *script = "Playlist/talk1.script",
+                  const char *media = "Playlist/talk1.wav")
+    {
+        theApp.m_strCurScriptPath = ProgramPath(script);
+        theApp.m_strCurMediaPath = ProgramPath(media);
+        theApp.m_bHasScript = 1;
+        theApp.m_strScriptLoaded = "true";
+    }
+    void Choose(Category category)
+    {
+        CMFCRibbonBar &ribbon = frame->m_wndRibbonBar;
+        ASSERT_TRUE(ribbon.SetActiveCategory(ribbon.GetCategory(int(category))));
+    }
+    CView *Active() const { return frame->GetActiveView(); }
+    static int Width(CWnd &wnd)
+    {
+        CRect rect;
+        wnd.GetWindowRect(rect);
+        return rect.Width();
+    }
+    int FrameWidth() const
+    {
+        CRect rect;
+        frame->GetWindowRect(rect);
+        return rect.Width();
+    }
+    CVlcPlayer &player() { return frame->MainPlayer(); }
+
+    PlayerFolder folder;
+    CMainFrame *frame = nullptr;
+    CView *reader = nullptr;
+};
+
+TEST_F(FrameViews, CategoriesSwitchBetweenViewsMadeOnceThatCarryTheirIdsWhenLeft)
+{
+    LoadTalk();
+    Choose(kVocabulary);
+    auto *words = DYNAMIC_DOWNCAST(CWordManagementView, Active());
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(theApp.m_strActiveViewClass, "CWordManagementView");
+    EXPECT_EQ(theApp.m_nRibbonCategory, 2);
+    EXPECT_EQ(theApp.m_strDictSource, "OnWordHome");
+    EXPECT_EQ(words->GetDlgCtrlID(), AFX_IDW_PANE_FIRST);
+    EXPECT_EQ(reader->GetDlgCtrlID(), 501);
+    EXPECT_FALSE(reader->IsWindowVisible());
+    // The talk's word list was built for it.
+    EXPECT_EQ(words->m_strListScript, theApp.m_strCurScriptPath);
+    EXPECT_EQ(theApp.m_strWordListKey, "CURRENTUNITWORD");
+    EXPECT_GT(words->m_arrListWords.GetSize(), 0);
+    EXPECT_EQ(theApp.m_arrTalkWords.GetSize(), words->m_arrListWords.GetSize());
+    CString strCount;
+    words->m_editCount.GetWindowText(strCount);
+    CString strExpected;
+    strExpected.Format("  共%d个", int(words->m_arrListWords.GetSize()));
+    EXPECT_EQ(strCount, strExpected);
+
+    Choose(kHome);
+    EXPECT_EQ(Active(), reader) << "the first reading view, not a second one";
+    EXPECT_EQ(reader->GetDlgCtrlID(), AFX_IDW_PANE_FIRST);
+    EXPECT_EQ(words->GetDlgCtrlID(), 378);
+    EXPECT_EQ(theApp.m_nRibbonCategory, 1);
+
+    // Back for the same talk: the list the learner chose last stays.
+    theApp.m_strWordListKey = "UNKOWNWORD";
+    Choose(kVocabulary);
+    EXPECT_EQ(Active(), words);
+    EXPECT_EQ(theApp.m_strWordListKey, "UNKOWNWORD");
+    EXPECT_EQ(reader->GetDlgCtrlID(), 501);
+
+    // The help views: made once each, their own ids when left.
+    frame->SwitchView(32892);
+    auto *help = DYNAMIC_DOWNCAST(CHelpView, Active());
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(words->GetDlgCtrlID(), 378);
+    frame->SwitchView(32912);
+    auto *escape = DYNAMIC_DOWNCAST(CEscapeDutyView, Active());
+    ASSERT_NE(escape, nullptr);
+    EXPECT_EQ(help->GetDlgCtrlID(), 32892);
+    frame->SwitchView(32892);
+    EXPECT_EQ(Active(), help);
+    EXPECT_EQ(escape->GetDlgCtrlID(), 32912);
+    frame->SwitchView(501);
+    EXPECT_EQ(Active(), reader);
+    EXPECT_EQ(help->GetDlgCtrlID(), 32892);
+}
+
+TEST_F(FrameViews, WordsOfSubtitlesOfAnotherFormatComeFromTheLoadedLines)
+{
+    LoadTalk();
+    Choose(kVocabulary);
+    auto *words = DYNAMIC_DOWNCAST(CWordManagementView, Active());
+    ASSERT_NE(words, nullptr);
+
+    theApp.m_strCurScriptPath = ProgramPath("Playlist/talk1.srt");
+    theApp.m_arrEngLines.RemoveAll();
+    theApp.m_arrEngLines.Add("Don't stop, (running) fast!\n");
+    theApp.m_arrEngLines.Add("");
+    theApp.m_arrEngLines.Add("running \"fast\" at 10 o'clock\n");
+    words->OnCurrentUnitWord();
+    // Apostrophe words are left out, words of two characters too, each word once.
+    const char *expected[] = {"stop", "running", "fast"};
+    ASSERT_EQ(words->m_arrListWords.GetSize(), int(std::size(expected)));
+    for (int i = 0; i < int(std::size(expected)); ++i)
+        EXPECT_EQ(words->m_arrListWords[i], expected[i]);
+    EXPECT_EQ(theApp.m_arrTalkWords.GetSize(), 3);
+    EXPECT_EQ(words->m_strFirstWord, "stop");
+    CString strList;
+    words->m_editWordList.GetWindowText(strList);
+    EXPECT_EQ(strList.Left(4), "stop");
+}
+
+TEST_F(FrameViews, LeavingHomePausesATalkAndComingBackResumesItAtTheSavedTime)
+{
+    LoadTalk();
+    player().OpenMedia(theApp.FilePathToUtf8(theApp.m_strCurMediaPath));
+    frame->OnPlay();
+    ASSERT_TRUE(WaitFor([&] { return player().GetState() == kPlaying; }))
+        << "the talk never played";
+    ASSERT_TRUE(WaitFor([&] { return player().GetTime() > 300; })) << "no play time";
+    frame->OnShowPlayer();
+    ASSERT_TRUE(frame->m_wndPlayerPane.IsVisible());
+
+    Choose(kSettings);
+    ASSERT_TRUE(WaitFor([&] { return player().GetState() == kPaused; })) << "not paused";
+    EXPECT_EQ(theApp.m_strPlayerState, "OnPause");
+    EXPECT_FALSE(frame->m_wndPlayerPane.IsVisible());
+    EXPECT_EQ(Active(), reader) << "the configuration switches no view";
+    EXPECT_EQ(theApp.m_nRibbonCategory, 1) << "and keeps the category number";
+    const int nSaved = theApp.m_nSavedPlayTime;
+    EXPECT_GT(nSaved, 300);
+
+    Choose(kHome);
+    EXPECT_EQ(afxtest::TimerPeriod(frame->GetSafeHwnd(), 400), 200u);
+    ASSERT_TRUE(WaitFor([&] { return player().GetState() == kPlaying; })) << "not resumed";
+    ASSERT_TRUE(WaitFor([&] { return player().GetTime() >= nSaved; }))
+        << "did not resume at the saved time";
+    EXPECT_EQ(theApp.m_strPlayerState, "OnPlay");
+    EXPECT_FALSE(frame->m_wndPlayerPane.IsVisible()) << "an audio talk shows no player";
+}
+
+TEST_F(FrameViews, WithoutARealDatabaseOrFromTheWordPageTheCategoryChangesNoView)
+{
+    LoadTalk("AppData/CommonData/Blank.script");
+    Choose(kVocabulary);
+    EXPECT_EQ(theApp.m_nRibbonCategory, 2);
+    EXPECT_EQ(Active(), reader);
+    Choose(kSpeaking);
+    EXPECT_EQ(theApp.m_nRibbonCategory, 3);
+    EXPECT_EQ(Active(), reader);
+
+    // A real talk whose subtitles never loaded: no speaking view either.
+    LoadTalk();
+    theApp.m_strScriptLoaded.Empty();
+    Choose(kHome);
+    Choose(kSpeaking);
+    EXPECT_EQ(Active(), reader);
+
+    // The word pane's web page has the focus: the change is refused with a message.
+    frame->SetActiveView(frame->m_wndWordPane.m_pWordView);
+    Choose(kVocabulary);
+    int nKind = 0, nSeconds = 0;
+    EXPECT_EQ(TakePendingStatus(&nKind, &nSeconds), "  工具栏没有被激活。请点击中间的主窗口激活。");
+    EXPECT_EQ(nKind, 1);
+    EXPECT_EQ(nSeconds, 5);
+    EXPECT_EQ(theApp.m_nRibbonCategory, 3);
+    EXPECT_EQ(Active(), frame->m_wndWordPane.m_pWordView);
+}
+
+TEST_F(FrameViews, SpeakingViewIsPreparedOncePerTalkAndWithoutMicrophoneStaysEmpty)
+{
+    LoadTalk();
+    frame->OpenScriptInReader(); // the subtitle lines are loaded
+    ASSERT_EQ(theApp.m_arrEngLines.GetSize(), 3);
+    WaveTestDeviceConfig none;
+    none.nDevices = 0;
+    AfxUseWaveTestDevices(&none);
+    Choose(kSpeaking);
+    auto *speech = DYNAMIC_DOWNCAST(CSpeechFormView, Active());
+    ASSERT_NE(speech, nullptr);
+    EXPECT_EQ(TakePendingStatus(), "请接入话筒！");
+    EXPECT_TRUE(theApp.m_strSpeechEnabled.IsEmpty());
+    EXPECT_EQ(theApp.m_strSpeechPrepared, "true");
+    EXPECT_EQ(speech->m_editList.GetWindowTextLength(), 0);
+    EXPECT_FALSE(speech->m_editTrans.IsWindowVisible());
+
+    // With a microphone and a new talk the sentences are built, numbered, and old recordings go.
+    Choose(kHome);
+    WaveTestDeviceConfig one;
+    AfxUseWaveTestDevices(&one);
+    theApp.m_strSpeechPrepared.Empty();
+    std::ofstream(folder.file("AppData/Temp/old.wav")) << "RIFF";
+    std::ofstream(folder.file("AppData/Temp/keep.txt")) << "x";
+    theApp.m_strSpeechMode = "sentenceauto";
+    Choose(kSpeaking);
+    EXPECT_EQ(Active(), speech);
+    EXPECT_EQ(theApp.m_strSpeechEnabled, "true");
+    EXPECT_TRUE(theApp.m_strSpeechMode.IsEmpty());
+    ASSERT_EQ(speech->m_arrEngSentences.GetSize(), theApp.m_arrEngLines.GetSize());
+    CString strList;
+    speech->m_editList.GetWindowText(strList);
+    EXPECT_EQ(strList.Find("1. "), 0) << strList;
+    EXPECT_TRUE(speech->m_editTrans.IsWindowVisible());
+    EXPECT_EQ(speech->m_nStart[0], theApp.m_SentenceTable[0].starttime - 5 * theApp.m_nMarginUnit
+                                       + theApp.m_nSubtitleOffset);
+    EXPECT_FALSE(fs::exists(folder.file("AppData/Temp/old.wav")));
+    EXPECT_TRUE(fs::exists(folder.file("AppData/Temp/keep.txt")));
+
+    // Leaving ends the practice.
+    theApp.m_strSpeechMode = "sentencemanu";
+    speech->ToggleSentenceMark(1);
+    Choose(kHome);
+    EXPECT_TRUE(theApp.m_strSpeechMode.IsEmpty());
+    EXPECT_EQ(speech->m_nMarks[1], 0);
+    EXPECT_EQ(speech->GetDlgCtrlID(), 417);
+}
+
+TEST_F(FrameViews, SentencesCloseAtTheirPunctuationOrOnceLong)
+{
+    LoadTalk();
+    WaveTestDeviceConfig none;
+    none.nDevices = 0;
+    AfxUseWaveTestDevices(&none);
+    Choose(kSpeaking);
+    auto *speech = DYNAMIC_DOWNCAST(CSpeechFormView, Active());
+    ASSERT_NE(speech, nullptr);
+
+    const CString s65('a', 65), s25('b', 25), s85('c', 85);
+    const CString lines[] = {"One", "two.", s65, s25, s85, "x", "tail"};
+    theApp.m_arrEngLines.RemoveAll();
+    theApp.m_arrChnLines.RemoveAll();
+    for (int i = 0; i < int(std::size(lines)); ++i) {
+        theApp.m_arrEngLines.Add(lines[i] + "\n");
+        theApp.m_arrChnLines.Add("中\n");
+        theApp.m_SentenceTable[i].starttime = 1000 * (i + 1);
+        theApp.m_SentenceTable[i].endtime = 1000 * (i + 1) + 800;
+    }
+    theApp.m_nMarginUnit = 100;
+    theApp.m_nSubtitleOffset = 30;
+    speech->BuildSentences();
+
+    // Line 3 closes: more than 60 before it and a next line longer than 20; line 5 closes: more
+    // than 80 before it; the last line closes nothing and belongs to no sentence.
+    ASSERT_EQ(speech->m_arrEngSentences.GetSize(), 3);
+    EXPECT_EQ(speech->m_arrEngSentences[0], " One two.");
+    EXPECT_EQ(speech->m_arrEngSentences[1], " " + s65 + " " + s25);
+    EXPECT_EQ(speech->m_arrEngSentences[2], " " + s85 + " x");
+    EXPECT_EQ(speech->m_arrChnSentences[0], " 中 中");
+    const int start[] = {1000 - 500 + 30, 3000 - 500 + 30, 5000 - 500 + 30};
+    const int end[] = {2800 + 500 + 30, 4800 + 500 + 30, 6800 + 500 + 30};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(speech->m_nStart[k], start[k]) << k;
+        EXPECT_EQ(speech->m_nEnd[k], end[k]) << k;
+    }
+    CString strList;
+    speech->m_editList.GetWindowText(strList);
+    EXPECT_EQ(strList.Left(11), "1. One two.");
+    EXPECT_GE(strList.Find("3. " + s85 + " x"), 0);
+    theApp.m_nSubtitleOffset = 0;
+}
+
+TEST_F(FrameViews, PlayerAndPlaylistPanesTakeHalfOrAllOfTheScreen)
+{
+    ASSERT_EQ(theApp.m_nScreenCx, 1280);
+    LoadTalk();
+    frame->OnShowPlayer();
+    EXPECT_TRUE(frame->m_wndPlayerPane.IsVisible());
+    EXPECT_FALSE(frame->m_wndPlaylistPane.IsVisible());
+    EXPECT_EQ(theApp.m_strPlayerShown, "true");
+    EXPECT_EQ(Width(frame->m_wndPlayerPane), 640);
+
+    // The blank database: the whole screen, as far as the frame can give it.
+    LoadTalk("AppData/CommonData/Blank.script");
+    frame->OnShowPlayer();
+    EXPECT_GT(Width(frame->m_wndPlayerPane), 640);
+    EXPECT_LE(Width(frame->m_wndPlayerPane), FrameWidth());
+
+    frame->OnOpenDict();
+    frame->OnPlaylist();
+    EXPECT_TRUE(frame->m_wndPlaylistPane.IsVisible());
+    EXPECT_FALSE(frame->m_wndPlayerPane.IsVisible());
+    EXPECT_FALSE(frame->m_wndWordPane.IsVisible());
+    EXPECT_GT(Width(frame->m_wndPlaylistPane), 640) << "the catalogue takes the screen";
+    theApp.m_strSourceKind = "local";
+    frame->OnPlaylist();
+    EXPECT_EQ(Width(frame->m_wndPlaylistPane), 640);
+}
+
+TEST_F(FrameViews, DictionaryTakesHalfTheScreenAndThePlaylistLayoutHidesItAgain)
+{
+    afxtest::SetScreenSize(1281, 800);
+    theApp.m_nScreenCx = 1281; // taken from the screen when the frame was made
+    frame->MoveWindow(0, 0, 1281, 800, TRUE);
+    frame->m_wndPlaylistPane.ShowPane(FALSE, FALSE, FALSE);
+    frame->OnOpenDict();
+    EXPECT_TRUE(frame->m_wndWordPane.IsVisible());
+    EXPECT_EQ(Width(frame->m_wndWordPane), 640);
+
+    frame->OnShowPlayer();
+    frame->m_wndWordPane.ShowPane(TRUE, FALSE, FALSE);
+    frame->Relayout();
+    EXPECT_TRUE(frame->m_wndPlaylistPane.IsVisible());
+    EXPECT_FALSE(frame->m_wndWordPane.IsVisible());
+    EXPECT_FALSE(frame->m_wndPlayerPane.IsVisible());
+
+    // A floating dictionary keeps its size.
+    frame->OnOpenDict();
+    frame->m_wndWordPane.FloatPane(CRect(100, 100, 400, 500));
+    const int nFloating = Width(frame->m_wndWordPane);
+    frame->SetDictPaneWidth(640);
+    EXPECT_EQ(Width(frame->m_wndWordPane), nFloating);
+}
+
+TEST_F(FrameViews, StartUpAndAVideoTalkThatStartsPlayingBringTheirPanesForward)
+{
+    ASSERT_TRUE(afxtest::FireTimer(frame->GetSafeHwnd(), 900));
+    EXPECT_TRUE(frame->m_wndPlaylistPane.IsVisible());
+    EXPECT_GT(Width(frame->m_wndPlaylistPane), 640) << "the playlist across the screen";
+
+    LoadTalk("Playlist/talk1.script", "Playlist/talk1.mp4");
+    player().OpenMedia(theApp.FilePathToUtf8(theApp.m_strCurMediaPath));
+    frame->OnPlay();
+    ASSERT_TRUE(WaitFor([&] { return player().GetTime() > 100; })) << "the video never played";
+    frame->SetTimer(600, 200, nullptr);
+    ASSERT_TRUE(afxtest::FireTimer(frame->GetSafeHwnd(), 600));
+    EXPECT_TRUE(frame->m_wndPlayerPane.IsVisible());
+    EXPECT_FALSE(frame->m_wndPlaylistPane.IsVisible());
+    EXPECT_EQ(Width(frame->m_wndPlayerPane), 640);
+}
+
+TEST_F(FrameViews, ResizingInTheMiniLayoutGivesThePlayerTheClientWidth)
+{
+    LoadTalk();
+    frame->OnShowPlayer();
+    frame->MoveWindow(0, 0, 1100, 700, TRUE);
+    frame->m_wndPlayerPane.SetPaneWidth(640);
+    CRect rect;
+    frame->GetWindowRect(rect);
+    EXPECT_EQ(frame->m_rectFrame, rect);
+    EXPECT_EQ(Width(frame->m_wndPlayerPane), 640) << "outside the mini layout it keeps its width";
+    ASSERT_EQ(theApp.m_strMsgDlgCreated, "true");
+    CRect msg;
+    theApp.m_pShowMsgDlg->GetWindowRect(msg);
+    EXPECT_EQ(msg, CRect(rect.left + 10, rect.bottom - 60, rect.right, rect.bottom - 30));
+
+    theApp.m_bMiniStyle = 1;
+    frame->MoveWindow(0, 0, 1000, 700, TRUE);
+    afxtest::ProcessEvents(); // the pane follows once the frame's own layout pass has ended
+    EXPECT_GT(Width(frame->m_wndPlayerPane), 640);
+    EXPECT_LE(Width(*reader), 1) << "the player takes all the frame can give";
+}
+
+TEST_F(FrameViews, OpeningATalkFromTheWordViewComesBackToReadingWithoutACategoryChange)
+{
+    LoadTalk();
+    Choose(kVocabulary);
+    ASSERT_NE(DYNAMIC_DOWNCAST(CWordManagementView, Active()), nullptr);
+
+    // "词汇管理" is the active category already: no change, the reading view shows the new talk.
+    LoadTalk("Playlist/talk2.script");
+    frame->OpenScriptInReader();
+    ASSERT_EQ(Active(), reader);
+    EXPECT_EQ(theApp.m_strActiveViewClass, "CQuillmereReaderView");
+    CString strText;
+    CRichEditCtrl &edit = static_cast<CQuillmereReaderView *>(reader)->GetRichEditCtrl();
+    edit.GetTextRange(0, edit.GetTextLength(), strText);
+    EXPECT_GE(strText.Find("Birds sing at dawn."), 0) << strText;
+}
+
+TEST_F(FrameViews, OpeningATalkFromTheSpeakingViewEntersTheWordViewForTheNewTalk)
+{
+    LoadTalk();
+    WaveTestDeviceConfig none;
+    none.nDevices = 0;
+    AfxUseWaveTestDevices(&none);
+    Choose(kSpeaking);
+    ASSERT_NE(DYNAMIC_DOWNCAST(CSpeechFormView, Active()), nullptr);
+
+    // The switch back to reading selects "词汇管理", whose steps then show the word view.
+    LoadTalk("Playlist/talk2.script");
+    frame->OpenScriptInReader();
+    auto *words = DYNAMIC_DOWNCAST(CWordManagementView, Active());
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(theApp.m_strActiveViewClass, "CWordManagementView");
+    EXPECT_EQ(words->m_strListScript, ProgramPath("Playlist/talk2.script"));
+    EXPECT_EQ(theApp.m_nRibbonCategory, 2);
+    EXPECT_EQ(reader->GetDlgCtrlID(), 501);
+}
+
+TEST(FrameOperations, AssTimeOsNameAndFolders)
+{
+    EXPECT_EQ(CMainFrame::FormatAssTime("3723456"), "1:02:03.45");
+    EXPECT_EQ(CMainFrame::FormatAssTime("3723456"), theApp.FormatAssTime("3723456"));
+    EXPECT_EQ(CMainFrame::FormatAssTime("5007"), "0:00:05.00");
+    EXPECT_EQ(CMainFrame::GetOsVersionName(), "win8"); // the layer reports NT 10.0
+
+    PlayerFolder folder;
+    const CString strDir = FromOsPath(folder.file("made").string());
+    EXPECT_FALSE(CMainFrame::IsDirectory(strDir));
+    EXPECT_TRUE(CMainFrame::MakeDirectory(strDir));
+    EXPECT_TRUE(CMainFrame::IsDirectory(strDir));
+    EXPECT_FALSE(CMainFrame::MakeDirectory(strDir)) << "already there";
+    std::ofstream(folder.file("file.txt")) << "x";
+    EXPECT_FALSE(CMainFrame::IsDirectory(FromOsPath(folder.file("file.txt").string())));
+}
+
+} // namespace

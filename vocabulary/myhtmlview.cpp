@@ -1,0 +1,3 @@
+#include "vocabulary/myhtmlview.h"
+
+IMPLEMENT_DYNCREATE(CMyHtmlView, CHtmlView)
