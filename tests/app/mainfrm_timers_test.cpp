@@ -405,7 +405,6 @@ TEST_F(FrameTimers, TheSearchBoxTakesTextsOfThreeBytesAndClosesAfterTenIdleTicks
     frame->m_dlgSearch.ShowWindow(SW_SHOW);
     frame->SetTimer(700, 1000, nullptr);
     theApp.m_strPlaylistSearch = "before";
-    theApp.m_strPlaylistCountText = "共4个";
 
     // One or two bytes (one Chinese character is two) are no search.
     const char *shortTexts[] = {"a", " ab ", "中", "ab", "中", "a", "ab", "中", "a"};
@@ -415,13 +414,19 @@ TEST_F(FrameTimers, TheSearchBoxTakesTextsOfThreeBytesAndClosesAfterTenIdleTicks
     }
     EXPECT_EQ(theApp.m_strPlaylistSearch, "before");
     EXPECT_TRUE(frame->m_dlgSearch.IsWindowVisible());
+    theApp.m_strPlaylistSearch.Empty();
 
+    // A new text lists the playlist with it, which consumes it (talk 1 has both files).
     edit.SetWindowText(" 中a ");
     ASSERT_TRUE(afxtest::FireTimer(hWnd, 700));
-    EXPECT_EQ(theApp.m_strPlaylistSearch, "中a");
+    EXPECT_EQ(theApp.m_strPlaylistSearch, "");
     EXPECT_EQ(frame->m_strLastSearchText, "中a");
-    EXPECT_EQ(WindowText(frame->m_wndPlaylistPane), "共4个");
+    EXPECT_EQ(WindowText(frame->m_wndPlaylistPane), "共有0项");
     EXPECT_EQ(frame->m_nSearchIdleTicks, 0);
+    edit.SetWindowText("Small");
+    ASSERT_TRUE(afxtest::FireTimer(hWnd, 700));
+    EXPECT_EQ(WindowText(frame->m_wndPlaylistPane), "共有1项");
+    EXPECT_EQ(frame->m_wndPlaylistPane.m_wndTalkTree.GetCount(), 1u);
 
     // The same text again counts as idle: the tenth idle tick closes the box.
     for (int i = 1; i < 10; ++i)
