@@ -245,7 +245,6 @@
 #define IDD_SHOWCHN 373
 #define IDC_RICHEDIT_CHNTIP 1014
 
-
 // Reading view: layouts, caption strip, click-to-read and the selection menu's commands.
 #define ID_SCRIPT_SCRIPT 33133
 #define ID_SCRIPT_PARA 33134
