@@ -204,6 +204,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
     auto *pTopFrame = dynamic_cast<CFrameWndEx *>(GetTopLevelParent());
     m_pRibbonBar = pTopFrame ? pTopFrame->GetRibbonBar() : nullptr;
+    // Without a catalogue nothing was counted and the pane keeps its name.
+    m_wndPlaylistPane.LoadPlaylist("", "id");
+    if (!theApp.m_strPlaylistCountText.IsEmpty())
+        m_wndPlaylistPane.SetWindowText(theApp.m_strPlaylistCountText);
 
     m_dlgSearch.Create(IDD_SEARCH, nullptr);
     m_dlgSearch.ShowWindow(SW_HIDE);

@@ -219,6 +219,11 @@ public:
     bool PlayCurrentMediaFile();
     bool DownloadAndPlay();
     void MarkPlayingItem(const CString &strMediaName);
+    // The command mailboxes of theApp (mainfrm_mailboxes.cpp), looked into once a second by
+    // timer 1300: each request is cleared, then acted on.
+    void PollCommandMailboxes();
+    // The next media of theApp.m_arrNetSubtitleMedia whose subtitles timer 3300 fetches.
+    int m_nNetSubtitleIndex = 0;
     void SetMiniLayout(BOOL bMini);
     // The tree item of the playlist pane marked as playing, and the image it had before.
     HTREEITEM m_hPlayingItem = nullptr;

@@ -124,9 +124,11 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
     if (nIDEvent == 900)
         RunStartupChores();
 
-    // One-second poll: the downloader exchange, the pending message and the window's z-order.
+    // One-second poll: the downloader exchange, the command mailboxes, the pending message and
+    // the window's z-order.
     if (nIDEvent == 1300) {
         ReadDownloaderCommand();
+        PollCommandMailboxes();
         ReadDownloaderStatus();
         ShowPendingStatus(*this);
         const bool bOnTop = theApp.m_bFullscreen != 0 || theApp.m_bMiniStyle != 0;
@@ -250,6 +252,7 @@ void CMainFrame::PollSearchBox()
     if (strText != m_strLastSearchText && strText.GetLength() >= 3) {
         m_strLastSearchText = strText;
         theApp.m_strPlaylistSearch = strText;
+        m_wndPlaylistPane.LoadPlaylist(theApp.m_strPlaylistCategory, theApp.m_strPlaylistSortKey);
         m_wndPlaylistPane.SetWindowText(theApp.m_strPlaylistCountText);
         m_nSearchIdleTicks = 0;
         return;

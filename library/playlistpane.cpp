@@ -1,6 +1,7 @@
 #include "library/playlistpane.h"
 
 #include "app/quillmerereader.h"
+#include "library/talkcatalogue.h"
 #include "resources/resource.h"
 
 IMPLEMENT_DYNAMIC(CLocalViewTree, CMultiSelTree)
@@ -18,10 +19,13 @@ HTREEITEM CLocalViewTree::FindItemByText(HTREEITEM hStart, const CString &strTex
 }
 
 BEGIN_MESSAGE_MAP(CPlayListPane, CDockablePane)
-    ON_COMMAND(ID_EXPORT_TEXT, &CPlayListPane::OnExportText)
-    ON_COMMAND(ID_EXPORT_LRC, &CPlayListPane::OnExportLrc)
+    ON_COMMAND(ID_PLAYLIST_EXPORT_TEXT, &CPlayListPane::OnExportText)
+    ON_COMMAND(ID_PLAYLIST_EXPORT_LRC, &CPlayListPane::OnExportLrc)
     ON_WM_CREATE()
     ON_WM_SIZE()
+    ON_WM_TIMER()
+    ON_WM_CONTEXTMENU()
+    ON_COMMAND(ID_PLAYLIST_SEARCH, &CPlayListPane::OnSearch)
 END_MESSAGE_MAP()
 
 int CPlayListPane::OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -29,22 +33,31 @@ int CPlayListPane::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (CDockablePane::OnCreate(lpCreateStruct) == -1)
         return -1;
     const DWORD dwStyle =
-        WS_CHILD | WS_VISIBLE | TVS_HASLINES | TVS_LINESATROOT | TVS_HASBUTTONS | TVS_SHOWSELALWAYS;
-    if (!m_wndTalkTree.Create(dwStyle, CRect(0, 0, 0, 0), this, IDC_TALK_TREE))
+        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | TVS_HASLINES | TVS_LINESATROOT;
+    if (!m_wndTalkTree.Create(dwStyle, CRect(0, 0, 0, 0), this, IDC_TALK_TREE)) {
+        AfxTrace(TraceLevel::Warning, "未能创建playlist视图\n");
         return -1;
-    m_imgTalkTree.Create(16, 16, ILC_COLOR32 | ILC_MASK, 5, 1);
-    for (UINT nIcon :
-         {IDI_TREE_FOLDER, IDI_TREE_FOLDER_OPEN, IDI_TREE_VIDEO, IDI_TREE_AUDIO, IDI_TREE_PLAYING})
-        m_imgTalkTree.Add(AfxLoadIcon(nIcon));
-    m_wndTalkTree.SetImageList(&m_imgTalkTree, TVSIL_NORMAL);
+    }
+    SetTreeImages();
+    SetTreeFont();
+    AdjustLayout();
     return 0;
 }
 
 void CPlayListPane::OnSize(UINT nType, int cx, int cy)
 {
     CDockablePane::OnSize(nType, cx, cy);
-    if (m_wndTalkTree.GetSafeHwnd())
-        m_wndTalkTree.MoveWindow(0, 0, cx, cy);
+    AdjustLayout();
+}
+
+void CPlayListPane::AdjustLayout()
+{
+    if (!GetSafeHwnd() || !m_wndTalkTree.GetSafeHwnd())
+        return;
+    CRect rcClient;
+    GetClientRect(rcClient);
+    m_wndTalkTree.SetWindowPos(nullptr, rcClient.left, rcClient.top, rcClient.Width(),
+                               rcClient.Height(), SWP_NOACTIVATE | SWP_NOZORDER);
 }
 
 void CPlayListPane::SetTreeColors()
@@ -53,3 +66,77 @@ void CPlayListPane::SetTreeColors()
     m_wndTalkTree.SetLineColor(theApp.m_crText);
     m_wndTalkTree.SetBkColor(theApp.m_crBack);
 }
+
+void CPlayListPane::SetTreeImages()
+{
+    m_imgTree.DeleteImageList();
+    m_imgTree.Create(16, 16, ILC_COLOR8 | ILC_MASK, 4, 4);
+    for (UINT nIcon : {IDI_STATUS_FOLDER, IDI_TREE_SPEAKER, IDI_STATUS_PLAYER, IDI_STATUS_SENTENCE,
+                       IDI_TREE_DISC})
+        m_imgTree.Add(AfxLoadIcon(nIcon));
+    m_wndTalkTree.SetImageList(&m_imgTree, TVSIL_NORMAL);
+}
+
+void CPlayListPane::SetTreeFont()
+{
+    // One font for the whole run: the tree keeps using it after this returns.
+    static CFont s_fontTree;
+    LOGFONT lf{};
+    GetGlobalData()->fontRegular.GetLogFont(&lf);
+    lf.lfHeight = static_cast<LONG>(20.0 * theApp.m_dScaleX);
+    s_fontTree.DeleteObject();
+    s_fontTree.CreateFontIndirect(&lf);
+    m_wndTalkTree.SetFont(&s_fontTree, TRUE);
+}
+
+void CPlayListPane::OnContextMenu(CWnd * /*pWnd*/, CPoint point)
+{
+    if (!m_wndTalkTree.GetSelectedItem())
+        return;
+    CMenu menu;
+    if (!menu.LoadMenu(IDR_PLAYLIST_POPUP))
+        return;
+    if (CMenu *pPopup = menu.GetSubMenu(0))
+        pPopup->TrackPopupMenu(0, point.x, point.y, this);
+}
+
+// A press starts the popup's timer; a double-click on a talk asks the frame to play its media
+// file. Every message goes on to the tree.
+BOOL CPlayListPane::PreTranslateMessage(MSG *pMsg)
+{
+    if (pMsg->message == WM_LBUTTONDOWN) {
+        m_bDblClick = FALSE;
+        SetTimer(TIMER_PRESS, 500, nullptr);
+    } else if (pMsg->message == WM_LBUTTONDBLCLK) {
+        m_bDblClick = TRUE;
+        const HTREEITEM hItem =
+            theApp.m_strMediaFilter == "Both" ? m_wndTalkTree.GetSelectedItem() : nullptr;
+        if (hItem) {
+            const CString strPath =
+                theApp.m_strPlaylistDir + MediaNameOfItem(m_wndTalkTree.GetItemText(hItem));
+            if (FileFound(strPath)) {
+                theApp.m_strCurMediaPath = strPath;
+                theApp.m_strPlayLocalCmd = "true";
+                theApp.m_strNetMedia.Empty();
+            } else {
+                theApp.PostStatusMessageKind(1, "没有视频文件！", 3);
+            }
+        }
+    }
+    return CDockablePane::PreTranslateMessage(pMsg);
+}
+
+void CPlayListPane::OnTimer(UINT_PTR nIDEvent)
+{
+    // The press timer runs once; the talk-information popup decides on it.
+    if (nIDEvent == TIMER_PRESS)
+        KillTimer(TIMER_PRESS);
+    if (nIDEvent == TIMER_FOCUS_TREE) {
+        KillTimer(TIMER_FOCUS_TREE);
+        m_wndTalkTree.SetFocus();
+    }
+}
+
+// The search box is the frame's.
+void CPlayListPane::OnSearch()
+{}

@@ -2,6 +2,8 @@
 // The talk playlist pane: a docking pane that shows the talks of the catalogue in a tree.
 
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "data/sqltable.h"
@@ -40,7 +42,10 @@ class CPlayListPane : public CDockablePane
 {
     DECLARE_DYNAMIC(CPlayListPane)
 public:
-    enum { IDC_TALK_TREE = 4 };
+    enum { IDC_TALK_TREE = 201 };
+    // Timers of the pane: 100 starts with every button press (the talk-information popup);
+    // 200 gives the tree the keyboard focus.
+    enum { TIMER_PRESS = 100, TIMER_FOCUS_TREE = 200 };
     CPlayListPane() = default;
 
     // Transcript, lyric and SubRip files of talks (playlistpane_export.cpp). Files are written
@@ -72,6 +77,32 @@ public:
 
     // The interface colours (theApp.m_crText on theApp.m_crBack) on the talk tree.
     void SetTreeColors();
+    // The tree's five 16 x 16 pictures: folder, loudspeaker, media disc, document, yellow disc.
+    void SetTreeImages();
+    // The regular interface font at (int)(20 x theApp.m_dScaleX) pixels on the tree.
+    void SetTreeFont();
+    // The tree covers the whole client area.
+    void AdjustLayout();
+
+    // The talks of a category ("" for all) sorted descending by a sort key ("" is "id"), through
+    // the media filter (theApp.m_strMediaFilter "Both", "Script", "Vedio"), the famous filter and
+    // the search text, which the listing consumes. Talks whose media and subtitle database both
+    // exist are appended to theApp.m_arrLocalPlaylist under "Both". The count goes to
+    // theApp.m_strPlaylistCountText and the pane's caption. A catalogue that cannot be opened
+    // leaves the tree, the caption and the search text as they were.
+    void LoadPlaylist(CString strCategory, CString strSortKey);
+    // The famous talk ids of the catalogue, read once per run.
+    void LoadFamousIds();
+    // 1 when the item text begins with "[" + a famous id + "]".
+    int IsFamousTalk(const CString &strItemText) const;
+
+    // The full paths of the folder's subtitle databases (".script") or SubRip files (".srt"),
+    // by the file name's ending, into m_arrFileList; sub-folders are not entered.
+    void ListScriptFiles(CString strFolder);
+    void ListSrtFiles(CString strFolder);
+    // The folder's sub-folders (image 0) and media files (image 1) as tree items below the last
+    // folder item of the level above; a folder seen before is not entered again.
+    void ScanFolderTree(int nDepth, CString strFolder);
 
     // The talk catalogue (playlistpane_catalogue.cpp, library/talkcatalogue.h). m_pTalkDb is open
     // only within one routine (TalkDbConnection); GetTable runs one statement on it with the
@@ -88,11 +119,38 @@ public:
     sqlite3 *m_pTalkDb = nullptr;
     std::unique_ptr<QueryResult> m_pTableResult;
 
-    CLocalViewTree m_wndTalkTree;
-    CImageList m_imgTalkTree;
+    // Talk items inserted by the last listing.
+    int m_nShownCount = 0;
+    // Set by a double-click, cleared by every button press.
+    BOOL m_bDblClick = FALSE;
+    // The picture of new talk items: 2, or 3 under the media filter "Script".
+    int m_nItemImage = 2;
+    CStringArray m_arrFileList;
+    CStringArray m_arrFamousIds;
+    // ScanFolderTree: the last folder item inserted at each level (1 to 10), the last file item.
+    enum { MAX_FOLDER_LEVEL = 10 };
+    HTREEITEM m_hFolderItems[MAX_FOLDER_LEVEL + 1] = {};
+    HTREEITEM m_hFileItem = nullptr;
 
+    CLocalViewTree m_wndTalkTree;
+    CImageList m_imgTree;
+
+    BOOL PreTranslateMessage(MSG *pMsg) override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnSize(UINT nType, int cx, int cy);
+    void OnTimer(UINT_PTR nIDEvent);
+    void OnContextMenu(CWnd *pWnd, CPoint point);
+    void OnSearch();
 
     DECLARE_MESSAGE_MAP()
+
+    // A regular file of the path exists (a folder of the name is no media).
+    static bool FileFound(const CString &strPath);
+
+private:
+    // Lists the folder's files whose name ends in the extension (lower case, with its dot).
+    void ListFilesByExtension(CString strFolder, const char *pszExtension);
+    // One level of ScanFolderTree; visited holds the folders entered so far (device, inode).
+    using FolderIds = std::set<std::pair<unsigned long long, unsigned long long>>;
+    void ScanFolderLevel(int nDepth, const CString &strFolder, FolderIds &visited);
 };

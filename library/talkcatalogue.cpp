@@ -56,14 +56,18 @@ BOOL BuildTalkListSql(const CString &strCategory, const CString &strSortKey, CSt
     return TRUE;
 }
 
-CString FindTalkMediaName(const CString &strPlaylistDir, const CString &strVedioName)
+CString FindTalkMediaName(const CString &strPlaylistDir, const CString &strVedioName,
+                          const TalkFileTest &fileExists)
 {
-    if (IsExistingFile(strPlaylistDir + strVedioName))
+    const auto exists = [&](const CString &strName) {
+        return fileExists ? fileExists(strName) : IsExistingFile(strPlaylistDir + strName);
+    };
+    if (exists(strVedioName))
         return strVedioName;
     if (strVedioName.Right(4) == ".mp4")
         for (const char *pszVariant : {".mp3", "-480p.mp4", "-light.mp4"}) {
             const CString strName = ReplaceFileExtension(strVedioName, pszVariant);
-            if (IsExistingFile(strPlaylistDir + strName))
+            if (exists(strName))
                 return strName;
         }
     return strVedioName;
@@ -77,14 +81,17 @@ CString SubtitleScriptPathOf(const CString &strMediaPath)
 }
 
 TalkRow ReadTalkRow(const SqlTable &table, int nRow, const CString &strPlaylistDir,
-                    const CString &strLang)
+                    const CString &strLang, const TalkFileTest &fileExists)
 {
     const bool bEnglish = strLang == "eng";
     TalkRow row;
     row.strId = CellText(table, nRow, 0);
-    row.strMediaName = FindTalkMediaName(strPlaylistDir, CellText(table, nRow, 8));
+    row.strMediaName = FindTalkMediaName(strPlaylistDir, CellText(table, nRow, 8), fileExists);
     row.strMediaPath = strPlaylistDir + row.strMediaName;
-    row.strScriptPath = SubtitleScriptPathOf(row.strMediaPath);
+    // Only the file name changes: naming the short name spares scanning the folder's text.
+    row.strScriptPath = row.strMediaName.Find('\\') < 0
+                            ? strPlaylistDir + SubtitleScriptPathOf(row.strMediaName)
+                            : SubtitleScriptPathOf(row.strMediaPath);
     row.strItemText = "[" + row.strId + "][" + CellText(table, nRow, bEnglish ? 4 : 5) + "]["
                       + CellText(table, nRow, bEnglish ? 6 : 7) + "][" + row.strMediaName + "]["
                       + CellText(table, nRow, 3) + "]\n";

@@ -7,6 +7,8 @@
 // English/Chinese third field (speaker), 8 media file name, 9 word-frequency score, 10 talk
 // summary, 11 speaker summary.
 
+#include <functional>
+
 #include "library/playlistpane.h"
 #include "platform/platform.h"
 
@@ -44,15 +46,19 @@ struct TalkRow
     CString strScriptPath; // the media's subtitle database (SubtitleScriptPathOf)
     CString strItemText;   // "[id][title][third field][media name][display field]\n", "*" as "'"
 };
+// Whether a file of the name exists in the playlist folder; empty: asks the file system.
+using TalkFileTest = std::function<bool(const CString &strName)>;
+
 // Row nRow of a "select *" result; strLang "eng" takes columns 4 and 6, anything else 5 and 7.
 // strPlaylistDir ends in a backslash. A NULL cell reads as empty text.
 TalkRow ReadTalkRow(const SqlTable &table, int nRow, const CString &strPlaylistDir,
-                    const CString &strLang);
+                    const CString &strLang, const TalkFileTest &fileExists = {});
 
 // The media name of a talk in the playlist folder: column 8 when that file exists, else the first
 // existing of its ".mp3", "-480p.mp4" and "-light.mp4" variants (for a name ending in ".mp4"),
 // else column 8 unchanged.
-CString FindTalkMediaName(const CString &strPlaylistDir, const CString &strVedioName);
+CString FindTalkMediaName(const CString &strPlaylistDir, const CString &strVedioName,
+                          const TalkFileTest &fileExists = {});
 
 // The subtitle database of a media file: the file name's extension replaced by ".script", then
 // every "-light" and every "-480p" removed from the file name (folders stay as they are), so

@@ -9,6 +9,20 @@
 
 // Menus.
 #define IDR_POPUP_EDIT 119
+// The playlist pane's context menu and its commands.
+#define IDR_PLAYLIST_POPUP 437
+#define ID_PLAYLIST_EXPORT_TEXT 33221
+#define ID_PLAYLIST_EXPORT_LRC 33222
+#define ID_PLAYLIST_BATCH_DOWNLOAD 33226
+#define ID_PLAYLIST_BATCH_DOWNLOAD_HIGH 33227
+#define ID_PLAYLIST_BATCH_DOWNLOAD_LOW 33236
+#define ID_PLAYLIST_WATCH_DOWNLOAD 33231
+#define ID_PLAYLIST_WATCH_DOWNLOAD_HIGH 33232
+#define ID_PLAYLIST_WATCH_DOWNLOAD_LOW 33234
+#define ID_PLAYLIST_COPY_URL 33356
+#define ID_PLAYLIST_COPY_URL_HIGH 33359
+#define ID_PLAYLIST_COPY_URL_LOW 33358
+#define ID_PLAYLIST_SEARCH 33067
 
 // Dialog templates.
 #define IDD_ABOUTBOX 100
@@ -129,12 +143,9 @@
 #define IDI_STATUS_VOLUME 377
 #define IDI_STATUS_RESET 421
 #define IDI_STATUS_DOWNLOAD 448
-// The talk tree's five pictures, in image-list order.
-#define IDI_TREE_FOLDER 611
-#define IDI_TREE_FOLDER_OPEN 612
-#define IDI_TREE_VIDEO 613
-#define IDI_TREE_AUDIO 614
-#define IDI_TREE_PLAYING 615
+// The talk tree's pictures 1 and 4; 0, 2 and 3 are the status bar's 316, 319 and 359.
+#define IDI_TREE_SPEAKER 317
+#define IDI_TREE_DISC 496
 // The ribbon's pictures.
 #define IDI_RIBBON_LIST 701
 #define IDI_RIBBON_SKIP 702
@@ -204,13 +215,41 @@
 #define ID_SUBTITLE_ENG 2083
 #define ID_SUBTITLE_CHN 2084
 #define ID_CLOSE_SUBTITLE 4019
+// The player window's context menu and the items it builds at run time.
+#define IDR_PLAYER_POPUP 492
+#define ID_PLAYER_OPEN_FILES 4010
+#define ID_PLAYER_PLAY 4011
+#define ID_PLAYER_PAUSE 4012
+#define ID_PLAYER_STOP 4013
+#define ID_PLAYER_RESET 4014
+#define ID_PLAYER_PREV 4015
+#define ID_PLAYER_NEXT 4016
+#define ID_PLAYER_FORWARD 4017
+#define ID_PLAYER_BACKWARD 4018
+#define ID_PLAYER_LOAD_SUBTITLE 4023
+#define ID_PLAYER_OPEN_LOCAL 4024
+#define ID_PLAYER_OPEN_NET 4026
+#define ID_PLAYER_ORDER_SEQUENTIAL 4027
+#define ID_PLAYER_ORDER_RANDOM 4028
+#define ID_PLAYER_ORDER_REPEAT 4029
+#define ID_PLAYER_MINI_STYLE 4036
+#define ID_PLAYER_DOWNLOADER 4037
+#define ID_PLAYER_SUBTITLE_TRACKS_BLANK 4039
+#define ID_PLAYER_AUDIO_TRACKS_BLANK 4040
+#define ID_PLAYER_ASS_BLANK 4041
+#define ID_SUBTITLE_TRACK_FIRST 2074
+#define ID_SUBTITLE_TRACK_LAST 2081
+#define ID_SUBTITLE_COLOR_FIRST 2055
+#define ID_SUBTITLE_COLOR_LAST 2064
+#define ID_SUBTITLE_SIZE_FIRST 2065
+#define ID_SUBTITLE_SIZE_LAST 2069
+#define ID_AUDIO_TRACK_FIRST 2085
+#define ID_AUDIO_TRACK_LAST 2089
+#define ID_SUBTITLE_ORDER_CHNENG 2090
+#define ID_SUBTITLE_ORDER_ENGCHN 2091
 // Chinese caption strip of the reading view.
 #define IDD_SHOWCHN 373
 #define IDC_RICHEDIT_CHNTIP 1014
-
-// The playlist pane's exports of a talk's subtitles.
-#define ID_EXPORT_TEXT 33221
-#define ID_EXPORT_LRC 33222
 
 // Reading view: layouts, caption strip, click-to-read and the selection menu's commands.
 #define ID_SCRIPT_SCRIPT 33133

@@ -27,7 +27,7 @@ void RegisterProgramRibbon()
 
         {R::Category, 0, "主页"},
         {R::Panel, 0, "窗口"},
-        {R::Button, 32899, "播放列表", IDI_TREE_FOLDER_OPEN, TRUE},
+        {R::Button, 32899, "播放列表", IDI_STATUS_FOLDER, TRUE},
         {R::Button, 32814, "播放器", IDI_STATUS_PLAYER, TRUE},
         {R::Panel, 0, "常用功能"},
         {R::Button, 32968, "跳过空白", IDI_RIBBON_SKIP, TRUE},

@@ -689,3 +689,45 @@ void AfxWalkFolder(
     const CString strStart = strFolder.Right(1) == "\\" ? strFolder : strFolder + "\\";
     WalkFolder(strStart, 0, visited, onFile);
 }
+
+namespace {
+
+std::string LowerAscii(const char *psz)
+{
+    std::string s(psz);
+    for (char &c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return s;
+}
+
+} // namespace
+
+CFolderSnapshot::CFolderSnapshot(const CString &strFolder)
+{
+    const std::string osDir = ToOsPath(strFolder);
+    DIR *d = opendir(osDir.empty() ? "." : osDir.c_str());
+    if (d == nullptr)
+        return;
+    while (dirent *e = readdir(d)) {
+        bool regular = e->d_type == DT_REG;
+        if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+            struct stat st;
+            regular = stat((osDir + "/" + e->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+        }
+        if (!regular)
+            continue;
+        // ASCII names read the same in both encodings.
+        bool ascii = true;
+        for (const char *p = e->d_name; *p && ascii; ++p)
+            ascii = static_cast<unsigned char>(*p) < 0x80;
+        m_names.insert(LowerAscii(ascii ? e->d_name : Utf8ToGbk(e->d_name).GetString()));
+    }
+    closedir(d);
+}
+
+bool CFolderSnapshot::HasFile(const CString &strName) const
+{
+    return strName.Find('\\') < 0 && strName.Find('/') < 0
+           && m_names.count(LowerAscii(strName.GetString())) > 0;
+}

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <functional>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/cstring.h"
@@ -191,6 +193,20 @@ private:
     CString m_strRoot;
     std::vector<Entry> m_entries;
     int m_nCurrent = -1;
+};
+
+// The regular files directly in a folder (links followed), read with one listing, for many
+// existence checks: HasFile answers as GetFileAttributes would for folder + name (names compared
+// with ASCII letter case ignored), except that a link to nothing is no file. A folder that
+// cannot be read holds no files.
+class CFolderSnapshot
+{
+public:
+    explicit CFolderSnapshot(const CString &strFolder);
+    bool HasFile(const CString &strName) const;
+
+private:
+    std::unordered_set<std::string> m_names; // lower-cased GBK names
 };
 
 // How many folder levels below its start a folder walk enters at most.

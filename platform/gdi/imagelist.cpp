@@ -3,11 +3,13 @@
 #include <vector>
 
 #include "platform/gdi/gdi_p.h"
+#include "platform/gdi/icons_p.h"
 
 struct HIMAGELIST__
 {
     int cx = 0, cy = 0;
     std::vector<HICON> images;
+    std::vector<QIcon> icons; // the toolkit's pictures of the images, made on first use
     HBITMAP strip = nullptr, stripMask = nullptr; // made by GetImageInfo
 };
 
@@ -37,7 +39,7 @@ BOOL CImageList::Create(int cx, int cy, UINT, int, int)
 {
     if (m_hImageList || cx <= 0 || cy <= 0)
         return FALSE;
-    m_hImageList = new HIMAGELIST__{cx, cy, {}};
+    m_hImageList = new HIMAGELIST__{cx, cy, {}, {}};
     return TRUE;
 }
 
@@ -162,6 +164,7 @@ BOOL CImageList::Replace(int nImage, HICON hIcon)
     DestroyIcon(m_hImageList->images[size_t(nImage)]);
     m_hImageList->images[size_t(nImage)] = m_hImageList->images.back();
     m_hImageList->images.pop_back();
+    m_hImageList->icons.clear();
     return TRUE;
 }
 
@@ -171,6 +174,7 @@ BOOL CImageList::Remove(int nImage)
         return FALSE;
     DestroyIcon(m_hImageList->images[size_t(nImage)]);
     m_hImageList->images.erase(m_hImageList->images.begin() + nImage);
+    m_hImageList->icons.clear();
     return TRUE;
 }
 
@@ -187,4 +191,16 @@ BOOL CImageList::Draw(CDC *pDC, int nImage, POINT pt, UINT)
         return FALSE;
     return DrawIconEx(pDC->GetSafeHdc(), pt.x, pt.y, m_hImageList->images[size_t(nImage)], 0, 0, 0,
                       nullptr, DI_NORMAL);
+}
+
+QIcon afx::ImageListIcon(HIMAGELIST hList, int nImage)
+{
+    if (!hList || nImage < 0 || nImage >= int(hList->images.size()))
+        return QIcon();
+    if (hList->icons.size() < hList->images.size())
+        hList->icons.resize(hList->images.size());
+    QIcon &icon = hList->icons[size_t(nImage)];
+    if (icon.isNull())
+        icon = IconOf(hList->images[size_t(nImage)]);
+    return icon;
 }

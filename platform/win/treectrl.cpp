@@ -157,8 +157,12 @@ protected:
         // The release that ends a double-click is not a click of its own.
         if (event->button() == Qt::LeftButton && !std::exchange(m_endsDoubleClick, false))
             notify(NM_CLICK);
-        else if (event->button() == Qt::RightButton)
-            notify(NM_RCLICK);
+        else if (event->button() == Qt::RightButton && notify(NM_RCLICK) == 0 && Record(m_hWnd)) {
+            // A right click that no NM_RCLICK handler took asks for a context menu.
+            const QPoint g = event->globalPosition().toPoint();
+            ::SendMessage(m_hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd),
+                          MAKELPARAM(g.x(), g.y()));
+        }
     }
     void mouseDoubleClickEvent(QMouseEvent *event) override
     {
@@ -171,10 +175,10 @@ protected:
 
 private:
     bool m_endsDoubleClick = false;
-    void notify(UINT code)
+    LRESULT notify(UINT code)
     {
         NMHDR header{};
-        SendNotify(m_hWnd, code, &header);
+        return SendNotify(m_hWnd, code, &header);
     }
 };
 
@@ -427,10 +431,7 @@ BOOL CTreeCtrl::SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage)
         return FALSE;
     item->setData(0, kImageRole, nImage);
     item->setData(0, kSelectedImageRole, nSelectedImage);
-    HICON icon = m_pImageList ? m_pImageList->ExtractIcon(nImage) : nullptr;
-    item->setIcon(0, icon ? IconOf(icon) : QIcon());
-    if (icon)
-        DestroyIcon(icon);
+    item->setIcon(0, m_pImageList ? ImageListIcon(m_pImageList->GetSafeHandle(), nImage) : QIcon());
     return TRUE;
 }
 

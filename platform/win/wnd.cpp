@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -122,11 +123,11 @@ QWidget *Widget(HWND hWnd)
     return rec ? rec->widget.data() : nullptr;
 }
 
-void SendNotify(HWND hWnd, UINT code, NMHDR *header)
+LRESULT SendNotify(HWND hWnd, UINT code, NMHDR *header)
 {
     WndRecord *rec = Record(hWnd);
     if (!rec)
-        return;
+        return 0;
     header->hwndFrom = hWnd;
     header->idFrom = rec->id;
     header->code = code;
@@ -138,11 +139,10 @@ void SendNotify(HWND hWnd, UINT code, NMHDR *header)
             LRESULT result = 0;
             e->pfn(owner, AFX_MSGCALL{WM_NOTIFY, id, reinterpret_cast<LPARAM>(header), id, header,
                                       &result});
-            return;
+            return result;
         }
     }
-    if (parent)
-        ::SendMessage(parent, WM_NOTIFY, id, reinterpret_cast<LPARAM>(header));
+    return parent ? ::SendMessage(parent, WM_NOTIFY, id, reinterpret_cast<LPARAM>(header)) : 0;
 }
 
 QWidget *ClientWidget(HWND hWnd)
@@ -165,6 +165,12 @@ QString ToQString(const char *gbk)
 {
     if (!gbk)
         return QString();
+    // ASCII text reads the same in both encodings.
+    const char *p = gbk;
+    while (*p && static_cast<unsigned char>(*p) < 0x80)
+        ++p;
+    if (!*p)
+        return QString::fromLatin1(gbk, qsizetype(p - gbk));
     std::u16string text = GbkToUtf16(gbk);
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
 }
@@ -1029,6 +1035,28 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_DROPFILES:
         return 0;
+    case WM_SETFONT:
+        if (WndRecord *rec = Record(m_hWnd)) {
+            rec->font = reinterpret_cast<HFONT>(wParam);
+            if (QWidget *w = Widget(m_hWnd)) {
+                w->setFont(rec->font ? rec->font->font : QFont());
+                // A combo box stays one line high: the line of its new font.
+                if (auto *combo = qobject_cast<QComboBox *>(w))
+                    combo->setFixedHeight(combo->sizeHint().height());
+                if (lParam)
+                    w->update();
+            }
+        }
+        return 0;
+    case WM_GETFONT: {
+        WndRecord *rec = Record(m_hWnd);
+        return rec ? reinterpret_cast<LRESULT>(rec->font) : 0;
+    }
+    case WM_CONTEXTMENU:
+        // Unhandled by a child window: its parent may show a menu.
+        if (WndRecord *rec = Record(m_hWnd); rec && rec->parent && (GetStyle() & WS_CHILD))
+            return ::SendMessage(rec->parent, WM_CONTEXTMENU, wParam, lParam);
+        return 0;
     case WM_PAINT:
         NotePaintDefault();
         return 0;
@@ -1037,7 +1065,10 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETCURSOR:
         return FALSE;
     default:
-        afx::defaultRequested = true;
+        // Only the input message being dispatched goes back to the toolkit; a message sent
+        // meanwhile (a popup menu's WM_INITMENUPOPUP) that nobody handles changes nothing.
+        if (m_hWnd == afx::toolkitInputWnd && message == afx::toolkitInputMessage)
+            afx::defaultRequested = true;
         return 0;
     }
 }
@@ -1050,6 +1081,18 @@ LRESULT CWnd::Default()
         return 0;
     }
     return DefWindowProc(m_currentMsg.message, m_currentMsg.wParam, m_currentMsg.lParam);
+}
+
+void CWnd::SetFont(CFont *pFont, BOOL bRedraw)
+{
+    ::SendMessage(m_hWnd, WM_SETFONT,
+                  reinterpret_cast<WPARAM>(pFont ? static_cast<HFONT>(*pFont) : nullptr), bRedraw);
+}
+
+CFont *CWnd::GetFont() const
+{
+    const auto hFont = reinterpret_cast<HFONT>(::SendMessage(m_hWnd, WM_GETFONT, 0, 0));
+    return hFont ? CFont::FromHandle(hFont) : nullptr;
 }
 
 BOOL CWnd::PreTranslateMessage(MSG *)

@@ -137,8 +137,8 @@ public:
     int GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const;
     void GetWindowText(CString &rString) const;
     int GetWindowTextLength() const;
-    // The font the window writes its text with; the window does not own it. nullptr restores
-    // the default font, which GetFont then answers (the stock interface font).
+    // The window writes its text with the font (WM_SETFONT), which must outlive it; nullptr goes
+    // back to the system font. GetFont answers the font set, nullptr for the system font.
     void SetFont(CFont *pFont, BOOL bRedraw = TRUE);
     CFont *GetFont() const;
     int GetDlgCtrlID() const;
@@ -195,6 +195,9 @@ public:
     void OnActivate(UINT, CWnd *, BOOL) { Default(); }
     void OnCancelMode() { Default(); }
     void OnSysColorChange() { Default(); }
+    // Sent before a popup menu opens (TrackPopupMenu); the menu's items are not updated unless
+    // the window runs AfxUpdateMenuCmdUI.
+    void OnInitMenuPopup(CMenu *, UINT, BOOL) {}
     UINT OnGetDlgCode() { return UINT(Default()); }
     // A popup menu's owner-drawn item is measured by the menu object that holds it
     // (CMenu::MeasureItem); anything else goes to Default().

@@ -30,7 +30,8 @@ struct WndRecord
     std::map<UINT_PTR, QTimer *> timers;
     std::map<UINT_PTR, UINT> timerPeriods;
     bool destroying = false;
-    QImage surface; // what the window's device contexts draw on
+    QImage surface;       // what the window's device contexts draw on
+    HFONT font = nullptr; // WM_SETFONT's font (not owned); null: the system font
 };
 
 // Handle registry.
@@ -43,7 +44,7 @@ QWidget *ClientWidget(HWND hWnd);
 std::vector<HWND> Children(HWND hWnd);
 // Sends a WM_NOTIFY notification from a control: header gets the sender, its id and code; it is
 // offered to the control's own ON_NOTIFY_REFLECT entry first, which keeps it from the parent.
-void SendNotify(HWND hWnd, UINT code, NMHDR *header);
+LRESULT SendNotify(HWND hWnd, UINT code, NMHDR *header);
 
 // Window classes: a factory makes the toolkit widget for a class name ("Edit", "Button" ...);
 // the connect step wires the widget's signals to WM_COMMAND notifications once it has a handle.

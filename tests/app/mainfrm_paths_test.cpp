@@ -151,7 +151,7 @@ TEST_F(FramePaths, StringAndNumericDefaults)
         {"toolbar shown", frame->m_strToolbarShown, "true"},
         {"active view", theApp.m_strActiveViewClass, "CQuillmereReaderView"},
         {"skip blank", theApp.m_strSkipBlank, "true"},
-        {"sort key", theApp.m_strPlaylistSortKey, "asc"},
+        {"sort key", theApp.m_strPlaylistSortKey, "id"}, // "asc" until the first listing
         {"pure wmp subtitle", theApp.m_strPureWmpSubtitle, "Both"},
         {"media filter", theApp.m_strMediaFilter, "Both"},
         {"source kind", theApp.m_strSourceKind, "qor"},
@@ -275,6 +275,10 @@ TEST_F(FramePaths, UnreadableProgramNameLeavesAnErrorAndPathsWithoutTheirFolder)
     afxtest::FailModuleFileName(true);
     CMainFrame *frame = start();
     ASSERT_NE(frame, nullptr);
+    // The first listing then finds no catalogue either: its message is the one left pending.
+    EXPECT_EQ(theApp.m_strStatusText, "打开播放列表数据库失败！");
+    theApp.m_strStatusText.Empty();
+    EXPECT_EQ(CMainFrame::GetAppDirectory(), "");
     EXPECT_EQ(theApp.m_strStatusText, "  获取当前目录失败！");
     EXPECT_EQ(theApp.m_nStatusKind, 1);
     EXPECT_EQ(theApp.m_nStatusSeconds, 5);

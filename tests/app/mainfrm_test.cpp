@@ -155,9 +155,9 @@ TEST_F(MainFrame, PanesAreDockedAndHiddenAndTheReadingViewIsActive)
                   DWORD(AFX_CBRS_FLOAT | AFX_CBRS_RESIZE | AFX_CBRS_CLOSE));
     }
     // The talk tree has its five pictures; the word pane's web view is silent.
-    EXPECT_EQ(frame->m_wndPlaylistPane.m_imgTalkTree.GetImageCount(), 5);
+    EXPECT_EQ(frame->m_wndPlaylistPane.m_imgTree.GetImageCount(), 5);
     EXPECT_EQ(frame->m_wndPlaylistPane.m_wndTalkTree.GetImageList(),
-              &frame->m_wndPlaylistPane.m_imgTalkTree);
+              &frame->m_wndPlaylistPane.m_imgTree);
     ASSERT_NE(frame->m_wndWordPane.m_pWordView, nullptr);
     EXPECT_TRUE(frame->m_wndWordPane.m_pWordView->GetSilent());
     EXPECT_EQ(frame->m_wndWordPane.m_pWordView->GetLocationURL(), theApp.m_strWordPagePath);

@@ -27,7 +27,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int kPaused = 4;
+constexpr int kPaused = 4, kEnded = 6;
 
 std::string ReadBytes(const fs::path &file)
 {
@@ -300,15 +300,36 @@ TEST_F(FrameTimers, ProgressShowsTimesSliderAndSentenceAndMovesOnInTheLastSecond
             ("p" + std::to_string(c.length) + "_" + std::to_string(c.seekTo) + ".wav").c_str(),
             c.length, false);
         theApp.m_strCurMediaPath = strMedia;
-        player().OpenMedia(theApp.FilePathToUtf8(strMedia));
-        frame->OnPlay();
-        ASSERT_TRUE(WaitFor([&] { return player().GetLength() > 0; }, 20s)) << "playing";
-        if (c.seekTo > 0) {
-            player().SetTime(c.seekTo);
-            ASSERT_TRUE(WaitFor([&] { return player().GetTime() >= c.seekTo; }, 20s)) << "the seek";
-        }
-        player().Pause();
-        ASSERT_TRUE(WaitFor([&] { return player().GetState() == kPaused; }, 20s)) << "paused";
+        // A short tone may end before the seek or the pause lands on a busy machine: then it is
+        // played again.
+        const auto playPaused = [&] {
+            player().OpenMedia(theApp.FilePathToUtf8(strMedia));
+            frame->OnPlay();
+            if (!WaitFor([&] { return player().GetLength() > 0; }, 20s))
+                return false;
+            if (c.seekTo > 0) {
+                player().SetTime(c.seekTo);
+                if (!WaitFor(
+                        [&] {
+                            return player().GetTime() >= c.seekTo || player().GetState() == kEnded;
+                        },
+                        20s)
+                    || player().GetState() == kEnded)
+                    return false;
+            }
+            player().Pause();
+            WaitFor(
+                [&] {
+                    const int state = player().GetState();
+                    return state == kPaused || state == kEnded;
+                },
+                20s);
+            return player().GetState() == kPaused;
+        };
+        bool paused = false;
+        for (int attempt = 0; attempt < 3 && !paused; ++attempt)
+            paused = playPaused();
+        ASSERT_TRUE(paused) << "played, sought and paused; state " << player().GetState();
         theApp.m_nLineCount = 3;
         theApp.m_nCurSentence = 0;
         theApp.m_strPlaybackStarted = "true";
@@ -405,7 +426,6 @@ TEST_F(FrameTimers, TheSearchBoxTakesTextsOfThreeBytesAndClosesAfterTenIdleTicks
     frame->m_dlgSearch.ShowWindow(SW_SHOW);
     frame->SetTimer(700, 1000, nullptr);
     theApp.m_strPlaylistSearch = "before";
-    theApp.m_strPlaylistCountText = "共4个";
 
     // One or two bytes (one Chinese character is two) are no search.
     const char *shortTexts[] = {"a", " ab ", "中", "ab", "中", "a", "ab", "中", "a"};
@@ -415,13 +435,19 @@ TEST_F(FrameTimers, TheSearchBoxTakesTextsOfThreeBytesAndClosesAfterTenIdleTicks
     }
     EXPECT_EQ(theApp.m_strPlaylistSearch, "before");
     EXPECT_TRUE(frame->m_dlgSearch.IsWindowVisible());
+    theApp.m_strPlaylistSearch.Empty();
 
+    // A new text lists the playlist with it, which consumes it (talk 1 has both files).
     edit.SetWindowText(" 中a ");
     ASSERT_TRUE(afxtest::FireTimer(hWnd, 700));
-    EXPECT_EQ(theApp.m_strPlaylistSearch, "中a");
+    EXPECT_EQ(theApp.m_strPlaylistSearch, "");
     EXPECT_EQ(frame->m_strLastSearchText, "中a");
-    EXPECT_EQ(WindowText(frame->m_wndPlaylistPane), "共4个");
+    EXPECT_EQ(WindowText(frame->m_wndPlaylistPane), "共有0项");
     EXPECT_EQ(frame->m_nSearchIdleTicks, 0);
+    edit.SetWindowText("Small");
+    ASSERT_TRUE(afxtest::FireTimer(hWnd, 700));
+    EXPECT_EQ(WindowText(frame->m_wndPlaylistPane), "共有1项");
+    EXPECT_EQ(frame->m_wndPlaylistPane.m_wndTalkTree.GetCount(), 1u);
 
     // The same text again counts as idle: the tenth idle tick closes the box.
     for (int i = 1; i < 10; ++i)

@@ -246,3 +246,40 @@ TEST(FolderWalk, StopsAtItsDepthLimit)
     EXPECT_EQ(std::find(names.begin(), names.end(), "f33"), names.end());
     EXPECT_TRUE(Walk(dir, "Missing").empty());
 }
+
+TEST(CFolderSnapshotTest, AnswersForTheFolderItsRegularFilesIgnoringLetterCase)
+{
+    TempDir dir;
+    dir.WriteFile("Talk.MP4", "x");
+    dir.WriteFile("\xe8\xae\xb2.script", "x"); // a non-ASCII name (UTF-8 on disk)
+    dir.WriteFile("sub/inner.mp4", "x");
+    std::filesystem::create_directories(dir.Os("folder.mp4"));
+    std::filesystem::create_symlink(dir.Os("Talk.MP4"), dir.Os("link.mp4"));
+    std::filesystem::create_symlink(dir.Os("gone"), dir.Os("dangling.mp4"));
+
+    const CFolderSnapshot snapshot(dir.Program());
+    struct Case
+    {
+        const char *name;
+        bool found;
+    };
+    const Case cases[] = {
+        {"talk.mp4", true},        {"TALK.mp4", true},       {"\xbd\xb2.script", true}, // GBK
+        {"link.mp4", true},        {"dangling.mp4", false},  {"folder.mp4", false},
+        {"sub\\inner.mp4", false}, {"sub/inner.mp4", false}, {"", false},
+        {"missing.mp4", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(snapshot.HasFile(c.name), c.found);
+        // The same answer as the file call it stands in for; that call cannot tell a link to
+        // nothing from a link to a file.
+        const DWORD attributes = GetFileAttributes(dir.Program() + "\\" + c.name);
+        if (*c.name && std::string(c.name) != "dangling.mp4" && std::strchr(c.name, '\\') == nullptr
+            && std::strchr(c.name, '/') == nullptr) {
+            EXPECT_EQ(c.found, attributes != INVALID_FILE_ATTRIBUTES
+                                   && !(attributes & FILE_ATTRIBUTE_DIRECTORY));
+        }
+    }
+    EXPECT_FALSE(CFolderSnapshot(dir.Program("none")).HasFile("talk.mp4"));
+}

@@ -1,6 +1,8 @@
 // The tree control's item handles: a stale handle is refused by every call, never followed.
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -333,6 +335,54 @@ TEST(TreeCtrl, ClicksAreNotifiedToTheParentUnlessTheTreeReflectsThem)
     afxtest::SimulateMouse(reflecting.m_hWnd, WM_RBUTTONUP, at);
     EXPECT_EQ(reflecting.codes, std::vector<UINT>{NM_CLICK});
     EXPECT_EQ(host.codes, std::vector<UINT>{NM_RCLICK});
+    host.DestroyWindow();
+}
+
+// Records the context menus asked of it.
+class MenuHost : public CWnd
+{
+public:
+    std::vector<std::pair<HWND, CPoint>> menus;
+    void OnContextMenu(CWnd *pWnd, CPoint point) { menus.emplace_back(pWnd->GetSafeHwnd(), point); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(MenuHost, CWnd)
+    ON_WM_CONTEXTMENU()
+END_MESSAGE_MAP()
+
+class RClickTree : public CTreeCtrl
+{
+public:
+    LRESULT answer = 0;
+    void OnRClickReflect(NMHDR *, LRESULT *pResult) { *pResult = answer; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(RClickTree, CTreeCtrl)
+    ON_NOTIFY_REFLECT(NM_RCLICK, &RClickTree::OnRClickReflect)
+END_MESSAGE_MAP()
+
+TEST(TreeCtrl, ARightClickNobodyTookAsksTheParentForAContextMenuAtTheScreenPoint)
+{
+    MenuHost host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, CRect(40, 30, 240, 230),
+                              nullptr, 0));
+    RClickTree tree;
+    ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), &host, 4));
+    tree.InsertItem("item");
+    const POINT at{20, 8};
+    CPoint screen = at;
+    tree.ClientToScreen(&screen);
+    afxtest::SimulateMouse(tree.m_hWnd, WM_RBUTTONDOWN, at);
+    afxtest::SimulateMouse(tree.m_hWnd, WM_RBUTTONUP, at);
+    ASSERT_EQ(host.menus.size(), 1u);
+    EXPECT_EQ(host.menus[0].first, tree.m_hWnd);
+    EXPECT_EQ(host.menus[0].second, screen);
+
+    // An NM_RCLICK handler that answers non-zero has handled the click.
+    tree.answer = 1;
+    afxtest::SimulateMouse(tree.m_hWnd, WM_RBUTTONDOWN, at);
+    afxtest::SimulateMouse(tree.m_hWnd, WM_RBUTTONUP, at);
+    EXPECT_EQ(host.menus.size(), 1u);
     host.DestroyWindow();
 }
 

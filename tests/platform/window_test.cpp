@@ -219,3 +219,23 @@ TEST(Geometry, TopmostComesAndGoesWithoutMovingOrHidingTheWindow)
 }
 
 } // namespace
+
+TEST(Fonts, AWindowWritesWithTheFontItWasGivenUntilItIsTakenBack)
+{
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "w", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0));
+    EXPECT_EQ(wnd.GetFont(), nullptr);
+    CFont font;
+    LOGFONT lf{};
+    lf.lfHeight = 31;
+    ASSERT_TRUE(font.CreateFontIndirect(&lf));
+    wnd.SetFont(&font);
+    ASSERT_NE(wnd.GetFont(), nullptr);
+    EXPECT_EQ(static_cast<HFONT>(*wnd.GetFont()), static_cast<HFONT>(font));
+    LOGFONT back{};
+    wnd.GetFont()->GetLogFont(&back);
+    EXPECT_EQ(back.lfHeight, 31);
+    wnd.SetFont(nullptr, FALSE);
+    EXPECT_EQ(wnd.GetFont(), nullptr);
+    wnd.DestroyWindow();
+}

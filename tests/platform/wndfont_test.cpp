@@ -61,7 +61,7 @@ TEST(WindowFont, ControlsWriteWithTheGivenFontAndReportIt)
     // No font: the default again.
     edit.SetFont(nullptr);
     EXPECT_EQ(InkHeight(edit.m_hWnd), nDefault);
-    EXPECT_EQ(edit.GetFont()->GetSafeHandle(), GetStockObject(DEFAULT_GUI_FONT));
+    EXPECT_EQ(edit.GetFont(), nullptr);
     host.DestroyWindow();
 }
 
