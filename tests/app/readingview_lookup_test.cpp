@@ -13,6 +13,7 @@
 #include "app/quillmerereader.h"
 #include "platform/testing/hooks.h"
 #include "platform/testing/input.h"
+#include "platform/testing/ribbon_hooks.h"
 #include "platform/web/navigation.h"
 #include "playback/quillmerereaderview.h"
 #include "playback/showchndlg.h"
@@ -283,7 +284,8 @@ TEST_F(ReaderLookup, HoverLookupActsOnlyWhenItShould)
     ASSERT_NE(pButton, nullptr);
     EXPECT_FALSE(pButton->IsDisabled());
     EXPECT_FALSE(pButton->IsChecked());
-    view->SendMessage(WM_COMMAND, ID_CLICK_GETWORD, 0);
+    ASSERT_TRUE(afxtest::ClickElement(pButton)); // reaches the active view
+    EXPECT_EQ(theApp.m_strClickGetWord, "true");
     afxtest::RunIdle();
     EXPECT_TRUE(pButton->IsChecked());
 
