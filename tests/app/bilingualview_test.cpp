@@ -173,6 +173,24 @@ TEST_F(BilingualView, FollowingSelectsTheEntryBeforeTheCurrentOne)
     EXPECT_EQ(edit.GetSelText(), "");
 }
 
+// Each entry counts as two lines: an entry farther down than the visible lines less four scrolls
+// the text up by the visible lines less six; a window of a few lines brings it to the top.
+TEST_F(BilingualView, FollowingScrollsTheTextUp)
+{
+    Toggle();
+    ASSERT_NE(Bilingual(), nullptr);
+    CRichEditCtrl &edit = Bilingual()->m_edit;
+    Bilingual()->MoveWindow(0, 0, 400, 120, TRUE); // a few lines of the 24 show
+    theApp.m_nVisibleLines = 10;
+    Follow(3); // 6 lines down: within the window
+    EXPECT_EQ(edit.GetFirstVisibleLine(), 0);
+    Follow(4); // 8 lines down
+    EXPECT_EQ(edit.GetFirstVisibleLine(), 4);
+    theApp.m_nVisibleLines = 2;
+    Follow(9);
+    EXPECT_EQ(edit.GetFirstVisibleLine(), 18);
+}
+
 TEST_F(BilingualView, ADoubleClickedWordIsLookedUpInTheDictionaryPane)
 {
     Toggle();
