@@ -567,10 +567,27 @@ private:
         return handled;
     }
 
+    // Files go to the window under the pointer or its nearest ancestor that accepts them
+    // (WS_EX_ACCEPTFILES), as on the original platform, also past a control that would take a
+    // drop of its own kind (a text control would insert the file names).
+    static HWND fileDropTarget(QObject *obj, QDropEvent *e)
+    {
+        if (!obj->isWidgetType() || !e->mimeData()->hasUrls())
+            return nullptr;
+        for (HWND h = HandleOf(obj); h;) {
+            WndRecord *rec = Record(h);
+            if (!rec)
+                return nullptr;
+            if (rec->exStyle & WS_EX_ACCEPTFILES)
+                return h;
+            h = rec->parent;
+        }
+        return nullptr;
+    }
+
     static bool dragEnter(QObject *obj, QDropEvent *e)
     {
-        auto *w = qobject_cast<QWidget *>(obj);
-        if (!w || !w->acceptDrops() || !HandleOf(obj) || !e->mimeData()->hasUrls())
+        if (!fileDropTarget(obj, e))
             return false;
         e->acceptProposedAction();
         return true;
@@ -578,9 +595,8 @@ private:
 
     static bool drop(QObject *obj, QDropEvent *e)
     {
-        auto *w = qobject_cast<QWidget *>(obj);
-        HWND hWnd = HandleOf(obj);
-        if (!w || !w->acceptDrops() || !hWnd || !e->mimeData()->hasUrls())
+        HWND hWnd = fileDropTarget(obj, e);
+        if (!hWnd)
             return false;
         std::vector<CString> files;
         for (const QUrl &url : e->mimeData()->urls())

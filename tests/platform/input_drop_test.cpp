@@ -72,6 +72,16 @@ TEST(Drop, FilesDroppedOnAChildReachTheWindowThatAcceptsThemOnceInOrder)
     ASSERT_EQ(frame.drops.size(), 1u);
     EXPECT_EQ(frame.drops[0], files);
     EXPECT_TRUE(child.drops.empty());
+
+    // A text control on the way takes no file drop: the files go past it to the frame.
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(120, 10, 190, 40), &frame, 2));
+    afxtest::ProcessEvents();
+    EXPECT_TRUE(afxtest::SimulateDrop(edit.m_hWnd, POINT{5, 5}, {dir.Program("b c.txt")}));
+    ASSERT_EQ(frame.drops.size(), 2u);
+    CString text;
+    edit.GetWindowText(text);
+    EXPECT_EQ(text, "");
 }
 
 TEST(Input, KeysOfOtherTopLevelWindowsReachTheMainWindowLastAndOnce)
