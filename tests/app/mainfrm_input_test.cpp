@@ -199,6 +199,14 @@ TEST_F(FrameInput, SpacePausesAndResumesThePlayerAndLeavesItStopped)
     afxtest::PressKey(probe.m_hWnd, VK_SPACE);
     EXPECT_FALSE(WaitFor([&] { return player().GetState() == kPlaying; }, 500ms));
     EXPECT_EQ(theApp.m_strPlayerState, "OnStop");
+
+    // The player window handles its own keys: Space there pauses once, not twice.
+    player().Play();
+    ASSERT_TRUE(WaitFor([&] { return player().GetState() == kPlaying; }));
+    frame->m_wndPlayerPane.ShowPane(TRUE, FALSE, TRUE);
+    afxtest::PressKey(frame->m_wndPlayerPane.m_dlgPlayer.m_hWnd, VK_SPACE);
+    ASSERT_TRUE(WaitFor([&] { return player().GetState() == kPaused; })) << "never paused";
+    EXPECT_FALSE(WaitFor([&] { return player().GetState() == kPlaying; }, 500ms));
 }
 
 TEST_F(FrameInput, ArrowsSeekAndStepThePlayListOnlyWhilePlaying)
