@@ -44,8 +44,9 @@ protected:
         AfxSetCommandLine({});
         sampledata::WriteSmallProgramFolder(folder.file(""));
         // The player configuration as the player tests use it: no sound device needed.
-        media::WriteText(folder.file("AppData/CommonData/Player.cfg"),
-                         "[core]\nquiet=1\naout=alsa\nvout=dummy\n[alsa]\nalsa-audio-device=null\n");
+        media::WriteText(
+            folder.file("AppData/CommonData/Player.cfg"),
+            "[core]\nquiet=1\naout=alsa\nvout=dummy\n[alsa]\nalsa-audio-device=null\n");
         ASSERT_TRUE(theApp.InitInstance());
         frame = dynamic_cast<CMainFrame *>(theApp.m_pMainWnd);
         ASSERT_NE(frame, nullptr);
@@ -110,7 +111,8 @@ protected:
         ASSERT_TRUE(WaitFor([&] {
             const long long nTime = player().GetTime();
             return nTime >= nMs && nTime < nMs + 300;
-        })) << "the player never reached " << nMs << " ms; at " << player().GetTime();
+        })) << "the player never reached "
+            << nMs << " ms; at " << player().GetTime();
     }
     // The play-history row of a media file name: its stored path, or none.
     std::optional<CString> HistoryPath(const char *name)
@@ -133,10 +135,7 @@ protected:
     }
     // The selected text of the reading view and a client point inside it: the middle of the
     // space after its first word, a cell the selection fills without a glyph.
-    CString SelectedText(CQuillmereReaderView &view)
-    {
-        return view.GetRichEditCtrl().GetSelText();
-    }
+    CString SelectedText(CQuillmereReaderView &view) { return view.GetRichEditCtrl().GetSelText(); }
     CPoint PointInSelection(CQuillmereReaderView &view, int nSpaceOffset)
     {
         CRichEditCtrl &edit = view.GetRichEditCtrl();
@@ -216,8 +215,8 @@ TEST_F(MainRoad, ADoubleClickedTalkPlaysWithItsSentencesFollowed)
     ASSERT_TRUE(afxtest::FireTimer(frameWnd(), 500));
     EXPECT_TRUE(WaitFor([&] {
         return player().GetSubtitleCount() == 2 && player().GetSubtitle() == 1;
-    })) << "subtitle tracks " << player().GetSubtitleCount() << ", chosen "
-        << player().GetSubtitle();
+    })) << "subtitle tracks "
+        << player().GetSubtitleCount() << ", chosen " << player().GetSubtitle();
 
     // The reading view records its sentence positions once playing, then follows the player;
     // the learner turns the Chinese caption strip on (it starts off).

@@ -1,8 +1,10 @@
 // quill-playdemo: the program with a driver that plays its user on the main road, for a run
 // under a virtual display. Once the window is up it double-clicks the first talk of the
-// playlist pane, and takes a screenshot of the screen at three moments: after start-up, while
-// the talk's second sentence is highlighted, and while a later one is. The player is paused
-// while a screenshot is taken, so the picture shows the highlight the moment names.
+// playlist pane, turns the Chinese caption strip on once the talk's sentences are loaded, and
+// takes a screenshot of the screen at three moments: after start-up, while the talk's second
+// sentence is highlighted, and while a later one is. The player is paused while a screenshot is
+// taken, so the picture shows the highlight the moment names, and the shot waits for the
+// sentence counter of the status bar to catch up.
 //
 // Usage: quill-playdemo SHOT_FOLDER [program arguments]
 // Screenshots: SHOT_FOLDER/screenshot-startup.png, screenshot-sentence2.png and
@@ -18,8 +20,10 @@
 #include "platform/core/process.h"
 #include "platform/testing/driver.h"
 #include "platform/testing/input.h"
+#include "platform/testing/ribbon_hooks.h"
 #include "playback/quillmerereaderview.h"
 #include "playback/vlcplayer.h"
+#include "resources/resource.h"
 #include "resources/resources.h"
 
 namespace {
@@ -29,6 +33,10 @@ constexpr UINT_PTR kStepTimer = 1;
 constexpr UINT kStepMs = 200;
 // Ticks the start-up picture waits after the start-up chores, so the panes have painted.
 constexpr int kSettleTicks = 10;
+// Ticks a held player waits for the status bar's sentence counter (it follows every second).
+constexpr int kCounterTicks = 8;
+// Ticks the driver tries to turn the Chinese caption strip on.
+constexpr int kShowChineseTicks = 25;
 
 class CPlayDemo : public CWnd
 {
@@ -50,7 +58,19 @@ public:
     }
 
 private:
-    enum class Stage { StartUp, ShotStartUp, Click, Sentence2, ShotSentence2, Later, ShotLater, Done };
+    enum class Stage {
+        StartUp,
+        ShotStartUp,
+        Click,
+        ShowChinese,
+        Sentence2,
+        HoldSentence2,
+        ShotSentence2,
+        Later,
+        HoldLater,
+        ShotLater,
+        Done
+    };
 
     CMainFrame *Frame() const { return dynamic_cast<CMainFrame *>(theApp.m_pMainWnd); }
 
@@ -80,6 +100,15 @@ private:
     {
         if (player.GetState() == kPlaying)
             player.Pause();
+        m_nTicks = 0;
+    }
+    // The held sentence shows in the status bar's counter, or the wait is over.
+    bool CounterCaughtUp(CMainFrame &frame)
+    {
+        CString strCounter;
+        strCounter.Format("第%d句/", theApp.m_nCurSentence + 1);
+        CMFCRibbonBaseElement *pPane = frame.m_wndStatusBar.FindElement(ID_SENTENCE_PANE);
+        return ++m_nTicks >= kCounterTicks || (pPane && pPane->GetText().Find(strCounter) == 0);
     }
     void Resume(CVlcPlayer &player)
     {
@@ -121,14 +150,32 @@ private:
             afxtest::SimulateMouse(tree.m_hWnd, WM_LBUTTONUP, at);
             std::printf("double-clicked %s\n", tree.GetItemText(hTalk).GetString());
             std::fflush(stdout);
-            m_stage = Stage::Sentence2;
+            m_nTicks = 0;
+            m_stage = Stage::ShowChinese;
             break;
         }
+        case Stage::ShowChinese:
+            // The learner presses "显示中文" once the talk's sentences are in the reading view.
+            if (!theApp.m_strShowChn.IsEmpty()) {
+                Say("Chinese caption on");
+                m_stage = Stage::Sentence2;
+            } else if (++m_nTicks >= kShowChineseTicks) {
+                Say("the Chinese caption stayed off");
+                m_stage = Stage::Sentence2;
+            } else if (!theApp.m_strScriptLoaded.IsEmpty() && theApp.m_bHasScript != 0) {
+                afxtest::ClickElement(pFrame->m_wndRibbonBar.FindByID(ID_SHOWCHN));
+            }
+            break;
         case Stage::Sentence2:
             if (theApp.m_strPlayerState == "OnPlay" && theApp.m_nLineCount > 1
                 && theApp.m_nCurSentence == 1) {
                 Hold(player);
                 Say("sentence 2");
+                m_stage = Stage::HoldSentence2;
+            }
+            break;
+        case Stage::HoldSentence2:
+            if (CounterCaughtUp(*pFrame)) {
                 TakeShot("screenshot-sentence2.png");
                 m_stage = Stage::ShotSentence2;
             }
@@ -144,6 +191,11 @@ private:
                 Hold(player);
                 std::printf("sentence %d\n", theApp.m_nCurSentence + 1);
                 std::fflush(stdout);
+                m_stage = Stage::HoldLater;
+            }
+            break;
+        case Stage::HoldLater:
+            if (CounterCaughtUp(*pFrame)) {
                 TakeShot("screenshot-later.png");
                 m_stage = Stage::ShotLater;
             }
@@ -171,7 +223,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CPlayDemo, CWnd)
-ON_WM_TIMER()
+    ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 } // namespace
