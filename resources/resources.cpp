@@ -260,6 +260,7 @@ void registerToolBars()
          23,
          23,
          {ID_WORD_PREV, ID_WORD_NEXT, 0, ID_WORD_WEB, ID_WORD_HOME, 0, ID_WORD_SAVE, ID_WORD_DEL}});
+    RegisterWordToolBarBitmap();
 }
 
 } // namespace

@@ -357,7 +357,7 @@ TEST_F(FrameBuffering, ThePositionWatchPausesAPlayerThatOutrunsTheDownload)
         SCOPED_TRACE(c.name);
         frame->OnPlay();
         ASSERT_TRUE(WaitFor([&] { return player().GetState() == kPlaying; }, 20s))
-        << "playing, state " << player().GetState();
+            << "playing, state " << player().GetState();
         frame->KillTimer(1500);
         theApp.m_strNetMedia = c.netMedia ? "true" : "";
         theApp.m_nDlFileSize = 60000000;
