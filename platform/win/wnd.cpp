@@ -21,7 +21,6 @@
 #include <QUrl>
 #include <QVariant>
 #include <QWheelEvent>
-#include <QComboBox>
 #include <QWidget>
 
 #include "platform/core/codepage.h"
@@ -1066,7 +1065,10 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETCURSOR:
         return FALSE;
     default:
-        afx::defaultRequested = true;
+        // Only the input message being dispatched goes back to the toolkit; a message sent
+        // meanwhile (a popup menu's WM_INITMENUPOPUP) that nobody handles changes nothing.
+        if (m_hWnd == afx::toolkitInputWnd && message == afx::toolkitInputMessage)
+            afx::defaultRequested = true;
         return 0;
     }
 }

@@ -195,6 +195,9 @@ public:
     void OnActivate(UINT, CWnd *, BOOL) { Default(); }
     void OnCancelMode() { Default(); }
     void OnSysColorChange() { Default(); }
+    // Sent before a popup menu opens (TrackPopupMenu); the menu's items are not updated unless
+    // the window runs AfxUpdateMenuCmdUI.
+    void OnInitMenuPopup(CMenu *, UINT, BOOL) {}
     UINT OnGetDlgCode() { return UINT(Default()); }
     // A popup menu's owner-drawn item is measured by the menu object that holds it
     // (CMenu::MeasureItem); anything else goes to Default().
