@@ -5,10 +5,8 @@
 // the double-click enters through the window-system path, the player is real libvlc on the
 // folder's raw video, and its times are set by pausing and seeking.
 
-#include <algorithm>
 #include <filesystem>
 #include <optional>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -23,7 +21,7 @@
 #include "playback/showchndlg.h"
 #include "playback/vlcplayer.h"
 #include "resources/resource.h"
-#include "tests/playback/media.h"
+#include "tests/app/startedprogram.h"
 #include "tests/support/wait.h"
 #include "tools/fixtures.h"
 
@@ -34,37 +32,18 @@ namespace {
 constexpr int kPlaying = 3, kPaused = 4;
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
-class MainRoad : public testing::Test
+class MainRoad : public StartedProgram
 {
 protected:
     void SetUp() override
     {
-        afxtest::ClearRecords();
-        afxtest::SetScreenSize(1280, 800);
-        AfxSetCommandLine({});
+        PrepareStart();
+        // The sample kit's program folder, beside the player folder's Player.cfg.
         sampledata::WriteSmallProgramFolder(folder.file(""));
-        // The player configuration as the player tests use it: no sound device needed.
-        media::WriteText(
-            folder.file("AppData/CommonData/Player.cfg"),
-            "[core]\nquiet=1\naout=alsa\nvout=dummy\n[alsa]\nalsa-audio-device=null\n");
-        ASSERT_TRUE(theApp.InitInstance());
-        frame = dynamic_cast<CMainFrame *>(theApp.m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
-    }
-    void TearDown() override
-    {
-        if (theApp.m_pMainWnd)
-            theApp.m_pMainWnd->DestroyWindow();
-        afxtest::ClearRecords();
+        StartProgram();
     }
 
     CVlcPlayer &player() { return frame->MainPlayer(); }
-    HWND frameWnd() const { return frame->GetSafeHwnd(); }
-    bool TimerRunning(HWND hWnd, UINT_PTR nID) const
-    {
-        const std::vector<UINT_PTR> timers = afxtest::RunningTimers(hWnd);
-        return std::find(timers.begin(), timers.end(), nID) != timers.end();
-    }
     static int Width(CWnd &wnd)
     {
         CRect rect;
@@ -149,17 +128,14 @@ protected:
     void Follow(CQuillmereReaderView &view)
     {
         ASSERT_TRUE(afxtest::FireTimer(view.GetSafeHwnd(), 300)) << "the view does not follow";
-        ASSERT_TRUE(afxtest::FireTimer(frameWnd(), 300)) << "no progress display";
+        ASSERT_TRUE(afxtest::FireTimer(hWnd, 300)) << "no progress display";
     }
-
-    PlayerFolder folder;
-    CMainFrame *frame = nullptr;
 };
 
 TEST_F(MainRoad, ADoubleClickedTalkPlaysWithItsSentencesFollowed)
 {
     // Start-up: the catalogue across the screen, the reading view without a talk.
-    ASSERT_TRUE(afxtest::FireTimer(frameWnd(), 900));
+    ASSERT_TRUE(afxtest::FireTimer(hWnd, 900));
     CPlayListPane &playlist = frame->m_wndPlaylistPane;
     EXPECT_TRUE(playlist.IsVisible());
     // The full screen width as far as the frame gives it: the divider and the reading view's
@@ -176,12 +152,12 @@ TEST_F(MainRoad, ADoubleClickedTalkPlaysWithItsSentencesFollowed)
     HTREEITEM hTalk1 = TalkItem("1");
     ASSERT_NE(hTalk1, nullptr);
     DoubleClick(hTalk1);
-    ASSERT_TRUE(afxtest::FireTimer(frameWnd(), 1300));
-    ASSERT_TRUE(TimerRunning(frameWnd(), CMainFrame::TIMER_OPEN_SCRIPT_MEDIA))
+    ASSERT_TRUE(afxtest::FireTimer(hWnd, 1300));
+    ASSERT_TRUE(Running(CMainFrame::TIMER_OPEN_SCRIPT_MEDIA))
         << "the request did not reach the play command";
 
     // Timer 2300 loads the sentences, opens and plays the media and records the play.
-    ASSERT_TRUE(afxtest::FireTimer(frameWnd(), CMainFrame::TIMER_OPEN_SCRIPT_MEDIA));
+    ASSERT_TRUE(afxtest::FireTimer(hWnd, CMainFrame::TIMER_OPEN_SCRIPT_MEDIA));
     EXPECT_EQ(theApp.m_nLineCount, 3);
     ASSERT_TRUE(WaitFor([&] { return player().GetState() == kPlaying; }))
         << "talk1 never played; state " << player().GetState();
@@ -191,8 +167,8 @@ TEST_F(MainRoad, ADoubleClickedTalkPlaysWithItsSentencesFollowed)
 
     // Timer 600 once playing: the player pane takes half the screen and shows the video.
     ASSERT_TRUE(WaitFor([&] { return player().GetTime() > 100; })) << "no play time";
-    ASSERT_TRUE(afxtest::FireTimer(frameWnd(), 600));
-    EXPECT_FALSE(TimerRunning(frameWnd(), 600));
+    ASSERT_TRUE(afxtest::FireTimer(hWnd, 600));
+    EXPECT_FALSE(Running(600));
     EXPECT_EQ(theApp.m_strPlayerState, "OnPlay");
     EXPECT_FALSE(playlist.IsVisible());
     CPlayerPane &playerPane = frame->m_wndPlayerPane;
@@ -209,10 +185,10 @@ TEST_F(MainRoad, ADoubleClickedTalkPlaysWithItsSentencesFollowed)
     })) << "the video area stays black";
 
     // Timers 200 and 500: the generated subtitle files, the bilingual one chosen.
-    ASSERT_TRUE(afxtest::FireTimer(frameWnd(), 200));
+    ASSERT_TRUE(afxtest::FireTimer(hWnd, 200));
     const fs::path both = folder.file("AppData/Temp/Script/Both1.ass");
     EXPECT_TRUE(fs::exists(both));
-    ASSERT_TRUE(afxtest::FireTimer(frameWnd(), 500));
+    ASSERT_TRUE(afxtest::FireTimer(hWnd, 500));
     EXPECT_TRUE(WaitFor([&] {
         return player().GetSubtitleCount() == 2 && player().GetSubtitle() == 1;
     })) << "subtitle tracks "
