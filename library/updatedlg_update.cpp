@@ -71,9 +71,7 @@ UINT CUpdateDlg::UpdateCheckThreadProc(UpdateCheckJob job)
     if (strStamp == job.strLocalUpdateSize)
         return 0;
     theApp.PostStatusMessageKind(
-        3,
-        "检测到有新版本软件可用，如果您想更新软件，请点击[配置]页里面的[更新软件]按钮。",
-        5);
+        3, "检测到有新版本软件可用，如果您想更新软件，请点击[配置]页里面的[更新软件]按钮。", 5);
     return 1;
 }
 

@@ -112,8 +112,8 @@ int CUpdateDlg::DownloadUrlToFile(CString strUrl, CString strLocalPath, HWND hWn
     // Only a 200 answer is the file: an error page never replaces the local file.
     DWORD dwStatus = 0;
     DWORD dwLength = sizeof dwStatus;
-    if (!HttpQueryInfoA(hUrl, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &dwStatus,
-                        &dwLength, nullptr)
+    if (!HttpQueryInfoA(hUrl, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &dwStatus, &dwLength,
+                        nullptr)
         || dwStatus != HTTP_STATUS_OK) {
         InternetCloseHandle(hUrl);
         InternetCloseHandle(hInternet);
@@ -212,12 +212,23 @@ LRESULT CUpdateDlg::OnDownloadNotify(WPARAM wParam, LPARAM lParam)
 
     if (WPARAM(lParam) == wParam && wParam > 100) {
         switch (m_nJobState) {
-        case 11: SetTimer(200, 2000, nullptr); break;
-        case 12: SetTimer(300, 2000, nullptr); break;
-        case 13: SetTimer(400, 2000, nullptr); break;
-        case 14: SetTimer(500, 1000, nullptr); break;
-        case 15: SetTimer(600, 2000, nullptr); break;
-        default: break;
+        case 11:
+            SetTimer(200, 2000, nullptr);
+            break;
+        case 12:
+            SetTimer(300, 2000, nullptr);
+            break;
+        case 13:
+            SetTimer(400, 2000, nullptr);
+            break;
+        case 14:
+            SetTimer(500, 1000, nullptr);
+            break;
+        case 15:
+            SetTimer(600, 2000, nullptr);
+            break;
+        default:
+            break;
         }
     }
     return 0;

@@ -102,10 +102,10 @@ TEST_F(FrameUpdate, TheManualCheckComparesTheLengthsAndSaysWhatItFound)
     const char *kUpdate = "检测到软件有可更新项，正在更新......";
     const char *kNoServer = "无法建立与服务器连接，不能更新！";
     const std::vector<Case> cases = {
-        {"12345", 200, "5", 0, kNoUpdate, 3},  {"12345", 200, "6", 1, kUpdate, 3},
-        {"12345", 200, "05", 1, kUpdate, 3},   {nullptr, 200, "5", 1, kUpdate, 3},
-        {"12345", 404, "5", 0, kNoServer, 1},  {"12345", 500, "5", 0, kNoServer, 1},
-        {"12345", 304, "6", 0, kNoServer, 1},  {nullptr, 200, nullptr, 0, kNoServer, 1},
+        {"12345", 200, "5", 0, kNoUpdate, 3}, {"12345", 200, "6", 1, kUpdate, 3},
+        {"12345", 200, "05", 1, kUpdate, 3},  {nullptr, 200, "5", 1, kUpdate, 3},
+        {"12345", 404, "5", 0, kNoServer, 1}, {"12345", 500, "5", 0, kNoServer, 1},
+        {"12345", 304, "6", 0, kNoServer, 1}, {nullptr, 200, nullptr, 0, kNoServer, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << (c.local ? c.local : "-") << " " << c.status << " "

@@ -71,8 +71,8 @@ protected:
         theApp.m_strPackageReady.Empty();
         TakePendingStatus();
         ASSERT_TRUE(dlg.Create(IDD_UPDATE_FORM, nullptr));
-        ASSERT_TRUE(recorder.CreateEx(0, nullptr, "notices", WS_POPUP, CRect(0, 0, 10, 10),
-                                      nullptr, 0));
+        ASSERT_TRUE(
+            recorder.CreateEx(0, nullptr, "notices", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
     }
     void TearDown() override
     {
@@ -280,14 +280,14 @@ TEST_F(UpdateCheckThreads, OnlyADifferentLengthInA200AnswerIsANewVersion)
         UINT exit;
     };
     const std::vector<Case> cases = {
-        {200, "123", "123", 0},   {200, "  123 ", "123", 0}, {200, "0123", "123", 1},
-        {200, "500", "", 1},      {200, nullptr, "", 2},     {404, "9", "1", 2},
-        {410, "9", "1", 2},       {500, "9", "1", 2},        {503, "9", "1", 2},
-        {304, "9", "1", 2},       {420, "9", "1", 2},        {510, "9", "1", 2},
+        {200, "123", "123", 0}, {200, "  123 ", "123", 0}, {200, "0123", "123", 1},
+        {200, "500", "", 1},    {200, nullptr, "", 2},     {404, "9", "1", 2},
+        {410, "9", "1", 2},     {500, "9", "1", 2},        {503, "9", "1", 2},
+        {304, "9", "1", 2},     {420, "9", "1", 2},        {510, "9", "1", 2},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.status << " " << (c.length ? c.length : "-") << " / "
-                                        << c.local);
+        SCOPED_TRACE(testing::Message()
+                     << c.status << " " << (c.length ? c.length : "-") << " / " << c.local);
         TestHttpServer::Response response{c.status, "", {}, ""};
         response.framing = TestHttpServer::Response::Framing::None;
         if (c.length)
