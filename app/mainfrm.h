@@ -270,5 +270,13 @@ public:
     BOOL CreateShortcutFile(const char *target, const char *linkPath);
     void NotifyShellOfFile(LONG event, char *path);
 
+    // Update check (mainfrm_update.cpp): the server's address from the host settings, the
+    // manual check of command 33157 (timer 1800) and its hand-over to the downloader.
+    CString ResolveServerAddress();
+    int CheckForUpdate();
+    void RunUpdateCheckTimer();
+    void OnUpdateSoft();
+    void OnUpdateUpdateSoft(CCmdUI *pCmdUI);
+
     DECLARE_MESSAGE_MAP()
 };

@@ -150,6 +150,9 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
     // Timers 1400 to 1700: playing a file while it downloads.
     OnBufferingTimer(nIDEvent);
 
+    if (nIDEvent == 1800)
+        RunUpdateCheckTimer();
+
     // The go-to-line delay: nothing reads the time it kept.
     if (nIDEvent == 2000)
         KillTimer(2000);
@@ -295,9 +298,13 @@ void CMainFrame::RunStartupChores()
         SetTimer(3200, 6000, nullptr);
     }
 
+    theApp.m_strServerIp = ResolveServerAddress();
+    if (theApp.m_strServerIp.Find('.') < 0)
+        theApp.m_strServerIp.Empty();
     theApp.m_strLocalUpdateSize.Empty();
     if (PathFileExists(theApp.m_strUpdateDataPath))
         theApp.m_strLocalUpdateSize.Format("%lld", theApp.GetFileSize(theApp.m_strUpdateDataPath));
+    m_dlgUpdate.StartUpdateCheck("", "");
 
     for (const CString &strPath : {theApp.m_strDl2PlayerCmdPath, theApp.m_strPlayer2DlCmdPath,
                                    theApp.m_strPlayer2DlCopyPath, theApp.m_strDl2PlayerCopyPath}) {

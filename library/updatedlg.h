@@ -2,8 +2,14 @@
 // The hidden update window: home of the program's own HTTP downloads and of the automatic update
 // check. The main frame creates it, hidden, from the help form's template and never shows it.
 
+#include <functional>
+
 #include "platform/platform.h"
 #include "resources/resource.h"
+
+// Posted by the window's workers to the window: progress (bytes so far, announced length) or a
+// status code (both parameters the same code, 1..30).
+#define WM_DOWNLOAD_NOTIFY (WM_USER + 106)
 
 // The one job record handed to every worker of the window.
 struct DownloadJob
@@ -34,6 +40,49 @@ public:
     CString m_strJob12Url, m_strJob12Path;
     CString m_strUnzipTarget;
     DownloadJob m_job;
+
+    // Downloads (updatedlg_worker.cpp). A worker gets its own copy of the job record, so a later
+    // start never changes a running one; it reports only by posting WM_DOWNLOAD_NOTIFY.
+    int StartDownload(CString strUrl, CString strLocalPath);
+    void StartPackageDownload();
+    static UINT DownloadThreadProc(DownloadJob job);
+    // 1 when the transfer ended normally, 0 when the connection, the address or the local file
+    // could not be opened, the answer was not 200 or the transfer broke off (with a message).
+    static int DownloadUrlToFile(CString strUrl, CString strLocalPath, HWND hWnd);
+    LRESULT OnDownloadNotify(WPARAM wParam, LPARAM lParam);
+    void OnTimer(UINT_PTR nIDEvent);
+    int UnzipPackageFile(CString strArchivePath);
+    int UnzipTmpPackage();
+    int UnzipTmpPackageAt(const CString &strArchivePath);
+    void UnzipSubtitlePackage();
+    static LONGLONG GetLocalFileSize(CString strPath);
+    void OnJob13Done() {}
+    void OnJob15Done() {}
+    void ForwardCommand(const CString &strCommand);
+
+    // The automatic update check (updatedlg_update.cpp): the inputs are copied from the
+    // application object when the check starts.
+    struct UpdateCheckJob
+    {
+        DownloadJob job;
+        CString strServerIp, strProductId, strLocalUpdateSize;
+    };
+    int StartUpdateCheck(CString strFirst, CString strSecond);
+    // One request of "/update/<product id>/update.data" at the server address (host[:port]):
+    // Answered with the trimmed Content-Length in strStamp; BadStatus when the answer is not
+    // 200 or announces no length; NoAnswer when the address could not be opened. Any thread.
+    enum class ServerAnswer { Answered, BadStatus, NoAnswer };
+    static ServerAnswer QueryServerStamp(const CString &strServer, const CString &strProductId,
+                                         CString &strStamp);
+    // 0 no update, 1 newer version (with a message), 2 failure.
+    static UINT UpdateCheckThreadProc(UpdateCheckJob job);
+    CString ReadProductId();
+    CString ResolveDomainAddress();
+
+    // Waits up to nMilliseconds until no worker of any update window runs; TRUE when none does.
+    static BOOL WaitForWorkers(DWORD nMilliseconds);
+    // Runs the body on a detached worker that the count above follows.
+    static void RunWorker(std::function<void()> body);
 
     DECLARE_MESSAGE_MAP()
 };

@@ -269,6 +269,7 @@
 #define ID_REPEAT_12 32944
 #define ID_MARK_WORDS 33184
 #define ID_MARK_PHRASES 33192
+#define ID_UPDATE_SOFT 33157
 #define ID_TRANSLATE_SITE_A 32947
 #define ID_TRANSLATE_SITE_B 32948
 // Reading view: hover look-up, the translation of a selection, the bilingual view's toggle.

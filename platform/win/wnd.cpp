@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QVariant>
@@ -1709,7 +1710,18 @@ LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (!Record(hWnd) || !QCoreApplication::instance())
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return FALSE;
+    // A worker thread may not touch the window registry: the post is handed to the
+    // user-interface thread, which checks the handle and queues the message there.
+    if (QThread::currentThread() != app->thread()) {
+        QMetaObject::invokeMethod(
+            app, [hWnd, message, wParam, lParam] { ::PostMessage(hWnd, message, wParam, lParam); },
+            Qt::QueuedConnection);
+        return TRUE;
+    }
+    if (!Record(hWnd))
         return FALSE;
     InstallEventPlumbing();
     QCoreApplication::postEvent(dispatcher(),

@@ -234,6 +234,8 @@ private:
 // Free functions over handles.
 BOOL IsWindow(HWND hWnd);
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Any thread: from a worker thread the message is queued through the user-interface thread
+// (TRUE), and a handle that is dead by then drops it there.
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Posts a message whose wParam and lParam point to two copies of the text, each its own. The
 // layer keeps the copies with the posted message: they stay valid until the receiver's handler

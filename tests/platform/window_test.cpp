@@ -1,5 +1,7 @@
 // Windows, message maps, posted messages, timers and dialogs of the layer.
 
+#include <cstdio>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -107,6 +109,45 @@ TEST(MessageMap, PostedMessagesKeepOrderAndDeadHandlesDropThem)
     EXPECT_EQ(wnd.log.back(), "destroy");
     EXPECT_EQ(::SendMessage(h, WM_PROBE, 1, 1), 0);
     EXPECT_EQ(CWnd::FromHandle(h), nullptr);
+}
+
+// Workers post while the user-interface thread makes and destroys windows; each worker's
+// messages arrive in order, and those to a window destroyed meanwhile are dropped.
+TEST(MessageMapThreads, PostsFromWorkerThreadsArriveInOrderOnTheWindowThread)
+{
+    CProbeWnd wnd, gone;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "probe", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    ASSERT_TRUE(gone.CreateEx(0, nullptr, "gone", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    const HWND h = wnd.m_hWnd, hGone = gone.m_hWnd;
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 2; ++t) {
+        workers.emplace_back([h, hGone, t] {
+            for (int i = 0; i < 50; ++i) {
+                EXPECT_TRUE(::PostMessage(h, WM_PROBE, WPARAM(t), LPARAM(i)));
+                ::PostMessage(hGone, WM_PROBE, 0, 0);
+            }
+        });
+    }
+    gone.DestroyWindow();
+    for (int i = 0; i < 5; ++i) { // windows come and go on this thread meanwhile
+        CProbeWnd other;
+        other.CreateEx(0, nullptr, "other", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0);
+        other.DestroyWindow();
+    }
+    for (std::thread &worker : workers)
+        worker.join();
+    for (int i = 0; i < 4; ++i)
+        afxtest::ProcessEvents();
+    std::vector<int> next(2, 0);
+    for (const CString &entry : wnd.log) {
+        int t = -1, i = -1;
+        ASSERT_EQ(sscanf(entry, "probe %d %d", &t, &i), 2) << entry.GetString();
+        ASSERT_TRUE(t == 0 || t == 1);
+        EXPECT_EQ(i, next[t]++);
+    }
+    EXPECT_EQ(next, std::vector<int>({50, 50}));
+    EXPECT_EQ(gone.log, std::vector<CString>({"destroy"}));
+    wnd.DestroyWindow();
 }
 
 TEST(Timers, FiredThroughTheHookAndReplacedById)
