@@ -1,6 +1,7 @@
 #include "data/sqltable.h"
 
 #include <cctype>
+#include <cstring>
 
 namespace {
 
@@ -18,16 +19,16 @@ const char *SqlTable::Cell(int nRowIndex, int nColumnIndex) const
 {
     if (nRowIndex < 0 || nColumnIndex < 0 || nRowIndex >= nRow || nColumnIndex >= nColumn)
         return nullptr;
-    const auto &cell = cells[size_t((nRowIndex + 1) * nColumn + nColumnIndex)];
-    return cell ? cell->GetString() : nullptr;
+    const size_t nAt = cells[size_t((nRowIndex + 1) * nColumn + nColumnIndex)];
+    return nAt == kNullCell ? nullptr : text.c_str() + nAt;
 }
 
 const char *SqlTable::ColumnName(int nColumnIndex) const
 {
     if (nColumnIndex < 0 || nColumnIndex >= nColumn)
         return nullptr;
-    const auto &cell = cells[size_t(nColumnIndex)];
-    return cell ? cell->GetString() : nullptr;
+    const size_t nAt = cells[size_t(nColumnIndex)];
+    return nAt == kNullCell ? nullptr : text.c_str() + nAt;
 }
 
 int RunSqlTable(sqlite3 *pDb, const char *pszSql, const std::vector<CString> &params,
@@ -52,20 +53,25 @@ int RunSqlTable(sqlite3 *pDb, const char *pszSql, const std::vector<CString> &pa
     for (size_t i = 0; i < params.size(); ++i)
         sqlite3_bind_text(pStmt, int(i) + 1, params[i].GetString(), params[i].GetLength(),
                           SQLITE_TRANSIENT);
+    const auto addCell = [&table](const char *pText, size_t nBytes) {
+        table.cells.push_back(table.text.size());
+        table.text.append(pText, nBytes).push_back('\0');
+    };
     while ((rc = sqlite3_step(pStmt)) == SQLITE_ROW) {
         const int nColumn = sqlite3_column_count(pStmt);
         if (table.nRow == 0) {
             table.nColumn = nColumn;
-            for (int c = 0; c < nColumn; ++c)
-                table.cells.emplace_back(CString(sqlite3_column_name(pStmt, c)));
+            for (int c = 0; c < nColumn; ++c) {
+                const char *pszName = sqlite3_column_name(pStmt, c);
+                addCell(pszName ? pszName : "", pszName ? std::strlen(pszName) : 0);
+            }
         }
         for (int c = 0; c < nColumn; ++c) {
-            const auto *pText = sqlite3_column_text(pStmt, c);
+            const auto *pText = reinterpret_cast<const char *>(sqlite3_column_text(pStmt, c));
             if (pText)
-                table.cells.emplace_back(
-                    CString(reinterpret_cast<const char *>(pText), sqlite3_column_bytes(pStmt, c)));
+                addCell(pText, size_t(sqlite3_column_bytes(pStmt, c)));
             else
-                table.cells.emplace_back(std::nullopt);
+                table.cells.push_back(SqlTable::kNullCell);
         }
         ++table.nRow;
     }

@@ -2,7 +2,7 @@
 // One SQL statement run on an open database into a table of cells, with the values bound to its
 // parameters in order (the program's databases never see a value spliced into SQL text).
 
-#include <optional>
+#include <string>
 #include <vector>
 
 #include <sqlite3.h>
@@ -11,10 +11,14 @@
 
 struct SqlTable
 {
-    // Row 0 holds the column names, then nRow data rows of nColumn cells; a NULL cell is none.
-    // A query without rows has no column names either, as a table read through the shell's
-    // classic call has none.
-    std::vector<std::optional<CString>> cells;
+    // Row 0 holds the column names, then nRow data rows of nColumn cells. A query without rows
+    // has no column names either, as a table read through the shell's classic call has none.
+    // Every cell's text lies in one buffer, each followed by a terminator, and cells holds where
+    // each starts (kNullCell for a NULL): a table of thousands of rows costs a few allocations,
+    // not one per cell.
+    static constexpr size_t kNullCell = size_t(-1);
+    std::string text;
+    std::vector<size_t> cells;
     int nRow = 0;
     int nColumn = 0;
 

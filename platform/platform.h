@@ -38,6 +38,7 @@
 #include "platform/win/controls.h"
 #include "platform/win/dialog.h"
 #include "platform/win/docview.h"
+#include "platform/win/filedialog.h"
 #include "platform/win/formview.h"
 #include "platform/win/keys.h"
 #include "platform/win/menu.h"

@@ -32,6 +32,61 @@ BEGIN_MESSAGE_MAP(CPlayerDlg, CDialogEx)
     ON_COMMAND(ID_SUBTITLE_ENG, &CPlayerDlg::OnSubtitleEng)
     ON_COMMAND(ID_SUBTITLE_CHN, &CPlayerDlg::OnSubtitleChn)
     ON_COMMAND(ID_CLOSE_SUBTITLE, &CPlayerDlg::OnCloseSubtitle)
+    // The strip's buttons.
+    ON_BN_CLICKED(IDC_PLAYER_OPEN, &CPlayerDlg::OnOpenLocalMedia)
+    ON_BN_CLICKED(IDC_PLAYER_STOP, &CPlayerDlg::OnStop)
+    ON_BN_CLICKED(IDC_PLAYER_PREV, &CPlayerDlg::OnPlayPre)
+    ON_BN_CLICKED(IDC_PLAYER_PLAY, &CPlayerDlg::OnPlayPause)
+    ON_BN_CLICKED(IDC_PLAYER_NEXT, &CPlayerDlg::OnPlayNext)
+    ON_BN_CLICKED(IDC_PLAYER_RESET, &CPlayerDlg::OnReset)
+    ON_BN_CLICKED(IDC_PLAYER_SOUND, &CPlayerDlg::OnSound)
+    ON_BN_CLICKED(IDC_PLAYER_VOLUP, &CPlayerDlg::OnVolumeUp)
+    ON_BN_CLICKED(IDC_PLAYER_VOLDOWN, &CPlayerDlg::OnVolumeDown)
+    ON_BN_CLICKED(IDC_PLAYER_DOWNLOAD, &CPlayerDlg::OnOpenDownloader)
+    // The context menu.
+    ON_WM_INITMENUPOPUP()
+    ON_COMMAND_RANGE(ID_SUBTITLE_TRACK_FIRST, ID_SUBTITLE_TRACK_LAST, &CPlayerDlg::OnSubtitleTrack)
+    ON_COMMAND(ID_SUBTITLE_ORDER_CHNENG, &CPlayerDlg::OnSubtitleOrderChineseFirst)
+    ON_COMMAND(ID_SUBTITLE_ORDER_ENGCHN, &CPlayerDlg::OnSubtitleOrderEnglishFirst)
+    ON_COMMAND_RANGE(ID_SUBTITLE_COLOR_FIRST, ID_SUBTITLE_SIZE_LAST, &CPlayerDlg::OnSubtitleStyle)
+    ON_COMMAND_RANGE(ID_AUDIO_TRACK_FIRST, ID_AUDIO_TRACK_LAST, &CPlayerDlg::OnAudioTrack)
+    ON_COMMAND(ID_PLAYER_PLAY, &CPlayerDlg::OnPlayPause)
+    ON_COMMAND(ID_PLAYER_PAUSE, &CPlayerDlg::OnPlayPause)
+    ON_COMMAND(ID_PLAYER_STOP, &CPlayerDlg::OnStop)
+    ON_COMMAND(ID_PLAYER_RESET, &CPlayerDlg::OnReset)
+    ON_COMMAND(ID_PLAYER_PREV, &CPlayerDlg::OnPlayPre)
+    ON_COMMAND(ID_PLAYER_NEXT, &CPlayerDlg::OnPlayNext)
+    ON_COMMAND(ID_PLAYER_FORWARD, &CPlayerDlg::OnSeekForward)
+    ON_COMMAND(ID_PLAYER_BACKWARD, &CPlayerDlg::OnSeekBackward)
+    ON_COMMAND(ID_PLAYER_LOAD_SUBTITLE, &CPlayerDlg::OnLoadSubtitle)
+    ON_COMMAND(ID_PLAYER_OPEN_LOCAL, &CPlayerDlg::OnOpenLocalMedia)
+    ON_COMMAND(ID_PLAYER_OPEN_FILES, &CPlayerDlg::OnOpenLocalMedia)
+    ON_COMMAND(ID_PLAYER_OPEN_NET, &CPlayerDlg::OnOpenNetMedia)
+    ON_COMMAND_RANGE(ID_PLAYER_ORDER_SEQUENTIAL, ID_PLAYER_ORDER_REPEAT, &CPlayerDlg::OnPlayOrder)
+    ON_COMMAND(ID_PLAYER_MINI_STYLE, &CPlayerDlg::OnMiniStyle)
+    ON_COMMAND(ID_PLAYER_DOWNLOADER, &CPlayerDlg::OnOpenDownloader)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_SUBTITLE_TRACK_FIRST, ID_SUBTITLE_TRACK_LAST,
+                               &CPlayerDlg::OnUpdateSubtitleTrack)
+    ON_UPDATE_COMMAND_UI(ID_SUBTITLE_BOTH, &CPlayerDlg::OnUpdateSubtitleBoth)
+    ON_UPDATE_COMMAND_UI(ID_SUBTITLE_ENG, &CPlayerDlg::OnUpdateSubtitleEng)
+    ON_UPDATE_COMMAND_UI(ID_SUBTITLE_CHN, &CPlayerDlg::OnUpdateSubtitleChn)
+    ON_UPDATE_COMMAND_UI(ID_CLOSE_SUBTITLE, &CPlayerDlg::OnUpdateCloseSubtitle)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_SUBTITLE_ORDER_CHNENG, ID_SUBTITLE_ORDER_ENGCHN,
+                               &CPlayerDlg::OnUpdateSubtitleOrder)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_SUBTITLE_COLOR_FIRST, ID_SUBTITLE_SIZE_LAST,
+                               &CPlayerDlg::OnUpdateSubtitleStyle)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_AUDIO_TRACK_FIRST, ID_AUDIO_TRACK_LAST,
+                               &CPlayerDlg::OnUpdateAudioTrack)
+    ON_UPDATE_COMMAND_UI(ID_PLAYER_PLAY, &CPlayerDlg::OnUpdatePlay)
+    ON_UPDATE_COMMAND_UI(ID_PLAYER_PAUSE, &CPlayerDlg::OnUpdatePause)
+    ON_UPDATE_COMMAND_UI(ID_PLAYER_STOP, &CPlayerDlg::OnUpdateStop)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_PLAYER_RESET, ID_PLAYER_NEXT, &CPlayerDlg::OnUpdateResetPrevNext)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_PLAYER_FORWARD, ID_PLAYER_BACKWARD, &CPlayerDlg::OnUpdateSeek)
+    ON_UPDATE_COMMAND_UI(ID_PLAYER_LOAD_SUBTITLE, &CPlayerDlg::OnUpdateLoadSubtitle)
+    ON_UPDATE_COMMAND_UI(ID_PLAYER_OPEN_NET, &CPlayerDlg::OnUpdateOpenNetMedia)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_PLAYER_ORDER_SEQUENTIAL, ID_PLAYER_ORDER_REPEAT,
+                               &CPlayerDlg::OnUpdatePlayOrder)
+    ON_UPDATE_COMMAND_UI(ID_PLAYER_MINI_STYLE, &CPlayerDlg::OnUpdateMiniStyle)
 END_MESSAGE_MAP()
 
 CPlayerDlg::CPlayerDlg(CWnd *pParent) : CDialogEx(IDD, pParent)
@@ -335,6 +390,7 @@ BOOL CPlayerDlg::PreTranslateMessage(MSG *pMsg)
         m_player.ListSubtitleTracks();
         m_player.ListAudioTracks();
         ReadCursor();
+        ShowContextMenu();
         break;
     case WM_LBUTTONDBLCLK:
         if (theApp.m_nCaptionCountdown > 0)

@@ -69,6 +69,35 @@ public:
     // laid out for the screen's width (playerdlg_netaddress.cpp). Nothing calls it.
     BOOL CreateNetAddressBar();
 
+    // The context menu and its commands (playerdlg_menu.cpp). The menu is built afresh for each
+    // right click: the embedded subtitle and audio entries of the moment, and the generated
+    // subtitle commands only while a real subtitle database is current.
+    void ShowContextMenu();
+    void OnSubtitleTrack(UINT nID);
+    void OnSubtitleOrderChineseFirst();
+    void OnSubtitleOrderEnglishFirst();
+    void OnSubtitleStyle(UINT nID);
+    void OnAudioTrack(UINT nID);
+    // Pauses while playing, plays while paused or stopped; the play button's icons follow.
+    void OnPlayPause();
+    void OnStop();
+    void OnReset();
+    // Mute on and off on the main player alone; theApp.m_nVolume is kept.
+    void OnSound();
+    // Steps theApp.m_nVolume by 10 within 0 to 200 and asks the main window to apply it.
+    void OnVolumeUp();
+    void OnVolumeDown();
+    // A subtitle file for the main player, or another talk's subtitle database.
+    void OnLoadSubtitle();
+    // Media files chosen in a dialog become the local play list, played from its first entry.
+    void OnOpenLocalMedia();
+    void OnOpenNetMedia();
+    void OnPlayOrder(UINT nID);
+    void OnMiniStyle();
+    void OnOpenDownloader();
+    // Plays the local play list from its start; nothing when it is empty.
+    void PlayLocalPlaylist();
+
     CNetAdressInputDlg m_dlgNetAddress;
     CPoint m_ptCursor;
     int m_nLastCursorX = 0, m_nLastCursorY = 0;
@@ -115,6 +144,25 @@ protected:
     void OnSize(UINT nType, int cx, int cy);
     BOOL OnEraseBkgnd(CDC *pDC);
     void OnPaint();
+    // Runs the update handlers below for the items of a popup about to open.
+    void OnInitMenuPopup(CMenu *pPopupMenu, UINT nIndex, BOOL bSysMenu);
+    void OnUpdateSubtitleTrack(CCmdUI *pCmdUI);
+    void OnUpdateSubtitleBoth(CCmdUI *pCmdUI);
+    void OnUpdateSubtitleEng(CCmdUI *pCmdUI);
+    void OnUpdateSubtitleChn(CCmdUI *pCmdUI);
+    void OnUpdateCloseSubtitle(CCmdUI *pCmdUI);
+    void OnUpdateSubtitleOrder(CCmdUI *pCmdUI);
+    void OnUpdateSubtitleStyle(CCmdUI *pCmdUI);
+    void OnUpdateAudioTrack(CCmdUI *pCmdUI);
+    void OnUpdatePlay(CCmdUI *pCmdUI);
+    void OnUpdatePause(CCmdUI *pCmdUI);
+    void OnUpdateStop(CCmdUI *pCmdUI);
+    void OnUpdateResetPrevNext(CCmdUI *pCmdUI);
+    void OnUpdateSeek(CCmdUI *pCmdUI);
+    void OnUpdateLoadSubtitle(CCmdUI *pCmdUI);
+    void OnUpdateOpenNetMedia(CCmdUI *pCmdUI);
+    void OnUpdatePlayOrder(CCmdUI *pCmdUI);
+    void OnUpdateMiniStyle(CCmdUI *pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -129,4 +177,9 @@ private:
     bool IsStripButton(HWND hWnd);
     void ReadCursor();
     void PostPlayerCursor();
+    // The generated subtitle files written again in the chosen order, colour and size; the
+    // one shown is handed to the main player again.
+    void RegenerateSubtitles();
+    // Another talk's subtitle database becomes the current one in the model and the reading view.
+    void LoadScriptIntoReader(const CString &strScriptPath);
 };

@@ -2,6 +2,7 @@
 // steps every loader shares, and the view's own query helpers.
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -25,12 +26,17 @@ int CellNumber(const char *pszCell)
 {
     if (!pszCell)
         return 0;
-    const long long nValue = std::strtoll(pszCell, nullptr, 10);
-    if (nValue > INT_MAX)
-        return INT_MAX;
-    if (nValue < INT_MIN)
-        return INT_MIN;
-    return int(nValue);
+    const char *p = pszCell;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+        ++p;
+    const bool bNegative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    long long nValue = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        if (nValue <= INT_MAX) // beyond int it is held at the end anyway
+            nValue = nValue * 10 + (*p - '0');
+    return int(std::clamp<long long>(bNegative ? -nValue : nValue, INT_MIN, INT_MAX));
 }
 
 // The codes of subtitle files and their stand-ins in the English text. Each stand-in has the
@@ -45,6 +51,14 @@ constexpr TextCode kEnglishCodes[] = {{"*", "'"},       {"—", "--"},          
                                       {"</i>", "----"}, {"0000,,", "------"}, {"0000,", "-----"},
                                       {"\\N", "--"},    {"{\\r}", "----"}};
 
+// The bytes a code can start with.
+constexpr std::array<bool, 256> kStartsEnglishCode = [] {
+    std::array<bool, 256> starts{};
+    for (const TextCode &code : kEnglishCodes)
+        starts[static_cast<unsigned char>(code.code.front())] = true;
+    return starts;
+}();
+
 // One pass over the text, character by character, in place. The stand-ins are all ASCII and hold
 // no character of any code, so this gives what replacing each code in turn over the whole text
 // gives.
@@ -54,6 +68,11 @@ CString CleanEnglish(const char *pszText)
     const int nLength = strText.GetLength();
     char *p = strText.GetBuffer();
     for (int i = 0; i < nLength;) {
+        const auto ch = static_cast<unsigned char>(p[i]);
+        if (ch < 0x80 && !kStartsEnglishCode[ch]) { // a character of its own, starting no code
+            ++i;
+            continue;
+        }
         const std::string_view rest(p + i, size_t(nLength - i));
         const TextCode *pFound = nullptr;
         for (const TextCode &code : kEnglishCodes)
@@ -189,6 +208,10 @@ void CQuillmereReaderView::LoadScriptDb()
             theApp.PostStatusMessage("字幕超过3000句，只载入了前3000句！", "warning", 5000);
         }
         theApp.m_nLineCount = nRows;
+        theApp.m_arrEngLines.SetSize(nRows);
+        theApp.m_arrChnLines.SetSize(nRows);
+        CString *pEnglish = theApp.m_arrEngLines.GetData();
+        CString *pChinese = theApp.m_arrChnLines.GetData();
         for (int i = 0; i < nRows; ++i) {
             SentenceRecord &record = theApp.m_SentenceTable[i];
             record.linecnt = CellNumber(GetCell(pResult, i, 0));
@@ -200,11 +223,16 @@ void CQuillmereReaderView::LoadScriptDb()
             record.chntxtlen = CellNumber(GetCell(pResult, i, 6));
             theApp.m_nLastEndTime = record.endtime;
 
-            const CString strEnglish = CleanEnglish(GetCell(pResult, i, 7));
-            theApp.m_arrEngLines.Add(strEnglish);
-            strJoined += strEnglish;
-            theApp.m_arrChnLines.Add(CleanChinese(GetCell(pResult, i, 8)));
+            pEnglish[i] = CleanEnglish(GetCell(pResult, i, 7));
+            pChinese[i] = CleanChinese(GetCell(pResult, i, 8));
         }
+        long long nJoined = 0;
+        for (int i = 0; i < nRows; ++i)
+            nJoined += pEnglish[i].GetLength();
+        if (nJoined <= INT_MAX)
+            strJoined.Preallocate(int(nJoined));
+        for (int i = 0; i < nRows; ++i)
+            strJoined += pEnglish[i];
     }
     ClearRangesOutside(strJoined.GetLength());
     m_pTableResult.reset(); // the texts now live in the model

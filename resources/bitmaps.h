@@ -3,3 +3,5 @@
 // RegisterProgramResources.
 
 void RegisterProgramBitmaps();
+// The word-detail pane's toolbar images (the bitmap of the toolbar's id).
+void RegisterWordToolBarBitmap();

@@ -251,6 +251,41 @@ void registerMenus()
                                  {{ID_PLAYLIST_COPY_URL_LOW, "低清晰度", {}},
                                   {ID_PLAYLIST_COPY_URL, "普通清晰度", {}},
                                   {ID_PLAYLIST_COPY_URL_HIGH, "高清晰度", {}}}}}}}});
+    // The player window's context menu; the blank items stand where the window adds the
+    // track and generated-subtitle items.
+    AfxRegisterMenuTemplate(
+        {IDR_PLAYER_POPUP,
+         {{0,
+           "Player Pop Menu",
+           {{0,
+             "打开媒体",
+             {{ID_PLAYER_OPEN_NET, "打开网络URL", {}}, {ID_PLAYER_OPEN_LOCAL, "打开本地媒体", {}}}},
+            {0,
+             "播放控制",
+             {{ID_PLAYER_PLAY, "播放", {}},
+              {ID_PLAYER_PAUSE, "暂停", {}},
+              {ID_PLAYER_STOP, "停止", {}},
+              {ID_PLAYER_RESET, "重置", {}},
+              {ID_PLAYER_FORWARD, "快进10秒", {}},
+              {ID_PLAYER_BACKWARD, "倒退10秒", {}},
+              {ID_PLAYER_PREV, "上一媒体", {}},
+              {ID_PLAYER_NEXT, "下一媒体", {}}}},
+            {0,
+             "字幕",
+             {{ID_PLAYER_LOAD_SUBTITLE, "载入字幕", {}},
+              {ID_CLOSE_SUBTITLE, "关闭字幕", {}},
+              {0, nullptr, {}},
+              {0, "自带字幕", {{ID_PLAYER_SUBTITLE_TRACKS_BLANK, "", {}}}},
+              {0, "软件字幕", {{ID_PLAYER_ASS_BLANK, "", {}}}}}},
+            {0, "声道", {{ID_PLAYER_AUDIO_TRACKS_BLANK, "", {}}}},
+            {0,
+             "播放顺序",
+             {{ID_PLAYER_ORDER_SEQUENTIAL, "顺序播放", {}},
+              {ID_PLAYER_ORDER_RANDOM, "随机播放", {}},
+              {ID_PLAYER_ORDER_REPEAT, "单个循环", {}}}},
+            {0, nullptr, {}},
+            {ID_PLAYER_DOWNLOADER, "打开下载器", {}},
+            {ID_PLAYER_MINI_STYLE, "精简模式", {}}}}}});
 }
 
 void registerToolBars()
@@ -260,6 +295,7 @@ void registerToolBars()
          23,
          23,
          {ID_WORD_PREV, ID_WORD_NEXT, 0, ID_WORD_WEB, ID_WORD_HOME, 0, ID_WORD_SAVE, ID_WORD_DEL}});
+    RegisterWordToolBarBitmap();
 }
 
 } // namespace

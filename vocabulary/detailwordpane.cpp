@@ -33,6 +33,21 @@ constexpr UINT kDoubleClickCopyDelayMs = 200;
 constexpr UINT kComboStyle = 0x50200D02; // visible child, scroll bar, drop-down, sorted
 constexpr int kComboListHeight = 400;    // the combo's height includes its drop-down list
 constexpr int kViewTop = 30;             // the view starts this far below the toolbar
+constexpr int kComboFontHeight = 25;
+
+// The word box's font: the regular interface font at a larger size, made once for the program.
+CFont *ComboFont()
+{
+    static CFont *s_pFont = [] {
+        auto *pFont = new CFont;
+        LOGFONT lf{};
+        GetGlobalData()->fontRegular.GetLogFont(&lf);
+        lf.lfHeight = kComboFontHeight;
+        pFont->CreateFontIndirect(&lf);
+        return pFont;
+    }();
+    return s_pFont;
+}
 } // namespace
 
 CDetailWordPane::~CDetailWordPane()
@@ -56,11 +71,14 @@ int CDetailWordPane::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
     m_wndToolBar.Create(this, AFX_DEFAULT_TOOLBAR_STYLE, IDR_WORD_TOOLBAR);
     m_wndToolBar.LoadToolBar(IDR_WORD_TOOLBAR, 0, 0, TRUE);
+    m_wndToolBar.LoadBitmap(IDR_WORD_TOOLBAR, 0, 0, TRUE);
     m_wndToolBar.SetOwner(this);
+    m_wndToolBar.SetRouteCommandsViaFrame(FALSE);
 
     if (!m_comboWord.Create(kComboStyle, CRect(0, 0, 200, 800), this, IDC_WORD_COMBO))
         return -1;
     AdjustLayout();
+    m_comboWord.SetFont(ComboFont());
 
     theApp.m_arrWordHistory.RemoveAll();
     theApp.m_nWordHistoryIndex = 0;

@@ -33,8 +33,16 @@ public:
     // The connection of the operation in progress; no operation keeps it open between messages.
     sqlite3 *m_pDb = nullptr;
 
-    // The whole look-up of a word (dictionary issue); every look-up of the pane goes through it.
+    // The whole look-up of a word: the local dictionary with the inflection fallback, else the
+    // online page. 1 when an entry was shown or the online source is chosen, else 0.
     virtual int ShowWord(CString strWord);
+    // One candidate form against the open dictionary: writes and shows the word page when it is a
+    // head word (1), else 0 with nothing written.
+    int LookupAndRender(CString strCandidate);
+    // Whether the dictionary holds the word or its -s/-d, -es/-ed stem; no page is written.
+    int HasDictEntry(CString strWord);
+    // Whether the open dictionary holds the form.
+    int HasDictForm(CString strForm);
     // Runs one statement with bound values on the open connection into the shared result, valid
     // until the next call; null on failure.
     QueryResult *GetTable(const char *pszSql, const std::vector<CString> &params = {});
@@ -67,8 +75,20 @@ public:
     DECLARE_MESSAGE_MAP()
 
 private:
+    enum class DictOpen { Opened, Missing, Failed };
+    DictOpen openDictionary();
+    void closeDictionary();
+    // The entry of a head word (stored form: "'" as "*"), or nullptr when it is missing.
+    const char *findEntry(const CString &strKey);
+    bool writeWordPage(const char *pszEntry);
+    // Writes the page of an entry and, unless silent, shows it; false when it was not written.
+    bool showEntry(const char *pszEntry);
+    void showOnline(const CString &strWord);
     void lookUpComboText();
     void pressCopy();
+
+    // Set when a found entry's page could not be written: the look-up in progress stops.
+    bool m_bPageFailed = false;
 
     std::unique_ptr<QueryResult> m_pTableResult;
     std::vector<int> m_arrInts;

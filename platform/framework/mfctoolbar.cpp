@@ -1,8 +1,11 @@
 #include "platform/framework/mfctoolbar.h"
 
 #include <QAction>
+#include <QIcon>
+#include <QPixmap>
 #include <QToolBar>
 
+#include "platform/gdi/gdi_p.h"
 #include "platform/win/docview.h"
 #include "platform/win/resources.h"
 #include "platform/win/wnd_p.h"
@@ -91,9 +94,9 @@ int CMFCToolBar::InsertButton(const CMFCToolBarButton &button, INT_PTR iInsertAt
     const HWND self = m_hWnd;
     const UINT id = button.m_nID;
     QObject::connect(action, &QAction::triggered, [this, self, id] {
-        CWnd *owner = IsWindow(self) ? GetOwner() : nullptr;
-        if (owner)
-            owner->PostMessage(WM_COMMAND, id, reinterpret_cast<LPARAM>(self));
+        CWnd *target = IsWindow(self) ? GetCommandTarget() : nullptr;
+        if (target)
+            target->PostMessage(WM_COMMAND, id, reinterpret_cast<LPARAM>(self));
     });
     ShowButtonState(index);
     return index;
@@ -106,6 +109,7 @@ BOOL CMFCToolBar::LoadToolBar(UINT uiResID, UINT, UINT, BOOL, UINT, UINT, UINT)
     if (!tmpl || !bar)
         return FALSE;
     m_sizeButton = CSize(tmpl->cx + 7, tmpl->cy + 7);
+    m_sizeImage = CSize(tmpl->cx, tmpl->cy);
     bar->setIconSize(QSize(tmpl->cx, tmpl->cy));
     int image = 0;
     for (UINT id : tmpl->buttons) {
@@ -115,6 +119,31 @@ BOOL CMFCToolBar::LoadToolBar(UINT uiResID, UINT, UINT, BOOL, UINT, UINT, UINT)
             tip = newline >= 0 ? tip.Mid(newline + 1) : tip;
         }
         InsertButton(CMFCToolBarButton(id, id ? image++ : -1, tip));
+    }
+    if (AfxBitmapResourceBitCount(uiResID) != 0)
+        LoadBitmap(uiResID);
+    return TRUE;
+}
+
+BOOL CMFCToolBar::LoadBitmap(UINT uiResID, UINT, UINT, BOOL, UINT, UINT)
+{
+    QToolBar *bar = toolBarOf(m_hWnd);
+    CBitmap bitmap;
+    if (!bar || !bitmap.LoadBitmap(uiResID))
+        return FALSE;
+    const QImage strip = static_cast<HBITMAP>(bitmap.GetSafeHandle())->image;
+    const QList<QAction *> actions = bar->actions();
+    for (int i = 0; i < GetCount() && i < actions.size(); ++i) {
+        const int image = m_buttons[size_t(i)]->m_iImage;
+        if (image < 0 || (image + 1) * m_sizeImage.cx > strip.width())
+            continue;
+        QImage icon = strip.copy(image * m_sizeImage.cx, 0, m_sizeImage.cx, m_sizeImage.cy)
+                          .convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x)
+                if ((icon.pixel(x, y) & 0xFFFFFF) == 0xC0C0C0)
+                    icon.setPixel(x, y, 0);
+        actions[i]->setIcon(QIcon(QPixmap::fromImage(icon)));
     }
     return TRUE;
 }
@@ -171,6 +200,17 @@ void CMFCToolBar::ShowButtonState(int nIndex)
 CWnd *CMFCToolBar::GetOwner() const
 {
     return m_pOwner ? m_pOwner : GetParent();
+}
+
+CWnd *CMFCToolBar::GetCommandTarget() const
+{
+    CWnd *owner = GetOwner();
+    if (!m_bRouteCommandsViaFrame || dynamic_cast<CFrameWnd *>(owner))
+        return owner;
+    CWnd *wnd = GetParent();
+    while (wnd && !dynamic_cast<CFrameWnd *>(wnd))
+        wnd = wnd->GetParent();
+    return wnd ? wnd : owner;
 }
 
 void CMFCToolBar::OnUpdateCmdUI(CCmdTarget *pTarget, BOOL bDisableIfNoHndler)

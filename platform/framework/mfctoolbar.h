@@ -45,6 +45,12 @@ public:
     virtual BOOL LoadToolBar(UINT uiResID, UINT uiColdResID = 0, UINT uiMenuResID = 0,
                              BOOL bLocked = FALSE, UINT uiDisabledResID = 0,
                              UINT uiMenuDisabledResID = 0, UINT uiHotResID = 0);
+    // The button images: the bitmap resource's row of images of the toolbar's image size, one
+    // per button in order (LoadToolBar takes the bitmap of the toolbar's id when there is one).
+    // Pixels of the button face's light grey (RGB(192, 192, 192)) are transparent.
+    virtual BOOL LoadBitmap(UINT uiResID, UINT uiColdResID = 0, UINT uiMenuResID = 0,
+                            BOOL bLocked = FALSE, UINT uiDisabledResID = 0,
+                            UINT uiMenuDisabledResID = 0);
     // The size of the bar laid out in one row (bHorz) of its buttons.
     virtual CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz);
     // Answers the new button's index, or -1.
@@ -58,6 +64,11 @@ public:
     // The window that receives the buttons' commands; the parent until one is set.
     void SetOwner(CWnd *pOwnerWnd) { m_pOwner = pOwnerWnd; }
     CWnd *GetOwner() const;
+    // Commands go through the frame that holds the toolbar (the default) unless the owner is
+    // itself a frame; turned off, they go to the owner.
+    void SetRouteCommandsViaFrame(BOOL bValue) { m_bRouteCommandsViaFrame = bValue; }
+    BOOL GetRouteCommandsViaFrame() const { return m_bRouteCommandsViaFrame; }
+    CWnd *GetCommandTarget() const;
 
     // Runs the update handlers of the buttons' commands along pTarget's command routing (the
     // frame that holds the toolbar, or any other command target such as the owning pane).
@@ -76,5 +87,7 @@ private:
 
     std::vector<std::unique_ptr<CMFCToolBarButton>> m_buttons;
     CWnd *m_pOwner = nullptr;
+    BOOL m_bRouteCommandsViaFrame = TRUE;
     CSize m_sizeButton{23, 22};
+    CSize m_sizeImage{16, 15};
 };

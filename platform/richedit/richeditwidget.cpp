@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -305,10 +307,33 @@ void RichEditWidget::AttachHandle(HWND hWnd)
 
 // ---- text -----------------------------------------------------------------------------------
 
+// Runs of ASCII go in as they are; the rest goes through the code page conversion in pieces
+// that each end with three ASCII bytes in a row (or the text's end). A character of the code page
+// is at most four bytes and none has two ASCII bytes after a byte beyond ASCII, so each piece
+// starts and ends where converting the whole text at once would, and every character, valid or
+// not, converts as it would there.
 QString RichEditWidget::fromProgram(const char *gbk)
 {
-    QString text = ToQString(gbk);
-    if (!std::strchr(gbk ? gbk : "", '\r'))
+    if (!gbk)
+        return QString();
+    const std::string_view all(gbk);
+    QString text;
+    text.reserve(qsizetype(all.size()));
+    for (size_t i = 0; i < all.size();) {
+        size_t j = i;
+        while (j < all.size() && static_cast<unsigned char>(all[j]) < 0x80)
+            ++j;
+        text.append(QLatin1StringView(all.data() + i, qsizetype(j - i)));
+        if (j == all.size())
+            break;
+        size_t k = j;
+        for (int nAscii = 0; k < all.size() && nAscii < 3; ++k)
+            nAscii = static_cast<unsigned char>(all[k]) < 0x80 ? nAscii + 1 : 0;
+        const std::u16string part = GbkToUtf16(all.substr(j, k - j));
+        text.append(QStringView(part.data(), qsizetype(part.size())));
+        i = k;
+    }
+    if (!std::strchr(gbk, '\r'))
         return text;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));

@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include "platform/core/codepage.h"
+#include "platform/testing/filedialog_hooks.h"
 #include "platform/web/navigation.h"
 #include "platform/win/messages.h"
 #include "platform/win/wnd_p.h"
@@ -204,6 +205,7 @@ void ClearRecords()
     state().folderAnswers.clear();
     state().folderDialogs.clear();
     ClearNavigations();
+    ClearFileDialogs();
 }
 
 namespace {

@@ -21,6 +21,37 @@ HWND CHtmlView::CreateNativeWindow(CREATESTRUCT &cs, UINT nID)
 
 void CHtmlView::Navigate2(LPCTSTR lpszURL, DWORD, LPCTSTR, LPCTSTR, LPVOID, DWORD)
 {
-    m_strLocation = lpszURL ? lpszURL : "";
+    const CString strURL = lpszURL ? lpszURL : "";
+    // A new address drops the addresses ahead; the shown address again adds no entry.
+    if (m_history.empty() || m_history[m_nHistoryPos] != strURL) {
+        if (!m_history.empty())
+            m_history.resize(m_nHistoryPos + 1);
+        m_history.push_back(strURL);
+        m_nHistoryPos = m_history.size() - 1;
+    }
+    show(strURL);
+}
+
+void CHtmlView::GoBack()
+{
+    if (m_nHistoryPos > 0)
+        show(m_history[--m_nHistoryPos]);
+}
+
+void CHtmlView::GoForward()
+{
+    if (m_nHistoryPos + 1 < m_history.size())
+        show(m_history[++m_nHistoryPos]);
+}
+
+void CHtmlView::Refresh()
+{
+    if (!m_history.empty())
+        show(m_history[m_nHistoryPos]);
+}
+
+void CHtmlView::show(const CString &strURL)
+{
+    m_strLocation = strURL;
     NavigateWindow(m_hWnd, m_strLocation);
 }

@@ -2,6 +2,8 @@
 // A view that shows a web page. Local pages (program paths or file: addresses) are shown by the
 // layer's own HTML renderer; other addresses are recorded as the location and left blank.
 
+#include <vector>
+
 #include "platform/win/docview.h"
 
 class CHtmlView : public CView
@@ -14,6 +16,11 @@ public:
                    LPCTSTR lpszHeaders = nullptr, LPVOID lpvPostData = nullptr,
                    DWORD dwPostDataLen = 0);
     CString GetLocationURL() const { return m_strLocation; }
+    // The view's history of addresses: back and forward show the neighbouring address again
+    // (a local page read anew) and do nothing at either end; refresh shows the current one again.
+    void GoBack();
+    void GoForward();
+    void Refresh();
     // A silent view shows no dialog for script errors of its pages.
     void SetSilent(BOOL bNewValue) { m_bSilent = bNewValue; }
     BOOL GetSilent() const { return m_bSilent; }
@@ -37,6 +44,10 @@ protected:
     HWND CreateNativeWindow(CREATESTRUCT &cs, UINT nID) override;
 
 private:
+    void show(const CString &strURL);
+
     CString m_strLocation;
+    std::vector<CString> m_history;
+    size_t m_nHistoryPos = 0;
     BOOL m_bSilent = FALSE;
 };

@@ -75,6 +75,11 @@ public:
     int m_nCheck = 0;
     BOOL m_bTextChanged = FALSE;
     const char *m_pszText = nullptr;
+    // A menu item's element (AfxUpdateMenuCmdUI): its popup, the sub-popup it opens (null for a
+    // plain item) and the popup's item count when the walk read it.
+    class CMenu *m_pMenu = nullptr;
+    class CMenu *m_pSubMenu = nullptr;
+    UINT m_nIndexMax = 0;
 
     virtual ~CCmdUI() = default;
     virtual void Enable(BOOL bOn = TRUE)
@@ -296,6 +301,14 @@ public:                                                                         
         WM_CONTEXTMENU, 0, 0, 0,                                                                   \
             AFX_THUNK(self->OnContextMenu(CWnd::FromHandle(reinterpret_cast<HWND>(_m.wParam)),     \
                                           CPoint(_m.lParam));                                      \
+                      return 0;)                                                                   \
+    }                                                                                              \
+    ,
+#define ON_WM_INITMENUPOPUP()                                                                      \
+    {                                                                                              \
+        WM_INITMENUPOPUP, 0, 0, 0,                                                                 \
+            AFX_THUNK(self->OnInitMenuPopup(CMenu::FromHandle(reinterpret_cast<HMENU>(_m.wParam)), \
+                                            UINT(LOWORD(_m.lParam)), BOOL(HIWORD(_m.lParam)));     \
                       return 0;)                                                                   \
     }                                                                                              \
     ,

@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/win/cmdtarget.h"
 #include "platform/win/resources.h"
 
 struct HMENU__
@@ -361,3 +362,64 @@ void CMenu::DrawItem(LPDRAWITEMSTRUCT)
 
 void CMenu::MeasureItem(LPMEASUREITEMSTRUCT)
 {}
+
+namespace {
+
+// A menu item's element: its handler enables and checks the item by position; an item that
+// opens a sub-popup is never changed through it.
+class CMenuCmdUI : public CCmdUI
+{
+public:
+    void Enable(BOOL bOn) override
+    {
+        CCmdUI::Enable(bOn);
+        if (!m_pSubMenu && m_nIndex < m_nIndexMax)
+            m_pMenu->EnableMenuItem(m_nIndex,
+                                    MF_BYPOSITION | (bOn ? MF_ENABLED : MF_DISABLED | MF_GRAYED));
+    }
+    void SetCheck(int nCheck) override
+    {
+        CCmdUI::SetCheck(nCheck);
+        if (!m_pSubMenu && m_nIndex < m_nIndexMax)
+            m_pMenu->CheckMenuItem(m_nIndex, MF_BYPOSITION | (nCheck ? MF_CHECKED : MF_UNCHECKED));
+    }
+};
+
+} // namespace
+
+void AfxUpdateMenuCmdUI(CCmdTarget *pTarget, CMenu *pPopupMenu)
+{
+    if (!pTarget || !pPopupMenu || !IsMenu(pPopupMenu->m_hMenu))
+        return;
+    CMenuCmdUI state;
+    state.m_pMenu = pPopupMenu;
+    state.m_nIndexMax = pPopupMenu->GetMenuItemCount();
+    for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; ++state.m_nIndex) {
+        state.m_nID = pPopupMenu->GetMenuItemID(int(state.m_nIndex));
+        if (state.m_nID == 0)
+            continue; // a separator
+        if (state.m_nID == UINT(-1)) {
+            state.m_pSubMenu = pPopupMenu->GetSubMenu(int(state.m_nIndex));
+            if (!state.m_pSubMenu)
+                continue;
+            state.m_nID = state.m_pSubMenu->GetMenuItemID(0);
+            if (state.m_nID == 0 || state.m_nID == UINT(-1))
+                continue; // empty, or its first item is a separator or another popup
+        } else {
+            state.m_pSubMenu = nullptr;
+        }
+        state.DoUpdate(pTarget, FALSE);
+        if (!IsMenu(pPopupMenu->m_hMenu))
+            return;
+        // A handler added or removed items: go on after the item the walk was at.
+        const UINT nCount = pPopupMenu->GetMenuItemCount();
+        if (nCount < state.m_nIndexMax) {
+            const UINT nRemoved = state.m_nIndexMax - nCount;
+            state.m_nIndex = state.m_nIndex >= nRemoved ? state.m_nIndex - nRemoved : 0;
+            while (state.m_nIndex < nCount
+                   && pPopupMenu->GetMenuItemID(int(state.m_nIndex)) == state.m_nID)
+                ++state.m_nIndex;
+        }
+        state.m_nIndexMax = nCount;
+    }
+}

@@ -6,6 +6,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/win/object.h"
 
+class CCmdTarget;
 class CWnd;
 
 #define MF_INSERT 0x00000000L
@@ -122,12 +123,24 @@ public:
     // TPM_RETURNCMD the chosen command id is returned (0 when none) and nothing is sent;
     // otherwise the choice goes to pWnd as WM_COMMAND and the result is TRUE when there was one.
     // Owner-drawn items are measured and painted through pWnd's WM_MEASUREITEM and WM_DRAWITEM.
-    // In a test session the answer queued with afxtest::QueuePopupMenuAnswer chooses.
+    // Unless nFlags holds TPM_NONOTIFY, pWnd gets WM_INITMENUPOPUP (wParam the popup's handle,
+    // lParam's low word its position in its parent) before this popup and before each
+    // sub-popup opens. In a test session the answer queued with afxtest::QueuePopupMenuAnswer
+    // chooses.
     BOOL TrackPopupMenu(UINT nFlags, int x, int y, CWnd *pWnd, LPCRECT lpRect = nullptr);
 
     virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
     virtual void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct);
 };
+
+// The update walk a dialog runs from its WM_INITMENUPOPUP handler: each item of pPopupMenu
+// (separators skipped) asks pTarget's update handlers for its state; an item that opens a
+// sub-popup stands for that sub-popup's first item, and its handler may add or remove items
+// but changes no state (the sub-popup is updated when it opens). Items without an update handler
+// keep their state. The item count is read again after each handler: items a handler adds after
+// its own are updated in turn; when items are removed, the walk steps back by their number
+// (a handler that removes itself or items before it is followed by the next item).
+void AfxUpdateMenuCmdUI(CCmdTarget *pTarget, CMenu *pPopupMenu);
 
 BOOL IsMenu(HMENU hMenu);
 BOOL DestroyMenu(HMENU hMenu);

@@ -156,6 +156,36 @@ private:
     bool m_hot = false;
 };
 
+void SendInitMenuPopup(HWND owner, HMENU hMenu, UINT nIndex)
+{
+    ::SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), MAKELPARAM(nIndex, 0));
+}
+
+// In a test every sub-popup counts as opened, in item order, after the popup that holds it.
+void InitSubPopups(HWND owner, HMENU hMenu)
+{
+    for (UINT i = 0;; ++i) {
+        CMenu *menu = CMenu::FromHandle(hMenu);
+        if (!menu || i >= menu->GetMenuItemCount())
+            return;
+        const ItemInfo item = ReadItem(menu, i);
+        if (item.subMenu && IsMenu(item.subMenu)) {
+            SendInitMenuPopup(owner, item.subMenu, i);
+            InitSubPopups(owner, item.subMenu);
+        }
+    }
+}
+
+// Whether a user could choose the command: an enabled item with this id anywhere in the menu.
+bool Selectable(HMENU hMenu, UINT nID)
+{
+    CMenu *menu = CMenu::FromHandle(hMenu);
+    if (!menu || nID == 0)
+        return false;
+    const UINT state = menu->GetMenuState(nID, MF_BYCOMMAND);
+    return state != 0xFFFFFFFF && !(state & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR | MF_POPUP));
+}
+
 void FillMenu(QMenu *target, HMENU hMenu, HWND owner, QMenu *root, UINT &chosen)
 {
     CMenu *menu = CMenu::FromHandle(hMenu);
@@ -170,7 +200,17 @@ void FillMenu(QMenu *target, HMENU hMenu, HWND owner, QMenu *root, UINT &chosen)
             root->close();
         };
         if (item.subMenu) {
-            FillMenu(target->addMenu(afx::ToQString(item.text)), item.subMenu, owner, root, chosen);
+            QMenu *sub = target->addMenu(afx::ToQString(item.text));
+            FillMenu(sub, item.subMenu, owner, root, chosen);
+            // The owner updates the sub-popup as it opens; its items are read again then.
+            const HMENU hSub = item.subMenu;
+            QObject::connect(sub, &QMenu::aboutToShow, [=, &chosen] {
+                if (!owner || !IsMenu(hSub))
+                    return;
+                SendInitMenuPopup(owner, hSub, i);
+                sub->clear();
+                FillMenu(sub, hSub, owner, root, chosen);
+            });
         } else if (item.type & MF_OWNERDRAW) {
             const SIZE size = MeasureItem(owner, hMenu, item);
             auto *action = new QWidgetAction(target);
@@ -191,6 +231,8 @@ void FillMenu(QMenu *target, HMENU hMenu, HWND owner, QMenu *root, UINT &chosen)
 
 UINT AnswerInTest(HMENU hMenu, UINT nFlags, int x, int y, HWND owner)
 {
+    if (owner && !(nFlags & TPM_NONOTIFY))
+        InitSubPopups(owner, hMenu);
     afxtest::PopupMenuRecord record{hMenu, nFlags, x, y, owner, {}};
     if (CMenu *menu = CMenu::FromHandle(hMenu)) {
         const UINT count = menu->GetMenuItemCount();
@@ -206,7 +248,8 @@ UINT AnswerInTest(HMENU hMenu, UINT nFlags, int x, int y, HWND owner)
     auto answer = std::move(answers().front());
     answers().pop_front();
     afxtest::ProcessEvents(); // an open menu runs the event loop: windows repaint meanwhile
-    return answer(record);
+    const UINT chosen = answer(record);
+    return Selectable(hMenu, chosen) ? chosen : 0;
 }
 
 } // namespace
@@ -222,6 +265,11 @@ BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd *pWnd, LPCRECT)
         return FALSE;
     const HWND owner = pWnd ? pWnd->GetSafeHwnd() : nullptr;
     UINT chosen = 0;
+    if (owner && !(nFlags & TPM_NONOTIFY)) {
+        SendInitMenuPopup(owner, m_hMenu, 0);
+        if (!IsMenu(m_hMenu))
+            return FALSE;
+    }
     if (afxtest::IsTestMode()) {
         chosen = AnswerInTest(m_hMenu, nFlags, x, y, owner);
     } else {

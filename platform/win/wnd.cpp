@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -20,6 +21,7 @@
 #include <QUrl>
 #include <QVariant>
 #include <QWheelEvent>
+#include <QComboBox>
 #include <QWidget>
 
 #include "platform/core/codepage.h"
@@ -1039,6 +1041,9 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             rec->font = reinterpret_cast<HFONT>(wParam);
             if (QWidget *w = Widget(m_hWnd)) {
                 w->setFont(rec->font ? rec->font->font : QFont());
+                // A combo box stays one line high: the line of its new font.
+                if (auto *combo = qobject_cast<QComboBox *>(w))
+                    combo->setFixedHeight(combo->sizeHint().height());
                 if (lParam)
                     w->update();
             }
@@ -1061,7 +1066,10 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETCURSOR:
         return FALSE;
     default:
-        afx::defaultRequested = true;
+        // Only the input message being dispatched goes back to the toolkit; a message sent
+        // meanwhile (a popup menu's WM_INITMENUPOPUP) that nobody handles changes nothing.
+        if (m_hWnd == afx::toolkitInputWnd && message == afx::toolkitInputMessage)
+            afx::defaultRequested = true;
         return 0;
     }
 }

@@ -137,6 +137,10 @@ public:
     int GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const;
     void GetWindowText(CString &rString) const;
     int GetWindowTextLength() const;
+    // The window writes its text with the font (WM_SETFONT), which must outlive it; nullptr goes
+    // back to the system font. GetFont answers the font set, nullptr for the system font.
+    void SetFont(CFont *pFont, BOOL bRedraw = TRUE);
+    CFont *GetFont() const;
     int GetDlgCtrlID() const;
     int SetDlgCtrlID(int nID);
     CWnd *GetDlgItem(int nID) const;
@@ -149,10 +153,6 @@ public:
     // style has neither caption nor sizing border), and GetParent answers nullptr for it.
     static CWnd *GetDesktopWindow();
     DWORD GetStyle() const;
-    // The window writes its text with the font (WM_SETFONT), which must outlive it; nullptr goes
-    // back to the system font. GetFont answers the font set, nullptr for the system font.
-    void SetFont(CFont *pFont, BOOL bRedraw = TRUE);
-    CFont *GetFont() const;
     DWORD GetExStyle() const;
     BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
     BOOL ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
@@ -195,6 +195,9 @@ public:
     void OnActivate(UINT, CWnd *, BOOL) { Default(); }
     void OnCancelMode() { Default(); }
     void OnSysColorChange() { Default(); }
+    // Sent before a popup menu opens (TrackPopupMenu); the menu's items are not updated unless
+    // the window runs AfxUpdateMenuCmdUI.
+    void OnInitMenuPopup(CMenu *, UINT, BOOL) {}
     UINT OnGetDlgCode() { return UINT(Default()); }
     // A popup menu's owner-drawn item is measured by the menu object that holds it
     // (CMenu::MeasureItem); anything else goes to Default().

@@ -26,7 +26,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int kPlaying = 3, kPaused = 4;
+constexpr int kPlaying = 3, kPaused = 4, kEnded = 6;
 const char kRestart[] = "RestartDorvSoftDownloader: ";
 const char kDeleteTask[] = "Delete0N1DownloaderTask: ";
 const char kVideo[] = "\\home\\u\\Playlist\\talk.mp4";
@@ -307,11 +307,29 @@ TEST_F(FrameBuffering, APlayTimeIsDownloadedWithAMarginBeyondItsShareOfTheFile)
     theApp.m_nMediaLength = 600000;
     theApp.m_strDlPercent = "50.0";
     frame->m_nDlReadyBytes = 0;
-    player().OpenMedia(theApp.FilePathToUtf8(FromOsPath(WriteShortHeaderTone().string())));
-    player().Play();
-    ASSERT_TRUE(WaitFor([&] { return player().GetState() == kPlaying; }, 20s))
-        << "playing, state " << player().GetState();
-    player().SetTime(4000);
+    // libvlc may end the tone at its claimed length before the seek beyond it: seek as soon as
+    // it plays, and open it again when it ended first (a busy machine). An end counts only once
+    // the new media has been seen in another state, never the last media's end.
+    const CString media = theApp.FilePathToUtf8(FromOsPath(WriteShortHeaderTone().string()));
+    bool seeked = false;
+    for (int attempt = 0; attempt < 5 && !seeked; ++attempt) {
+        player().OpenMedia(media);
+        player().Play();
+        bool started = false;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                const int state = player().GetState();
+                if (state == kPlaying) {
+                    player().SetTime(4000);
+                    seeked = true;
+                }
+                started = started || state != kEnded;
+                return seeked || (started && state == kEnded);
+            },
+            20s))
+            << "playing, state " << player().GetState();
+    }
+    ASSERT_TRUE(seeked) << "the tone ended before every seek";
     ASSERT_TRUE(WaitFor([&] { return player().GetTime() >= 4000; }, 20s)) << "the seek";
     ASSERT_LT(player().GetLength(), 1000);
     EXPECT_TRUE(frame->IsTimeDownloaded(300000));
@@ -339,7 +357,7 @@ TEST_F(FrameBuffering, ThePositionWatchPausesAPlayerThatOutrunsTheDownload)
         SCOPED_TRACE(c.name);
         frame->OnPlay();
         ASSERT_TRUE(WaitFor([&] { return player().GetState() == kPlaying; }, 20s))
-        << "playing, state " << player().GetState();
+            << "playing, state " << player().GetState();
         frame->KillTimer(1500);
         theApp.m_strNetMedia = c.netMedia ? "true" : "";
         theApp.m_nDlFileSize = 60000000;

@@ -146,6 +146,30 @@ TEST_F(RichEdit, ParagraphBreaksAndChineseCountOnePositionEach)
     EXPECT_EQ(range, "和\r第");
 }
 
+// Text goes in as converting it whole at once gives, also where ASCII bytes follow or sit inside
+// characters beyond ASCII and where bytes are not valid: trail bytes in the ASCII range, four-byte
+// characters, a lead byte before ASCII, a four-byte start cut off by ASCII, a lead at the end.
+TEST_F(RichEdit, TextConvertsAsAWholeAroundASCII)
+{
+    const char *cases[] = {
+        "plain ASCII only",
+        "中文 and English, 中文",
+        "\x81\x5C\x81\x40x\\y", // trails 0x5C and 0x40
+        "a\x81\x30\x81\x30"
+        "b\x81\x30\x81\x30", // four-byte characters
+        "a\x81 bcd",         // lead byte before ASCII
+        "a\x81\x30xyz",      // four-byte start cut off by ASCII
+        "a\x81\x30\x81xy",
+        "ab\x81", // lead byte at the end
+        "\x80\xFF\xFE"
+        "abc\xA1",
+    };
+    for (const char *text : cases) {
+        edit.SetWindowText(text);
+        EXPECT_EQ(Text(), Utf16ToGbk(GbkToUtf16(text))) << text;
+    }
+}
+
 TEST_F(RichEdit, TargetDeviceSwitchesWrappingOfDisplayLines)
 {
     edit.SetWindowText(LongLine());
@@ -271,6 +295,7 @@ TEST_F(RichEdit, TextWithFormatAnswersAsTheTextAndItsFormatSetApart)
         long lineWidth; // 0 wraps at the edge, 500000 twips do not wrap
         DWORD effects;
         long lineWidthAfter = -1; // a new wrapping right after the text, if any
+        bool indentedOld = false; // the old text's paragraphs indented and centred
     };
     const Case cases[] = {
         {"no wrap, many lines", mixed, 500000, CFE_BOLD},
@@ -278,6 +303,7 @@ TEST_F(RichEdit, TextWithFormatAnswersAsTheTextAndItsFormatSetApart)
         {"automatic colour", Lines(50), 500000, CFE_BOLD | CFE_AUTOCOLOR},
         {"wrapping switched on after the text", LongLine() + "\n" + mixed, 500000, CFE_BOLD, 0},
         {"empty text", CString(), 500000, CFE_BOLD},
+        {"after an indented, centred text", mixed, 0, CFE_BOLD, -1, true},
     };
     CRichEditCtrl reference;
     ASSERT_TRUE(reference.Create(ES_MULTILINE | WS_VSCROLL | ES_NOHIDESEL | WS_CHILD | WS_VISIBLE,
@@ -293,6 +319,15 @@ TEST_F(RichEdit, TextWithFormatAnswersAsTheTextAndItsFormatSetApart)
         std::strcpy(cf.szFaceName, "DejaVu Sans");
         for (CRichEditCtrl *ctrl : {&edit, &reference}) {
             ctrl->SetWindowText(Lines(300)); // an old text, scrolled, with a selection
+            if (c.indentedOld) {
+                PARAFORMAT2 pf{};
+                pf.cbSize = sizeof pf;
+                pf.dwMask = PFM_STARTINDENT | PFM_ALIGNMENT;
+                pf.dxStartIndent = 600;
+                pf.wAlignment = PFA_CENTER;
+                ctrl->SetSel(0, -1);
+                ctrl->SetParaFormat(pf);
+            }
             ctrl->LineScroll(20);
             ctrl->SetSel(5, 40);
             CDC *dc = host.GetDC();

@@ -11,61 +11,11 @@
 #include "platform/testing/input.h"
 #include "platform/web/navigation.h"
 #include "tests/support/fixtures.h"
+#include "tests/vocabulary/wordpanefixture.h"
 #include "tools/sampledata.h"
 #include "vocabulary/detailwordpane.h"
 
 namespace {
-
-// The pane with its look-ups recorded: the look-up itself belongs to the dictionary.
-class CRecordingWordPane : public CDetailWordPane
-{
-public:
-    int ShowWord(CString strWord) override
-    {
-        m_lookedUp.push_back(strWord);
-        return CDetailWordPane::ShowWord(strWord);
-    }
-    std::vector<CString> m_lookedUp;
-};
-
-class WordPane : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        theApp.m_strBaseDictPath = dir.programPath() + "theBaseDict.script";
-        theApp.m_strDictSource = "OnWordHome";
-        theApp.m_strCurWord.Empty();
-        frame = new CFrameWnd;
-        ASSERT_TRUE(frame->CreateEx(0, nullptr, "frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 500, 700),
-                                    nullptr, 0));
-        ASSERT_TRUE(pane.Create("词典窗口", frame, CRect(0, 0, 300, 600), TRUE, 603,
-                                WS_CHILD | WS_VISIBLE));
-        pane.MoveWindow(CRect(0, 0, 300, 600));
-        frame->ShowWindow(SW_SHOW);
-        afxtest::ProcessEvents();
-        combo = pane.m_comboWord.GetSafeHwnd();
-    }
-    void TearDown() override { frame->DestroyWindow(); }
-
-    std::filesystem::path dictFile() const { return ToOsPath(theApp.m_strBaseDictPath); }
-    std::vector<CString> listItems() const
-    {
-        std::vector<CString> items;
-        for (int i = 0; i < pane.m_comboWord.GetCount(); ++i)
-            items.push_back(pane.m_comboWord.GetLBText(i));
-        return items;
-    }
-    UINT buttonStyle(UINT id)
-    {
-        return pane.m_wndToolBar.GetButtonStyle(pane.m_wndToolBar.CommandToIndex(id));
-    }
-
-    TempProgramDir dir;
-    CFrameWnd *frame = nullptr; // deleted with its window
-    CRecordingWordPane pane;
-    HWND combo = nullptr;
-};
 
 TEST_F(WordPane, TypingFillsTheListWithTheFirstTenHeadWordsInOrder)
 {
@@ -95,6 +45,21 @@ TEST_F(WordPane, TypingFillsTheListWithTheFirstTenHeadWordsInOrder)
     expected.resize(10);
     EXPECT_EQ(listItems(), expected);
     EXPECT_TRUE(pane.m_lookedUp.empty());
+}
+
+TEST_F(WordPane, TheToolbarShowsItsImagesAndTheWordBoxTheLargeFont)
+{
+    // The first button's arrow, somewhere along the toolbar's middle row.
+    const HWND hBar = pane.m_wndToolBar.GetSafeHwnd();
+    const int y = pane.m_wndToolBar.CalcFixedLayout(FALSE, TRUE).cy / 2;
+    bool bArrow = false;
+    for (int x = 0; x < 30 && !bArrow; ++x)
+        bArrow = afxtest::WindowPixel(hBar, POINT{x, y}) == RGB(30, 110, 200);
+    EXPECT_TRUE(bArrow);
+
+    LOGFONT lf{};
+    pane.m_comboWord.GetFont()->GetLogFont(&lf);
+    EXPECT_EQ(lf.lfHeight, 25);
 }
 
 TEST_F(WordPane, AutocompleteKeepsQuotesAndLeavesAMissingDictionaryMissing)
@@ -182,6 +147,20 @@ TEST_F(WordPane, ToolbarFollowsTheHistoryAndTheSource)
     EXPECT_TRUE(pane.m_comboWord.IsWindowEnabled());
 }
 
+TEST_F(WordPane, AClickOnAToolbarButtonReachesThePane)
+{
+    theApp.m_arrWordHistory.RemoveAll();
+    theApp.m_arrWordHistory.Add("one");
+    theApp.m_arrWordHistory.Add("two");
+    theApp.m_nWordHistoryIndex = 1;
+    const HWND hBar = pane.m_wndToolBar.GetSafeHwnd();
+    const POINT first{11, pane.m_wndToolBar.CalcFixedLayout(FALSE, TRUE).cy / 2};
+    afxtest::SimulateMouse(hBar, WM_LBUTTONDOWN, first);
+    afxtest::SimulateMouse(hBar, WM_LBUTTONUP, first);
+    afxtest::ProcessEvents();
+    EXPECT_EQ(pane.m_lookedUp, std::vector<CString>{"one"});
+}
+
 TEST_F(WordPane, ALinkAskingForANewWindowOpensInTheView)
 {
     const CString target = "http://dict.invalid/s?wd=run";
@@ -205,7 +184,7 @@ TEST_F(WordPane, DoubleClickLooksUpTheCopiedSelection)
 {
     const HWND hPane = pane.GetSafeHwnd();
     pane.m_comboWord.SetWindowText("  hello  ");
-    const POINT at{10, 8};
+    const POINT at{25, 12}; // inside "hello" in the large font
     afxtest::SimulateMouse(combo, WM_LBUTTONDOWN, at);
     afxtest::SimulateMouse(combo, WM_LBUTTONUP, at);
     afxtest::SimulateMouse(combo, WM_LBUTTONDBLCLK, at);
@@ -229,6 +208,29 @@ TEST_F(WordPane, DoubleClickLooksUpTheCopiedSelection)
     ASSERT_TRUE(afxtest::FireTimer(hPane, CDetailWordPane::TIMER_CLIPBOARD));
     afxtest::FailClipboardOpen(false);
     EXPECT_EQ(pane.m_lookedUp, (std::vector<CString>{"hello", "hello"}));
+}
+
+TEST_F(WordPane, DoubleClickAndEnterInsideThePageReachThePane)
+{
+    dir.writeFile("page.html", "<html><body>run fast</body></html>");
+    pane.m_pWordView->Navigate2(dir.programPath() + "page.html");
+    afxtest::ProcessEvents();
+    const HWND hView = pane.m_pWordView->GetSafeHwnd();
+
+    // The double-click selects the word in the page: the copy takes it and it is looked up.
+    const POINT at{12, 10};
+    afxtest::SimulateMouse(hView, WM_LBUTTONDOWN, at);
+    afxtest::SimulateMouse(hView, WM_LBUTTONUP, at);
+    afxtest::SimulateMouse(hView, WM_LBUTTONDBLCLK, at);
+    afxtest::SimulateMouse(hView, WM_LBUTTONUP, at);
+    afxtest::SetClipboardText("");
+    ASSERT_TRUE(afxtest::FireTimer(pane.GetSafeHwnd(), CDetailWordPane::TIMER_COPY));
+    ASSERT_TRUE(afxtest::FireTimer(pane.GetSafeHwnd(), CDetailWordPane::TIMER_CLIPBOARD));
+    EXPECT_EQ(pane.m_lookedUp, std::vector<CString>{"run"});
+
+    pane.m_comboWord.SetWindowText("walk");
+    afxtest::PressKey(hView, VK_RETURN);
+    EXPECT_EQ(pane.m_lookedUp, (std::vector<CString>{"run", "walk"}));
 }
 
 TEST_F(WordPane, TranslateOnWebEncodesTheTextAndShowsThePane)
