@@ -194,6 +194,10 @@ public:
     static BOOL MakeDirectory(const CString &strPath);
     static CString GetOsVersionName();
     static CString FormatAssTime(CString strMilliseconds);
+    // The word-button mailbox (mainfrm_wordbuttons.cpp), a step of the one-second mailbox poll:
+    // previous and next word through the look-up history, shown in the mini word window, and the
+    // word pane's save and delete commands.
+    void PollWordButtonMailbox();
 
     // String commands (mainfrm_strcmd.cpp): WM_STRING_COMMAND texts from other windows and the
     // frame's own dispatches, the play-list steps, the mini layout, seek and volume.

@@ -69,4 +69,5 @@ void RegisterProgramIcons()
     RegisterPlayerIcons();
     RegisterCaptionImages();
     RegisterRibbonIcons();
+    RegisterMiniWordIcons();
 }

@@ -9,3 +9,5 @@ void RegisterPlayerIcons(); // the player window's icons, drawn by code
 void RegisterCaptionImages();
 // The ribbon's pictures and the program icon; called by RegisterProgramIcons.
 void RegisterRibbonIcons();
+// The mini word window's buttons; called by RegisterProgramIcons.
+void RegisterMiniWordIcons();

@@ -48,6 +48,15 @@ public:
     QueryResult *GetTable(const char *pszSql, const std::vector<CString> &params = {});
     const char *GetCell(const QueryResult *pResult, int nRow, int nColumn) const;
     CString FilePathToUtf8(CString strPath);
+    // The vocabulary book (detailwordpane_vocabbook.cpp): commands 33346 and 33347 add and
+    // remove theApp.m_strCurWord; SaveWord adds a given word, without messages when
+    // theApp.m_strQuietSave is set (it is emptied after the attempt). Each opens and closes the
+    // book and reports through the timed status message.
+    void OnSaveWord();
+    void OnDelWord();
+    void SaveWord(CString strWord);
+    // The online dictionary's page for a word: its search address with the word encoded.
+    static CString OnlineDictionaryUrl(const CString &strWord);
     // Shows the online translation of a text in the view.
     void TranslateOnWeb(CString strText);
     // Kept for callers outside the program: element i of the integer list, or 0 past its end.
@@ -85,6 +94,7 @@ private:
     bool showEntry(const char *pszEntry);
     void showOnline(const CString &strWord);
     void lookUpComboText();
+    bool openVocabBook(int nFlags);
     void pressCopy();
 
     // Set when a found entry's page could not be written: the look-up in progress stops.

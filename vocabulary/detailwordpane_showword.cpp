@@ -133,11 +133,16 @@ bool CDetailWordPane::showEntry(const char *pszEntry)
 
 void CDetailWordPane::showOnline(const CString &strWord)
 {
-    m_strOnlineUrl =
-        "http://" + AfxGetServerHost(HOST_DICTIONARY_PAGE) + "/s?wd=" + AfxEncodeUrlText(strWord);
+    m_strOnlineUrl = OnlineDictionaryUrl(strWord);
     ShowPane(TRUE, FALSE, FALSE);
     if (m_pWordView)
         m_pWordView->Navigate2(m_strOnlineUrl);
+}
+
+CString CDetailWordPane::OnlineDictionaryUrl(const CString &strWord)
+{
+    return "http://" + AfxGetServerHost(HOST_DICTIONARY_PAGE)
+           + "/s?wd=" + AfxEncodeUrlText(strWord);
 }
 
 int CDetailWordPane::LookupAndRender(CString strCandidate)

@@ -1,0 +1,133 @@
+// The mini word window's button icons: previous and next word, save to and delete from the
+// vocabulary book, close.
+
+#include "platform/platform.h"
+#include "resources/icons.h"
+#include "resources/resource.h"
+
+namespace {
+
+// clang-format off
+const char *const kPrevWordXpm[] = {
+    "16 16 2 1",
+    "  c None",
+    ". c #3A7BD5",
+    "                ",
+    "       .        ",
+    "      ..        ",
+    "     ...        ",
+    "    ....        ",
+    "   ..........   ",
+    "  ...........   ",
+    " ............   ",
+    " ............   ",
+    "  ...........   ",
+    "   ..........   ",
+    "    ....        ",
+    "     ...        ",
+    "      ..        ",
+    "       .        ",
+    "                ",
+};
+
+const char *const kNextWordXpm[] = {
+    "16 16 2 1",
+    "  c None",
+    ". c #3A7BD5",
+    "                ",
+    "        .       ",
+    "        ..      ",
+    "        ...     ",
+    "        ....    ",
+    "   ..........   ",
+    "   ...........  ",
+    "   ............ ",
+    "   ............ ",
+    "   ...........  ",
+    "   ..........   ",
+    "        ....    ",
+    "        ...     ",
+    "        ..      ",
+    "        .       ",
+    "                ",
+};
+
+// A green plus: into the vocabulary book.
+const char *const kSaveWordXpm[] = {
+    "16 16 2 1",
+    "  c None",
+    "+ c #2E9B4F",
+    "                ",
+    "                ",
+    "      ++++      ",
+    "      ++++      ",
+    "      ++++      ",
+    "      ++++      ",
+    "  ++++++++++++  ",
+    "  ++++++++++++  ",
+    "  ++++++++++++  ",
+    "  ++++++++++++  ",
+    "      ++++      ",
+    "      ++++      ",
+    "      ++++      ",
+    "      ++++      ",
+    "                ",
+    "                ",
+};
+
+// An orange minus: out of the vocabulary book.
+const char *const kDelWordXpm[] = {
+    "16 16 2 1",
+    "  c None",
+    "- c #E07020",
+    "                ",
+    "                ",
+    "                ",
+    "                ",
+    "                ",
+    "                ",
+    "  ------------  ",
+    "  ------------  ",
+    "  ------------  ",
+    "  ------------  ",
+    "                ",
+    "                ",
+    "                ",
+    "                ",
+    "                ",
+    "                ",
+};
+
+const char *const kCloseXpm[] = {
+    "16 16 2 1",
+    "  c None",
+    "x c #D03030",
+    "                ",
+    "                ",
+    "  xx        xx  ",
+    "  xxx      xxx  ",
+    "   xxx    xxx   ",
+    "    xxx  xxx    ",
+    "     xxxxxx     ",
+    "      xxxx      ",
+    "      xxxx      ",
+    "     xxxxxx     ",
+    "    xxx  xxx    ",
+    "   xxx    xxx   ",
+    "  xxx      xxx  ",
+    "  xx        xx  ",
+    "                ",
+    "                ",
+};
+// clang-format on
+
+} // namespace
+
+void RegisterMiniWordIcons()
+{
+    AfxRegisterIcon({IDI_MINI_PREWORD, "go-previous", kPrevWordXpm});
+    AfxRegisterIcon({IDI_MINI_NEXTWORD, "go-next", kNextWordXpm});
+    AfxRegisterIcon({IDI_MINI_SAVEWORD, "list-add", kSaveWordXpm});
+    AfxRegisterIcon({IDI_MINI_DELWORD, "list-remove", kDelWordXpm});
+    AfxRegisterIcon({IDI_MINI_CLOSE, "window-close", kCloseXpm});
+}

@@ -1,0 +1,89 @@
+// The vocabulary book: one SQLite file (theApp.m_strVocabDbPath) with the table
+// tablename(stroriginalword), one row per word, "'" stored as "*". The word is always a bound
+// value; a word holding "'" is refused with the message a failed statement gives.
+
+#include "app/quillmerereader.h"
+#include "vocabulary/detailwordpane.h"
+
+namespace {
+
+// The layout the program gives the table when it first writes into a book without it.
+constexpr const char *kCreateSql =
+    "create table if not exists tablename(  stroriginalword varchar(100) primary key );";
+constexpr const char *kInsertSql = "insert into tablename values(  ?);";
+constexpr const char *kFindSql = "select *  from  tablename where stroriginalword = ?;";
+constexpr const char *kDeleteSql = "delete  from  tablename where stroriginalword = ?;";
+constexpr int kMessageMs = 3000;
+
+// Stored words keep "'" as "*", so a word holding "'" cannot be stored or found as it is.
+bool IsStorable(const CString &strWord)
+{
+    return strWord.Find('\'') < 0;
+}
+
+} // namespace
+
+bool CDetailWordPane::openVocabBook(int nFlags)
+{
+    if (sqlite3_open_v2(FilePathToUtf8(theApp.m_strVocabDbPath), &m_pDb, nFlags, nullptr)
+        == SQLITE_OK)
+        return true;
+    AfxTrace(TraceLevel::Warning, "vocabulary book not opened: %s",
+             theApp.m_strVocabDbPath.GetString());
+    sqlite3_close(m_pDb);
+    m_pDb = nullptr;
+    return false;
+}
+
+void CDetailWordPane::OnSaveWord()
+{
+    if (!openVocabBook(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
+        return;
+    const CString strWord = theApp.m_strCurWord;
+    // An empty word is no entry of the book.
+    const bool bStorable = IsStorable(strWord) && !strWord.IsEmpty();
+    if (bStorable && GetTable(kCreateSql) && GetTable(kInsertSql, {strWord})) {
+        theApp.PostStatusMessage("保存成功！", "msg", kMessageMs);
+    } else {
+        const QueryResult *pFound = bStorable ? GetTable(kFindSql, {strWord}) : nullptr;
+        if (pFound && pFound->nRow >= 1)
+            theApp.PostStatusMessage("保存失败，该单词已经存在于生词库中！", "warning", kMessageMs);
+        else
+            theApp.PostStatusMessage("保存失败！", "error", kMessageMs);
+    }
+    sqlite3_close(m_pDb);
+    m_pDb = nullptr;
+}
+
+void CDetailWordPane::OnDelWord()
+{
+    // Removing a word never makes a book: a missing file is left missing.
+    if (!openVocabBook(SQLITE_OPEN_READWRITE))
+        return;
+    const CString strWord = theApp.m_strCurWord;
+    if (IsStorable(strWord) && GetTable(kDeleteSql, {strWord}))
+        theApp.PostStatusMessage("删除成功！", "msg", kMessageMs);
+    else
+        theApp.PostStatusMessage("删除失败！", "error", kMessageMs);
+    sqlite3_close(m_pDb);
+    m_pDb = nullptr;
+}
+
+void CDetailWordPane::SaveWord(CString strWord)
+{
+    strWord.Trim();
+    if (!openVocabBook(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
+        return;
+    const bool bQuiet = !theApp.m_strQuietSave.IsEmpty();
+    const bool bSaved = IsStorable(strWord) && !strWord.IsEmpty() && GetTable(kCreateSql)
+                        && GetTable(kInsertSql, {strWord});
+    if (!bQuiet) {
+        if (bSaved)
+            theApp.PostStatusMessage("保存成功！", "msg", kMessageMs);
+        else
+            theApp.PostStatusMessage("保存失败！", "error", kMessageMs);
+    }
+    sqlite3_close(m_pDb);
+    m_pDb = nullptr;
+    theApp.m_strQuietSave.Empty();
+}
