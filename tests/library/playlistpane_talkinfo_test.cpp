@@ -172,6 +172,13 @@ TEST_F(TalkInfo, APressOnATalkShowsItsPageHalfASecondLater)
     EXPECT_EQ(theApp.m_strMiniDlgTalkInfo, "true");
     EXPECT_TRUE(popupShown());
     EXPECT_EQ(popupRect(), CRect(0, 220, paneClient().Width(), 370));
+    ASSERT_FALSE(afxtest::Navigations().empty());
+    EXPECT_EQ(afxtest::Navigations().back().url, theApp.m_strTalkInfoHtmlPath);
+    EXPECT_EQ(afxtest::Navigations().back().window, theApp.MiniHtmlBrowser()->GetSafeHwnd());
+    // Laid out for a talk: the browser alone fills the window.
+    CRect rcBrowser;
+    theApp.MiniHtmlBrowser()->GetWindowRect(rcBrowser);
+    EXPECT_EQ(rcBrowser, popupRect());
     EXPECT_EQ(afxtest::TimerPeriod(pane.m_hWnd, kHideTimer), 2000u);
 }
 
