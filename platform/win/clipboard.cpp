@@ -23,7 +23,7 @@ using namespace afx;
 namespace {
 bool clipboardOpen = false;
 bool failOpen = false;
-std::string clipboardData; // the text handed out while the clipboard is open
+std::string clipboardData;        // the text handed out while the clipboard is open
 HANDLE clipboardMemory = nullptr; // the global memory last handed to the clipboard, owned
 Qt::KeyboardModifiers heldModifiers;
 

@@ -21,7 +21,6 @@
 #include <QUrl>
 #include <QVariant>
 #include <QWheelEvent>
-#include <QComboBox>
 #include <QWidget>
 
 #include "platform/core/codepage.h"
