@@ -87,7 +87,8 @@ void CMainFrame::PollCommandMailboxes()
         }
     }
 
-    // (The mini word window's buttons have their mailbox here.)
+    // The mini word window's buttons and the word-management view's judgements.
+    PollWordButtonMailbox();
 
     // The list stays: the window that fills it replaces it.
     if (TakeFlag(theApp.m_strBatchDownloadCmd)) {

@@ -19,8 +19,8 @@ HTREEITEM CLocalViewTree::FindItemByText(HTREEITEM hStart, const CString &strTex
 }
 
 BEGIN_MESSAGE_MAP(CPlayListPane, CDockablePane)
-    ON_COMMAND(ID_EXPORT_TEXT, &CPlayListPane::OnExportText)
-    ON_COMMAND(ID_EXPORT_LRC, &CPlayListPane::OnExportLrc)
+    ON_COMMAND(ID_PLAYLIST_EXPORT_TEXT, &CPlayListPane::OnExportText)
+    ON_COMMAND(ID_PLAYLIST_EXPORT_LRC, &CPlayListPane::OnExportLrc)
     ON_COMMAND(ID_PLAYLIST_BATCH_DOWNLOAD, &CPlayListPane::OnBatchDownload)
     ON_COMMAND(ID_PLAYLIST_BATCH_DOWNLOAD_HIGH, &CPlayListPane::OnBatchDownloadHigh)
     ON_COMMAND(ID_PLAYLIST_BATCH_DOWNLOAD_LOW, &CPlayListPane::OnBatchDownloadLow)

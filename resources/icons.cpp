@@ -33,7 +33,7 @@ const char *const kNetGoXpm[] = {
     "                ",
 };
 
-// A red cross: hide the bar, close the message window.
+// A red cross: hide the bar, close the message window and the mini word window.
 const char *const kNetHideXpm[] = {
     "16 16 2 1",
     "  c None",
@@ -65,6 +65,7 @@ void RegisterProgramIcons()
     AfxRegisterIcon({IDI_ICON_NETGO, "go-next", kNetGoXpm});
     AfxRegisterIcon({IDI_ICON_NETHIDE, "window-close", kNetHideXpm});
     AfxRegisterIcon({IDI_CLOSEMSG, "window-close", kNetHideXpm});
+    AfxRegisterIcon({IDI_MINI_CLOSE, "window-close", kNetHideXpm});
     RegisterFrameIcons();
     RegisterPlayerIcons();
     RegisterCaptionImages();

@@ -1,5 +1,5 @@
 // The mini word window's button icons: previous and next word, save to and delete from the
-// vocabulary book, close.
+// vocabulary book (the close button shares the red cross of the address bar).
 
 #include "platform/platform.h"
 #include "resources/icons.h"
@@ -97,28 +97,6 @@ const char *const kDelWordXpm[] = {
     "                ",
     "                ",
 };
-
-const char *const kCloseXpm[] = {
-    "16 16 2 1",
-    "  c None",
-    "x c #D03030",
-    "                ",
-    "                ",
-    "  xx        xx  ",
-    "  xxx      xxx  ",
-    "   xxx    xxx   ",
-    "    xxx  xxx    ",
-    "     xxxxxx     ",
-    "      xxxx      ",
-    "      xxxx      ",
-    "     xxxxxx     ",
-    "    xxx  xxx    ",
-    "   xxx    xxx   ",
-    "  xxx      xxx  ",
-    "  xx        xx  ",
-    "                ",
-    "                ",
-};
 // clang-format on
 
 } // namespace
@@ -129,5 +107,4 @@ void RegisterMiniWordIcons()
     AfxRegisterIcon({IDI_MINI_NEXTWORD, "go-next", kNextWordXpm});
     AfxRegisterIcon({IDI_MINI_SAVEWORD, "list-add", kSaveWordXpm});
     AfxRegisterIcon({IDI_MINI_DELWORD, "list-remove", kDelWordXpm});
-    AfxRegisterIcon({IDI_MINI_CLOSE, "window-close", kCloseXpm});
 }

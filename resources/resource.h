@@ -251,10 +251,6 @@
 #define IDD_SHOWCHN 373
 #define IDC_RICHEDIT_CHNTIP 1014
 
-// The playlist pane's exports of a talk's subtitles.
-#define ID_EXPORT_TEXT 33221
-#define ID_EXPORT_LRC 33222
-
 // Reading view: layouts, caption strip, click-to-read and the selection menu's commands.
 #define ID_SCRIPT_SCRIPT 33133
 #define ID_SCRIPT_PARA 33134

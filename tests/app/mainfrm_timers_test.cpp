@@ -27,7 +27,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int kPaused = 4;
+constexpr int kPaused = 4, kEnded = 6;
 
 std::string ReadBytes(const fs::path &file)
 {
@@ -300,15 +300,36 @@ TEST_F(FrameTimers, ProgressShowsTimesSliderAndSentenceAndMovesOnInTheLastSecond
             ("p" + std::to_string(c.length) + "_" + std::to_string(c.seekTo) + ".wav").c_str(),
             c.length, false);
         theApp.m_strCurMediaPath = strMedia;
-        player().OpenMedia(theApp.FilePathToUtf8(strMedia));
-        frame->OnPlay();
-        ASSERT_TRUE(WaitFor([&] { return player().GetLength() > 0; }, 20s)) << "playing";
-        if (c.seekTo > 0) {
-            player().SetTime(c.seekTo);
-            ASSERT_TRUE(WaitFor([&] { return player().GetTime() >= c.seekTo; }, 20s)) << "the seek";
-        }
-        player().Pause();
-        ASSERT_TRUE(WaitFor([&] { return player().GetState() == kPaused; }, 20s)) << "paused";
+        // A short tone may end before the seek or the pause lands on a busy machine: then it is
+        // played again.
+        const auto playPaused = [&] {
+            player().OpenMedia(theApp.FilePathToUtf8(strMedia));
+            frame->OnPlay();
+            if (!WaitFor([&] { return player().GetLength() > 0; }, 20s))
+                return false;
+            if (c.seekTo > 0) {
+                player().SetTime(c.seekTo);
+                if (!WaitFor(
+                        [&] {
+                            return player().GetTime() >= c.seekTo || player().GetState() == kEnded;
+                        },
+                        20s)
+                    || player().GetState() == kEnded)
+                    return false;
+            }
+            player().Pause();
+            WaitFor(
+                [&] {
+                    const int state = player().GetState();
+                    return state == kPaused || state == kEnded;
+                },
+                20s);
+            return player().GetState() == kPaused;
+        };
+        bool paused = false;
+        for (int attempt = 0; attempt < 3 && !paused; ++attempt)
+            paused = playPaused();
+        ASSERT_TRUE(paused) << "played, sought and paused; state " << player().GetState();
         theApp.m_nLineCount = 3;
         theApp.m_nCurSentence = 0;
         theApp.m_strPlaybackStarted = "true";

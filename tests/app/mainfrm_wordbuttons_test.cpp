@@ -53,13 +53,17 @@ protected:
         afxtest::ClearRecords();
     }
 
+    // One tick of the one-second poll.
+    void tick() { ASSERT_TRUE(afxtest::FireTimer(frame->GetSafeHwnd(), 1300)); }
     // One request taken by the poll.
     void poll(const char *pszRequest)
     {
         theApp.m_strWordButtonCmd = pszRequest;
-        frame->PollWordButtonMailbox();
+        tick();
         EXPECT_TRUE(theApp.m_strWordButtonCmd.IsEmpty());
     }
+    // The poll hands the status message to the caption bar.
+    CString caption() const { return frame->m_wndCaptionBar.GetText(); }
     // The addresses the mini word window's browser was sent to since the last call.
     std::vector<CString> miniNavigations()
     {
@@ -157,7 +161,7 @@ TEST_F(WordButtons, AnEmptyHistoryOnlyEmptiesTheMailbox)
     }
     // Other texts are no request and stay.
     theApp.m_strWordButtonCmd = "OnBnClickedButtonSaveword";
-    frame->PollWordButtonMailbox();
+    tick();
     EXPECT_EQ(theApp.m_strWordButtonCmd, "OnBnClickedButtonSaveword");
 }
 
@@ -177,19 +181,33 @@ TEST_F(WordButtons, TheLastClickOfAPollSavesOnceAndDeleteRemoves)
     EXPECT_EQ(theApp.m_strWordButtonCmd, "OnBnClickedButtonSaveword:");
 
     theApp.m_strCurWord = "serendipity";
-    frame->PollWordButtonMailbox();
-    EXPECT_EQ(TakePendingStatus(), "保存成功！");
+    tick();
+    EXPECT_EQ(caption(), "保存成功！");
     EXPECT_EQ(theApp.m_nWordHistoryIndex, 0); // the earlier previous request never ran
-    frame->PollWordButtonMailbox();
-    EXPECT_EQ(TakePendingStatus(), ""); // taken once
+    // Taken once: a second save would report the word as already there.
+    tick();
+    EXPECT_EQ(caption(), "保存成功！");
     std::vector<std::string> expected = shipped;
     expected.insert(std::upper_bound(expected.begin(), expected.end(), "serendipity"),
                     "serendipity");
     EXPECT_EQ(bookWords(), expected);
 
     poll("OnBnClickedButtonDelword:");
-    EXPECT_EQ(TakePendingStatus(), "删除成功！");
+    EXPECT_EQ(caption(), "删除成功！");
     EXPECT_EQ(bookWords(), shipped);
+}
+
+TEST_F(WordButtons, AVanishedDownloadEndsThePollBeforeTheWordButtons)
+{
+    theApp.m_strNetPlayCmd = "DorvEnglishPlayNetFile:";
+    theApp.m_strCurMediaPath = FromOsPath(folder.file("gone.mp4").string());
+    theApp.m_strCurWord = "serendipity";
+    theApp.m_strWordButtonCmd = "OnBnClickedButtonSaveword:";
+    tick();
+    EXPECT_EQ(caption(), "没有视频文件！");
+    EXPECT_EQ(theApp.m_strWordButtonCmd, "OnBnClickedButtonSaveword:");
+    tick();
+    EXPECT_EQ(caption(), "保存成功！");
 }
 
 } // namespace
