@@ -44,6 +44,14 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
     ON_UPDATE_COMMAND_UI(ID_PLAYLIST, &CMainFrame::OnUpdatePlaylist)
     ON_COMMAND(ID_OPENDICT, &CMainFrame::OnOpenDict)
     ON_WM_SIZE()
+    ON_COMMAND(ID_MAIN_LOCAL_WORD, &CMainFrame::OnMainLocalWord)
+    ON_UPDATE_COMMAND_UI(ID_MAIN_LOCAL_WORD, &CMainFrame::OnUpdateMainLocalWord)
+    ON_COMMAND(ID_MAIN_ONLINE_WORD, &CMainFrame::OnMainOnlineWord)
+    ON_UPDATE_COMMAND_UI(ID_MAIN_ONLINE_WORD, &CMainFrame::OnUpdateMainOnlineWord)
+    ON_COMMAND(ID_CLICKMODE_PAUSE, &CMainFrame::OnClickModePause)
+    ON_UPDATE_COMMAND_UI(ID_CLICKMODE_PAUSE, &CMainFrame::OnUpdateClickModePause)
+    ON_COMMAND(ID_CLICKMODE_CONTINUE, &CMainFrame::OnClickModeContinue)
+    ON_UPDATE_COMMAND_UI(ID_CLICKMODE_CONTINUE, &CMainFrame::OnUpdateClickModeContinue)
 END_MESSAGE_MAP()
 
 namespace {
@@ -280,11 +288,6 @@ void CMainFrame::OnClose()
     DockPane(&m_wndPlayerPane);
     SaveUiSettings();
     CFrameWndEx::OnClose();
-}
-
-void CMainFrame::OnDropFiles(HDROP hDropInfo)
-{
-    DragFinish(hDropInfo);
 }
 
 void CMainFrame::OnFilePrint()

@@ -96,7 +96,6 @@ public:
 
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnClose();
-    void OnDropFiles(HDROP hDropInfo);
     void OnFilePrint();
     void OnFilePrintPreview();
     void OnUpdateFilePrintPreview(CCmdUI *pCmdUI);
@@ -249,6 +248,22 @@ public:
     LONGLONG m_nDlReadyAtStall = 0;
     LONGLONG m_nLastPlayTime = 0;
     int m_nStallCount = 0;
+
+    // Dropped files, keys, dictionary source and click-to-read items, desktop shortcut
+    // (mainfrm_input.cpp). PreTranslateMessage consumes no key.
+    void OnDropFiles(HDROP hDropInfo);
+    BOOL PreTranslateMessage(MSG *pMsg) override;
+    void OnMainLocalWord();
+    void OnUpdateMainLocalWord(CCmdUI *pCmdUI);
+    void OnMainOnlineWord();
+    void OnUpdateMainOnlineWord(CCmdUI *pCmdUI);
+    void OnClickModePause();
+    void OnUpdateClickModePause(CCmdUI *pCmdUI);
+    void OnClickModeContinue();
+    void OnUpdateClickModeContinue(CCmdUI *pCmdUI);
+    void CreateDesktopShortcut();
+    BOOL CreateShortcutFile(const char *target, const char *linkPath);
+    void NotifyShellOfFile(LONG event, char *path);
 
     DECLARE_MESSAGE_MAP()
 };

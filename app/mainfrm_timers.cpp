@@ -281,6 +281,7 @@ void CMainFrame::RunStartupChores()
         m_pVolumeSlider->Redraw();
     }
     if (PathFileExists(m_strFirstStartMarkerPath)) {
+        CreateDesktopShortcut();
         theApp.PostStatusMessageKind(
             3,
             "友情提醒:第一次播放时，由于要配置播放环境，视频会卡住1-2分钟，"

@@ -49,6 +49,7 @@
 #include "platform/win/resources.h"
 #include "platform/win/shell.h"
 #include "platform/win/shellfolder.h"
+#include "platform/win/shelllink.h"
 #include "platform/win/slider.h"
 #include "platform/win/sysparams.h"
 #include "platform/win/tooltip.h"

@@ -5,11 +5,14 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPointer>
 #include <QStyleHints>
+#include <QUrl>
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/core/paths.h"
 #include "platform/core/trace.h"
 #include "platform/win/keys_p.h"
 #include "platform/win/messages.h"
@@ -25,9 +28,28 @@ Q_GUI_EXPORT void qt_handleKeyEvent(QWindow *window, QEvent::Type type, int key,
                                     Qt::KeyboardModifiers mods, const QString &text, bool autorep,
                                     ushort count);
 
+// The drag-and-drop answers, laid out as the toolkit returns them.
+struct DropAnswer
+{
+    bool accepted;
+    Qt::DropAction action;
+};
+struct DragAnswer
+{
+    bool accepted;
+    Qt::DropAction action;
+    QRect answerRect;
+};
+
 class QWindowSystemInterface
 {
 public:
+    static DragAnswer handleDrag(QWindow *window, const QMimeData *dropData, const QPoint &p,
+                                 Qt::DropActions supportedActions, Qt::MouseButtons buttons,
+                                 Qt::KeyboardModifiers modifiers);
+    static DropAnswer handleDrop(QWindow *window, const QMimeData *dropData, const QPoint &p,
+                                 Qt::DropActions supportedActions, Qt::MouseButtons buttons,
+                                 Qt::KeyboardModifiers modifiers);
     static bool handleWheelEvent(QWindow *window, ulong timestamp, const QPointF &local,
                                  const QPointF &global, QPoint pixelDelta, QPoint angleDelta,
                                  Qt::KeyboardModifiers mods, Qt::ScrollPhase phase,
@@ -206,6 +228,30 @@ void SimulateMouseLeave(HWND hWnd)
     eventTime += 1;
     qt_handleMouseEvent(nullptr, away, away, heldButtons, Qt::NoButton, QEvent::MouseMove,
                         Qt::NoModifier, int(eventTime));
+}
+
+bool SimulateDrop(HWND hWnd, POINT client, const std::vector<CString> &programPaths)
+{
+    QPointF local, global;
+    QWindow *window = inputWindow(hWnd, client, local, global);
+    if (!window)
+        return false;
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const CString &path : programPaths)
+        urls.append(QUrl::fromLocalFile(QString::fromStdString(ToOsPath(path))));
+    data.setUrls(urls);
+    const QPoint at = local.toPoint();
+    const DragAnswer drag = QWindowSystemInterface::handleDrag(window, &data, at, Qt::CopyAction,
+                                                               Qt::LeftButton, Qt::NoModifier);
+    if (!drag.accepted) {
+        QWindowSystemInterface::handleDrag(window, nullptr, at, Qt::CopyAction, Qt::NoButton,
+                                           Qt::NoModifier); // the drag leaves
+        return false;
+    }
+    return QWindowSystemInterface::handleDrop(window, &data, at, Qt::CopyAction, Qt::LeftButton,
+                                              Qt::NoModifier)
+        .accepted;
 }
 
 void PressKey(HWND hWnd, UINT vk, bool shift, bool ctrl)

@@ -5,7 +5,9 @@
 // parent chain, WM_SETCURSOR, the message map and the toolkit's own handling.
 
 #include <optional>
+#include <vector>
 
+#include "platform/core/cstring.h"
 #include "platform/core/geometry.h"
 #include "platform/core/types.h"
 
@@ -21,6 +23,10 @@ void SimulateMouse(HWND hWnd, UINT message, POINT client, UINT keys = 0);
 void SimulateWheel(HWND hWnd, POINT client, int delta, UINT keys = 0);
 // The pointer leaves the window's top-level window.
 void SimulateMouseLeave(HWND hWnd);
+
+// Files (program paths) dragged from outside the program and dropped at a client point of the
+// window; true when a window there took the drop.
+bool SimulateDrop(HWND hWnd, POINT client, const std::vector<CString> &programPaths);
 
 // Key input goes to the window, which gets the focus first if it lacks it.
 // Presses and releases a virtual key (VK_RETURN, 'A' ...), with Shift or Ctrl held when asked.

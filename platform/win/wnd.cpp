@@ -32,6 +32,7 @@
 #include "platform/win/dialog.h"
 #include "platform/win/keys_p.h"
 #include "platform/win/popupmenu_p.h"
+#include "platform/win/winapp.h"
 #include "platform/win/wnd_p.h"
 
 namespace afx {
@@ -466,6 +467,8 @@ private:
         if (!inputDispatches.empty())
             inputDispatches.back() = true;
 
+        HWND top = nullptr;
+        bool takenByDialog = false;
         for (HWND h = hWnd; h;) {
             WndRecord *rec = Record(h);
             if (!rec)
@@ -476,10 +479,18 @@ private:
             // The dialog manager takes keyboard input aimed at a dialog or its controls: the
             // windows around the dialog do not pre-translate it as well.
             if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST && rec->owner
-                && rec->owner->IsKindOf(RUNTIME_CLASS(CDialog)))
+                && rec->owner->IsKindOf(RUNTIME_CLASS(CDialog))) {
+                takenByDialog = true;
                 break;
+            }
+            top = h;
             h = parent;
         }
+        // Input of the program's other top-level windows has the main window's
+        // pre-translation as its last chance.
+        if (CWnd *main = AfxGetMainWnd(); !takenByDialog && main && Record(main->m_hWnd) && top
+                                          && top != main->m_hWnd && main->PreTranslateMessage(&msg))
+            return true;
         if (!Record(hWnd))
             return true;
         if (msg.message == WM_MOUSEMOVE) {
@@ -556,10 +567,27 @@ private:
         return handled;
     }
 
+    // Files go to the window under the pointer or its nearest ancestor that accepts them
+    // (WS_EX_ACCEPTFILES), as on the original platform, also past a control that would take a
+    // drop of its own kind (a text control would insert the file names).
+    static HWND fileDropTarget(QObject *obj, QDropEvent *e)
+    {
+        if (!obj->isWidgetType() || !e->mimeData()->hasUrls())
+            return nullptr;
+        for (HWND h = HandleOf(obj); h;) {
+            WndRecord *rec = Record(h);
+            if (!rec)
+                return nullptr;
+            if (rec->exStyle & WS_EX_ACCEPTFILES)
+                return h;
+            h = rec->parent;
+        }
+        return nullptr;
+    }
+
     static bool dragEnter(QObject *obj, QDropEvent *e)
     {
-        auto *w = qobject_cast<QWidget *>(obj);
-        if (!w || !w->acceptDrops() || !HandleOf(obj) || !e->mimeData()->hasUrls())
+        if (!fileDropTarget(obj, e))
             return false;
         e->acceptProposedAction();
         return true;
@@ -567,9 +595,8 @@ private:
 
     static bool drop(QObject *obj, QDropEvent *e)
     {
-        auto *w = qobject_cast<QWidget *>(obj);
-        HWND hWnd = HandleOf(obj);
-        if (!w || !w->acceptDrops() || !hWnd || !e->mimeData()->hasUrls())
+        HWND hWnd = fileDropTarget(obj, e);
+        if (!hWnd)
             return false;
         std::vector<CString> files;
         for (const QUrl &url : e->mimeData()->urls())

@@ -16,6 +16,7 @@
 #include "app/quillmerereader.h"
 #include "platform/testing/hooks.h"
 #include "resources/resource.h"
+#include "tests/app/startedprogram.h"
 #include "tests/playback/media.h"
 #include "tests/support/status.h"
 #include "tests/support/wait.h"
@@ -31,18 +32,13 @@ const char kRestart[] = "RestartDorvSoftDownloader: ";
 const char kDeleteTask[] = "Delete0N1DownloaderTask: ";
 const char kVideo[] = "\\home\\u\\Playlist\\talk.mp4";
 
-class FrameBuffering : public testing::Test
+class FrameBuffering : public StartedProgram
 {
 protected:
     void SetUp() override
     {
-        afxtest::ClearRecords();
-        afxtest::SetScreenSize(1280, 800);
-        AfxSetCommandLine({});
-        ASSERT_TRUE(theApp.InitInstance());
-        frame = dynamic_cast<CMainFrame *>(theApp.m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
-        hWnd = frame->GetSafeHwnd();
+        PrepareStart();
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
         // The application object outlives every test: start from no download.
         theApp.m_nDlFileSize = 0;
         theApp.m_strDlPercent.Empty();
@@ -62,18 +58,7 @@ protected:
         fs::create_directories(statusDir);
         TakePendingStatus();
     }
-    void TearDown() override
-    {
-        if (theApp.m_pMainWnd)
-            theApp.m_pMainWnd->DestroyWindow();
-        afxtest::ClearRecords();
-    }
 
-    bool Running(UINT_PTR nID) const
-    {
-        const std::vector<UINT_PTR> timers = afxtest::RunningTimers(hWnd);
-        return std::find(timers.begin(), timers.end(), nID) != timers.end();
-    }
     CString StatePane() const
     {
         return frame->m_wndStatusBar.FindElement(ID_STATUSBAR_PLAYSTATE)->GetText();
@@ -155,9 +140,6 @@ protected:
         return media;
     }
 
-    PlayerFolder folder;
-    CMainFrame *frame = nullptr;
-    HWND hWnd = nullptr;
     fs::path statusDir;
     int nextStatus = 0;
 };

@@ -15,6 +15,7 @@
 #include "library/talkcatalogue.h"
 #include "platform/testing/hooks.h"
 #include "platform/testing/input.h"
+#include "tests/app/startedprogram.h"
 #include "tests/playback/media.h"
 #include "tests/support/status.h"
 #include "tools/fixtures.h"
@@ -23,21 +24,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class Mailboxes : public testing::Test
+class Mailboxes : public StartedProgram
 {
 protected:
     void SetUp() override
     {
-        afxtest::ClearRecords();
-        afxtest::SetScreenSize(1280, 800);
-        AfxSetCommandLine({});
+        PrepareStart();
         sampledata::WriteSmallProgramFolder(folder.file(""));
         sampledata::WriteTalkScript(folder.file("AppData/CommonData/Blank.script"), {},
                                     sampledata::SmallLexicon());
-        ASSERT_TRUE(theApp.InitInstance());
-        frame = dynamic_cast<CMainFrame *>(theApp.m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
-        hWnd = frame->GetSafeHwnd();
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
         for (CString *mailbox :
              {&theApp.m_strNetPlayCmd, &theApp.m_strNetSubtitleCmd, &theApp.m_strBatchDownloadCmd,
               &theApp.m_strDlAndPlayCmd, &theApp.m_strPlayLocalCmd, &theApp.m_strCurMediaPath,
@@ -48,29 +44,13 @@ protected:
         theApp.m_nLineCount = 0;
         TakePendingStatus();
     }
-    void TearDown() override
-    {
-        if (theApp.m_pMainWnd)
-            theApp.m_pMainWnd->DestroyWindow();
-        afxtest::ClearRecords();
-    }
 
-    CString ProgramPath(const char *name) const { return FromOsPath(folder.file(name).string()); }
-    bool Running(UINT_PTR nID) const
-    {
-        const std::vector<UINT_PTR> timers = afxtest::RunningTimers(hWnd);
-        return std::find(timers.begin(), timers.end(), nID) != timers.end();
-    }
     CString CaptionText(const CWnd &wnd) const
     {
         CString text;
         wnd.GetWindowText(text);
         return text;
     }
-
-    PlayerFolder folder;
-    CMainFrame *frame = nullptr;
-    HWND hWnd = nullptr;
 };
 
 TEST_F(Mailboxes, ATalkDoubleClickedInThePlaylistIsPlayedByTheNextPoll)

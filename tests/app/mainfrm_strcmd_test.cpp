@@ -15,6 +15,7 @@
 #include "platform/testing/hooks.h"
 #include "playback/purewmpdialog.h"
 #include "resources/resource.h"
+#include "tests/app/startedprogram.h"
 #include "tests/playback/media.h"
 #include "tests/support/status.h"
 #include "tests/support/wait.h"
@@ -25,18 +26,14 @@ namespace {
 
 constexpr int kPlaying = 3;
 
-class StringCommands : public testing::Test
+class StringCommands : public StartedProgram
 {
 protected:
     void SetUp() override
     {
-        afxtest::ClearRecords();
-        afxtest::SetScreenSize(1280, 800);
-        AfxSetCommandLine({});
+        PrepareStart();
         sampledata::WriteSmallProgramFolder(folder.file(""));
-        ASSERT_TRUE(theApp.InitInstance());
-        frame = dynamic_cast<CMainFrame *>(theApp.m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
         theApp.m_strPlayerState.Empty();
         theApp.m_strPlaybackStarted.Empty();
         theApp.m_strNetMedia.Empty();
@@ -45,19 +42,7 @@ protected:
         theApp.m_nLocalPlaylistIndex = 0;
         TakePendingStatus();
     }
-    void TearDown() override
-    {
-        if (theApp.m_pMainWnd)
-            theApp.m_pMainWnd->DestroyWindow();
-        afxtest::ClearRecords();
-    }
 
-    CString ProgramPath(const char *name) const { return FromOsPath(folder.file(name).string()); }
-    bool TimerRunning(UINT_PTR nID)
-    {
-        const std::vector<UINT_PTR> timers = afxtest::RunningTimers(frame->GetSafeHwnd());
-        return std::find(timers.begin(), timers.end(), nID) != timers.end();
-    }
     std::vector<CString> Queue() const
     {
         std::vector<CString> items;
@@ -72,9 +57,6 @@ protected:
         EXPECT_EQ(nImage, nSelected);
         return nImage;
     }
-
-    PlayerFolder folder;
-    CMainFrame *frame = nullptr;
 };
 
 TEST_F(StringCommands, EveryNameInATextRunsInTableOrderUntilAnActionEndsTheDispatch)
@@ -107,7 +89,7 @@ TEST_F(StringCommands, EveryNameInATextRunsInTableOrderUntilAnActionEndsTheDispa
         theApp.m_strPlayerState = "OnPause";
         frame->DispatchStringCommand(name, "");
         EXPECT_EQ(theApp.m_strPlayerState, "OnPause");
-        EXPECT_FALSE(TimerRunning(300));
+        EXPECT_FALSE(Running(300));
     }
     frame->DispatchStringCommand("no command here", "");
     frame->DispatchStringCommand("DorvSoftPlayerPlay:", "");
@@ -181,7 +163,7 @@ TEST_F(PlayLocalFile, AMissingFileIsReportedAndNothingElseChanges)
         EXPECT_EQ(nSeconds, 5);
         EXPECT_TRUE(theApp.m_strCurScriptPath.IsEmpty());
         EXPECT_EQ(theApp.m_nSavedPlayTime, 0);
-        EXPECT_FALSE(TimerRunning(CMainFrame::TIMER_OPEN_SCRIPT_MEDIA));
+        EXPECT_FALSE(Running(CMainFrame::TIMER_OPEN_SCRIPT_MEDIA));
         EXPECT_EQ(frame->m_hPlayingItem, nullptr);
         EXPECT_TRUE(frame->m_wndPlaylistPane.IsVisible());
     }
@@ -250,7 +232,7 @@ TEST_F(PlayLocalFile, AWebViewGivesWayToTheReadingView)
     EXPECT_FALSE(web->IsWindowVisible());
     EXPECT_EQ(web->GetDlgCtrlID(), 32833);
     EXPECT_EQ(theApp.m_strActiveViewClass, "CQuillmereReaderView");
-    EXPECT_TRUE(TimerRunning(CMainFrame::TIMER_OPEN_SCRIPT_MEDIA));
+    EXPECT_TRUE(Running(CMainFrame::TIMER_OPEN_SCRIPT_MEDIA));
 }
 
 TEST_F(PlayLocalFile, ARequestWhileTheOpenedTalkHasNotStartedChangesNothing)
@@ -266,13 +248,13 @@ TEST_F(PlayLocalFile, ARequestWhileTheOpenedTalkHasNotStartedChangesNothing)
     EXPECT_EQ(frame->m_hPlayingItem, nullptr);
     EXPECT_EQ(Image(talk1), 3);
     EXPECT_TRUE(frame->m_wndPlaylistPane.IsVisible());
-    EXPECT_FALSE(TimerRunning(CMainFrame::TIMER_OPEN_SCRIPT_MEDIA));
+    EXPECT_FALSE(Running(CMainFrame::TIMER_OPEN_SCRIPT_MEDIA));
     EXPECT_EQ(TakePendingStatus(), "");
 
     // Once it plays, or with a single sentence, the request goes through.
     theApp.m_nLineCount = 1;
     Play(ProgramPath("Playlist\\talk1.mp4"));
-    EXPECT_TRUE(TimerRunning(CMainFrame::TIMER_OPEN_SCRIPT_MEDIA));
+    EXPECT_TRUE(Running(CMainFrame::TIMER_OPEN_SCRIPT_MEDIA));
 }
 
 TEST_F(StringCommands, DownloadAndPlayQueuesTheCommandAndStartsTheBufferOnlyWhenAsked)
@@ -301,7 +283,7 @@ TEST_F(StringCommands, DownloadAndPlayQueuesTheCommandAndStartsTheBufferOnlyWhen
         EXPECT_EQ(frame->m_wndStatusBar.FindElement(ID_STATUSBAR_PLAYSTATE)->GetText(),
                   "正在下载......");
         EXPECT_EQ(frame->m_wndCaptionBar.GetText(), "成功获取下载地址，正在下载，请稍等......");
-        EXPECT_EQ(TimerRunning(1400), c.timer);
+        EXPECT_EQ(Running(1400), c.timer);
         EXPECT_EQ(frame->m_wndRibbonBar.IsWindowVisible(), !c.timer);
         if (c.timer) {
             EXPECT_EQ(afxtest::TimerPeriod(frame->GetSafeHwnd(), 1400), 1000u);

@@ -16,6 +16,7 @@
 #include "app/quillmerereader.h"
 #include "platform/testing/hooks.h"
 #include "resources/resource.h"
+#include "tests/app/startedprogram.h"
 #include "tests/playback/media.h"
 #include "tests/support/sleeper.h"
 #include "tests/support/status.h"
@@ -42,21 +43,16 @@ CString WindowText(const CWnd &wnd)
     return str;
 }
 
-class FrameTimers : public testing::Test
+class FrameTimers : public StartedProgram
 {
 protected:
     void SetUp() override
     {
-        afxtest::ClearRecords();
-        afxtest::SetScreenSize(1280, 800);
-        AfxSetCommandLine({});
+        PrepareStart();
         sampledata::WriteSmallProgramFolder(folder.file(""));
         sampledata::WriteTalkScript(folder.file("AppData/CommonData/Blank.script"), {},
                                     sampledata::SmallLexicon());
-        ASSERT_TRUE(theApp.InitInstance());
-        frame = dynamic_cast<CMainFrame *>(theApp.m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
-        hWnd = frame->GetSafeHwnd();
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
         theApp.m_strPlayerState.Empty();
         theApp.m_strPlaybackStarted.Empty();
         theApp.m_strNetMedia.Empty();
@@ -69,19 +65,7 @@ protected:
         theApp.m_bFullscreen = theApp.m_bMiniStyle = theApp.m_bTopMost = 0;
         TakePendingStatus();
     }
-    void TearDown() override
-    {
-        if (theApp.m_pMainWnd)
-            theApp.m_pMainWnd->DestroyWindow();
-        afxtest::ClearRecords();
-    }
 
-    CString ProgramPath(const char *name) const { return FromOsPath(folder.file(name).string()); }
-    bool Running(UINT_PTR nID) const
-    {
-        const std::vector<UINT_PTR> timers = afxtest::RunningTimers(hWnd);
-        return std::find(timers.begin(), timers.end(), nID) != timers.end();
-    }
     CString Pane(UINT nID) const { return frame->m_wndStatusBar.FindElement(nID)->GetText(); }
     CVlcPlayer &player() { return frame->MainPlayer(); }
 
@@ -102,10 +86,6 @@ protected:
         theApp.m_strPendingMediaPath = strMedia;
         frame->FindScriptForMedia(strMedia);
     }
-
-    PlayerFolder folder;
-    CMainFrame *frame = nullptr;
-    HWND hWnd = nullptr;
 };
 
 TEST(PlayTime, MinutesHaveAtLeastTwoDigits)

@@ -16,6 +16,7 @@
 #include "platform/testing/hooks.h"
 #include "playback/quillmerereaderview.h"
 #include "resources/resource.h"
+#include "tests/app/startedprogram.h"
 #include "tests/playback/media.h"
 #include "tests/support/status.h"
 #include "tests/support/wait.h"
@@ -30,14 +31,12 @@ namespace {
 constexpr int kPlaying = 3, kPaused = 4;
 enum Category { kHome, kPlaylist, kVocabulary, kSpeaking, kSettings };
 
-class FrameViews : public testing::Test
+class FrameViews : public StartedProgram
 {
 protected:
     void SetUp() override
     {
-        afxtest::ClearRecords();
-        afxtest::SetScreenSize(1280, 800);
-        AfxSetCommandLine({});
+        PrepareStart();
         sampledata::WriteSmallProgramFolder(folder.file(""));
         sampledata::WriteTalkScript(folder.file("AppData/CommonData/Blank.script"), {},
                                     sampledata::SmallLexicon());
@@ -45,9 +44,7 @@ protected:
                                     {{500, 2000, "Birds sing at dawn.", "鸟儿在黎明歌唱。"}},
                                     sampledata::SmallLexicon());
         sampledata::WriteToneWav(folder.file("Playlist/talk1.wav"), 6000, 8000);
-        ASSERT_TRUE(theApp.InitInstance());
-        frame = dynamic_cast<CMainFrame *>(theApp.m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
         frame->MoveWindow(0, 0, 1280, 800, TRUE); // maximized on that screen
         reader = frame->GetActiveView();
         ASSERT_NE(reader, nullptr);
@@ -72,7 +69,6 @@ protected:
         afxtest::ClearRecords();
     }
 
-    CString ProgramPath(const char *name) const { return FromOsPath(folder.file(name).string()); }
     // The state a real talk with subtitles leaves once opened.
     void LoadTalk(const char *script = "Playlist/talk1.script",
                   const char *media = "Playlist/talk1.wav")
@@ -102,8 +98,6 @@ protected:
     }
     CVlcPlayer &player() { return frame->MainPlayer(); }
 
-    PlayerFolder folder;
-    CMainFrame *frame = nullptr;
     CView *reader = nullptr;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/testing/input.h"
 #include "platform/web/navigation.h"
 #include "resources/resource.h"
+#include "tests/app/startedprogram.h"
 #include "tests/playback/media.h"
 #include "tests/support/status.h"
 #include "tools/fixtures.h"
@@ -23,18 +24,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class WordButtons : public testing::Test
+class WordButtons : public StartedProgram
 {
 protected:
     void SetUp() override
     {
-        afxtest::ClearRecords();
-        afxtest::SetScreenSize(1280, 800);
-        AfxSetCommandLine({});
+        PrepareStart();
         sampledata::WriteSmallProgramFolder(folder.file(""));
-        ASSERT_TRUE(theApp.InitInstance());
-        frame = dynamic_cast<CMainFrame *>(theApp.m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
         theApp.m_strDictSource = "OnWordHome";
         theApp.m_strWordFound.Empty();
         theApp.m_strWordButtonCmd.Empty();
@@ -96,9 +93,6 @@ protected:
         sqlite3_close(db);
         return words;
     }
-
-    PlayerFolder folder;
-    CMainFrame *frame = nullptr;
 };
 
 using Urls = std::vector<CString>;
