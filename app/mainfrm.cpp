@@ -2,6 +2,7 @@
 
 #include "app/quillmerereader.h"
 #include "playback/mainplayer.h"
+#include "playback/wordlookup.h"
 #include "resources/resource.h"
 #include "vocabulary/minihtmldlg.h"
 
@@ -43,6 +44,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
     ON_COMMAND(ID_PLAYLIST, &CMainFrame::OnPlaylist)
     ON_UPDATE_COMMAND_UI(ID_PLAYLIST, &CMainFrame::OnUpdatePlaylist)
     ON_COMMAND(ID_OPENDICT, &CMainFrame::OnOpenDict)
+    ON_COMMAND(ID_BILINGUAL_VIEW, &CMainFrame::OnBilingualView)
     ON_WM_SIZE()
     ON_COMMAND(ID_MAIN_LOCAL_WORD, &CMainFrame::OnMainLocalWord)
     ON_UPDATE_COMMAND_UI(ID_MAIN_LOCAL_WORD, &CMainFrame::OnUpdateMainLocalWord)
@@ -187,6 +189,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_wndPlayerPane.ShowPane(FALSE, FALSE, FALSE);
     // The views follow the player of this pane.
     SetMainPlayer(&m_wndPlayerPane.m_dlgPlayer.m_player);
+    // The text views look words up in this frame's panes.
+    SetWordLookup(&WordLookup());
 
     InitPathsAndDefaults();
     m_wndWordPane.m_pWordView->Navigate2(theApp.m_strWordPagePath);

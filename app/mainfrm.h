@@ -15,6 +15,7 @@
 #include "vocabulary/detailwordpane.h"
 
 class CQuillmereReaderView;
+class CWordLookup;
 
 class CMainFrame : public CFrameWndEx
 {
@@ -185,6 +186,10 @@ public:
     void SetPlaylistPaneWidth(int nWidth);
     void SetPlayerPaneWidth(int nWidth);
     void OnOpenDict();
+    // The dictionary services the text views use, and command 32951: the bilingual view in
+    // place of the reading view and back (mainfrm_wordlookup.cpp).
+    static CWordLookup &WordLookup();
+    void OnBilingualView();
     void Relayout();
     void OnSize(UINT nType, int cx, int cy);
     // The frame's window rectangle (screen coordinates) as of the last resize.

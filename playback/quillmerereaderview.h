@@ -86,6 +86,24 @@ public:
     void OnRepeatSelected(UINT nID);
     void RepeatSelectedSentences();
 
+    // Word look-up from the text (quillmerereaderview_lookup.cpp). Timer 100 looks the
+    // double-clicked selection up in the word-detail pane; hover look-up (33122) counts idle
+    // ticks (timer 1100), looks the word under a resting mouse up in the mini word window (1200)
+    // and closes it once the mouse has left (700). Only while the reading category is active.
+    void LookUpSelection();
+    void OnClickGetWord();
+    void OnUpdateClickGetWord(CCmdUI *pCmdUI);
+    // The word around a character, by the word breaks on either side; sets m_nHoverStart and
+    // m_nHoverEnd to its range.
+    CString GetWordAt(int nChar);
+    // White bold on orange over the range, its old format kept in m_cfSaved; and back.
+    void HighlightHoverWord(int nStart, int nEnd);
+    void RestoreHoverWord(int nStart, int nEnd);
+    // The selection on the translation sites of menu 119, and command 32808.
+    void OnTranslateSiteA();
+    void OnTranslateSiteB();
+    void OnTranslateSelection();
+
     // Subtitle loading (quillmerereaderview_script.cpp). Each loader replaces the subtitle model
     // of theApp and the view's text, and starts timer 5000.
     void LoadSubtitleForMedia();
@@ -176,6 +194,13 @@ private:
     // The first sentence of the table whose range in the current layout holds the character,
     // with the range's start and end counted as asked; -1 when none.
     int SentenceContaining(long nChar, bool bIncludeStart, bool bIncludeEnd);
+
+    // Timers 1200 and 700 of the hover look-up, and where the mini window was put last.
+    void LookUpHoverWord();
+    void CloseMiniWindowWhenLeft();
+    int m_nMiniX = 0, m_nMiniY = 0;
+    // The selection on a translation page in the word-detail pane, pausing playback.
+    void TranslateSelectionOnWeb(const CString &strAddress, bool bRefresh);
 
     // Steps every loader shares around its own reading.
     void PrepareSubtitleLoad();

@@ -52,9 +52,23 @@ void CQuillmereReaderView::StartSentenceTracking(CString)
 
 void CQuillmereReaderView::OnTimer(UINT_PTR nIDEvent)
 {
-    if (nIDEvent == 100) {
-        KillTimer(100); // one-shot, whatever the play state: a double click's look-up
+    // The look-up timers act whatever the play state.
+    switch (nIDEvent) {
+    case 100:
+        KillTimer(100); // one-shot: a double click's look-up
+        LookUpSelection();
         return;
+    case 700:
+        CloseMiniWindowWhenLeft();
+        return;
+    case 1100:
+        ++m_nIdleTicks;
+        return;
+    case 1200:
+        LookUpHoverWord();
+        return;
+    default:
+        break;
     }
     // The timers below act only while playing; a pending one-shot fires again until then.
     if (theApp.m_strPlayerState != "OnPlay")

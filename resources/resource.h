@@ -271,6 +271,10 @@
 #define ID_MARK_PHRASES 33192
 #define ID_TRANSLATE_SITE_A 32947
 #define ID_TRANSLATE_SITE_B 32948
+// Reading view: hover look-up, the translation of a selection, the bilingual view's toggle.
+#define ID_CLICK_GETWORD 33122
+#define ID_TRANSLATE_SELECTION 32808
+#define ID_BILINGUAL_VIEW 32951
 
 // Central views: the form templates and their controls.
 #define IDD_DOUBLELANG_FORM 374

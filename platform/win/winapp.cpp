@@ -7,6 +7,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/trace.h"
 #include "platform/gdi/icons.h"
+#include "platform/testing/driver.h"
 #include "platform/testing/hooks.h"
 #include "platform/win/dialog.h"
 #include "platform/win/menu.h"
@@ -80,6 +81,11 @@ void AfxPostQuitMessage(int nExitCode)
 
 int AfxWinMain(int argc, char **argv)
 {
+    return AfxWinMainWithDriver(argc, argv, nullptr);
+}
+
+int AfxWinMainWithDriver(int argc, char **argv, const std::function<void()> &onStarted)
+{
     afx::Application application(argc, argv);
     std::vector<CString> args;
     for (int i = 1; i < argc; ++i)
@@ -95,6 +101,8 @@ int AfxWinMain(int argc, char **argv)
         code = app->ExitInstance();
         return code ? code : 1;
     }
+    if (onStarted)
+        onStarted();
     app->Run();
     return app->ExitInstance();
 }

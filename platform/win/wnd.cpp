@@ -1202,12 +1202,15 @@ BOOL CWnd::ShowWindow(int nCmdShow)
         if (w->isWindow()) {
             // Without a window manager (a bare X server) the maximised state alone changes
             // nothing, so the window also takes the whole work area. A pop-up without caption
-            // and border covers the whole screen.
+            // and border covers the whole screen, and so does every window on a test session's
+            // screen, whose size the toolkit's screen does not have.
             // The place it had is the one SW_SHOWNORMAL and SW_RESTORE give back.
             if (!w->isMaximized())
                 w->setProperty("afxNormalGeometry", w->geometry());
             const WndRecord *rec = Record(m_hWnd);
-            if (rec && (rec->style & WS_POPUP) && !(rec->style & (WS_CAPTION | WS_THICKFRAME)))
+            int cxTest = 0, cyTest = 0;
+            if ((rec && (rec->style & WS_POPUP) && !(rec->style & (WS_CAPTION | WS_THICKFRAME)))
+                || afxtest::ScreenSize(cxTest, cyTest))
                 w->setGeometry(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
             else if (QScreen *screen = w->screen())
                 w->setGeometry(screen->availableGeometry());

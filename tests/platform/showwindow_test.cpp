@@ -1,4 +1,5 @@
-// Showing a window without activating it: activation and the focus stay where they were.
+// Showing a window without activating it: activation and the focus stay where they were; a
+// maximised window takes the screen the layer reports.
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,30 @@ TEST(ShowWindow, NoActivateLeavesActivationAndFocusWhereTheyWere)
     other.DestroyWindow();
     strip.DestroyWindow();
     main.DestroyWindow();
+}
+
+// A test session's screen is the one the layer reports, not the toolkit's own: a maximised
+// frame window covers its client area at that size, and restoring gives its place back.
+TEST(ShowWindow, MaximisedFrameCoversTheReportedScreen)
+{
+    afxtest::SetScreenSize(1024, 700);
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_OVERLAPPEDWINDOW, CRect(10, 20, 310, 220),
+                               nullptr, 0));
+    frame.ShowWindow(SW_SHOWMAXIMIZED);
+    EXPECT_TRUE(frame.IsZoomed());
+    CRect client;
+    frame.GetClientRect(client);
+    EXPECT_EQ(client.Width(), 1024);
+    EXPECT_EQ(client.Height(), 700);
+
+    frame.ShowWindow(SW_RESTORE);
+    EXPECT_FALSE(frame.IsZoomed());
+    frame.GetClientRect(client);
+    EXPECT_EQ(client.Width(), 300);
+    EXPECT_EQ(client.Height(), 200);
+    frame.DestroyWindow();
+    afxtest::SetScreenSize(1280, 800);
 }
 
 } // namespace

@@ -1,0 +1,244 @@
+// The main road end to end: from a fresh start on a small program folder, a double-click on a
+// talk in the playlist pane plays it in the player pane, its sentences highlighted one after the
+// other in the reading view and its Chinese lines in the caption strip. The real application
+// object starts through InitInstance; the timers are fired in the order the program runs them,
+// the double-click enters through the window-system path, the player is real libvlc on the
+// folder's raw video, and its times are set by pausing and seeking.
+
+#include <filesystem>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "app/mainfrm.h"
+#include "app/quillmerereader.h"
+#include "data/sqltable.h"
+#include "library/talkcatalogue.h"
+#include "platform/testing/hooks.h"
+#include "platform/testing/input.h"
+#include "platform/testing/ribbon_hooks.h"
+#include "playback/quillmerereaderview.h"
+#include "playback/showchndlg.h"
+#include "playback/vlcplayer.h"
+#include "resources/resource.h"
+#include "tests/app/startedprogram.h"
+#include "tests/support/wait.h"
+#include "tools/fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPlaying = 3, kPaused = 4;
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+
+class MainRoad : public StartedProgram
+{
+protected:
+    void SetUp() override
+    {
+        PrepareStart();
+        // The sample kit's program folder, beside the player folder's Player.cfg.
+        sampledata::WriteSmallProgramFolder(folder.file(""));
+        StartProgram();
+    }
+
+    CVlcPlayer &player() { return frame->MainPlayer(); }
+    static int Width(CWnd &wnd)
+    {
+        CRect rect;
+        wnd.GetWindowRect(rect);
+        return rect.Width();
+    }
+    static CString TextOf(CWnd &wnd)
+    {
+        CString text;
+        wnd.GetWindowText(text);
+        return text;
+    }
+    CString PaneText(UINT nID) { return frame->m_wndStatusBar.FindElement(nID)->GetText(); }
+
+    // The tree item of a talk id, as the listing wrote it.
+    HTREEITEM TalkItem(const char *id)
+    {
+        CTreeCtrl &tree = frame->m_wndPlaylistPane.m_wndTalkTree;
+        for (HTREEITEM h = tree.GetRootItem(); h; h = tree.GetNextSiblingItem(h))
+            if (TalkIdOfItem(tree.GetItemText(h)) == id)
+                return h;
+        return nullptr;
+    }
+    // A double-click on the item's text, as the user makes it.
+    void DoubleClick(HTREEITEM hItem)
+    {
+        CTreeCtrl &tree = frame->m_wndPlaylistPane.m_wndTalkTree;
+        CRect rc;
+        ASSERT_TRUE(tree.GetItemRect(hItem, &rc, TRUE));
+        const POINT at{rc.left + 3, rc.top + rc.Height() / 2};
+        afxtest::SimulateMouse(tree.m_hWnd, WM_LBUTTONDOWN, at);
+        afxtest::SimulateMouse(tree.m_hWnd, WM_LBUTTONUP, at);
+        afxtest::SimulateMouse(tree.m_hWnd, WM_LBUTTONDBLCLK, at);
+        afxtest::SimulateMouse(tree.m_hWnd, WM_LBUTTONUP, at);
+    }
+    // The paused player at a time.
+    void PauseAt(int nMs)
+    {
+        if (player().GetState() == kPlaying)
+            player().Pause();
+        ASSERT_TRUE(WaitFor([&] { return player().GetState() == kPaused; }))
+            << "the player never paused; state " << player().GetState();
+        player().SetTime(nMs);
+        ASSERT_TRUE(WaitFor([&] {
+            const long long nTime = player().GetTime();
+            return nTime >= nMs && nTime < nMs + 300;
+        })) << "the player never reached "
+            << nMs << " ms; at " << player().GetTime();
+    }
+    // The play-history row of a media file name: its stored path, or none.
+    std::optional<CString> HistoryPath(const char *name)
+    {
+        sqlite3 *pDb = nullptr;
+        const std::string file = folder.file("AppData/UserData/UserData.script").string();
+        std::optional<CString> path;
+        if (sqlite3_open_v2(file.c_str(), &pDb, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            SqlTable table;
+            if (RunSqlTable(pDb,
+                            "select strContentInfo1 from LocalMediaPlayHistoryTable "
+                            "where strKeyWord = ?;",
+                            {name}, table, "test")
+                    == SQLITE_OK
+                && table.nRow == 1 && table.Cell(0, 0))
+                path = table.Cell(0, 0);
+        }
+        sqlite3_close(pDb);
+        return path;
+    }
+    // The selected text of the reading view and a client point inside it: the middle of the
+    // space after its first word, a cell the selection fills without a glyph.
+    CString SelectedText(CQuillmereReaderView &view) { return view.GetRichEditCtrl().GetSelText(); }
+    CPoint PointInSelection(CQuillmereReaderView &view, int nSpaceOffset)
+    {
+        CRichEditCtrl &edit = view.GetRichEditCtrl();
+        long nStart = 0, nEnd = 0;
+        edit.GetSel(nStart, nEnd);
+        const CPoint space = edit.PosFromChar(UINT(nStart + nSpaceOffset));
+        const CPoint next = edit.PosFromChar(UINT(nStart + nSpaceOffset + 1));
+        return CPoint((space.x + next.x) / 2, space.y + theApp.m_nLineHeight / 2);
+    }
+    // Fires the reading view's following step and the frame's progress display.
+    void Follow(CQuillmereReaderView &view)
+    {
+        ASSERT_TRUE(afxtest::FireTimer(view.GetSafeHwnd(), 300)) << "the view does not follow";
+        ASSERT_TRUE(afxtest::FireTimer(hWnd, 300)) << "no progress display";
+    }
+};
+
+TEST_F(MainRoad, ADoubleClickedTalkPlaysWithItsSentencesFollowed)
+{
+    // Start-up: the catalogue across the screen, the reading view without a talk.
+    ASSERT_TRUE(afxtest::FireTimer(hWnd, 900));
+    CPlayListPane &playlist = frame->m_wndPlaylistPane;
+    EXPECT_TRUE(playlist.IsVisible());
+    // The full screen width as far as the frame gives it: the divider and the reading view's
+    // last pixel stay.
+    EXPECT_GT(Width(playlist), theApp.m_nScreenCx - 10);
+    EXPECT_EQ(TextOf(playlist), "共有1项") << "only talk1 has both media and database";
+    CQuillmereReaderView *view = frame->ActiveReaderView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(frame->GetActiveView(), view);
+    EXPECT_LE(Width(*view), 1);
+    EXPECT_NE(TextOf(*frame).Find("未载入文件"), -1) << TextOf(*frame);
+
+    // The double-click asks for the talk; the one-second poll takes the request.
+    HTREEITEM hTalk1 = TalkItem("1");
+    ASSERT_NE(hTalk1, nullptr);
+    DoubleClick(hTalk1);
+    ASSERT_TRUE(afxtest::FireTimer(hWnd, 1300));
+    ASSERT_TRUE(Running(CMainFrame::TIMER_OPEN_SCRIPT_MEDIA))
+        << "the request did not reach the play command";
+
+    // Timer 2300 loads the sentences, opens and plays the media and records the play.
+    ASSERT_TRUE(afxtest::FireTimer(hWnd, CMainFrame::TIMER_OPEN_SCRIPT_MEDIA));
+    EXPECT_EQ(theApp.m_nLineCount, 3);
+    ASSERT_TRUE(WaitFor([&] { return player().GetState() == kPlaying; }))
+        << "talk1 never played; state " << player().GetState();
+    const CString strMedia = FromOsPath(folder.file("Playlist/talk1.mp4").string());
+    EXPECT_EQ(theApp.m_strCurMediaPath.CompareNoCase(strMedia), 0) << theApp.m_strCurMediaPath;
+    EXPECT_EQ(HistoryPath("talk1.mp4"), std::optional<CString>(theApp.m_strCurMediaPath));
+
+    // Timer 600 once playing: the player pane takes half the screen and shows the video.
+    ASSERT_TRUE(WaitFor([&] { return player().GetTime() > 100; })) << "no play time";
+    ASSERT_TRUE(afxtest::FireTimer(hWnd, 600));
+    EXPECT_FALSE(Running(600));
+    EXPECT_EQ(theApp.m_strPlayerState, "OnPlay");
+    EXPECT_FALSE(playlist.IsVisible());
+    CPlayerPane &playerPane = frame->m_wndPlayerPane;
+    EXPECT_TRUE(playerPane.IsVisible());
+    EXPECT_EQ(Width(playerPane), theApp.m_nScreenCx / 2);
+    CWnd &video = playerPane.m_dlgPlayer.m_wndVideo;
+    CRect rcVideo;
+    video.GetClientRect(rcVideo);
+    ASSERT_FALSE(rcVideo.IsRectEmpty());
+    const CPoint centre = rcVideo.CenterPoint();
+    EXPECT_TRUE(WaitFor([&] {
+        const std::optional<COLORREF> pixel = afxtest::WindowPixel(video.GetSafeHwnd(), centre);
+        return pixel && *pixel != kBlack;
+    })) << "the video area stays black";
+
+    // Timers 200 and 500: the generated subtitle files, the bilingual one chosen.
+    ASSERT_TRUE(afxtest::FireTimer(hWnd, 200));
+    const fs::path both = folder.file("AppData/Temp/Script/Both1.ass");
+    EXPECT_TRUE(fs::exists(both));
+    ASSERT_TRUE(afxtest::FireTimer(hWnd, 500));
+    EXPECT_TRUE(WaitFor([&] {
+        return player().GetSubtitleCount() == 2 && player().GetSubtitle() == 1;
+    })) << "subtitle tracks "
+        << player().GetSubtitleCount() << ", chosen " << player().GetSubtitle();
+
+    // The reading view records its sentence positions once playing, then follows the player;
+    // the learner turns the Chinese caption strip on (it starts off).
+    ASSERT_TRUE(afxtest::FireTimer(view->GetSafeHwnd(), 5000));
+    afxtest::RunIdle();
+    ASSERT_TRUE(afxtest::ClickElement(frame->m_wndRibbonBar.FindByID(ID_SHOWCHN)));
+    ASSERT_EQ(theApp.m_strShowChn, "true");
+    CShowChnDlg *strip = view->m_pChnTip;
+    ASSERT_NE(strip, nullptr);
+
+    struct Step
+    {
+        int nTimeMs;
+        int nSentence;
+        const char *english;
+        const char *chinese; // nullptr: the strip is hidden
+        const char *counter;
+    };
+    const Step steps[] = {
+        {1500, 0, "Don't stop running.", "别停下奔跑。", "第1句/共3句"},
+        {3500, 1, "She studies words.", nullptr, "第2句/共3句"},
+        {5500, 2, "We made bread together.", "我们一起做了面包。", "第3句/共3句"},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.nTimeMs);
+        PauseAt(s.nTimeMs);
+        Follow(*view);
+        EXPECT_EQ(theApp.m_nCurSentence, s.nSentence);
+        CString strSelected = SelectedText(*view);
+        strSelected.TrimRight();
+        EXPECT_EQ(strSelected, CString(s.english));
+        const CPoint inside = PointInSelection(*view, CString(s.english).Find(' '));
+        const std::optional<COLORREF> pixel = afxtest::WindowPixel(view->GetSafeHwnd(), inside);
+        ASSERT_TRUE(pixel.has_value());
+        EXPECT_EQ(*pixel, CMFCVisualManager::GetHighlightColor()) << std::hex << *pixel;
+        EXPECT_NE(*pixel, theApp.m_crBack);
+        if (s.chinese) {
+            EXPECT_TRUE(strip->IsWindowVisible());
+            CString strChn = TextOf(strip->m_richChn);
+            strChn.Trim();
+            EXPECT_EQ(strChn, CString(s.chinese));
+        } else {
+            EXPECT_FALSE(strip->IsWindowVisible()) << "a sentence without Chinese shows none";
+        }
+        EXPECT_EQ(PaneText(ID_SENTENCE_PANE), CString(s.counter));
+    }
+}
+
+} // namespace
