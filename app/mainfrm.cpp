@@ -218,6 +218,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_wndPlaylistPane.LoadPlaylist("", "id");
     if (!theApp.m_strPlaylistCountText.IsEmpty())
         m_wndPlaylistPane.SetWindowText(theApp.m_strPlaylistCountText);
+    m_wndPlaylistPane.LoadTalkInfoCache();
 
     m_dlgSearch.Create(IDD_SEARCH, nullptr);
     m_dlgSearch.ShowWindow(SW_HIDE);

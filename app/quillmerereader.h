@@ -22,6 +22,7 @@ constexpr int SUBTITLE_STATE_ASS_ENG = 26;
 constexpr int SUBTITLE_STATE_ASS_CHN = 27;
 
 class CMiniHtmlDlg;
+class CExplorer1;
 class CShowMsgDlg;
 class CPureWMPDialog;
 
@@ -313,6 +314,10 @@ public:
     // Windows owned by the application.
     std::unique_ptr<CMiniHtmlDlg> m_pMiniHtmlDlg; // owns m_dlgMiniHtml
     CMiniHtmlDlg &m_dlgMiniHtml;
+    // The mini word window as a plain window and its browser (null until created), for the
+    // libraries beside the vocabulary one.
+    CWnd &MiniHtmlWindow();
+    CExplorer1 *MiniHtmlBrowser();
     CShowMsgDlg *m_pShowMsgDlg{};
     CPureWMPDialog *m_pPureWmpDlg{};
     CString m_strMsgDlgCreated;

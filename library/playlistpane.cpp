@@ -21,6 +21,15 @@ HTREEITEM CLocalViewTree::FindItemByText(HTREEITEM hStart, const CString &strTex
 BEGIN_MESSAGE_MAP(CPlayListPane, CDockablePane)
     ON_COMMAND(ID_PLAYLIST_EXPORT_TEXT, &CPlayListPane::OnExportText)
     ON_COMMAND(ID_PLAYLIST_EXPORT_LRC, &CPlayListPane::OnExportLrc)
+    ON_COMMAND(ID_PLAYLIST_BATCH_DOWNLOAD, &CPlayListPane::OnBatchDownload)
+    ON_COMMAND(ID_PLAYLIST_BATCH_DOWNLOAD_HIGH, &CPlayListPane::OnBatchDownloadHigh)
+    ON_COMMAND(ID_PLAYLIST_BATCH_DOWNLOAD_LOW, &CPlayListPane::OnBatchDownloadLow)
+    ON_COMMAND(ID_PLAYLIST_WATCH_DOWNLOAD, &CPlayListPane::OnWatchDownload)
+    ON_COMMAND(ID_PLAYLIST_WATCH_DOWNLOAD_HIGH, &CPlayListPane::OnWatchDownloadHigh)
+    ON_COMMAND(ID_PLAYLIST_WATCH_DOWNLOAD_LOW, &CPlayListPane::OnWatchDownloadLow)
+    ON_COMMAND(ID_PLAYLIST_COPY_URL, &CPlayListPane::OnCopyDownloadUrls)
+    ON_COMMAND(ID_PLAYLIST_COPY_URL_HIGH, &CPlayListPane::OnCopyDownloadUrlsHigh)
+    ON_COMMAND(ID_PLAYLIST_COPY_URL_LOW, &CPlayListPane::OnCopyDownloadUrlsLow)
     ON_WM_CREATE()
     ON_WM_SIZE()
     ON_WM_TIMER()
@@ -129,8 +138,12 @@ BOOL CPlayListPane::PreTranslateMessage(MSG *pMsg)
 void CPlayListPane::OnTimer(UINT_PTR nIDEvent)
 {
     // The press timer runs once; the talk-information popup decides on it.
-    if (nIDEvent == TIMER_PRESS)
+    if (nIDEvent == TIMER_PRESS) {
         KillTimer(TIMER_PRESS);
+        OnTalkInfoPressTimer();
+    }
+    if (nIDEvent == TIMER_HIDE_TALK_INFO)
+        OnTalkInfoHideTimer();
     if (nIDEvent == TIMER_FOCUS_TREE) {
         KillTimer(TIMER_FOCUS_TREE);
         m_wndTalkTree.SetFocus();

@@ -44,8 +44,8 @@ class CPlayListPane : public CDockablePane
 public:
     enum { IDC_TALK_TREE = 201 };
     // Timers of the pane: 100 starts with every button press (the talk-information popup);
-    // 200 gives the tree the keyboard focus.
-    enum { TIMER_PRESS = 100, TIMER_FOCUS_TREE = 200 };
+    // 200 gives the tree the keyboard focus; 300 hides the popup once the cursor left it.
+    enum { TIMER_PRESS = 100, TIMER_FOCUS_TREE = 200, TIMER_HIDE_TALK_INFO = 300 };
     CPlayListPane() = default;
 
     // Transcript, lyric and SubRip files of talks (playlistpane_export.cpp). Files are written
@@ -74,6 +74,72 @@ public:
     BOOL CreateFolder(const CString &strPath);
     // Deletes the files directly in the folder whose names end in ".srt"; failures are traced.
     void DeleteSrtFiles(const CString &strFolder);
+
+    // The talk-information popup (playlistpane_talkinfo.cpp): half a second after a press on a
+    // talk, while theApp.m_strShowTalkInfo is on, the mini word window shows the talk's summary
+    // and its speaker's summary from a page written to theApp.m_strTalkInfoHtmlPath.
+    // Reads every catalogue row into the three caches, in catalogue order.
+    void LoadTalkInfoCache();
+    // Writes the page of the item's talk and shows it below or above the cursor. Shows nothing
+    // for a talk the cache does not hold or when the page cannot be written.
+    void ShowTalkInfo(const CString &strItemText);
+    // Timer 100 and timer 300.
+    void OnTalkInfoPressTimer();
+    void OnTalkInfoHideTimer();
+    enum { TALK_INFO_HEIGHT = 150 };
+    // id + "+" + talk summary, and the speaker summary, as stored ("*" not yet "'"), one per row.
+    CStringArray m_arrTalkSummaries;
+    CStringArray m_arrSpeakerSummaries;
+    // Media file name, talk id and word count of each row, three entries per row.
+    CStringArray m_arrTalkFiles;
+    // Screen positions: the cursor at the last look, the popup's top left; the pane's client
+    // rectangle when the popup was shown.
+    CPoint m_ptCursor;
+    CPoint m_ptPopup;
+    CRect m_rcTalkInfoClient;
+    HTREEITEM m_hCaretItem = nullptr;
+    CString m_strCaretText;
+
+    // Download requests (playlistpane_download.cpp). Batch and copy act on the highlighted items
+    // that are visible, top to bottom; watch on the caret item. The pane downloads nothing: the
+    // frame's mailbox poll passes the commands to the downloader program.
+    enum DownloadQuality { QualityNormal, QualityHigh, QualityLow };
+    // "http://" + media server + "/talks/" + the media name made the quality's file.
+    static CString BuildDownloadUrl(const CString &strMediaName, DownloadQuality quality);
+    // "DorvSoftDlAndPlay:", address, theApp.m_strDownloadDir and media name, four blanks apart.
+    static CString BuildDownloadCommand(const CString &strMediaName, DownloadQuality quality);
+    // Commands 33226, 33227, 33236: one command per highlighted talk into
+    // theApp.m_arrBatchDownload and the batch mailbox.
+    void OnBatchDownload();
+    void OnBatchDownloadHigh();
+    void OnBatchDownloadLow();
+    // Commands 33231, 33232, 33234: the caret talk's command, forwarded through the
+    // download-and-play mailbox to be played while it arrives.
+    void OnWatchDownload();
+    void OnWatchDownloadHigh();
+    void OnWatchDownloadLow();
+    // Commands 33356, 33359, 33358: the highlighted talks' addresses on the clipboard, each
+    // followed by "\n".
+    void OnCopyDownloadUrls();
+    void OnCopyDownloadUrlsHigh();
+    void OnCopyDownloadUrlsLow();
+    void BatchDownload(DownloadQuality quality);
+    void WatchDownload(DownloadQuality quality);
+    void CopyDownloadUrls(DownloadQuality quality);
+    // The media names of the highlighted visible items, top to bottom; items whose text names
+    // no ".mp4" or ".mp3" file are left out.
+    CStringArray m_arrSelectedMedia;
+    void CollectSelectedMedia();
+    // "http://" + podcast server + "/talk/podcast/" + the name's part between its last "_" and
+    // its first "." + "/None/" + the name; kept in m_strPodcastUrl. No caller.
+    CString BuildPodcastUrl(const CString &strMediaName);
+    CString m_strPodcastUrl;
+    // Starts theApp.m_strDownloaderExePath hidden unless "DorvSoftDownloader.exe" runs; the
+    // answer of the look goes to m_nDownloaderRunning (1 running, 0 not). No caller.
+    void EnsureDownloaderRunning();
+    int m_nDownloaderRunning = 0;
+    // The command or clipboard text being built.
+    CString m_strDownloadText;
 
     // The interface colours (theApp.m_crText on theApp.m_crBack) on the talk tree.
     void SetTreeColors();

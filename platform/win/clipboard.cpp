@@ -1,5 +1,7 @@
 #include "platform/win/clipboard.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <QApplication>
@@ -21,7 +23,8 @@ using namespace afx;
 namespace {
 bool clipboardOpen = false;
 bool failOpen = false;
-std::string clipboardData; // the text handed out while the clipboard is open
+std::string clipboardData;        // the text handed out while the clipboard is open
+HANDLE clipboardMemory = nullptr; // the global memory last handed to the clipboard, owned
 Qt::KeyboardModifiers heldModifiers;
 
 int qtKeyOf(BYTE vk)
@@ -61,6 +64,41 @@ HANDLE GetClipboardData(UINT uFormat)
         return nullptr;
     clipboardData = FromQString(text).GetString();
     return clipboardData.data();
+}
+
+BOOL EmptyClipboard()
+{
+    if (!clipboardOpen)
+        return FALSE;
+    QApplication::clipboard()->clear();
+    std::free(clipboardMemory);
+    clipboardMemory = nullptr;
+    return TRUE;
+}
+
+HANDLE SetClipboardData(UINT uFormat, HANDLE hMem)
+{
+    if (!clipboardOpen || uFormat != CF_TEXT || !hMem)
+        return nullptr;
+    QApplication::clipboard()->setText(ToQString(static_cast<const char *>(hMem)));
+    if (clipboardMemory != hMem)
+        std::free(clipboardMemory);
+    clipboardMemory = hMem;
+    return hMem;
+}
+
+HANDLE GlobalAlloc(UINT uFlags, size_t dwBytes)
+{
+    void *p = std::malloc(dwBytes ? dwBytes : 1);
+    if (p && (uFlags & GMEM_ZEROINIT))
+        std::memset(p, 0, dwBytes);
+    return p;
+}
+
+HANDLE GlobalFree(HANDLE hMem)
+{
+    std::free(hMem);
+    return nullptr;
 }
 
 LPVOID GlobalLock(HANDLE hMem)

@@ -1,0 +1,119 @@
+// The playlist pane's talk information and download requests on a real frame offscreen, with the
+// small program folder: the cache filled at creation, and the batch and watch requests taken by
+// the next one-second tick and written to the downloader's command file in order.
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/mainfrm.h"
+#include "app/quillmerereader.h"
+#include "platform/testing/hooks.h"
+#include "tests/playback/media.h"
+#include "tests/support/status.h"
+#include "tools/fixtures.h"
+
+namespace {
+
+constexpr UINT kBatchNormal = 33226, kWatchLow = 33234;
+
+class TalkDownloads : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        afxtest::ClearRecords();
+        afxtest::SetScreenSize(1280, 800);
+        AfxSetCommandLine({});
+        setenv("QUILLMERE_HOST_MEDIASERVER", "media.test", 1);
+        sampledata::WriteSmallProgramFolder(folder.file(""));
+        ASSERT_TRUE(theApp.InitInstance());
+        frame = dynamic_cast<CMainFrame *>(theApp.m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        for (CString *mailbox : {&theApp.m_strBatchDownloadCmd, &theApp.m_strDlAndPlayCmd,
+                                 &theApp.m_strPlayLocalCmd, &theApp.m_strNetPlayCmd})
+            mailbox->Empty();
+        theApp.m_arrBatchDownload.RemoveAll();
+        frame->m_arrDownloaderQueue.RemoveAll();
+        TakePendingStatus();
+    }
+    void TearDown() override
+    {
+        unsetenv("QUILLMERE_HOST_MEDIASERVER");
+        if (theApp.m_pMainWnd)
+            theApp.m_pMainWnd->DestroyWindow();
+        afxtest::ClearRecords();
+    }
+
+    CLocalViewTree &tree() { return frame->m_wndPlaylistPane.m_wndTalkTree; }
+    void command(UINT nID)
+    {
+        frame->m_wndPlaylistPane.SendMessage(WM_COMMAND, MAKEWPARAM(nID, 0), 0);
+    }
+    // The command the downloader finds in its command file.
+    std::string writtenCommand() const
+    {
+        std::ifstream in(ToOsPath(theApp.m_strPlayer2DlCmdPath), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    CString downloadCommand(const char *address, const char *name) const
+    {
+        return CString("DorvSoftDlAndPlay:    ") + address + "    " + theApp.m_strDownloadDir
+               + "    " + name;
+    }
+
+    PlayerFolder folder;
+    CMainFrame *frame = nullptr;
+};
+
+TEST_F(TalkDownloads, TheFrameFillsTheTalkInformationCacheAtCreation)
+{
+    const CPlayListPane &pane = frame->m_wndPlaylistPane;
+    const auto talks = sampledata::SmallCatalogue();
+    ASSERT_EQ(pane.m_arrTalkSummaries.GetSize(), INT_PTR(talks.size()));
+    ASSERT_EQ(pane.m_arrTalkFiles.GetSize(), INT_PTR(3 * talks.size()));
+    for (size_t i = 0; i < talks.size(); ++i) {
+        SCOPED_TRACE(talks[i].nId);
+        const CString id = std::to_string(talks[i].nId).c_str();
+        EXPECT_EQ(pane.m_arrTalkSummaries[INT_PTR(i)].Left(id.GetLength() + 1), id + "+");
+        EXPECT_EQ(pane.m_arrTalkFiles[INT_PTR(3 * i + 1)], id);
+    }
+}
+
+TEST_F(TalkDownloads, TheNextTickQueuesTheBatchInDisplayOrder)
+{
+    const HTREEITEM first = tree().GetRootItem();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(tree().GetItemText(first).Find("[talk1.mp4]"), -1);
+    const HTREEITEM second = tree().InsertItem("[9][T][S][second.mp3][01:00]\n");
+    ASSERT_TRUE(tree().SelectVisibleRange(first, second));
+    command(kBatchNormal);
+    ASSERT_EQ(theApp.m_strBatchDownloadCmd, "true");
+
+    ASSERT_TRUE(afxtest::FireTimer(frame->m_hWnd, 1300));
+    EXPECT_EQ(theApp.m_strBatchDownloadCmd, "");
+    // The first is written at once, the second waits for the downloader to take it.
+    EXPECT_EQ(writtenCommand(),
+              downloadCommand("http://media.test/talks/talk1.mp4", "talk1.mp4").GetString());
+    ASSERT_EQ(frame->m_arrDownloaderQueue.GetSize(), 2);
+    EXPECT_EQ(frame->m_arrDownloaderQueue[1],
+              downloadCommand("http://media.test/talks/second.mp4", "second.mp3"));
+}
+
+TEST_F(TalkDownloads, WatchingStopsTheOtherDownloadsFirst)
+{
+    tree().SelectItem(tree().GetRootItem());
+    command(kWatchLow);
+    const CString forward = theApp.m_strForwardCommand;
+    ASSERT_NE(forward.Find("-light.mp4    "), -1);
+
+    ASSERT_TRUE(afxtest::FireTimer(frame->m_hWnd, 1300));
+    EXPECT_EQ(theApp.m_strDlAndPlayCmd, "");
+    EXPECT_EQ(writtenCommand(), "StopAllDownloadTask: ");
+    ASSERT_EQ(frame->m_arrDownloaderQueue.GetSize(), 2);
+    EXPECT_EQ(frame->m_arrDownloaderQueue[1], forward);
+}
+
+} // namespace
