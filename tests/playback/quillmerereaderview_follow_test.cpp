@@ -19,6 +19,7 @@
 #include "playback/vlcplayer.h"
 #include "resources/resource.h"
 #include "tests/playback/media.h"
+#include "tests/playback/readingview.h"
 #include "tools/fixtures.h"
 #include "tools/sqlitedb.h"
 
@@ -26,92 +27,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kPlaying = 3, kPaused = 4;
-
-class ReaderFollow : public ::testing::Test
+// The reading view fixture with a smaller view, so that following scrolls.
+class ReaderFollow : public ReadingViewTest
 {
 protected:
-    // One player for the suite, on a 45 s tone, paused: each test sets the times it needs.
-    static void SetUpTestSuite()
-    {
-        s_folder = std::make_unique<PlayerFolder>();
-        sampledata::WriteToneWav(s_folder->file("tone.wav"), 45000, 8000);
-        s_player = std::make_unique<CVlcPlayer>();
-        s_player->OpenMedia(s_folder->file("tone.wav").c_str());
-        s_player->Play();
-        ASSERT_TRUE(WaitFor([] { return s_player->GetState() == kPlaying; }));
-        s_player->Pause();
-        ASSERT_TRUE(WaitFor([] { return s_player->GetState() == kPaused; }));
-    }
-    static void TearDownTestSuite()
-    {
-        s_player.reset();
-        s_folder.reset();
-    }
-
-    void SetUp() override
-    {
-        ASSERT_EQ(player().GetState(), kPaused);
-        SetMainPlayer(&player());
-        ASSERT_TRUE(
-            frame.CreateEx(0, nullptr, "frame", WS_POPUP, CRect(0, 0, 500, 400), nullptr, 0));
-        frame.ShowWindow(SW_SHOW);
-        view = new CQuillmereReaderView; // deletes itself with its window
-        ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 200),
-                                 &frame, AFX_IDW_PANE_FIRST, nullptr));
-        afxtest::ProcessEvents();
-        theApp.m_strFontName = "Arial";
-        theApp.m_nFontSize = 16;
-        theApp.m_nFontCharset = 0;
-        theApp.m_crText = 0xF0FBFF;
-        theApp.m_crBack = 0x535353;
-        theApp.m_strDisplayMode = "script";
-        theApp.m_strPlaybackStarted = "true";
-        theApp.m_strPlayerState = "OnPlay";
-        theApp.m_strShowChn.Empty();
-        theApp.m_strCenterCaption.Empty();
-        theApp.m_strSkipBlank.Empty();
-        theApp.m_nSkipBlankGap = 3000;
-        theApp.m_nSubtitleOffset = 0;
-        theApp.m_strClickMode.Empty();
-        theApp.m_nRepeatCount = 0;
-        theApp.m_strChnTipCreated.Empty();
-    }
-    void TearDown() override
-    {
-        frame.DestroyWindow();
-        SetMainPlayer(nullptr);
-        theApp.m_strPlaybackStarted.Empty();
-        theApp.m_strPlayerState.Empty();
-    }
-
-    static CVlcPlayer &player() { return *s_player; }
-
-    // The paused player at exactly this time.
-    static void At(int nMs)
-    {
-        player().SetTime(nMs);
-        ASSERT_TRUE(WaitFor([&] { return player().GetTime() == nMs; }))
-            << nMs << " " << player().GetTime();
-    }
-
-    // Loads a talk through the subtitle loader, records the display positions (timer 5000)
-    // and starts following.
-    void LoadTalk(const std::vector<sampledata::Sentence> &sentences)
-    {
-        sampledata::WriteTalkScript(dir.path() / "Playlist/talk.script", sentences,
-                                    sampledata::SmallLexicon());
-        theApp.m_strCurScriptPath = dir.programPath() + "Playlist\\talk.script";
-        view->LoadSubtitleForMedia();
-        ASSERT_EQ(theApp.m_nLineCount, int(sentences.size()));
-        ASSERT_TRUE(afxtest::FireTimer(view->GetSafeHwnd(), 5000));
-        view->StartSentenceTracking(theApp.m_strCurScriptPath);
-    }
-
-    void Tick() { ASSERT_TRUE(afxtest::FireTimer(view->GetSafeHwnd(), 300)); }
+    ReaderFollow() { viewRect = CRect(0, 0, 400, 200); }
 
     void Selection(long &nStart, long &nEnd) const { view->GetRichEditCtrl().GetSel(nStart, nEnd); }
-    CString SelectedText() const { return view->GetRichEditCtrl().GetSelText(); }
     int FirstVisibleLine() const { return view->GetRichEditCtrl().GetFirstVisibleLine(); }
 
     // Sentences of one second each from nFirstMs on, with numbered texts.
@@ -124,17 +46,7 @@ protected:
                                  "第" + std::to_string(i) + "句。"});
         return sentences;
     }
-
-    TempProgramDir dir;
-    CWnd frame;
-    CQuillmereReaderView *view = nullptr;
-
-    static std::unique_ptr<PlayerFolder> s_folder;
-    static std::unique_ptr<CVlcPlayer> s_player;
 };
-
-std::unique_ptr<PlayerFolder> ReaderFollow::s_folder;
-std::unique_ptr<CVlcPlayer> ReaderFollow::s_player;
 
 // Script layout: "Alpha one." 0-11, "Bravo two." 11-22, "Charlie three." 22-37, "Delta four."
 // 37-49 (each with its line break, as the position pass records them).

@@ -49,18 +49,22 @@ protected:
             frame.CreateEx(0, nullptr, "frame", WS_POPUP, CRect(0, 0, 600, 400), nullptr, 0));
         frame.ShowWindow(SW_SHOW);
         view = new CQuillmereReaderView; // deletes itself with its window
-        ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 500, 300),
-                                 &frame, AFX_IDW_PANE_FIRST, nullptr));
+        ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, viewRect, &frame,
+                                 AFX_IDW_PANE_FIRST, nullptr));
         afxtest::ProcessEvents();
         theApp.m_strFontName = "Arial";
         theApp.m_nFontSize = 16;
+        theApp.m_nFontCharset = 0;
         theApp.m_crText = 0xF0FBFF;
         theApp.m_crBack = 0x535353;
         theApp.m_strDisplayMode = "script";
         theApp.m_strPlaybackStarted = "true";
         theApp.m_strPlayerState = "OnPlay";
         theApp.m_strShowChn.Empty();
+        theApp.m_strCenterCaption.Empty();
+        theApp.m_strChnTipCreated.Empty();
         theApp.m_strSkipBlank.Empty();
+        theApp.m_nSkipBlankGap = 3000;
         theApp.m_nSubtitleOffset = 0;
         theApp.m_nMarginUnit = 100;
         theApp.m_strClickMode.Empty();
@@ -123,6 +127,7 @@ protected:
         return pt;
     }
 
+    CRect viewRect{0, 0, 500, 300}; // a fixture may set another size in its constructor
     TempProgramDir dir;
     CWnd frame;
     CQuillmereReaderView *view = nullptr;
