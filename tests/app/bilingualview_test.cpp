@@ -14,6 +14,7 @@
 #include "playback/quillmerereaderview.h"
 #include "playback/showchndlg.h"
 #include "resources/resource.h"
+#include "tests/app/startedprogram.h"
 #include "tests/playback/media.h"
 #include "tools/fixtures.h"
 
@@ -30,18 +31,14 @@ COLORREF BackgroundOf(CRichEditCtrl &edit)
 const char *const kWords[] = {"one",   "two",   "three", "four", "five",   "six",
                               "seven", "eight", "nine",  "ten",  "eleven", "twelve"};
 
-class BilingualView : public testing::Test
+class BilingualView : public StartedProgram
 {
 protected:
     void SetUp() override
     {
-        afxtest::ClearRecords();
-        afxtest::SetScreenSize(1280, 800);
-        AfxSetCommandLine({});
+        PrepareStart();
         sampledata::WriteSmallProgramFolder(folder.file(""));
-        ASSERT_TRUE(theApp.InitInstance());
-        frame = dynamic_cast<CMainFrame *>(theApp.m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
         reader = frame->ActiveReaderView();
         ASSERT_NE(reader, nullptr);
         theApp.m_strBilingualOn.Empty();
@@ -85,8 +82,6 @@ protected:
         ASSERT_TRUE(afxtest::FireTimer(Bilingual()->GetSafeHwnd(), 100));
     }
 
-    PlayerFolder folder;
-    CMainFrame *frame = nullptr;
     CQuillmereReaderView *reader = nullptr;
 };
 

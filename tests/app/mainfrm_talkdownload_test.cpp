@@ -11,6 +11,7 @@
 #include "app/mainfrm.h"
 #include "app/quillmerereader.h"
 #include "platform/testing/hooks.h"
+#include "tests/app/startedprogram.h"
 #include "tests/playback/media.h"
 #include "tests/support/status.h"
 #include "tools/fixtures.h"
@@ -19,19 +20,15 @@ namespace {
 
 constexpr UINT kBatchNormal = 33226, kWatchLow = 33234;
 
-class TalkDownloads : public testing::Test
+class TalkDownloads : public StartedProgram
 {
 protected:
     void SetUp() override
     {
-        afxtest::ClearRecords();
-        afxtest::SetScreenSize(1280, 800);
-        AfxSetCommandLine({});
+        PrepareStart();
         setenv("QUILLMERE_HOST_MEDIASERVER", "media.test", 1);
         sampledata::WriteSmallProgramFolder(folder.file(""));
-        ASSERT_TRUE(theApp.InitInstance());
-        frame = dynamic_cast<CMainFrame *>(theApp.m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
         for (CString *mailbox : {&theApp.m_strBatchDownloadCmd, &theApp.m_strDlAndPlayCmd,
                                  &theApp.m_strPlayLocalCmd, &theApp.m_strNetPlayCmd})
             mailbox->Empty();
@@ -63,9 +60,6 @@ protected:
         return CString("DorvSoftDlAndPlay:    ") + address + "    " + theApp.m_strDownloadDir
                + "    " + name;
     }
-
-    PlayerFolder folder;
-    CMainFrame *frame = nullptr;
 };
 
 TEST_F(TalkDownloads, TheFrameFillsTheTalkInformationCacheAtCreation)

@@ -19,6 +19,7 @@
 #include "playback/showchndlg.h"
 #include "playback/vlcplayer.h"
 #include "resources/resource.h"
+#include "tests/app/startedprogram.h"
 #include "tests/playback/media.h"
 #include "tools/fixtures.h"
 #include "vocabulary/minihtmldlg.h"
@@ -30,18 +31,14 @@ namespace {
 constexpr int kPlaying = 3, kPaused = 4;
 constexpr COLORREF kHoverBack = RGB(255, 153, 18);
 
-class ReaderLookup : public testing::Test
+class ReaderLookup : public StartedProgram
 {
 protected:
     void SetUp() override
     {
-        afxtest::ClearRecords();
-        afxtest::SetScreenSize(1280, 800);
-        AfxSetCommandLine({});
+        PrepareStart();
         sampledata::WriteSmallProgramFolder(folder.file(""));
-        ASSERT_TRUE(theApp.InitInstance());
-        frame = dynamic_cast<CMainFrame *>(theApp.m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
         view = frame->ActiveReaderView();
         ASSERT_NE(view, nullptr);
         theApp.m_strDisplayMode = "script";
@@ -150,8 +147,6 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return frame->MainPlayer().GetState() == kPlaying; }));
     }
 
-    PlayerFolder folder;
-    CMainFrame *frame = nullptr;
     CQuillmereReaderView *view = nullptr;
 };
 
