@@ -196,11 +196,8 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
         theApp.WriteAssFiles(theApp.m_strCurScriptPath);
         if (theApp.m_strCurScriptPath != theApp.m_strBlankScriptPath
             && PathFileExists(theApp.m_strCurScriptPath)) {
-            const CString strAss =
-                theApp.m_nSubtitleState == SUBTITLE_STATE_ASS_ENG   ? theApp.m_strAssEngPath
-                : theApp.m_nSubtitleState == SUBTITLE_STATE_ASS_CHN ? theApp.m_strAssChnPath
-                                                                    : theApp.m_strAssBothPath;
-            MainPlayer().SetSubtitleFile(theApp.FilePathToUtf8(strAss));
+            MainPlayer().SetSubtitleFile(
+                theApp.FilePathToUtf8(theApp.GeneratedAssPath(theApp.m_nSubtitleState)));
         }
     }
 }

@@ -87,6 +87,9 @@ public:
     // stay, since the player may still read one. The path names the database the model was
     // loaded from.
     void WriteAssFiles(CString strScriptPath);
+    // The newest generated file of a subtitle state: English or Chinese for their states, the
+    // bilingual file for every other.
+    const CString &GeneratedAssPath(int nSubtitleState) const;
     // Decimal milliseconds as "h:mm:ss.hh", hundredths cut off; a negative time gives 0.
     CString FormatAssTime(CString strMilliseconds);
 

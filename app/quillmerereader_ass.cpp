@@ -153,3 +153,15 @@ void CQuillmereReaderApp::WriteAssFiles([[maybe_unused]] CString strScriptPath)
         if (bOpened[f])
             files[f].Close();
 }
+
+const CString &CQuillmereReaderApp::GeneratedAssPath(int nSubtitleState) const
+{
+    switch (nSubtitleState) {
+    case SUBTITLE_STATE_ASS_ENG:
+        return m_strAssEngPath;
+    case SUBTITLE_STATE_ASS_CHN:
+        return m_strAssChnPath;
+    default:
+        return m_strAssBothPath;
+    }
+}

@@ -158,19 +158,10 @@ void CPlayerDlg::OnSubtitleStyle(UINT nID)
 void CPlayerDlg::RegenerateSubtitles()
 {
     theApp.WriteAssFiles(CString(theApp.m_strCurScriptPath));
-    switch (theApp.m_nSubtitleState) {
-    case SUBTITLE_STATE_ASS_BOTH:
-        m_player.SetSubtitleFile(theApp.FilePathToUtf8(theApp.m_strAssBothPath));
-        break;
-    case SUBTITLE_STATE_ASS_ENG:
-        m_player.SetSubtitleFile(theApp.FilePathToUtf8(theApp.m_strAssEngPath));
-        break;
-    case SUBTITLE_STATE_ASS_CHN:
-        m_player.SetSubtitleFile(theApp.FilePathToUtf8(theApp.m_strAssChnPath));
-        break;
-    default:
-        break;
-    }
+    const int nState = theApp.m_nSubtitleState;
+    if (nState == SUBTITLE_STATE_ASS_BOTH || nState == SUBTITLE_STATE_ASS_ENG
+        || nState == SUBTITLE_STATE_ASS_CHN)
+        m_player.SetSubtitleFile(theApp.FilePathToUtf8(theApp.GeneratedAssPath(nState)));
 }
 
 void CPlayerDlg::OnAudioTrack(UINT nID)
