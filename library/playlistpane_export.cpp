@@ -372,20 +372,8 @@ BOOL CPlayListPane::CreateFolder(const CString &strPath)
 // its media and databases.
 void CPlayListPane::DeleteSrtFiles(const CString &strFolder)
 {
-    CString strPattern = strFolder;
-    if (strPattern.IsEmpty() || strPattern[strPattern.GetLength() - 1] != '\\')
-        strPattern += "\\";
-    strPattern += "*.*";
-    std::vector<CString> files;
-    CFileFind finder;
-    for (BOOL bMore = finder.FindFile(strPattern); bMore;) {
-        bMore = finder.FindNextFile();
-        if (!finder.IsDots() && !finder.IsDirectory()
-            && FileExtensionOf(finder.GetFileName()) == ".srt")
-            files.push_back(finder.GetFilePath());
-    }
-    finder.Close();
-    for (const CString &strFile : files)
-        if (PathFileExists(strFile) && !DeleteFile(strFile))
-            TRACE("export: cannot delete %s", strFile.GetString());
+    ListSrtFiles(strFolder);
+    for (INT_PTR i = 0; i < m_arrFileList.GetSize(); ++i)
+        if (PathFileExists(m_arrFileList[i]) && !DeleteFile(m_arrFileList[i]))
+            TRACE("export: cannot delete %s", m_arrFileList[i].GetString());
 }
