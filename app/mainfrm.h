@@ -221,8 +221,27 @@ public:
     // The command mailboxes of theApp (mainfrm_mailboxes.cpp), looked into once a second by
     // timer 1300: each request is cleared, then acted on.
     void PollCommandMailboxes();
-    // The next media of theApp.m_arrNetSubtitleMedia whose subtitles timer 3300 fetches.
+    // Subtitle packages from the subtitle server (mainfrm_netsubtitle.cpp), keyed by the media
+    // file's digest key. The single fetch is for theApp.m_strPendingMediaPath and stores its
+    // package with timer 2600; the batch takes theApp.m_arrNetSubtitleMedia one media per tick
+    // of timer 3300, timer 3400 storing a downloaded package. The availability probes ask the
+    // package's address on the user-interface thread (bounded by the network time-outs):
+    // available unless the answer's Content-Length is 26808 or no answer came; the loud probe
+    // also reports a missing package and falls back to the blank subtitle database.
+    static constexpr UINT_PTR TIMER_NET_SUBTITLE_SINGLE_STORE = 2600;
+    static constexpr UINT_PTR TIMER_NET_SUBTITLE_STEP = 3300;
+    static constexpr UINT_PTR TIMER_NET_SUBTITLE_STORE = 3400;
+    int CheckSubtitleAvailable();
+    static int CheckSubtitleAvailableQuiet(CString strUrl);
+    void GetNetSubtitle();
+    void GetNetSubtitleForMedia(CString strMediaPath);
+    void OnNetSubtitleTimer(UINT_PTR nIDEvent);
+    // The package's address on the subtitle server for a key.
+    static CString PackageUrlForKey(const CString &strTemplate, const CString &strKey);
+    // The next media of theApp.m_arrNetSubtitleMedia whose subtitles timer 3300 fetches, and the
+    // key of the one in work.
     int m_nNetSubtitleIndex = 0;
+    CString m_strNetSubtitleKey;
     void SetMiniLayout(BOOL bMini);
     // The tree item of the playlist pane marked as playing, and the image it had before.
     HTREEITEM m_hPlayingItem = nullptr;

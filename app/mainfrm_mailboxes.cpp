@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr UINT_PTR kNetSubtitleTimer = 3300;
 constexpr int kAddressBarHeight = 25;
 constexpr int kAddressBarIdleSeconds = 6;
 
@@ -83,7 +82,7 @@ void CMainFrame::PollCommandMailboxes()
         theApp.PostStatusMessageKind(3, strText, 5);
         if (nCount >= 1) {
             m_nNetSubtitleIndex = 0;
-            SetTimer(kNetSubtitleTimer, 1000, nullptr);
+            SetTimer(TIMER_NET_SUBTITLE_STEP, 1000, nullptr);
         }
     }
 

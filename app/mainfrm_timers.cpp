@@ -180,6 +180,10 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
                        MOVEFILE_REPLACE_EXISTING);
     }
 
+    if (nIDEvent == TIMER_NET_SUBTITLE_SINGLE_STORE || nIDEvent == TIMER_NET_SUBTITLE_STEP
+        || nIDEvent == TIMER_NET_SUBTITLE_STORE)
+        OnNetSubtitleTimer(nIDEvent);
+
     if (nIDEvent == 3500) {
         KillTimer(3500);
         OnShowPlayer();

@@ -376,6 +376,8 @@ public:
     CString m_strUpdateMode;
     CString m_strHelpViewMode;
     CString m_strFoundScriptPath;
+    // A subtitle package in work: its key and address, and its job's end: "true" once the
+    // update window has unpacked it, "failed" when it will not come; empty while it downloads.
     CString m_strPackageKey, m_strPackageUrl, m_strPackageReady;
     CString m_strJob11Url, m_strJob11Path;
     CString m_strJob13Url, m_strJob13Path;

@@ -8,8 +8,11 @@
 #include "resources/resource.h"
 
 // Posted by the window's workers to the window: progress (bytes so far, announced length) or a
-// status code (both parameters the same code, 1..30).
+// status code (both parameters the same code, 1..31).
 #define WM_DOWNLOAD_NOTIFY (WM_USER + 106)
+// The last notice of a download that ended without its completion notice (failed, or the
+// length unknown or not reached).
+constexpr WPARAM DOWNLOAD_INCOMPLETE = 31;
 
 // The one job record handed to every worker of the window.
 struct DownloadJob
@@ -48,6 +51,7 @@ public:
     static UINT DownloadThreadProc(DownloadJob job);
     // 1 when the transfer ended normally, 0 when the connection, the address or the local file
     // could not be opened, the answer was not 200 or the transfer broke off (with a message).
+    // Without the completion notice, DOWNLOAD_INCOMPLETE is the last notice.
     static int DownloadUrlToFile(CString strUrl, CString strLocalPath, HWND hWnd);
     LRESULT OnDownloadNotify(WPARAM wParam, LPARAM lParam);
     void OnTimer(UINT_PTR nIDEvent);

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/quillmerereader.h"
+#include "library/subtitlepackage.h"
 #include "library/updatedlg.h"
 #include "library/zipreader.h"
-#include "library/zipwriter.h"
 #include "platform/core/systime.h"
 #include "platform/net/wininet.h"
 #include "resources/messageids.h"
@@ -24,14 +24,6 @@ constexpr char kAcceptHeader[] = "Accept: */*\r\n\r\n";
 std::mutex workerMutex;
 std::condition_variable workerDone;
 int runningWorkers = 0;
-
-void CloseZip(ZipHandle *hZip)
-{
-    if (IsZipReaderHandle(hZip))
-        CloseZipReader(hZip);
-    else
-        CloseZipWriter(hZip);
-}
 
 CString FolderOf(const CString &strPath)
 {
@@ -93,6 +85,20 @@ UINT CUpdateDlg::DownloadThreadProc(DownloadJob job)
 
 int CUpdateDlg::DownloadUrlToFile(CString strUrl, CString strLocalPath, HWND hWnd)
 {
+    // A transfer that ends without the completion notice says so last, so that a job waiting
+    // for its file learns that none will come.
+    bool bCompleted = false;
+    struct IncompleteNotice
+    {
+        HWND hWnd;
+        const bool &bCompleted;
+        ~IncompleteNotice()
+        {
+            if (!bCompleted)
+                ::PostMessage(hWnd, WM_DOWNLOAD_NOTIFY, DOWNLOAD_INCOMPLETE, DOWNLOAD_INCOMPLETE);
+        }
+    } incompleteNotice{hWnd, bCompleted};
+
     DWORD dwConnection = 0;
     InternetGetConnectedState(&dwConnection, 0);
     CString strAgent;
@@ -150,8 +156,10 @@ int CUpdateDlg::DownloadUrlToFile(CString strUrl, CString strLocalPath, HWND hWn
             break;
         }
         dwTotal += dwRead;
-        if (dwTotal > 100)
+        if (dwTotal > 100) {
             ::PostMessage(hWnd, WM_DOWNLOAD_NOTIFY, dwTotal, dwContentLength);
+            bCompleted = dwTotal == dwContentLength;
+        }
     }
     InternetCloseHandle(hInternet);
     InternetCloseHandle(hUrl);
@@ -209,6 +217,9 @@ LRESULT CUpdateDlg::OnDownloadNotify(WPARAM wParam, LPARAM lParam)
         OnJob15Done();
     if (wParam == 30)
         m_nJobState = 30;
+    // A subtitle package that will not arrive ends its job as failed.
+    if (wParam == DOWNLOAD_INCOMPLETE && m_nJobState == 14)
+        theApp.m_strPackageReady = "failed";
 
     if (WPARAM(lParam) == wParam && wParam > 100) {
         switch (m_nJobState) {
@@ -281,40 +292,21 @@ void CUpdateDlg::OnTimer(UINT_PTR nIDEvent)
     }
 }
 
-// Timer 500: the package's first ".script" entry becomes the temporary script file. A stale
-// script file is deleted first, so only a file unpacked now is ever taken.
+// Timer 500: the package's script becomes the temporary script file; a stale one is never taken.
+// Any other outcome ends the package job as failed, so a fetch waiting for it goes on.
 void CUpdateDlg::UnzipSubtitlePackage()
 {
-    if (!PathFileExists(theApp.m_strTmpJpgPath))
-        return;
-    ZipHandle *hZip = OpenZipFile(theApp.m_strTmpJpgPath, nullptr);
-    ZipEntry entry{};
-    if (!hZip || GetZipEntryInfo(hZip, -1, &entry) != kZipOk || entry.index < 1) {
-        theApp.PostStatusMessageKind(1, "字幕库文件已经破损!", 5);
-        if (hZip)
-            CloseZip(hZip);
+    if (!PathFileExists(theApp.m_strTmpJpgPath)) {
+        theApp.m_strPackageReady = "failed";
         return;
     }
-    const int nCount = entry.index;
-    if (PathFileExists(theApp.m_strTmpScriptPath))
-        DeleteFile(theApp.m_strTmpScriptPath);
-    bool bTaken = false;
-    for (int i = 0; i < nCount && !bTaken; ++i) {
-        if (GetZipEntryInfo(hZip, i, &entry) != kZipOk)
-            continue;
-        const CString strName(entry.name);
-        if (strName.GetLength() <= 7 || strName.Right(7).CompareNoCase(".script") != 0)
-            continue;
-        if (UnzipItemToFile(hZip, i, theApp.m_strTmpScriptPath) == kZipOk
-            && PathFileExists(theApp.m_strTmpScriptPath)) {
-            theApp.m_strCurScriptPath = theApp.m_strTmpScriptPath;
-            theApp.m_strPackageReady = "true";
-            bTaken = true;
-        }
-    }
-    CloseZip(hZip);
-    if (!bTaken)
+    if (UnzipPackageScript(theApp.m_strTmpJpgPath, theApp.m_strTmpScriptPath)) {
+        theApp.m_strCurScriptPath = theApp.m_strTmpScriptPath;
+        theApp.m_strPackageReady = "true";
+    } else {
         theApp.PostStatusMessageKind(1, "字幕库文件已经破损!", 5);
+        theApp.m_strPackageReady = "failed";
+    }
 }
 
 int CUpdateDlg::UnzipPackageFile(CString strArchivePath)

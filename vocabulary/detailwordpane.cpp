@@ -191,8 +191,7 @@ void CDetailWordPane::OnEditChangeWord()
     if (sqlite3_open_v2(FilePathToUtf8(theApp.m_strBaseDictPath), &m_pDb, SQLITE_OPEN_READWRITE,
                         nullptr)
         != SQLITE_OK) {
-        sqlite3_close(m_pDb);
-        m_pDb = nullptr;
+        closeDatabase();
         return;
     }
     if (const QueryResult *pResult = GetTable(kCompleteSql, {strKey})) {
@@ -203,8 +202,7 @@ void CDetailWordPane::OnEditChangeWord()
             m_comboWord.AddString(strWord);
         }
     }
-    sqlite3_close(m_pDb);
-    m_pDb = nullptr;
+    closeDatabase();
     // A list without items cannot drop down: it opens once it has some.
     if (!m_comboWord.GetDroppedState() && m_comboWord.GetCount() > 0)
         m_comboWord.ShowDropDown(TRUE);

@@ -59,6 +59,22 @@ public:
     static CString OnlineDictionaryUrl(const CString &strWord);
     // Shows the online translation of a text in the view.
     void TranslateOnWeb(CString strText);
+    // The subtitle package store (detailwordpane_packages.cpp), keyed by a media file's digest
+    // key. IsPackageStored asks the ".data" files below theApp.m_strSubtitlesDir in order and
+    // answers 0 as soon as one cannot be opened; LoadSubtitlePackage looks for
+    // theApp.m_strPackageKey, skipping such files, and unpacks a found package's script into
+    // theApp.m_strTmpScriptPath as the current subtitle database (the key when found, else "");
+    // ExtractPackageBlob writes a stored package to theApp.m_strTmpJpgPath and names it;
+    // StorePackage adds theApp.m_strTmpJpgPath under the key to theApp.m_strSubtitleStorePath,
+    // keeping a package already stored. Nothing but a damaged package is reported.
+    int IsPackageStored(CString strKey);
+    CString LoadSubtitlePackage();
+    CString ExtractPackageBlob(CString strStoreFile, CString strKey);
+    void StorePackage(CString strKey);
+    void StoreCurrentPackage();
+    // The ".script" files directly in the subtitles folder, appended to m_arrStoreScriptFiles.
+    void CollectStoreScriptFiles();
+    CStringArray m_arrStoreScriptFiles;
     // Kept for callers outside the program: element i of the integer list, or 0 past its end.
     int GetIntAt(int i) const;
     void OnPaneIdle() {}
@@ -86,7 +102,6 @@ public:
 private:
     enum class DictOpen { Opened, Missing, Failed };
     DictOpen openDictionary();
-    void closeDictionary();
     // The entry of a head word (stored form: "'" as "*"), or nullptr when it is missing.
     const char *findEntry(const CString &strKey);
     bool writeWordPage(const char *pszEntry);
@@ -95,6 +110,10 @@ private:
     void showOnline(const CString &strWord);
     void lookUpComboText();
     bool openVocabBook(int nFlags);
+    // Opens a database file into m_pDb; on failure m_pDb stays null.
+    bool openDatabase(const CString &strPath, int nFlags);
+    void closeDatabase();
+    int storeHoldsKey(const CString &strKey);
     void pressCopy();
 
     // Set when a found entry's page could not be written: the look-up in progress stops.

@@ -54,18 +54,11 @@ CDetailWordPane::DictOpen CDetailWordPane::openDictionary()
                         nullptr)
         == SQLITE_OK)
         return DictOpen::Opened;
-    closeDictionary();
+    closeDatabase();
     std::error_code ec;
     const bool bExists =
         std::filesystem::exists(std::filesystem::path(ToOsPath(theApp.m_strBaseDictPath)), ec);
     return bExists || ec ? DictOpen::Failed : DictOpen::Missing;
-}
-
-void CDetailWordPane::closeDictionary()
-{
-    if (m_pDb)
-        sqlite3_close(m_pDb);
-    m_pDb = nullptr;
 }
 
 const char *CDetailWordPane::findEntry(const CString &strKey)
@@ -184,7 +177,7 @@ int CDetailWordPane::ShowWord(CString strWord)
     const char *pszEntry = findEntry(strKey);
     if (pszEntry && showEntry(pszEntry)) {
         theApp.m_strWordFound = "true";
-        closeDictionary();
+        closeDatabase();
         return 1;
     }
 
@@ -218,7 +211,7 @@ int CDetailWordPane::ShowWord(CString strWord)
             && theApp.m_strSilentLookup.IsEmpty())
             showOnline(strWord);
     }
-    closeDictionary();
+    closeDatabase();
     return nFound;
 }
 
@@ -243,6 +236,6 @@ int CDetailWordPane::HasDictEntry(CString strWord)
         nFound = HasDictForm(strWord.Left(n - 2));
     if (!nFound && (EndsWith(strWord, "s") || EndsWith(strWord, "d")))
         nFound = HasDictForm(strWord.Left(n - 1));
-    closeDictionary();
+    closeDatabase();
     return nFound;
 }

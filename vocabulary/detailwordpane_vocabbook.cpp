@@ -25,14 +25,7 @@ bool IsStorable(const CString &strWord)
 
 bool CDetailWordPane::openVocabBook(int nFlags)
 {
-    if (sqlite3_open_v2(FilePathToUtf8(theApp.m_strVocabDbPath), &m_pDb, nFlags, nullptr)
-        == SQLITE_OK)
-        return true;
-    AfxTrace(TraceLevel::Warning, "vocabulary book not opened: %s",
-             theApp.m_strVocabDbPath.GetString());
-    sqlite3_close(m_pDb);
-    m_pDb = nullptr;
-    return false;
+    return openDatabase(theApp.m_strVocabDbPath, nFlags);
 }
 
 void CDetailWordPane::OnSaveWord()
@@ -51,8 +44,7 @@ void CDetailWordPane::OnSaveWord()
         else
             theApp.PostStatusMessage("保存失败！", "error", kMessageMs);
     }
-    sqlite3_close(m_pDb);
-    m_pDb = nullptr;
+    closeDatabase();
 }
 
 void CDetailWordPane::OnDelWord()
@@ -65,8 +57,7 @@ void CDetailWordPane::OnDelWord()
         theApp.PostStatusMessage("删除成功！", "msg", kMessageMs);
     else
         theApp.PostStatusMessage("删除失败！", "error", kMessageMs);
-    sqlite3_close(m_pDb);
-    m_pDb = nullptr;
+    closeDatabase();
 }
 
 void CDetailWordPane::SaveWord(CString strWord)
@@ -83,7 +74,6 @@ void CDetailWordPane::SaveWord(CString strWord)
         else
             theApp.PostStatusMessage("保存失败！", "error", kMessageMs);
     }
-    sqlite3_close(m_pDb);
-    m_pDb = nullptr;
+    closeDatabase();
     theApp.m_strQuietSave.Empty();
 }

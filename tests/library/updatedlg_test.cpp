@@ -50,6 +50,8 @@ BEGIN_MESSAGE_MAP(CNoticeRecorder, CWnd)
     ON_MESSAGE(WM_DOWNLOAD_NOTIFY, &CNoticeRecorder::OnNotice)
 END_MESSAGE_MAP()
 
+const std::pair<WPARAM, LPARAM> kIncomplete{DOWNLOAD_INCOMPLETE, DOWNLOAD_INCOMPLETE};
+
 // Lets the worker's posts travel through the user-interface thread to their window.
 void Deliver()
 {
@@ -123,10 +125,10 @@ TEST_F(UpdateDownloadThreads, NoticesCountBytesAboveOneHundredAndOnlyAFullFileCo
     TestHttpServer::Response noLength{200, "", {}, std::string(300, 'n')};
     noLength.framing = TestHttpServer::Response::Framing::None;
     const std::vector<Case> cases = {
-        {"100 bytes", {200, "", {}, std::string(100, 'a')}, 100, {}, false},
+        {"100 bytes", {200, "", {}, std::string(100, 'a')}, 100, {kIncomplete}, false},
         {"101 bytes", {200, "", {}, std::string(101, 'b')}, 101, {{101, 101}}, false},
-        {"short body", shortBody, 1500, {{1500, 2000}}, true},
-        {"no length", noLength, 300, {{300, 0}}, false},
+        {"short body", shortBody, 1500, {{1500, 2000}, kIncomplete}, true},
+        {"no length", noLength, 300, {{300, 0}, kIncomplete}, false},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case &c = cases[i];
@@ -162,7 +164,7 @@ TEST_F(UpdateDownloadThreads, AFailedRequestLeavesTheLocalFileAsItWasAndSaysSo)
         recorder.notices.clear();
         Download(url, strTarget);
         EXPECT_EQ(ReadBytes(target), "old content");
-        EXPECT_TRUE(recorder.notices.empty());
+        EXPECT_EQ(recorder.notices, (std::vector<std::pair<WPARAM, LPARAM>>{kIncomplete}));
         int nKind = 0;
         EXPECT_NE(TakePendingStatus(&nKind).Find("文件下载失败"), -1);
         EXPECT_EQ(nKind, 1);
@@ -196,6 +198,23 @@ TEST_F(UpdateDownloadThreads, APackageDownloadEndsWithItsScriptReady)
     EXPECT_EQ(ReadBytes(Temp("tmpscript.script")), "the script"); // the first ".script" entry
 }
 
+TEST_F(UpdateDownloadThreads, APackageThatCannotBeDownloadedEndsItsJobAsFailed)
+{
+    server.Route("/subtitles/a/abc.jpg", 404, std::string(500, 'e'));
+    theApp.m_strPackageUrl = server.Url("/subtitles/a/abc.jpg").c_str();
+
+    dlg.StartPackageDownload();
+    ASSERT_TRUE(CUpdateDlg::WaitForWorkers(30000));
+    EXPECT_TRUE(WaitFor([] { return theApp.m_strPackageReady == "failed"; }, 10s));
+    EXPECT_FALSE(Running(500));
+    // The same notice ends no other job.
+    theApp.m_strPackageReady.Empty();
+    dlg.m_nJobState = 13;
+    dlg.SendMessage(WM_DOWNLOAD_NOTIFY, DOWNLOAD_INCOMPLETE, DOWNLOAD_INCOMPLETE);
+    EXPECT_EQ(theApp.m_strPackageReady, "");
+    EXPECT_TRUE(afxtest::RunningTimers(dlg.GetSafeHwnd()).empty());
+}
+
 // The steps on the user-interface thread, without a worker.
 class UpdateWindow : public UpdateWindowBase
 {};
@@ -211,13 +230,16 @@ TEST_F(UpdateWindow, ABrokenPackageIsReportedAndAStaleScriptIsNeverTaken)
         int nKind = 0;
         EXPECT_EQ(TakePendingStatus(&nKind), "字幕库文件已经破损!");
         EXPECT_EQ(nKind, 1);
-        EXPECT_TRUE(theApp.m_strPackageReady.IsEmpty());
+        EXPECT_EQ(theApp.m_strPackageReady, "failed"); // a fetch waiting for it goes on
         EXPECT_TRUE(theApp.m_strCurScriptPath.IsEmpty());
+        theApp.m_strPackageReady.Empty();
     }
-    // No archive at all: nothing happens.
+    // No archive at all: no message, and the job has failed.
     fs::remove(Temp("tmpjpg.jpg"));
+    dlg.SetTimer(500, 1000, nullptr);
     afxtest::FireTimer(dlg.GetSafeHwnd(), 500);
     EXPECT_EQ(TakePendingStatus(), "");
+    EXPECT_EQ(theApp.m_strPackageReady, "failed");
 }
 
 TEST_F(UpdateWindow, UnzippingAnArchiveWritesItsEntriesBesideItAndNowhereElse)
