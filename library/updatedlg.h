@@ -8,7 +8,7 @@
 #include "resources/resource.h"
 
 // Posted by the window's workers to the window: progress (bytes so far, announced length) or a
-// status code (both parameters the same code, 1..31).
+// status code (both parameters the same code, 0..31).
 #define WM_DOWNLOAD_NOTIFY (WM_USER + 106)
 // The last notice of a download that ended without its completion notice (failed, or the
 // length unknown or not reached).
@@ -64,6 +64,26 @@ public:
     void OnJob15Done() {}
     void ForwardCommand(const CString &strCommand);
 
+    // Size probes (updatedlg_probes.cpp), one per job: a worker asks for the file's headers;
+    // a 200 answer hands its Content-Length (0 without one) to the job's server size and posts
+    // the job's code, a 404 answer posts the job's not-found code (20 for job 13, 25 for 15)
+    // with the size 0; no answer or another status tells nothing. Job 14 posts 14 at once.
+    // Sizes reach the application object on the user-interface thread (TakeFoundSizes, at each
+    // notice; job 12's missing file posts notice 0 for it). Each start returns 1.
+    int StartSizeProbe11(CString strUrl, CString strLocalPath);
+    int StartSizeProbe12(CString strUrl, CString strLocalPath);
+    int StartSizeProbe13(CString strUrl, CString strLocalPath);
+    int StartSizeProbe14(CString strUrl, CString strLocalPath);
+    int StartSizeProbe15(CString strUrl, CString strLocalPath);
+    int StartSizeProbe30(CString strUrl, CString strLocalPath);
+    static UINT SizeProbe11ThreadProc(DownloadJob job);
+    static UINT SizeProbe12ThreadProc(DownloadJob job);
+    static UINT SizeProbe13ThreadProc(DownloadJob job);
+    static UINT SizeProbe14ThreadProc(DownloadJob job);
+    static UINT SizeProbe15ThreadProc(DownloadJob job);
+    static UINT SizeProbe30ThreadProc(DownloadJob job);
+    static void TakeFoundSizes();
+
     // The automatic update check (updatedlg_update.cpp): the inputs are copied from the
     // application object when the check starts.
     struct UpdateCheckJob
@@ -76,6 +96,10 @@ public:
     // Answered with the trimmed Content-Length in strStamp; BadStatus when the answer is not
     // 200 or announces no length; NoAnswer when the address could not be opened. Any thread.
     enum class ServerAnswer { Answered, BadStatus, NoAnswer };
+    // Opens the address (reload, no cache write, binary) and reads its status code and
+    // Content-Length as trimmed text (empty when missing) without reading the body. FALSE when
+    // the address could not be opened. Any thread.
+    static BOOL QueryHeaders(const CString &strUrl, CString &strStatus, CString &strLength);
     static ServerAnswer QueryServerStamp(const CString &strServer, const CString &strProductId,
                                          CString &strStamp);
     // 0 no update, 1 newer version (with a message), 2 failure.
@@ -89,4 +113,8 @@ public:
     static void RunWorker(std::function<void()> body);
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    // Fills m_job and runs the probe's thread function on a copy of it.
+    void StartProbe(CString strUrl, CString strLocalPath, std::function<void(DownloadJob)> proc);
 };

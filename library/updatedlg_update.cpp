@@ -1,5 +1,5 @@
-// The automatic update check on the update window's worker thread, and the request that both
-// update checks send.
+// The automatic update check on the update window's worker thread, the request that both update
+// checks send, and the header query it shares with the size and package probes.
 
 #include "app/quillmerereader.h"
 #include "library/updatedlg.h"
@@ -9,42 +9,49 @@
 
 namespace {
 
-constexpr DWORD kUpdateFlags =
+constexpr DWORD kQueryFlags =
     INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_TRANSFER_BINARY;
 
 } // namespace
+
+BOOL CUpdateDlg::QueryHeaders(const CString &strUrl, CString &strStatus, CString &strLength)
+{
+    strStatus.Empty();
+    strLength.Empty();
+    CInternetSession session(nullptr, 1, PRE_CONFIG_INTERNET_ACCESS, nullptr, nullptr, 0);
+    BOOL bAnswered = FALSE;
+    CHttpFile *pFile = nullptr;
+    try {
+        pFile = static_cast<CHttpFile *>(session.OpenURL(strUrl, 1, kQueryFlags, nullptr, 0));
+        pFile->QueryInfo(HTTP_QUERY_STATUS_CODE, strStatus);
+        pFile->QueryInfo(HTTP_QUERY_CONTENT_LENGTH, strLength);
+        strStatus.Trim();
+        strLength.Trim();
+        bAnswered = TRUE;
+    } catch (CException *e) {
+        e->Delete();
+    }
+    delete pFile;
+    session.Close();
+    return bAnswered;
+}
 
 CUpdateDlg::ServerAnswer CUpdateDlg::QueryServerStamp(const CString &strServer,
                                                       const CString &strProductId,
                                                       CString &strStamp)
 {
-    strStamp.Empty();
     CString strUrl = "http://" + strServer + "/update/tmpPrdID/update.data";
     strUrl.Replace("tmpPrdID", strProductId);
-    CInternetSession session(nullptr, 1, PRE_CONFIG_INTERNET_ACCESS, nullptr, nullptr, 0);
-    ServerAnswer answer = ServerAnswer::NoAnswer;
-    CHttpFile *pFile = nullptr;
-    try {
-        pFile = static_cast<CHttpFile *>(session.OpenURL(strUrl, 1, kUpdateFlags, nullptr, 0));
-        CString strStatus;
-        pFile->QueryInfo(HTTP_QUERY_STATUS_CODE, strStatus);
-        strStatus.Trim();
-        // Only a 200 answer tells the server's length; an error page or an answer without a
-        // length never counts as a version.
-        if (strStatus != "200" || !pFile->QueryInfo(HTTP_QUERY_CONTENT_LENGTH, strStamp)) {
-            strStamp.Empty();
-            answer = ServerAnswer::BadStatus;
-        } else {
-            strStamp.Trim();
-            answer = strStamp.IsEmpty() ? ServerAnswer::BadStatus : ServerAnswer::Answered;
-        }
-    } catch (CException *e) {
-        e->Delete();
-        answer = ServerAnswer::NoAnswer;
+    CString strStatus;
+    if (!QueryHeaders(strUrl, strStatus, strStamp))
+        return ServerAnswer::NoAnswer;
+    // Only a 200 answer tells the server's length; an error page or an answer without a length
+    // never counts as a version.
+    if (strStatus != "200" || strStamp.IsEmpty()) {
+        strStamp.Empty();
+        return ServerAnswer::BadStatus;
     }
-    delete pFile;
-    session.Close();
-    return answer;
+    return ServerAnswer::Answered;
 }
 
 int CUpdateDlg::StartUpdateCheck(CString strFirst, CString strSecond)

@@ -169,6 +169,7 @@ int CUpdateDlg::DownloadUrlToFile(CString strUrl, CString strLocalPath, HWND hWn
 
 LRESULT CUpdateDlg::OnDownloadNotify(WPARAM wParam, LPARAM lParam)
 {
+    TakeFoundSizes();
     if (wParam == 1) {
         if (theApp.m_strUpdateMode == "Auto")
             ForwardCommand("AutoDorvSoftUpdate:");

@@ -283,6 +283,107 @@ TEST_F(UpdateWindow, CompletionStartsTheJobsStepAndOnlyItsStep)
     EXPECT_TRUE(afxtest::RunningTimers(dlg.GetSafeHwnd()).empty());
 }
 
+// The size probes against the server, their notices handled by the real window.
+class UpdateProbeThreads : public UpdateWindowBase
+{};
+
+TEST_F(UpdateProbeThreads, AProbeHandsOverTheLengthOfA200AnswerAndTheWindowDecides)
+{
+    struct Case
+    {
+        const char *name;
+        int job;
+        int status;
+        const char *length;    // nullptr: no Content-Length
+        LONGLONG expectedSize; // -1: unchanged
+        bool downloads;        // the notice started the job's download
+        int state;             // the window's job state afterwards
+    };
+    const std::vector<Case> cases = {
+        {"12 differs", 12, 200, "1234", 1234, true, 12},
+        {"12 same size", 12, 200, "5", 5, false, 0},
+        {"12 missing", 12, 404, "9", 0, false, 0},
+        {"12 error page", 12, 500, "1234", -1, false, 0},
+        {"13 same size as its own file", 13, 200, "5", 5, false, 0},
+        {"13 differs", 13, 200, "1234", 1234, true, 13},
+        {"13 missing", 13, 404, nullptr, 0, false, 0},
+        {"15 no length, no local file", 15, 200, nullptr, 0, false, 0},
+        {"15 missing", 15, 404, nullptr, 0, false, 0},
+        {"30 found", 30, 200, "7", -1, false, 30},
+        {"30 missing", 30, 404, nullptr, -1, false, 0},
+        {"11 at its own address", 11, 200, "1234", 1234, true, 11},
+    };
+    const CString strLocal = dir.programPath() + "AppData\\Temp\\local.bin";
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.name);
+        TestHttpServer::Response response{c.status, "", {}, "body"};
+        response.framing = TestHttpServer::Response::Framing::None;
+        if (c.length)
+            response.headers.push_back(std::string("Content-Length: ") + c.length);
+        const std::string path = "/probe/" + std::to_string(i);
+        server.Route(path, response);
+        const size_t nBefore = server.Requests().size();
+        for (LONGLONG *pSize : {&theApp.m_nJob11ServerSize, &theApp.m_nJob12ServerSize,
+                                &theApp.m_nJob13ServerSize, &theApp.m_nJob15ServerSize})
+            *pSize = -1;
+        dlg.m_nJobState = 0;
+        const CString strUrl = server.Url(path).c_str();
+        // Job 13 measures its own file, job 15 the given one (missing here); job 11 asks for
+        // the address the application object names.
+        theApp.m_strJob11Url = theApp.m_strJob13Url = strUrl;
+        theApp.m_strJob11Path = dir.programPath() + "AppData\\Temp\\job.bin";
+        theApp.m_strJob13Path = strLocal;
+        std::ofstream(Temp("local.bin"), std::ios::binary) << "12345"; // a download replaces it
+        switch (c.job) {
+        case 11:
+            EXPECT_EQ(dlg.StartSizeProbe11("http://127.0.0.1:1/unused", strLocal), 1);
+            break;
+        case 12:
+            dlg.StartSizeProbe12(strUrl, strLocal);
+            break;
+        case 13:
+            dlg.StartSizeProbe13(strUrl, dir.programPath() + "other.bin");
+            break;
+        case 15:
+            dlg.StartSizeProbe15(strUrl, dir.programPath() + "none.bin");
+            break;
+        case 30:
+            dlg.StartSizeProbe30(strUrl, strLocal);
+            break;
+        }
+        ASSERT_TRUE(CUpdateDlg::WaitForWorkers(30000));
+        Deliver();
+        ASSERT_TRUE(CUpdateDlg::WaitForWorkers(30000));
+        Deliver();
+        const LONGLONG *pSize = c.job == 11   ? &theApp.m_nJob11ServerSize
+                                : c.job == 12 ? &theApp.m_nJob12ServerSize
+                                : c.job == 13 ? &theApp.m_nJob13ServerSize
+                                              : &theApp.m_nJob15ServerSize;
+        if (c.job != 30) {
+            EXPECT_EQ(*pSize, c.expectedSize);
+        }
+        EXPECT_EQ(server.Requests().size() - nBefore, c.downloads ? 2u : 1u);
+        EXPECT_EQ(dlg.m_nJobState, c.state);
+        for (UINT_PTR nTimer : afxtest::RunningTimers(dlg.GetSafeHwnd()))
+            dlg.KillTimer(nTimer);
+    }
+    EXPECT_EQ(dlg.m_nLocalSize12, 5);
+    EXPECT_EQ(dlg.m_nLocalSize13, 5);
+    EXPECT_EQ(dlg.m_nLocalSize15, 0);
+    EXPECT_EQ(dlg.m_strJob12Path, strLocal);
+
+    // Job 14 asks nothing and starts the package download at once; no answer tells nothing.
+    theApp.m_strPackageUrl = "http://127.0.0.1:1/package.jpg";
+    dlg.StartSizeProbe14("", "");
+    theApp.m_nJob12ServerSize = -1;
+    dlg.StartSizeProbe12("http://127.0.0.1:1/x", strLocal);
+    ASSERT_TRUE(CUpdateDlg::WaitForWorkers(30000));
+    Deliver();
+    EXPECT_EQ(dlg.m_nJobState, 14);
+    EXPECT_EQ(theApp.m_nJob12ServerSize, -1);
+}
+
 class UpdateCheckThreads : public UpdateWindowBase
 {
 protected:
