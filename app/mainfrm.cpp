@@ -3,6 +3,7 @@
 #include "app/quillmerereader.h"
 #include "playback/mainplayer.h"
 #include "playback/wordlookup.h"
+#include "resources/messageids.h"
 #include "resources/resource.h"
 #include "vocabulary/minihtmldlg.h"
 
@@ -88,6 +89,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
     ON_COMMAND(ID_REPLAY_FROM_CURRENT, &CMainFrame::OnReplayFromCurrent)
     ON_UPDATE_COMMAND_UI(ID_REPLAY_FROM_CURRENT, &CMainFrame::OnUpdateReplayFromCurrent)
     ON_COMMAND(ID_HIDE_ALL_PANES, &CMainFrame::OnHideAllPanes)
+    ON_MESSAGE(WM_PLAYER_CURSOR, &CMainFrame::OnPlayerCursor)
+    ON_COMMAND(ID_OPEN_MEDIA_FOLDER, &CMainFrame::OnOpenMediaFolder)
+    ON_COMMAND(ID_TOGGLE_TOOLBAR, &CMainFrame::OnToggleToolbar)
+    ON_COMMAND(ID_OPEN_HOMEPAGE, &CMainFrame::OnOpenHomePage)
     ON_WM_SIZE()
     ON_COMMAND(ID_MAIN_LOCAL_WORD, &CMainFrame::OnMainLocalWord)
     ON_UPDATE_COMMAND_UI(ID_MAIN_LOCAL_WORD, &CMainFrame::OnUpdateMainLocalWord)

@@ -274,6 +274,14 @@ public:
     void OnHideAllPanes();
     void OnUpdateBilingualView(CCmdUI *pCmdUI);
     int m_nGotoLineTime = 0;
+    // Frame operations (mainfrm_frameops.cpp).
+    LRESULT OnPlayerCursor(WPARAM wParam, LPARAM lParam);
+    void OnOpenMediaFolder();
+    void OnToggleToolbar();
+    void OnOpenHomePage();
+    // theApp.m_strMediaType: "Video" when the current media name names a video file after its
+    // first character, else "Audio".
+    void SetMediaTypeText();
     // The next media of theApp.m_arrNetSubtitleMedia whose subtitles timer 3300 fetches, and the
     // key of the one in work.
     int m_nNetSubtitleIndex = 0;

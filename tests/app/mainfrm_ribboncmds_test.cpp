@@ -10,8 +10,10 @@
 
 #include "app/mainfrm.h"
 #include "app/quillmerereader.h"
+#include "platform/net/hosts.h"
 #include "platform/testing/hooks.h"
 #include "platform/testing/ribbon_hooks.h"
+#include "resources/messageids.h"
 #include "resources/resource.h"
 #include "tests/app/startedprogram.h"
 #include "tests/support/status.h"
@@ -238,6 +240,55 @@ TEST_F(RibbonCommands, CommandsWithoutAnElement)
     EXPECT_FALSE(frame->m_wndPlayerPane.IsVisible());
     EXPECT_FALSE(frame->m_wndPlaylistPane.IsVisible());
     EXPECT_FALSE(State(ID_REPLAY_FROM_CURRENT).m_bEnabled);
+}
+
+TEST_F(RibbonCommands, FrameOperations)
+{
+    // Folding the ribbon from the status bar gives the reading view three lines; unfolding
+    // takes them back.
+    CMFCRibbonStatusBar &bar = frame->m_wndStatusBar;
+    const int nLines = theApp.m_nVisibleLines;
+    RECT rect;
+    ASSERT_TRUE(afxtest::ElementScreenRect(Ribbon().FindByID(ID_JUMP), &rect));
+    ASSERT_TRUE(afxtest::ClickElement(bar.FindElement(ID_TOGGLE_TOOLBAR)));
+    EXPECT_EQ(frame->m_strToolbarShown, "false");
+    EXPECT_EQ(theApp.m_nVisibleLines, nLines + 3);
+    EXPECT_FALSE(afxtest::ElementScreenRect(Ribbon().FindByID(ID_JUMP), &rect));
+    ASSERT_TRUE(afxtest::ClickElement(bar.FindElement(ID_TOGGLE_TOOLBAR)));
+    EXPECT_EQ(frame->m_strToolbarShown, "true");
+    EXPECT_EQ(theApp.m_nVisibleLines, nLines);
+    EXPECT_TRUE(afxtest::ElementScreenRect(Ribbon().FindByID(ID_JUMP), &rect));
+
+    // The talk folder and the home page open in the shell.
+    ASSERT_TRUE(afxtest::ClickElement(bar.FindElement(ID_OPEN_MEDIA_FOLDER)));
+    ASSERT_FALSE(afxtest::ShellOpens().empty());
+    EXPECT_EQ(afxtest::ShellOpens().back().verb, "open");
+    EXPECT_EQ(afxtest::ShellOpens().back().file, theApp.m_strAppDir + "Playlist\\");
+    EXPECT_EQ(afxtest::ShellOpens().back().nShowCmd, SW_SHOWNORMAL);
+    Command(ID_OPEN_HOMEPAGE);
+    EXPECT_EQ(afxtest::ShellOpens().back().file,
+              "http://" + AfxGetServerHost(HOST_DOMAIN_SERVER) + "/");
+    EXPECT_EQ(afxtest::ShellOpens().back().nShowCmd, SW_SHOWMAXIMIZED);
+
+    // The player window hides and shows the cursor with its controls.
+    theApp.m_bControlsShown = 0;
+    frame->SendMessage(WM_PLAYER_CURSOR);
+    EXPECT_EQ(ShowCursor(TRUE), 0); // it was hidden once
+    theApp.m_bControlsShown = 1;
+    frame->SendMessage(WM_PLAYER_CURSOR);
+    EXPECT_EQ(ShowCursor(FALSE), 0); // it was shown once more
+
+    struct Case
+    {
+        const char *name, *type;
+    };
+    for (const Case &c :
+         {Case{"talk.mp4", "Video"}, Case{"talk.rmvb", "Video"}, Case{"song.mp3", "Audio"},
+          Case{".mp4", "Audio"}, Case{"x.rm.wav", "Video"}}) {
+        theApp.m_strCurMediaName = c.name;
+        frame->SetMediaTypeText();
+        EXPECT_EQ(theApp.m_strMediaType, c.type) << c.name;
+    }
 }
 
 } // namespace
