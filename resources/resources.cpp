@@ -305,6 +305,12 @@ void registerToolBars()
          23,
          {ID_WORD_PREV, ID_WORD_NEXT, 0, ID_WORD_WEB, ID_WORD_HOME, 0, ID_WORD_SAVE, ID_WORD_DEL}});
     RegisterWordToolBarBitmap();
+    AfxRegisterToolBarTemplate({IDR_PAN_TOOLBAR,
+                                23,
+                                23,
+                                {ID_PAN_BACK, ID_PAN_FORWARD, ID_PAN_STOP, ID_PAN_REFRESH,
+                                 ID_PAN_HOMEPAGE, ID_PAN_SEARCH}});
+    RegisterPanToolBarBitmap();
 }
 
 } // namespace
