@@ -35,6 +35,7 @@ BEGIN_MESSAGE_MAP(CQuillmereReaderView, CRichEditView)
     ON_COMMAND(ID_MARK_PHRASES, &CQuillmereReaderView::OnMarkPhrases)
     ON_UPDATE_COMMAND_UI(ID_MARK_WORDS, &CQuillmereReaderView::OnUpdateMarkWords)
     ON_UPDATE_COMMAND_UI(ID_MARK_PHRASES, &CQuillmereReaderView::OnUpdateMarkPhrases)
+    ON_WM_INITMENUPOPUP()
     ON_COMMAND(ID_AUTO_LOOKUP, &CQuillmereReaderView::OnAutoLookup)
     ON_COMMAND_RANGE(ID_MARK_MYWORD, ID_MARK_GRE, &CQuillmereReaderView::OnMarkWordList)
     ON_UPDATE_COMMAND_UI_RANGE(ID_MARK_MYWORD, ID_MARK_GRE,

@@ -113,6 +113,8 @@ public:
     void OnMarkPhrases();
     void OnUpdateMarkWords(CCmdUI *pCmdUI);
     void OnUpdateMarkPhrases(CCmdUI *pCmdUI);
+    // Menu 119 opens with the view as its owner: its items' update handlers run here.
+    void OnInitMenuPopup(CMenu *pPopupMenu, UINT nIndex, BOOL bSysMenu);
     void MarkOccurrence(CString strGroup);
     void HighlightMark(int nStart, int nEnd);
     // The whole text back in the program's text colour and bold, without any background; the

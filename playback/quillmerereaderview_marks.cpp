@@ -202,6 +202,11 @@ void CQuillmereReaderView::OnUpdateMarkPhrases(CCmdUI *pCmdUI)
     pCmdUI->SetCheck(m_bPhraseMarks != 0);
 }
 
+void CQuillmereReaderView::OnInitMenuPopup(CMenu *pPopupMenu, UINT, BOOL)
+{
+    AfxUpdateMenuCmdUI(this, pPopupMenu);
+}
+
 // One group "form:line:pos": the form starts pos characters into sentence line's English text.
 void CQuillmereReaderView::MarkOccurrence(CString strGroup)
 {
