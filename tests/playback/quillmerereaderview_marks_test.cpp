@@ -182,8 +182,10 @@ TEST_F(ReadingMarks, MarksFollowTheLayout)
 
     Command(ID_SCRIPT_DOUBLE);
     EXPECT_EQ(Painted(), Expected({})) << "the new text drops the marks";
-    Command(ID_MARK_PHRASES); // off
+    EXPECT_EQ(view->m_bPhraseMarks, 0);
+    EXPECT_EQ(view->m_nMarkCount, 0) << "no stale range for the hover look-up";
     Command(ID_MARK_PHRASES);
+    EXPECT_EQ(view->m_bPhraseMarks, 1);
     EXPECT_EQ(Painted(), Expected({}));
     EXPECT_EQ(view->m_nMarkCount, 0);
     EXPECT_EQ(view->m_arrMarkText.GetSize(), 0);
