@@ -3,10 +3,10 @@
 // and the automatic look-up of the marked word of each new sentence.
 
 #include <algorithm>
-#include <climits>
 
 #include "app/quillmerereader.h"
 #include "controls/progressdlg.h"
+#include "playback/occurrencegroups.h"
 #include "playback/quillmerereaderview.h"
 #include "playback/wordlookup.h"
 #include "resources/resource.h"
@@ -45,46 +45,6 @@ int CharCount(const CString &strText)
     for (int i = 0; i < strText.GetLength(); ++nChars)
         i += GbkCharLength(strText.GetString() + i, strText.GetLength() - i);
     return nChars;
-}
-
-// A decimal number of digits only (blanks around it allowed), within int.
-bool ParseDecimal(CString strText, int &nValue)
-{
-    strText.Trim();
-    if (strText.IsEmpty() || strText.GetLength() > 10)
-        return false;
-    long long nParsed = 0;
-    for (int i = 0; i < strText.GetLength(); ++i) {
-        if (strText[i] < '0' || strText[i] > '9')
-            return false;
-        nParsed = nParsed * 10 + (strText[i] - '0');
-    }
-    if (nParsed > INT_MAX)
-        return false;
-    nValue = int(nParsed);
-    return true;
-}
-
-// The occurrence groups of a cell: the texts between "(" and the next ")", trimmed, of two or
-// more characters. A "(" that no ")" follows ends the list.
-void AppendGroups(const char *pszCell, CStringArray &arrGroups)
-{
-    CString strRest(pszCell ? pszCell : "");
-    strRest.Trim();
-    while (strRest.Find('(') >= 0 && strRest.GetLength() >= 2) {
-        const int nOpen = strRest.Find('(');
-        const int nClose = strRest.Find(')');
-        if (nClose < 0)
-            break;
-        if (nClose > nOpen) {
-            CString strGroup = strRest.Mid(nOpen + 1, nClose - nOpen - 1);
-            strGroup.Trim();
-            if (strGroup.GetLength() >= 2)
-                arrGroups.Add(strGroup);
-        }
-        strRest = strRest.Mid(nClose + 1);
-        strRest.Trim();
-    }
 }
 
 // White bold text on a background of its own, the text's colour not automatic.
@@ -151,7 +111,7 @@ void CQuillmereReaderView::OnMarkWords()
         const QueryResult *pResult =
             GetTable(" select * from wordlist where stroriginalword = ? ;", {arrBook[i]});
         if (pResult && pResult->nRow > 0)
-            AppendGroups(GetCell(pResult, 0, 1), arrGroups);
+            AppendOccurrenceGroups(GetCell(pResult, 0, 1), arrGroups);
     }
     m_pTableResult.reset();
     sqlite3_close(m_pDb);
@@ -182,7 +142,7 @@ void CQuillmereReaderView::OnMarkPhrases()
     CStringArray arrGroups;
     if (const QueryResult *pResult = GetTable(" select * from phaselist  ;"))
         for (int i = 0; i < pResult->nRow; ++i)
-            AppendGroups(GetCell(pResult, i, 1), arrGroups);
+            AppendOccurrenceGroups(GetCell(pResult, i, 1), arrGroups);
     m_pTableResult.reset();
     sqlite3_close(m_pDb);
     m_pDb = nullptr;
@@ -210,25 +170,23 @@ void CQuillmereReaderView::OnInitMenuPopup(CMenu *pPopupMenu, UINT, BOOL)
 // One group "form:line:pos": the form starts pos characters into sentence line's English text.
 void CQuillmereReaderView::MarkOccurrence(CString strGroup)
 {
-    const int nFirstColon = strGroup.Find(':');
-    const int nLastColon = strGroup.ReverseFind(':');
-    int nLine = 0, nPos = 0;
-    if (nFirstColon < 0 || nLastColon <= nFirstColon
-        || !ParseDecimal(strGroup.Mid(nFirstColon + 1, nLastColon - nFirstColon - 1), nLine))
+    OccurrenceGroup group;
+    if (!SplitOccurrenceGroup(strGroup, group))
         return;
-    const CString strForm = strGroup.Left(nFirstColon);
+    const int nLine = group.nLine;
+    const CString &strForm = group.strForm;
     CString strLine;
     strLine.Format("%d", nLine);
     m_arrMarkSentence.Add(strLine);
     m_arrMarkSentence.Add(strForm);
 
     const int nCount = std::clamp(theApp.m_nLineCount, 0, MAX_SENTENCE_COUNT);
-    if (nLine >= nCount || !ParseDecimal(strGroup.Mid(nLastColon + 1), nPos))
+    if (nLine >= nCount || group.nPos < 0)
         return;
     const CString &strMode = theApp.m_strDisplayMode;
     if (strMode == "engchn")
         return; // the bilingual text has no positions of its own for the groups
-    long long nStart = (long long)theApp.m_SentenceTable[nLine].fgnstartpos + nPos;
+    long long nStart = (long long)theApp.m_SentenceTable[nLine].fgnstartpos + group.nPos;
     if (strMode == "para")
         nStart += theApp.m_arrSentenceOffset[nLine];
     const long long nEnd = nStart + CharCount(strForm);
