@@ -276,6 +276,21 @@
 #define ID_CLICK_GETWORD 33122
 #define ID_TRANSLATE_SELECTION 32808
 #define ID_BILINGUAL_VIEW 32951
+// Reading view: marks. The word-list commands, the automatic look-up and the clearing of the
+// marks are carried by no menu item or ribbon element.
+#define ID_MARK_MYWORD 32990
+#define ID_MARK_CET4 32991
+#define ID_MARK_CET6 32992
+#define ID_MARK_MASTER 32993
+#define ID_MARK_ZHUN4 32995
+#define ID_MARK_ZHUN8 32996
+#define ID_MARK_TOEFL 32997
+#define ID_MARK_IELTS 32998
+#define ID_MARK_GRE 32999
+#define ID_CLEAR_MARKS 33089
+#define ID_AUTO_LOOKUP 33194
+// Main frame: the subtitle offset written into the talk's subtitle database.
+#define ID_SAVE_SCRIPTCHANGE 33271
 
 // Central views: the form templates and their controls.
 #define IDD_DOUBLELANG_FORM 374

@@ -20,6 +20,9 @@ const std::pair<UINT, const char *> kStrings[] = {
     {ID_WORD_NEXT, "下一次生词\n下一个"},
     {ID_WORD_WEB, "使用网络词典查词\n网络词典"},
     {ID_WORD_HOME, "使用本地词典查词\n本地词典"},
+    {ID_MARK_MYWORD, "在当前文档中标记出词库中的单词"},
+    {ID_MARK_CET4, "在当前文档中标记出CET4核心单词"},
+    {ID_SAVE_SCRIPTCHANGE, "将时间轴偏移量保存到Script字幕中\n保存"},
 };
 
 void registerDialogs()
