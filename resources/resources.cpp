@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "resources/bitmaps.h"
+#include "resources/exercisedialogs.h"
 #include "resources/icons.h"
 #include "resources/resource.h"
 #include "resources/ribbon.h"
@@ -310,6 +311,7 @@ void RegisterProgramResources()
     registerDialogs();
     registerMenus();
     registerToolBars();
+    RegisterExerciseResources();
     RegisterProgramIcons();
     RegisterProgramBitmaps();
     RegisterProgramRibbon();
