@@ -110,6 +110,7 @@ protected:
         ASSERT_TRUE(dlg.Create(IDD_EXERCISE, nullptr));
         dlg.MoveWindow(0, 0, 1000, 700);
         dlg.ShowWindow(SW_SHOW);
+        dlg.SetForegroundWindow();
         afxtest::ProcessEvents();
     }
 
