@@ -41,6 +41,25 @@ CString StoredText(CString strText)
     return strText;
 }
 
+void AppendOccurrenceForms(CString strGroups, CStringArray &arrForms)
+{
+    strGroups.Trim();
+    while (strGroups.Find('(') >= 0 && strGroups.GetLength() > 1) {
+        const int p = strGroups.Find('(');
+        const int q = strGroups.Find(')');
+        if (q < 0)
+            break;
+        // A ")" before the "(" closes an empty group: the scan goes on after it.
+        CString strGroup = q > p ? strGroups.Mid(p + 1, q - p - 1) : CString();
+        if (strGroup.Trim().GetLength() > 1) {
+            const int nColon = strGroup.Find(':');
+            arrForms.Add(nColon >= 0 ? strGroup.Left(nColon) : CString());
+        }
+        strGroups = strGroups.Mid(q + 1);
+        strGroups.Trim();
+    }
+}
+
 } // namespace exercisedb
 
 bool CExerciseConnection::Open(const CString &strUtf8Path, int nFlags)

@@ -49,6 +49,10 @@ CString EditionLabel(const CString &strProductId);
 CString HandInTime(const SYSTEMTIME &st);
 // "'" as "*", the stored form of a text.
 CString StoredText(CString strText);
+// Appends the forms of a talk word's occurrence list, a run of groups "(form:line:pos)": each
+// group's text before its first ":" ("" for a group without one), for every group longer than
+// one character. A "(" without a ")" after it ends the list.
+void AppendOccurrenceForms(CString strGroups, CStringArray &arrForms);
 
 } // namespace exercisedb
 

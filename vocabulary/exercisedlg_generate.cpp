@@ -119,22 +119,8 @@ bool CExerciseDlg::BuildExerciseTable()
             const SqlTable *pRow = GetTable(kSelectWordList, {m_arrVocabWords[w]});
             if (!pRow || pRow->nRow == 0)
                 continue;
-            CString strGroups = GetCell(pRow, 0, 1);
-            strGroups.Trim();
-            while (strGroups.Find('(') >= 0 && strGroups.GetLength() > 1) {
-                const int p = strGroups.Find('(');
-                const int q = strGroups.Find(')');
-                // A "(" without a ")" ends the scan of this word.
-                if (q < 0)
-                    break;
-                CString strGroup = q > p ? strGroups.Mid(p + 1, q - p - 1) : CString();
-                if (strGroup.Trim().GetLength() > 1) {
-                    const int nColon = strGroup.Find(':');
-                    m_arrCandidates.Add(nColon >= 0 ? strGroup.Left(nColon) : CString());
-                }
-                strGroups = strGroups.Mid(q + 1);
-                strGroups.Trim();
-            }
+            const char *pszGroups = GetCell(pRow, 0, 1);
+            exercisedb::AppendOccurrenceForms(pszGroups ? pszGroups : "", m_arrCandidates);
         }
         m_db.Close();
     } else {

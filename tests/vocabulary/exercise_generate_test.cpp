@@ -83,6 +83,28 @@ TEST_F(ExerciseGeneration, PoolSentencesKeepTheirTimesAndFormTheSearchText)
     EXPECT_FALSE(dlg.m_editSearch.IsWindowVisible());
 }
 
+TEST_F(ExerciseGeneration, ThePoolStopsAtItsLimitWithAMessage)
+{
+    create();
+    std::vector<sampledata::Sentence> talk;
+    for (int i = 0; i < 1000; ++i)
+        talk.push_back({i * 10, i * 10 + 5, "Line " + std::to_string(i) + ".", ""});
+    loadTalk(talk, false);
+    dlg.BuildSentencePool();
+    EXPECT_EQ(dlg.m_arrPoolEng.GetSize(), 1000);
+    EXPECT_EQ(TakePendingStatus(), ""); // exactly the limit: nothing cut off
+
+    talk.push_back({20000, 20005, "One more.", ""});
+    loadTalk(talk, false);
+    dlg.BuildSentencePool();
+    EXPECT_EQ(dlg.m_arrPoolEng.GetSize(), 1000);
+    EXPECT_EQ(dlg.m_arrPoolEng[999], " Line 999.");
+    EXPECT_EQ(dlg.m_nPoolEnd[999], 9995);
+    int nKind = 0;
+    EXPECT_EQ(TakePendingStatus(&nKind), "句子太多，练习只取前1000句！");
+    EXPECT_EQ(nKind, 2);
+}
+
 TEST_F(ExerciseGeneration, BuildsTheTableAndQuestionsFromTheTalksWordList)
 {
     loadTalk(ExerciseTalk());
