@@ -142,6 +142,14 @@ TEST_F(ExerciseDialog, AGenerationLaysOutTheQuestionsWithoutShowingOne)
     EXPECT_FALSE(dlg.m_btnPrev.IsWindowEnabled());
     EXPECT_EQ(colorsOf(0), std::make_pair(kOpen, kOpenText));
     EXPECT_FALSE(dlg.m_editSearch.IsWindowVisible());
+
+    // Enter and Escape never close the window; closing hides it and keeps it.
+    afxtest::PressKey(dlg.m_editQuestion.GetSafeHwnd(), VK_ESCAPE);
+    afxtest::PressKey(dlg.m_btnHandIn.GetSafeHwnd(), VK_RETURN);
+    EXPECT_TRUE(dlg.IsWindowVisible());
+    dlg.SendMessage(WM_CLOSE);
+    EXPECT_FALSE(dlg.IsWindowVisible());
+    EXPECT_TRUE(dlg.GetSafeHwnd() != nullptr);
 }
 
 TEST_F(ExerciseDialog, EnterStoresTheAnswerAndShowsTheNextQuestion)
@@ -273,10 +281,20 @@ TEST_F(ExerciseDialog, HandInScoresStoresOneRowAndRevealsTheAnswers)
 TEST_F(ExerciseDialog, HandInWithoutTheDatabaseShowsTheScoreOnly)
 {
     generate();
+    const CString strSaved = theApp.m_strExerciseDbPath;
     theApp.m_strExerciseDbPath = dir.programPath() + "missing\\ClissifiedWord.script";
     click(dlg.m_btnHandIn);
     EXPECT_EQ(resultText(), "当前共有4题,您答对了其中的0题,您的答题正确率是：0%  。");
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
+
+    // A file that can be made gets the history table with its known layout and the row.
+    theApp.m_strExerciseDbPath = strSaved;
+    dlg.GenerateExercise();
+    ASSERT_TRUE(dlg.m_btnHandIn.IsWindowEnabled());
+    std::filesystem::remove(exerciseFile());
+    click(dlg.m_btnHandIn);
+    EXPECT_EQ(QueryRows(exerciseFile(), "select linecnt, strscore, exernum from EXERCISEHISTORY;"),
+              std::vector<std::string>{"1|0|4"});
 }
 
 TEST_F(ExerciseDialog, SixtyButtonsInRowsOfTwentyAndEnterWrapsAtTheSixtieth)
