@@ -39,6 +39,9 @@ bool closesAt(const CString &strE, const CString &strT, const CString &strN)
 
 void CExerciseDlg::GenerateExercise()
 {
+    // The owner creates the window first; without it there is nothing to show questions in.
+    if (!GetSafeHwnd())
+        return;
     theApp.m_strExerciseHandedIn.Empty();
     RefreshColors();
     if (theApp.m_strExercisePoolReady.IsEmpty()) {

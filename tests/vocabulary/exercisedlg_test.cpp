@@ -162,6 +162,11 @@ TEST_F(ExerciseDialog, EnterStoresTheAnswerAndShowsTheNextQuestion)
     EXPECT_EQ(dlg.m_arrAnswers[0], "made"); // trimmed
     EXPECT_EQ(colorsOf(0), std::make_pair(kRight, kWhite));
     EXPECT_EQ(colorsOf(1), std::make_pair(kCurrent, kWhite));
+    // As the buttons show them.
+    afxtest::ProcessEvents();
+    EXPECT_EQ(afxtest::WindowPixel(dlg.m_btnQuestions[0].GetSafeHwnd(), POINT{4, 4}), kRight);
+    EXPECT_EQ(afxtest::WindowPixel(dlg.m_btnQuestions[1].GetSafeHwnd(), POINT{4, 4}), kCurrent);
+    EXPECT_EQ(afxtest::WindowPixel(dlg.m_btnQuestions[2].GetSafeHwnd(), POINT{4, 4}), kOpen);
 
     click(dlg.m_btnQuestions[0]);
     EXPECT_EQ(dlg.m_nCurrent, 0);
