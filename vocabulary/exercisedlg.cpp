@@ -494,6 +494,8 @@ BOOL CExerciseDlg::OnEraseBkgnd(CDC *pDC)
 
 void CExerciseDlg::OnClose()
 {
+    // The hidden window keeps no sentence timer running.
+    KillTimer(kPlaybackTimer);
     m_player.Stop();
     EndDialog(IDCANCEL);
 }
