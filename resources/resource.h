@@ -360,3 +360,23 @@
 #define IDC_PAN_VIEW 33244
 #define IDC_PAN_HIDDEN_VIEW 2073
 #define IDC_PAN_ADDRESS 33245
+
+// The exercise window, its controls and the previous / next icons.
+#define IDD_EXERCISE 381
+#define IDC_EXER_QUESTION 1014
+#define IDC_EXER_SEARCH 1021
+#define IDC_EXER_RESULT 1018
+#define IDC_EXER_QBUTTON_FIRST 1033
+#define IDC_EXER_QBUTTON_LAST 1092
+#define IDC_EXER_ANSWER 1093
+#define IDC_EXER_NEXT 1094
+#define IDC_EXER_PREV 1095
+#define IDC_EXER_HANDIN 1103
+#define IDC_EXER_VIDEO 1107
+#define IDI_EXER_NEXT 415
+#define IDI_EXER_PREV 416
+// The exercise history window, its list and its context menu.
+#define IDD_EXERHISTORY 414
+#define IDC_HISTORY_LIST 1015
+#define IDR_HISTORY_POPUP 450
+#define ID_HISTORY_DELETE 33263

@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "resources/bitmaps.h"
+#include "resources/exercisedialogs.h"
 #include "resources/icons.h"
 #include "resources/resource.h"
 #include "resources/ribbon.h"
@@ -328,6 +329,7 @@ void RegisterProgramResources()
     registerDialogs();
     registerMenus();
     registerToolBars();
+    RegisterExerciseResources();
     RegisterProgramIcons();
     RegisterProgramBitmaps();
     RegisterProgramRibbon();
