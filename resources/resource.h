@@ -380,3 +380,6 @@
 #define IDC_HISTORY_LIST 1015
 #define IDR_HISTORY_POPUP 450
 #define ID_HISTORY_DELETE 33263
+// The word-management view's exercise commands.
+#define ID_GENERATEEXERCISE 33185
+#define ID_CHECKHISTORY 33187

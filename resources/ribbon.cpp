@@ -85,6 +85,9 @@ void RegisterProgramRibbon()
         {R::Category, 0, "词汇管理"},
         {R::Panel, 0, "单词列表"},
         {R::Button, 33176, "本课单词", IDI_RIBBON_BOOK, TRUE},
+        {R::Panel, 0, "词汇练习"},
+        {R::Button, 33185, "生成习题", IDI_RIBBON_LIST, TRUE},
+        {R::Button, 33187, "做题成绩", IDI_RIBBON_SORT, TRUE},
 
         {R::Category, 0, "口语练习"},
         {R::Panel, 0, "口语练习"},

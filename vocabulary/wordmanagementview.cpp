@@ -10,6 +10,8 @@ IMPLEMENT_DYNCREATE(CWordManagementView, CFormView)
 
 BEGIN_MESSAGE_MAP(CWordManagementView, CFormView)
     ON_WM_SIZE()
+    ON_COMMAND(ID_GENERATEEXERCISE, &CWordManagementView::OnGenerateExercise)
+    ON_COMMAND(ID_CHECKHISTORY, &CWordManagementView::OnCheckHistory)
 END_MESSAGE_MAP()
 
 namespace {

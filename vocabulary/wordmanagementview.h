@@ -4,6 +4,8 @@
 #include "controls/explorer1.h"
 #include "platform/platform.h"
 #include "resources/resource.h"
+#include "vocabulary/exercisedlg.h"
+#include "vocabulary/exerhistorydlg.h"
 
 class CWordManagementView : public CFormView
 {
@@ -50,8 +52,19 @@ public:
     int m_cx = 0;
     int m_cy = 0;
 
+    // The exercises of the current talk and the record of handed-in exercises
+    // (wordmanagementview_exercises.cpp): each window is made on first use and shown maximised;
+    // the secondary video window is hidden meanwhile.
+    CExerciseDlg m_dlgExercise;
+    CExerHistoryDlg m_dlgExerHistory;
+    void OnGenerateExercise();
+    void OnCheckHistory();
+
     void OnSize(UINT nType, int cx, int cy);
     DECLARE_MESSAGE_MAP()
+
+private:
+    void HideSecondaryVideo();
 
 protected:
     void DoDataExchange(CDataExchange *pDX) override;

@@ -14,6 +14,7 @@
 #include "app/showmsgdlg.h"
 #include "platform/audio/wavetestdevice.h"
 #include "platform/testing/hooks.h"
+#include "platform/testing/ribbon_hooks.h"
 #include "playback/quillmerereaderview.h"
 #include "resources/resource.h"
 #include "tests/app/startedprogram.h"
@@ -471,6 +472,35 @@ TEST(FrameOperations, AssTimeOsNameAndFolders)
     EXPECT_FALSE(CMainFrame::MakeDirectory(strDir)) << "already there";
     std::ofstream(folder.file("file.txt")) << "x";
     EXPECT_FALSE(CMainFrame::IsDirectory(FromOsPath(folder.file("file.txt").string())));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrameViews, TheVocabularyCategoryOpensTheExercisesAndTheirRecord)
+{
+    LoadTalk();
+    Choose(kVocabulary);
+    auto *words = DYNAMIC_DOWNCAST(CWordManagementView, Active());
+    ASSERT_NE(words, nullptr);
+    theApp.m_strExerciseDlgCreated.Empty();
+    theApp.m_strExerHistoryDlgCreated.Empty();
+    theApp.m_bPlayerWndShown = 1;
+
+    ASSERT_TRUE(afxtest::ClickElement(frame->m_wndRibbonBar.FindByID(ID_GENERATEEXERCISE)));
+    EXPECT_EQ(theApp.m_strExerciseDlgCreated, "true");
+    EXPECT_TRUE(words->m_dlgExercise.IsWindowVisible());
+    EXPECT_TRUE(words->m_dlgExercise.IsZoomed());
+    EXPECT_TRUE(words->m_dlgExercise.m_btnHandIn.IsWindowEnabled());
+    EXPECT_EQ(theApp.m_bPlayerWndShown, 0);
+    words->m_dlgExercise.ShowWindow(SW_HIDE);
+
+    ASSERT_TRUE(afxtest::ClickElement(frame->m_wndRibbonBar.FindByID(ID_CHECKHISTORY)));
+    EXPECT_EQ(theApp.m_strExerHistoryDlgCreated, "true");
+    EXPECT_TRUE(words->m_dlgExerHistory.IsWindowVisible());
+    EXPECT_TRUE(words->m_dlgExerHistory.IsZoomed());
+    words->m_dlgExerHistory.ShowWindow(SW_HIDE);
 }
 
 } // namespace
