@@ -33,20 +33,6 @@ constexpr INT_PTR kHistoryColumns = 6;
 constexpr INT_PTR kMaxHistoryRows = 100;
 constexpr INT_PTR kDroppedHistoryRows = 50;
 
-// The address box's font, made once for the program.
-CFont *AddressFont()
-{
-    static CFont *s_pFont = [] {
-        auto *pFont = new CFont;
-        LOGFONT lf{};
-        GetGlobalData()->fontRegular.GetLogFont(&lf);
-        lf.lfHeight = kComboFontHeight;
-        pFont->CreateFontIndirect(&lf);
-        return pFont;
-    }();
-    return s_pFont;
-}
-
 bool IsWebAddress(const CString &strText)
 {
     return strText.Find("http://") == 0 || strText.Find("https://") == 0;
@@ -66,16 +52,12 @@ int CPlayFromPanPane::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_wndHiddenPage.SetSilent(TRUE);
     m_wndHiddenPage.ShowWindow(SW_HIDE);
 
-    m_wndToolBar.Create(this, AFX_DEFAULT_TOOLBAR_STYLE, IDR_PAN_TOOLBAR);
-    m_wndToolBar.LoadToolBar(IDR_PAN_TOOLBAR, 0, 0, TRUE);
-    m_wndToolBar.LoadBitmap(IDR_PAN_TOOLBAR, 0, 0, TRUE);
-    m_wndToolBar.SetOwner(this);
-    m_wndToolBar.SetRouteCommandsViaFrame(FALSE);
+    m_wndToolBar.CreateForPane(this, IDR_PAN_TOOLBAR);
 
     if (!m_comboAddress.Create(kComboStyle, CRect(0, 0, 200, 800), this, IDC_PAN_ADDRESS))
         return -1;
     AdjustLayout();
-    m_comboAddress.SetFont(AddressFont());
+    m_comboAddress.SetFont(PaneBoxFont(kComboFontHeight));
     m_wndPage.OnInitialUpdate();
     return 0;
 }
@@ -88,21 +70,8 @@ void CPlayFromPanPane::OnSize(UINT nType, int cx, int cy)
 
 void CPlayFromPanPane::AdjustLayout()
 {
-    if (!GetSafeHwnd())
-        return;
-    CRect rc;
-    GetClientRect(rc);
-    const int h = m_wndToolBar.GetSafeHwnd() ? m_wndToolBar.CalcFixedLayout(FALSE, TRUE).cy : 0;
-    const UINT flags = SWP_NOACTIVATE | SWP_NOZORDER;
-    if (m_wndToolBar.GetSafeHwnd())
-        m_wndToolBar.SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), h, flags);
-    if (m_comboAddress.GetSafeHwnd())
-        m_comboAddress.SetWindowPos(nullptr, rc.left, rc.top + h, rc.Width(), h + kComboListHeight,
-                                    flags);
-    for (CPanHtmlView *pView : {&m_wndPage, &m_wndHiddenPage})
-        if (pView->GetSafeHwnd())
-            pView->SetWindowPos(nullptr, rc.left, rc.top + h + kViewTop, rc.Width(),
-                                rc.Height() - h - kViewTop, flags);
+    m_wndToolBar.LayOutPane(*this, m_comboAddress, kComboListHeight, kViewTop,
+                            {&m_wndPage, &m_wndHiddenPage});
 }
 
 BOOL CPlayFromPanPane::PreTranslateMessage(MSG *pMsg)

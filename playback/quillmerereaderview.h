@@ -234,6 +234,7 @@ private:
     // Opens a database of the marks read-write without create; on failure posts the message as
     // an error and answers false.
     bool OpenMarkDatabase(const CString &strPath, const char *pszFailure);
+    void MarkGroupsOfOpenDatabase(const CStringArray &arrGroups);
 
     // Steps every loader shares around its own reading.
     void PrepareSubtitleLoad();

@@ -79,6 +79,17 @@ bool CQuillmereReaderView::OpenMarkDatabase(const CString &strPath, const char *
     return false;
 }
 
+// Closes the mark database, marks every group found in it and shows the text from its start.
+void CQuillmereReaderView::MarkGroupsOfOpenDatabase(const CStringArray &arrGroups)
+{
+    m_pTableResult.reset();
+    sqlite3_close(m_pDb);
+    m_pDb = nullptr;
+    for (INT_PTR i = 0; i < arrGroups.GetSize(); ++i)
+        MarkOccurrence(arrGroups[i]);
+    GetRichEditCtrl().LineScroll(-GetRichEditCtrl().GetLineCount());
+}
+
 void CQuillmereReaderView::OnMarkWords()
 {
     m_arrMarkSentence.RemoveAll();
@@ -113,13 +124,7 @@ void CQuillmereReaderView::OnMarkWords()
         if (pResult && pResult->nRow > 0)
             AppendOccurrenceGroups(GetCell(pResult, 0, 1), arrGroups);
     }
-    m_pTableResult.reset();
-    sqlite3_close(m_pDb);
-    m_pDb = nullptr;
-
-    for (INT_PTR i = 0; i < arrGroups.GetSize(); ++i)
-        MarkOccurrence(arrGroups[i]);
-    GetRichEditCtrl().LineScroll(-GetRichEditCtrl().GetLineCount());
+    MarkGroupsOfOpenDatabase(arrGroups);
 }
 
 void CQuillmereReaderView::OnMarkPhrases()
@@ -143,13 +148,7 @@ void CQuillmereReaderView::OnMarkPhrases()
     if (const QueryResult *pResult = GetTable(" select * from phaselist  ;"))
         for (int i = 0; i < pResult->nRow; ++i)
             AppendOccurrenceGroups(GetCell(pResult, i, 1), arrGroups);
-    m_pTableResult.reset();
-    sqlite3_close(m_pDb);
-    m_pDb = nullptr;
-
-    for (INT_PTR i = 0; i < arrGroups.GetSize(); ++i)
-        MarkOccurrence(arrGroups[i]);
-    GetRichEditCtrl().LineScroll(-GetRichEditCtrl().GetLineCount());
+    MarkGroupsOfOpenDatabase(arrGroups);
 }
 
 void CQuillmereReaderView::OnUpdateMarkWords(CCmdUI *pCmdUI)

@@ -37,19 +37,6 @@ constexpr int kComboListHeight = 400;    // the combo's height includes its drop
 constexpr int kViewTop = 30;             // the view starts this far below the toolbar
 constexpr int kComboFontHeight = 25;
 
-// The word box's font: the regular interface font at a larger size, made once for the program.
-CFont *ComboFont()
-{
-    static CFont *s_pFont = [] {
-        auto *pFont = new CFont;
-        LOGFONT lf{};
-        GetGlobalData()->fontRegular.GetLogFont(&lf);
-        lf.lfHeight = kComboFontHeight;
-        pFont->CreateFontIndirect(&lf);
-        return pFont;
-    }();
-    return s_pFont;
-}
 } // namespace
 
 CDetailWordPane::~CDetailWordPane()
@@ -71,16 +58,12 @@ int CDetailWordPane::OnCreate(LPCREATESTRUCT lpCreateStruct)
     }
     m_pWordView->SetSilent(TRUE);
 
-    m_wndToolBar.Create(this, AFX_DEFAULT_TOOLBAR_STYLE, IDR_WORD_TOOLBAR);
-    m_wndToolBar.LoadToolBar(IDR_WORD_TOOLBAR, 0, 0, TRUE);
-    m_wndToolBar.LoadBitmap(IDR_WORD_TOOLBAR, 0, 0, TRUE);
-    m_wndToolBar.SetOwner(this);
-    m_wndToolBar.SetRouteCommandsViaFrame(FALSE);
+    m_wndToolBar.CreateForPane(this, IDR_WORD_TOOLBAR);
 
     if (!m_comboWord.Create(kComboStyle, CRect(0, 0, 200, 800), this, IDC_WORD_COMBO))
         return -1;
     AdjustLayout();
-    m_comboWord.SetFont(ComboFont());
+    m_comboWord.SetFont(PaneBoxFont(kComboFontHeight));
 
     theApp.m_arrWordHistory.RemoveAll();
     theApp.m_nWordHistoryIndex = 0;
@@ -95,20 +78,7 @@ void CDetailWordPane::OnSize(UINT nType, int cx, int cy)
 
 void CDetailWordPane::AdjustLayout()
 {
-    if (!GetSafeHwnd())
-        return;
-    CRect rc;
-    GetClientRect(rc);
-    const int h = m_wndToolBar.GetSafeHwnd() ? m_wndToolBar.CalcFixedLayout(FALSE, TRUE).cy : 0;
-    const UINT flags = SWP_NOACTIVATE | SWP_NOZORDER;
-    if (m_wndToolBar.GetSafeHwnd())
-        m_wndToolBar.SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), h, flags);
-    if (m_comboWord.GetSafeHwnd())
-        m_comboWord.SetWindowPos(nullptr, rc.left, rc.top + h, rc.Width(), h + kComboListHeight,
-                                 flags);
-    if (m_pWordView && m_pWordView->GetSafeHwnd())
-        m_pWordView->SetWindowPos(nullptr, rc.left, rc.top + h + kViewTop, rc.Width(),
-                                  std::max(0, rc.Height() - h - kViewTop), flags);
+    m_wndToolBar.LayOutPane(*this, m_comboWord, kComboListHeight, kViewTop, {m_pWordView});
 }
 
 BOOL CDetailWordPane::PreTranslateMessage(MSG *pMsg)
