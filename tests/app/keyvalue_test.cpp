@@ -12,6 +12,7 @@
 #include "app/quillmerereader.h"
 #include "tests/platform/tracecapture.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/sqlite.h"
 
 namespace {
 
@@ -42,23 +43,7 @@ protected:
     // Runs a query on the database file directly; each row's cells joined by "|".
     std::vector<std::string> query(const char *sql) const
     {
-        sqlite3 *db = nullptr;
-        std::vector<std::string> rows;
-        const std::string path = (dir.path() / "AppData" / "UserData" / "UserData.script");
-        EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-        sqlite3_stmt *stmt = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-        while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
-            std::string row;
-            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-                const auto *text = sqlite3_column_text(stmt, c);
-                row += (c ? "|" : "") + std::string(text ? (const char *)text : "NULL");
-            }
-            rows.push_back(row);
-        }
-        sqlite3_finalize(stmt);
-        sqlite3_close(db);
-        return rows;
+        return QueryRows(dir.path() / "AppData" / "UserData" / "UserData.script", sql);
     }
     static std::vector<CString> items(const CStringArray &arr)
     {

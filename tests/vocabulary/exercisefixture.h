@@ -13,31 +13,10 @@
 #include "app/quillmerereader.h"
 #include "platform/testing/hooks.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/sqlite.h"
 #include "tests/support/status.h"
 #include "tools/fixtures.h"
 #include "vocabulary/exercisedlg.h"
-
-// The rows of one query on a database file, each row's cells joined by "|" (NULL as "NULL").
-inline std::vector<std::string> QueryRows(const std::filesystem::path &file, const char *pszSql)
-{
-    std::vector<std::string> rows;
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(db, pszSql, -1, &stmt, nullptr) == SQLITE_OK)
-            while (sqlite3_step(stmt) == SQLITE_ROW) {
-                std::string row;
-                for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-                    const auto *text = sqlite3_column_text(stmt, c);
-                    row += (c ? "|" : "") + std::string(text ? (const char *)text : "NULL");
-                }
-                rows.push_back(row);
-            }
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return rows;
-}
 
 // The talk of most tests: one sentence per line, each closed by its full stop. Sentence 0
 // holds "Welcome" (a hit there gives no row), "make" also stands inside "makers".
