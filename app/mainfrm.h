@@ -218,6 +218,8 @@ public:
     bool PlayCurrentMediaFile();
     bool DownloadAndPlay();
     void MarkPlayingItem(const CString &strMediaName);
+    // The folder of a media file as the play list, its file marked (mainfrm_strcmd.cpp).
+    void ShowFolderOfMedia(const CString &strPath);
     // The command mailboxes of theApp (mainfrm_mailboxes.cpp), looked into once a second by
     // timer 1300: each request is cleared, then acted on.
     void PollCommandMailboxes();
