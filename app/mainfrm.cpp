@@ -3,6 +3,7 @@
 #include "app/quillmerereader.h"
 #include "playback/mainplayer.h"
 #include "playback/wordlookup.h"
+#include "resources/messageids.h"
 #include "resources/resource.h"
 #include "vocabulary/minihtmldlg.h"
 
@@ -47,6 +48,51 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
     ON_UPDATE_COMMAND_UI(ID_PLAYLIST, &CMainFrame::OnUpdatePlaylist)
     ON_COMMAND(ID_OPENDICT, &CMainFrame::OnOpenDict)
     ON_COMMAND(ID_BILINGUAL_VIEW, &CMainFrame::OnBilingualView)
+    ON_UPDATE_COMMAND_UI(ID_BILINGUAL_VIEW, &CMainFrame::OnUpdateBilingualView)
+    ON_COMMAND_RANGE(ID_PLAYLIST_ALL, ID_PALYLIST_OTHER, &CMainFrame::OnPlaylistCategory)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_PLAYLIST_ALL, ID_PALYLIST_OTHER,
+                               &CMainFrame::OnUpdatePlaylistCategory)
+    ON_COMMAND_RANGE(ID_PLAYLIST_SORTID, ID_PLAYLIST_SORTDURATION, &CMainFrame::OnPlaylistSortKey)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_PLAYLIST_SORTID, ID_PLAYLIST_SORTDURATION,
+                               &CMainFrame::OnUpdatePlaylistSortKey)
+    ON_COMMAND_RANGE(ID_PLAYLIST_SORTWORDFRQ, ID_PLAYLIST_SORTWORDFRQ,
+                     &CMainFrame::OnPlaylistSortKey)
+    ON_UPDATE_COMMAND_UI(ID_PLAYLIST_SORTWORDFRQ, &CMainFrame::OnUpdatePlaylistSortKey)
+    ON_COMMAND_RANGE(ID_PLAYLIST_SCRIPT, ID_PLAYLISTTH, &CMainFrame::OnPlaylistMediaFilter)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_PLAYLIST_SCRIPT, ID_PLAYLISTTH,
+                               &CMainFrame::OnUpdatePlaylistMediaFilter)
+    ON_COMMAND_RANGE(ID_PLAYLISTENG, ID_PLAYLISTCHN, &CMainFrame::OnPlaylistLanguage)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_PLAYLISTENG, ID_PLAYLISTCHN,
+                               &CMainFrame::OnUpdatePlaylistLanguage)
+    ON_COMMAND(ID_FAMOUS_FILTER, &CMainFrame::OnFamousFilter)
+    ON_UPDATE_COMMAND_UI(ID_FAMOUS_FILTER, &CMainFrame::OnUpdateFamousFilter)
+    ON_COMMAND(ID_SHOWQORINFO, &CMainFrame::OnShowTalkInfo)
+    ON_UPDATE_COMMAND_UI(ID_SHOWQORINFO, &CMainFrame::OnUpdateShowTalkInfo)
+    ON_COMMAND(ID_PLAYLIST_SEARCH, &CMainFrame::OnPlaylistSearch)
+    ON_COMMAND(ID_JUMP, &CMainFrame::OnSkipBlank)
+    ON_UPDATE_COMMAND_UI(ID_JUMP, &CMainFrame::OnUpdateSkipBlank)
+    ON_COMMAND(ID_FAST5, &CMainFrame::OnSubtitleEarlier)
+    ON_UPDATE_COMMAND_UI(ID_FAST5, &CMainFrame::OnUpdateWhilePlaying)
+    ON_COMMAND(ID_SLOW5, &CMainFrame::OnSubtitleLater)
+    ON_UPDATE_COMMAND_UI(ID_SLOW5, &CMainFrame::OnUpdateWhilePlaying)
+    ON_COMMAND(ID_SUBTITLE_OFFSET_RESET, &CMainFrame::OnSubtitleOffsetReset)
+    ON_UPDATE_COMMAND_UI(ID_SUBTITLE_OFFSET_RESET, &CMainFrame::OnUpdateWhilePlaying)
+    ON_COMMAND(ID_PROGRESS_SLIDER, &CMainFrame::OnProgressSlider)
+    ON_UPDATE_COMMAND_UI(ID_PROGRESS_SLIDER, &CMainFrame::OnUpdateProgressSlider)
+    ON_COMMAND(ID_VOLUME_PANE, &CMainFrame::ApplyVolume)
+    ON_COMMAND(ID_VOLUME_SLIDER, &CMainFrame::OnVolumeSlider)
+    ON_UPDATE_COMMAND_UI(ID_SENTENCE_PANE, &CMainFrame::OnUpdateAlwaysEnabled)
+    ON_COMMAND(ID_DOWNLOAD_PANE, &CMainFrame::ShowDownloaderWindow)
+    ON_UPDATE_COMMAND_UI(ID_DOWNLOAD_PANE, &CMainFrame::OnUpdateAlwaysEnabled)
+    ON_COMMAND(ID_GOTO_LINE, &CMainFrame::OnGotoLine)
+    ON_UPDATE_COMMAND_UI(ID_GOTO_LINE, &CMainFrame::OnUpdateGotoLine)
+    ON_COMMAND(ID_REPLAY_FROM_CURRENT, &CMainFrame::OnReplayFromCurrent)
+    ON_UPDATE_COMMAND_UI(ID_REPLAY_FROM_CURRENT, &CMainFrame::OnUpdateReplayFromCurrent)
+    ON_COMMAND(ID_HIDE_ALL_PANES, &CMainFrame::OnHideAllPanes)
+    ON_MESSAGE(WM_PLAYER_CURSOR, &CMainFrame::OnPlayerCursor)
+    ON_COMMAND(ID_OPEN_MEDIA_FOLDER, &CMainFrame::OnOpenMediaFolder)
+    ON_COMMAND(ID_TOGGLE_TOOLBAR, &CMainFrame::OnToggleToolbar)
+    ON_COMMAND(ID_OPEN_HOMEPAGE, &CMainFrame::OnOpenHomePage)
     ON_WM_SIZE()
     ON_COMMAND(ID_MAIN_LOCAL_WORD, &CMainFrame::OnMainLocalWord)
     ON_UPDATE_COMMAND_UI(ID_MAIN_LOCAL_WORD, &CMainFrame::OnUpdateMainLocalWord)

@@ -240,6 +240,50 @@ public:
     void OnNetSubtitleTimer(UINT_PTR nIDEvent);
     // The package's address on the subtitle server for a key.
     static CString PackageUrlForKey(const CString &strTemplate, const CString &strKey);
+    // Ribbon and status-bar commands (mainfrm_ribboncmds.cpp). The playlist's category, sort
+    // key, media filter and language reload the pane; the offset steps restart timer 6000; the
+    // go-to-line command keeps a sentence's start time for timer 2000.
+    void OnPlaylistCategory(UINT nID);
+    void OnUpdatePlaylistCategory(CCmdUI *pCmdUI);
+    void OnPlaylistSortKey(UINT nID);
+    void OnUpdatePlaylistSortKey(CCmdUI *pCmdUI);
+    void OnPlaylistMediaFilter(UINT nID);
+    void OnUpdatePlaylistMediaFilter(CCmdUI *pCmdUI);
+    void OnPlaylistLanguage(UINT nID);
+    void OnUpdatePlaylistLanguage(CCmdUI *pCmdUI);
+    void ShowPlaylistCount();
+    void OnFamousFilter();
+    void OnUpdateFamousFilter(CCmdUI *pCmdUI);
+    void OnShowTalkInfo();
+    void OnUpdateShowTalkInfo(CCmdUI *pCmdUI);
+    void OnPlaylistSearch();
+    void OnSkipBlank();
+    void OnUpdateSkipBlank(CCmdUI *pCmdUI);
+    void StepSubtitleOffset(int nStepMs);
+    void OnSubtitleEarlier();
+    void OnSubtitleLater();
+    void OnSubtitleOffsetReset();
+    void OnUpdateWhilePlaying(CCmdUI *pCmdUI);
+    void OnProgressSlider();
+    void OnUpdateProgressSlider(CCmdUI *pCmdUI);
+    void OnVolumeSlider();
+    void ShowDownloaderWindow();
+    void OnUpdateAlwaysEnabled(CCmdUI *pCmdUI);
+    void OnGotoLine();
+    void OnUpdateGotoLine(CCmdUI *pCmdUI);
+    void OnReplayFromCurrent();
+    void OnUpdateReplayFromCurrent(CCmdUI *pCmdUI);
+    void OnHideAllPanes();
+    void OnUpdateBilingualView(CCmdUI *pCmdUI);
+    int m_nGotoLineTime = 0;
+    // Frame operations (mainfrm_frameops.cpp).
+    LRESULT OnPlayerCursor(WPARAM wParam, LPARAM lParam);
+    void OnOpenMediaFolder();
+    void OnToggleToolbar();
+    void OnOpenHomePage();
+    // theApp.m_strMediaType: "Video" when the current media name names a video file after its
+    // first character, else "Audio".
+    void SetMediaTypeText();
     // The next media of theApp.m_arrNetSubtitleMedia whose subtitles timer 3300 fetches, and the
     // key of the one in work.
     int m_nNetSubtitleIndex = 0;

@@ -11,7 +11,6 @@ constexpr int kVlcError = 7;
 // Ticks of timer 2300 spent waiting for a blank subtitle database that does not exist.
 constexpr int kBlankScriptWaitTicks = 10;
 constexpr int kSearchIdleTicks = 10;
-constexpr UINT ID_SCRIPT_DIFF_NEW = 33337;
 
 // Hands the pending status message (two or more bytes) to the caption bar and empties it; a
 // one-byte text stays pending.

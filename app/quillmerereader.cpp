@@ -2,9 +2,18 @@
 
 #include "app/mainfrm.h"
 #include "app/quillmerereaderdoc.h"
+#include "library/updatedlg.h"
+#include "platform/net/wininet.h"
 #include "playback/quillmerereaderview.h"
 #include "resources/resource.h"
 #include "vocabulary/minihtmldlg.h"
+
+namespace {
+
+// Longest wait at exit for the update window's workers, whose requests are cancelled then.
+constexpr DWORD kExitWorkerWaitMs = 3000;
+
+} // namespace
 
 BEGIN_MESSAGE_MAP(CQuillmereReaderApp, CWinAppEx)
     ON_COMMAND(ID_APP_ABOUT, &CQuillmereReaderApp::OnAppAbout)
@@ -73,6 +82,10 @@ BOOL CQuillmereReaderApp::InitInstance()
 
 int CQuillmereReaderApp::ExitInstance()
 {
+    // The update window's workers end on their own: cut their network waits short, so none
+    // outlives the program's objects.
+    AfxCancelInternetRequests(TRUE);
+    CUpdateDlg::WaitForWorkers(kExitWorkerWaitMs);
     AfxOleTerm(FALSE);
     return CWinAppEx::ExitInstance();
 }

@@ -286,6 +286,15 @@ void registerMenus()
             {0, nullptr, {}},
             {ID_PLAYER_DOWNLOADER, "打开下载器", {}},
             {ID_PLAYER_MINI_STYLE, "精简模式", {}}}}}});
+    // The video host's menu; no window loads it.
+    AfxRegisterMenuTemplate({IDR_PUREWMP_POPUP,
+                             {{0,
+                               "字幕",
+                               {{ID_PUREWMP_SUBTITLE_BOTH, "显示双语字幕", {}},
+                                {ID_PUREWMP_SUBTITLE_ENG, "只显示英文字幕", {}},
+                                {ID_PUREWMP_SUBTITLE_CHN, "只显示中文字幕", {}},
+                                {ID_PUREWMP_SUBTITLE_NONE, "不显示字幕", {}}}},
+                              {0, "声道选择", {}}}});
 }
 
 void registerToolBars()

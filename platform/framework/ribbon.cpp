@@ -758,6 +758,7 @@ HWND CMFCRibbonBar::CreateNativeWindow(CREATESTRUCT &cs, UINT nID)
         if (!bar || w->m_building || index < 0)
             return;
         bar->m_nActive = index;
+        bar->ApplyElementsShown();
         if (HWND owner = ownerOf(h))
             ::SendMessage(owner, AFX_WM_ON_CHANGE_RIBBON_CATEGORY, 0, 0);
     });
@@ -783,6 +784,7 @@ BOOL CMFCRibbonBar::LoadFromResource(UINT uiXMLResID, LPCTSTR)
         case AfxRibbonRow::Category:
             m_categories.push_back(std::make_unique<CMFCRibbonCategory>(row.lpszText));
             category = m_categories.back().get();
+            category->m_pParentRibbonBar = this;
             panel = nullptr;
             lastButton = nullptr;
             continue;
@@ -884,9 +886,25 @@ void CMFCRibbonBar::Rebuild()
     w->m_tabs->setCurrentIndex(m_nActive);
     w->m_pages->setCurrentIndex(m_nActive);
     w->m_building = false;
+    ApplyElementsShown();
     // A hidden tab bar does not tell its layout that its tabs changed.
     w->m_tabs->updateGeometry();
     w->layout()->invalidate();
+}
+
+void CMFCRibbonBar::ApplyElementsShown()
+{
+    auto *w = dynamic_cast<RibbonWidget *>(Widget(m_hWnd));
+    const CMFCRibbonCategory *active = GetActiveCategory();
+    if (w)
+        w->m_pages->setVisible(!active || active->IsElementsShown());
+}
+
+void CMFCRibbonCategory::ShowElements(BOOL bShow)
+{
+    m_bShowElements = bShow;
+    if (m_pParentRibbonBar && m_pParentRibbonBar->GetActiveCategory() == this)
+        m_pParentRibbonBar->ApplyElementsShown();
 }
 
 CMFCRibbonCategory *CMFCRibbonBar::GetCategory(int nIndex) const

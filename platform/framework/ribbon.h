@@ -298,10 +298,18 @@ public:
     CMFCRibbonBaseElement *FindByID(UINT nID) const;
     // Every element of every panel, sub-items left out.
     void GetElements(std::vector<CMFCRibbonBaseElement *> &elements) const;
+    // Folds the bar to its tabs (FALSE) or shows the category's panels again (TRUE) while the
+    // category is active; the bar's height follows.
+    void ShowElements(BOOL bShow = TRUE);
+    BOOL IsElementsShown() const { return m_bShowElements; }
+    CMFCRibbonBar *GetParentRibbonBar() const { return m_pParentRibbonBar; }
 
 private:
+    friend class CMFCRibbonBar;
     CString m_strName;
     std::vector<std::unique_ptr<CMFCRibbonPanel>> m_panels;
+    CMFCRibbonBar *m_pParentRibbonBar = nullptr;
+    BOOL m_bShowElements = TRUE;
 };
 
 class CMFCRibbonBar : public CWnd
@@ -341,7 +349,10 @@ protected:
     HWND CreateNativeWindow(CREATESTRUCT &cs, UINT nID) override;
 
 private:
+    friend class CMFCRibbonCategory;
     void Rebuild();
+    // Shows the panels unless the active category has its elements hidden.
+    void ApplyElementsShown();
     BOOL m_bReplaceFrameCaption;
     BOOL m_bWindows7Look = FALSE;
     int m_nActive = 0;

@@ -68,6 +68,8 @@ DWORD MapCurlError(CURLcode code)
         return ERROR_INTERNET_CONNECTION_RESET;
     case CURLE_PARTIAL_FILE:
         return ERROR_INTERNET_CONNECTION_ABORTED;
+    case CURLE_ABORTED_BY_CALLBACK:
+        return ERROR_INTERNET_OPERATION_CANCELLED;
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CERTPROBLEM:
@@ -123,6 +125,8 @@ std::string HttpRequest::EncodeUrl(const std::string &url)
 
 DWORD HttpRequest::Open(const RequestOptions &options)
 {
+    if (AfxInternetRequestsCancelled())
+        return ERROR_INTERNET_OPERATION_CANCELLED;
     const InternetTimeouts timeouts = AfxGetInternetTimeouts();
     m_idleMs = timeouts.idleMs;
     CURL *easy = curl_easy_init();
@@ -178,6 +182,8 @@ DWORD HttpRequest::Open(const RequestOptions &options)
 
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeouts.headersMs);
     while (!m_headersDone && !m_done) {
+        if (AfxInternetRequestsCancelled())
+            return ERROR_INTERNET_OPERATION_CANCELLED;
         int left = MsUntil(deadline);
         if (left == 0) {
             AfxTrace(TraceLevel::Warning, "http: no response headers from %s within %u ms",
@@ -320,6 +326,12 @@ DWORD HttpRequest::Read(char *buffer, size_t count, size_t &read)
         }
         if (m_done || timedOut)
             break;
+        if (AfxInternetRequestsCancelled()) {
+            // Give the transfer up: later reads fail at once.
+            m_done = true;
+            m_result = CURLE_ABORTED_BY_CALLBACK;
+            return read > 0 ? 0 : ERROR_INTERNET_OPERATION_CANCELLED;
+        }
         size_t before = m_pending.size();
         int left = MsUntil(idleDeadline);
         if (left == 0) {

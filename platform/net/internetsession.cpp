@@ -28,6 +28,8 @@ const char *Describe(DWORD error)
         return "the connection was aborted";
     case ERROR_INTERNET_CONNECTION_RESET:
         return "the connection was reset";
+    case ERROR_INTERNET_OPERATION_CANCELLED:
+        return "the operation was cancelled";
     case ERROR_HTTP_INVALID_SERVER_RESPONSE:
         return "the server response was not valid";
     case ERROR_HTTP_REDIRECT_FAILED:

@@ -38,6 +38,7 @@ std::mutex g_timeoutsMutex;
 InternetTimeouts g_timeouts;
 
 std::atomic<int> g_connectedOverride{-1};
+std::atomic<bool> g_cancelled{false};
 
 BOOL Fail(DWORD error)
 {
@@ -324,4 +325,14 @@ void AfxSetInternetTimeouts(const InternetTimeouts &timeouts)
 {
     std::lock_guard lock(g_timeoutsMutex);
     g_timeouts = timeouts;
+}
+
+void AfxCancelInternetRequests(BOOL bCancel)
+{
+    g_cancelled = bCancel != FALSE;
+}
+
+BOOL AfxInternetRequestsCancelled()
+{
+    return g_cancelled ? TRUE : FALSE;
 }

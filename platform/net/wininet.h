@@ -90,6 +90,7 @@ constexpr DWORD ERROR_INTERNET_INTERNAL_ERROR = 12004;
 constexpr DWORD ERROR_INTERNET_INVALID_URL = 12005;
 constexpr DWORD ERROR_INTERNET_UNRECOGNIZED_SCHEME = 12006;
 constexpr DWORD ERROR_INTERNET_NAME_NOT_RESOLVED = 12007;
+constexpr DWORD ERROR_INTERNET_OPERATION_CANCELLED = 12017;
 constexpr DWORD ERROR_INTERNET_INCORRECT_HANDLE_TYPE = 12018;
 constexpr DWORD ERROR_INTERNET_CANNOT_CONNECT = 12029;
 constexpr DWORD ERROR_INTERNET_CONNECTION_ABORTED = 12030;
@@ -147,3 +148,9 @@ struct InternetTimeouts
 InternetTimeouts AfxGetInternetTimeouts();
 // For tests and tools; applies to requests and look-ups started afterwards. Any thread.
 void AfxSetInternetTimeouts(const InternetTimeouts &timeouts);
+
+// While cancelled, every request in progress ends within a fraction of a second and every new
+// one fails at once, with ERROR_INTERNET_OPERATION_CANCELLED: the program's exit uses it so that
+// no worker is left waiting on the network. FALSE lifts it (tests). Any thread.
+void AfxCancelInternetRequests(BOOL bCancel);
+BOOL AfxInternetRequestsCancelled();

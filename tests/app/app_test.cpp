@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "app/mainfrm.h"
 #include "app/quillmerereader.h"
 #include "app/quillmerereaderdoc.h"
+#include "platform/net/wininet.h"
 #include "platform/testing/hooks.h"
+#include "platform/testing/net_hooks.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/httpserver.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -50,6 +55,26 @@ TEST_F(AppStart, StartsMaximisedAcceptingDropsAndExitsCleanly)
     EXPECT_EQ(theApp.GetProfileString("Shell", ".QuillmereReader"), "QuillmereReader.Document");
     EXPECT_EQ(theApp.GetContextMenuManager()->GetMenuByName("编辑"), 119u);
     EXPECT_EQ(theApp.ExitInstance(), 0);
+    AfxCancelInternetRequests(FALSE);
+}
+
+TEST_F(AppStart, ExitEndsAWorkerWaitingOnTheNetwork)
+{
+    TestHttpServer server;
+    TestHttpServer::Response silent;
+    silent.headerDelayMs = 30000;
+    server.Route("/slow", silent);
+    afxtest::SetInternetConnected(1);
+    ASSERT_TRUE(theApp.InitInstance());
+    auto *frame = dynamic_cast<CMainFrame *>(theApp.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    frame->m_dlgUpdate.StartDownload(server.Url("/slow").c_str(), dir.programPath() + "slow.bin");
+    ASSERT_TRUE(WaitFor([&] { return server.Requests().size() == 1; }, std::chrono::seconds(10)));
+
+    EXPECT_EQ(theApp.ExitInstance(), 0);
+    EXPECT_TRUE(CUpdateDlg::WaitForWorkers(0)) << "a worker outlived the exit";
+    AfxCancelInternetRequests(FALSE);
+    afxtest::SetInternetConnected(-1);
 }
 
 TEST_F(AppStart, MembersThatStartUpLeavesAloneReadZero)

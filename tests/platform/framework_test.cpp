@@ -123,6 +123,41 @@ TEST_F(FrameBars, RibbonIsBuiltFromItsTableAndSendsItsCommandsToTheFrame)
     EXPECT_EQ(frame->categoryChanges, 2);
 }
 
+TEST_F(FrameBars, HiddenElementsFoldTheRibbonToItsTabsWhileTheirCategoryIsActive)
+{
+    CMFCRibbonBar ribbon;
+    ASSERT_TRUE(ribbon.Create(frame));
+    ASSERT_TRUE(ribbon.LoadFromResource(kRibbonId));
+    frame->ShowWindow(SW_SHOW);
+    afxtest::ProcessEvents();
+    CRect shown;
+    ribbon.GetWindowRect(&shown);
+    RECT element;
+    ASSERT_TRUE(afxtest::ElementScreenRect(ribbon.FindByID(100), &element));
+
+    CMFCRibbonCategory *home = ribbon.GetCategory(0);
+    home->ShowElements(FALSE);
+    afxtest::ProcessEvents();
+    CRect folded;
+    ribbon.GetWindowRect(&folded);
+    EXPECT_LT(folded.Height(), shown.Height());
+    EXPECT_FALSE(afxtest::ElementScreenRect(ribbon.FindByID(100), &element));
+    // Another category shows its panels; coming back folds the bar again.
+    ribbon.SetActiveCategory(ribbon.GetCategory(1));
+    afxtest::ProcessEvents();
+    EXPECT_TRUE(afxtest::ElementScreenRect(ribbon.FindByID(120), &element));
+    ribbon.SetActiveCategory(home);
+    afxtest::ProcessEvents();
+    EXPECT_FALSE(afxtest::ElementScreenRect(ribbon.FindByID(100), &element));
+
+    home->ShowElements(TRUE);
+    afxtest::ProcessEvents();
+    CRect again;
+    ribbon.GetWindowRect(&again);
+    EXPECT_EQ(again.Height(), shown.Height());
+    EXPECT_TRUE(afxtest::ElementScreenRect(ribbon.FindByID(100), &element));
+}
+
 // A frame whose update handlers decide the state of the bars' elements.
 class UpdatingFrame : public RecordingFrame
 {

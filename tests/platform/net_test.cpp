@@ -1,6 +1,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/win/winapp.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/httpserver.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -243,6 +245,46 @@ TEST(InternetSession, FailuresThrowInternetExceptions)
                   c.error);
         EXPECT_LT(MsSince(start), 3000);
     }
+}
+
+TEST(InternetSession, CancellingEndsRequestsInProgressAndRefusesNewOnes)
+{
+    // One server each: a server serves one connection at a time.
+    TestHttpServer server, silentServer;
+    Response silent;
+    silent.headerDelayMs = 30000;
+    silentServer.Route("/silent", silent);
+    Response drip{200, "", {}, std::string(300, 'd')};
+    drip.dripBytesPerSecond = 10;
+    server.Route("/drip", drip);
+    CInternetSession session;
+    std::unique_ptr<CStdioFile> body(session.OpenURL(server.Url("/drip").c_str(), 1, 0x84000002));
+
+    DWORD waitingError = 0, readingError = 0;
+    std::thread waiting([&] {
+        waitingError = ThrownError([&] {
+            CInternetSession other;
+            delete other.OpenURL(silentServer.Url("/silent").c_str(), 1, 0x84000002);
+        });
+    });
+    std::thread reading([&] {
+        readingError = ThrownError([&] {
+            char buffer[64];
+            while (body->Read(buffer, sizeof buffer) > 0) {
+            }
+        });
+    });
+    EXPECT_TRUE(
+        WaitFor([&] { return silentServer.Requests().size() == 1; }, std::chrono::seconds(10)));
+    AfxCancelInternetRequests(TRUE);
+    waiting.join();
+    reading.join();
+    EXPECT_EQ(waitingError, ERROR_INTERNET_OPERATION_CANCELLED);
+    EXPECT_EQ(readingError, ERROR_INTERNET_OPERATION_CANCELLED);
+    EXPECT_EQ(ThrownError([&] { delete session.OpenURL(server.Url("/drip").c_str(), 1, 0); }),
+              ERROR_INTERNET_OPERATION_CANCELLED);
+    AfxCancelInternetRequests(FALSE);
+    EXPECT_EQ(server.Requests().size(), 1u);
 }
 
 TEST(InternetDirect, ReadFillsTheBufferAndReportsShortBodies)
