@@ -252,6 +252,8 @@ public:
     void OnPlaylistLanguage(UINT nID);
     void OnUpdatePlaylistLanguage(CCmdUI *pCmdUI);
     void ShowPlaylistCount();
+    // Command 33196: the word-frequency index is rebuilt once the user confirms the long wait.
+    void OnRebuildWordFrequency();
     void OnFamousFilter();
     void OnUpdateFamousFilter(CCmdUI *pCmdUI);
     void OnShowTalkInfo();
