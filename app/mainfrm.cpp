@@ -104,6 +104,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
     ON_UPDATE_COMMAND_UI(ID_CLICKMODE_PAUSE, &CMainFrame::OnUpdateClickModePause)
     ON_COMMAND(ID_CLICKMODE_CONTINUE, &CMainFrame::OnClickModeContinue)
     ON_UPDATE_COMMAND_UI(ID_CLICKMODE_CONTINUE, &CMainFrame::OnUpdateClickModeContinue)
+    ON_COMMAND(ID_SAVE_SCRIPTCHANGE, &CMainFrame::OnSaveScriptChange)
+    ON_UPDATE_COMMAND_UI(ID_SAVE_SCRIPTCHANGE, &CMainFrame::OnUpdateSaveScriptChange)
 END_MESSAGE_MAP()
 
 namespace {

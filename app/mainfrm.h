@@ -2,10 +2,13 @@
 // The main frame window: ribbon, status bar, caption bar, the three docking panes (playlist,
 // word detail, player), the hidden auxiliary windows and the central views.
 
+#include <memory>
+
 #include <sqlite3.h>
 
 #include "app/mycaptionbar.h"
 #include "app/searchdlg.h"
+#include "data/sqltable.h"
 #include "library/filesha1.h"
 #include "library/inputnetadressdlg.h"
 #include "library/playlistpane.h"
@@ -90,10 +93,20 @@ public:
     CView *m_pReaderView = nullptr;
     HICON m_hStatusIcon = nullptr;
 
-    // The frame's own database access.
+    // The frame's own database access: one statement with bound values into the shared result
+    // (replaced by the next call), or null on an error (m_nDbResult holds the code); the cell of
+    // data row nRow, or null outside the result or for a NULL cell.
     sqlite3 *m_pDb = nullptr;
     int m_nDbResult = 0;
-    char **m_pTableResult = nullptr;
+    std::unique_ptr<SqlTable> m_pTableResult;
+    SqlTable *GetTable(const char *pszSql, const std::vector<CString> &params = {});
+    const char *GetCell(const SqlTable *pResult, int nRow, int nColumn) const;
+    // Command 33271 (mainfrm_scriptoffset.cpp): the subtitle offset added for good to every
+    // start and end time of the talk's subtitle database. The word-management view, when
+    // active, takes the command first (its word import).
+    void OnSaveScriptChange();
+    void OnUpdateSaveScriptChange(CCmdUI *pCmdUI);
+    void SaveSubtitleOffset(CString strDbPath, int nOffsetMs);
 
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnClose();

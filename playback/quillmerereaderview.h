@@ -104,6 +104,35 @@ public:
     void OnTranslateSiteB();
     void OnTranslateSelection();
 
+    // Word and phrase marks (quillmerereaderview_marks.cpp). The talk's subtitle database lists
+    // where each word and phrase occurs, as groups "(form:line:pos)": the sentence's index and
+    // the form's place in its English text. Each group becomes a range of the current layout,
+    // painted white bold on green ("engchn" shows none). The two mark commands toggle and
+    // exclude each other. Marks live only in the text: a new layout drops them.
+    void OnMarkWords();
+    void OnMarkPhrases();
+    void OnUpdateMarkWords(CCmdUI *pCmdUI);
+    void OnUpdateMarkPhrases(CCmdUI *pCmdUI);
+    // Menu 119 opens with the view as its owner: its items' update handlers run here.
+    void OnInitMenuPopup(CMenu *pPopupMenu, UINT nIndex, BOOL bSysMenu);
+    void MarkOccurrence(CString strGroup);
+    void HighlightMark(int nStart, int nEnd);
+    // The whole text back in the program's text colour and bold, without any background; the
+    // caret goes to 0.
+    void ClearMarks();
+    // With the automatic look-up on, the following step shows the first marked form of each new
+    // sentence in the word-detail pane.
+    void ShowMarkedWordOfSentence(int nSentence);
+    void OnAutoLookup();
+    // The exam word lists (32990 to 32999): every whole-word occurrence of m_arrListWords
+    // painted white bold on orange, under a progress bar.
+    void OnMarkWordList(UINT nID);
+    void OnUpdateMarkWordList(CCmdUI *pCmdUI);
+    void MarkWordList();
+    void MarkAllOccurrences(CString strText);
+    void OnClearMarks();
+    void OnUpdateClearMarks(CCmdUI *pCmdUI);
+
     // Subtitle loading (quillmerereaderview_script.cpp). Each loader replaces the subtitle model
     // of theApp and the view's text, and starts timer 5000.
     void LoadSubtitleForMedia();
@@ -201,6 +230,10 @@ private:
     int m_nMiniX = 0, m_nMiniY = 0;
     // The selection on a translation page in the word-detail pane, pausing playback.
     void TranslateSelectionOnWeb(const CString &strAddress, bool bRefresh);
+
+    // Opens a database of the marks read-write without create; on failure posts the message as
+    // an error and answers false.
+    bool OpenMarkDatabase(const CString &strPath, const char *pszFailure);
 
     // Steps every loader shares around its own reading.
     void PrepareSubtitleLoad();

@@ -174,6 +174,10 @@ void CQuillmereReaderView::TrackCurrentSentence()
     if (i == theApp.m_nCurSentence && i != 0)
         return;
     theApp.m_nCurSentence = i;
+    if (m_bAutoLookup && m_arrMarkSentence.GetSize() > 0 && i != m_nLastAutoLookup) {
+        ShowMarkedWordOfSentence(i);
+        m_nLastAutoLookup = i;
+    }
 
     int nStart = 0, nEnd = 0;
     if (GetSentenceRange(i, nStart, nEnd)) {

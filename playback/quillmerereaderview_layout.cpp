@@ -102,8 +102,11 @@ void CQuillmereReaderView::OnScriptDouble()
 
 void CQuillmereReaderView::RenderScriptText()
 {
-    // Vocabulary marks belong to the old text; its replacement drops their formats.
+    // Vocabulary marks belong to the old text; its replacement drops their formats. The phrase
+    // ranges would point into the new text, so the hover look-up forgets them too.
     m_bWordMarks = 0;
+    m_bPhraseMarks = 0;
+    m_nMarkCount = 0;
 
     m_strText.Empty();
     std::memset(theApp.m_arrSentenceOffset, 0, sizeof theApp.m_arrSentenceOffset);

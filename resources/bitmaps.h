@@ -5,3 +5,4 @@
 void RegisterProgramBitmaps();
 // The word-detail pane's toolbar images (the bitmap of the toolbar's id).
 void RegisterWordToolBarBitmap();
+void RegisterPanToolBarBitmap();

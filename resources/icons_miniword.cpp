@@ -107,4 +107,7 @@ void RegisterMiniWordIcons()
     AfxRegisterIcon({IDI_MINI_NEXTWORD, "go-next", kNextWordXpm});
     AfxRegisterIcon({IDI_MINI_SAVEWORD, "list-add", kSaveWordXpm});
     AfxRegisterIcon({IDI_MINI_DELWORD, "list-remove", kDelWordXpm});
+    // The exercise window's previous and next question.
+    AfxRegisterIcon({IDI_EXER_PREV, "go-previous", kPrevWordXpm});
+    AfxRegisterIcon({IDI_EXER_NEXT, "go-next", kNextWordXpm});
 }

@@ -284,6 +284,21 @@
 #define ID_CLICK_GETWORD 33122
 #define ID_TRANSLATE_SELECTION 32808
 #define ID_BILINGUAL_VIEW 32951
+// Reading view: marks. The word-list commands, the automatic look-up and the clearing of the
+// marks are carried by no menu item or ribbon element.
+#define ID_MARK_MYWORD 32990
+#define ID_MARK_CET4 32991
+#define ID_MARK_CET6 32992
+#define ID_MARK_MASTER 32993
+#define ID_MARK_ZHUN4 32995
+#define ID_MARK_ZHUN8 32996
+#define ID_MARK_TOEFL 32997
+#define ID_MARK_IELTS 32998
+#define ID_MARK_GRE 32999
+#define ID_CLEAR_MARKS 33089
+#define ID_AUTO_LOOKUP 33194
+// Main frame: the subtitle offset written into the talk's subtitle database.
+#define ID_SAVE_SCRIPTCHANGE 33271
 
 // Central views: the form templates and their controls.
 #define IDD_DOUBLELANG_FORM 374
@@ -340,3 +355,36 @@
 #define ID_PUREWMP_SUBTITLE_ENG 33061
 #define ID_PUREWMP_SUBTITLE_CHN 33056
 #define ID_PUREWMP_SUBTITLE_NONE 33059
+
+// The cloud-disk pane.
+#define IDR_PAN_TOOLBAR 131
+#define ID_PAN_BACK 32841
+#define ID_PAN_FORWARD 32842
+#define ID_PAN_STOP 32843
+#define ID_PAN_REFRESH 32844
+#define ID_PAN_HOMEPAGE 32845
+#define ID_PAN_SEARCH 32846
+#define ID_PAN_MAXPANE 4040
+#define IDC_PAN_VIEW 33244
+#define IDC_PAN_HIDDEN_VIEW 2073
+#define IDC_PAN_ADDRESS 33245
+
+// The exercise window, its controls and the previous / next icons.
+#define IDD_EXERCISE 381
+#define IDC_EXER_QUESTION 1014
+#define IDC_EXER_SEARCH 1021
+#define IDC_EXER_RESULT 1018
+#define IDC_EXER_QBUTTON_FIRST 1033
+#define IDC_EXER_QBUTTON_LAST 1092
+#define IDC_EXER_ANSWER 1093
+#define IDC_EXER_NEXT 1094
+#define IDC_EXER_PREV 1095
+#define IDC_EXER_HANDIN 1103
+#define IDC_EXER_VIDEO 1107
+#define IDI_EXER_NEXT 415
+#define IDI_EXER_PREV 416
+// The exercise history window, its list and its context menu.
+#define IDD_EXERHISTORY 414
+#define IDC_HISTORY_LIST 1015
+#define IDR_HISTORY_POPUP 450
+#define ID_HISTORY_DELETE 33263

@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "resources/bitmaps.h"
+#include "resources/exercisedialogs.h"
 #include "resources/icons.h"
 #include "resources/resource.h"
 #include "resources/ribbon.h"
@@ -20,6 +21,9 @@ const std::pair<UINT, const char *> kStrings[] = {
     {ID_WORD_NEXT, "下一次生词\n下一个"},
     {ID_WORD_WEB, "使用网络词典查词\n网络词典"},
     {ID_WORD_HOME, "使用本地词典查词\n本地词典"},
+    {ID_MARK_MYWORD, "在当前文档中标记出词库中的单词"},
+    {ID_MARK_CET4, "在当前文档中标记出CET4核心单词"},
+    {ID_SAVE_SCRIPTCHANGE, "将时间轴偏移量保存到Script字幕中\n保存"},
 };
 
 void registerDialogs()
@@ -305,6 +309,12 @@ void registerToolBars()
          23,
          {ID_WORD_PREV, ID_WORD_NEXT, 0, ID_WORD_WEB, ID_WORD_HOME, 0, ID_WORD_SAVE, ID_WORD_DEL}});
     RegisterWordToolBarBitmap();
+    AfxRegisterToolBarTemplate({IDR_PAN_TOOLBAR,
+                                23,
+                                23,
+                                {ID_PAN_BACK, ID_PAN_FORWARD, ID_PAN_STOP, ID_PAN_REFRESH,
+                                 ID_PAN_HOMEPAGE, ID_PAN_SEARCH}});
+    RegisterPanToolBarBitmap();
 }
 
 } // namespace
@@ -319,6 +329,7 @@ void RegisterProgramResources()
     registerDialogs();
     registerMenus();
     registerToolBars();
+    RegisterExerciseResources();
     RegisterProgramIcons();
     RegisterProgramBitmaps();
     RegisterProgramRibbon();

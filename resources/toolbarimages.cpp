@@ -1,6 +1,7 @@
-// The images of the word-detail pane's toolbar: 23 x 23 each, side by side in button order
-// (previous, next, online dictionary, local dictionary, save word, delete word) on the button
-// face's light grey, which the toolbar shows transparent.
+// The images of the panes' toolbars: 23 x 23 each, side by side in button order on the button
+// face's light grey, which the toolbar shows transparent. The word-detail pane's: previous,
+// next, online dictionary, local dictionary, save word, delete word; the cloud-disk pane's:
+// back, forward, stop, refresh, home page, search.
 
 #include <cstdlib>
 
@@ -66,5 +67,18 @@ void RegisterWordToolBarBitmap()
         drawHouse(dc, 3 * kImage);
         drawSign(dc, 4 * kImage, true, RGB(20, 150, 40));
         drawSign(dc, 5 * kImage, false, RGB(200, 30, 30));
+    });
+}
+
+void RegisterPanToolBarBitmap()
+{
+    AfxRegisterBitmapResource(IDR_PAN_TOOLBAR, 6 * kImage, kImage, [](CDC &dc, int cx, int cy) {
+        dc.FillSolidRect(0, 0, cx, cy, kFace);
+        drawArrow(dc, 0, true, RGB(30, 110, 200));
+        drawArrow(dc, kImage, false, RGB(30, 110, 200));
+        drawSign(dc, 2 * kImage, false, RGB(200, 30, 30));
+        drawGlobe(dc, 3 * kImage);
+        drawHouse(dc, 4 * kImage);
+        drawSign(dc, 5 * kImage, true, RGB(20, 150, 40));
     });
 }

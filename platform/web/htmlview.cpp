@@ -53,5 +53,9 @@ void CHtmlView::Refresh()
 void CHtmlView::show(const CString &strURL)
 {
     m_strLocation = strURL;
-    NavigateWindow(m_hWnd, m_strLocation);
+    if (!NavigateWindow(m_hWnd, m_strLocation))
+        return;
+    const CString strTitle = DocumentTitle(m_hWnd);
+    OnTitleChange(strTitle.IsEmpty() ? m_strLocation : strTitle);
+    OnDocumentComplete(m_strLocation);
 }

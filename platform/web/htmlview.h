@@ -21,6 +21,8 @@ public:
     void GoBack();
     void GoForward();
     void Refresh();
+    // Pages are shown whole when they are navigated to: there is no loading to stop.
+    void Stop() {}
     // A silent view shows no dialog for script errors of its pages.
     void SetSilent(BOOL bNewValue) { m_bSilent = bNewValue; }
     BOOL GetSilent() const { return m_bSilent; }
@@ -39,6 +41,11 @@ public:
     {
         (void)ppDisp, (void)Cancel, (void)dwFlags, (void)bstrUrlContext, (void)bstrUrl;
     }
+
+    // The shown page's title (its address when it has none), then the end of its loading; both
+    // come after every page shown, a blank one included.
+    virtual void OnTitleChange(LPCTSTR lpszText) { (void)lpszText; }
+    virtual void OnDocumentComplete(LPCTSTR lpszURL) { (void)lpszURL; }
 
 protected:
     HWND CreateNativeWindow(CREATESTRUCT &cs, UINT nID) override;

@@ -99,6 +99,12 @@ bool NavigateWindow(HWND hWnd, const CString &url)
     return true;
 }
 
+CString DocumentTitle(HWND hWnd)
+{
+    auto *view = dynamic_cast<WebView *>(Widget(hWnd));
+    return view ? FromQString(view->documentTitle()) : CString();
+}
+
 QWidget *MakeWebView(const CREATESTRUCT &, QWidget *parent)
 {
     return new WebView(parent);

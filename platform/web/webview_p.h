@@ -26,6 +26,8 @@ private:
 // Navigates the web view of the window and records the navigation; false when the window is not
 // a web view.
 bool NavigateWindow(HWND hWnd, const CString &url);
+// The title of the page the web view shows; empty when it has none.
+CString DocumentTitle(HWND hWnd);
 
 QWidget *MakeWebView(const CREATESTRUCT &cs, QWidget *parent);
 

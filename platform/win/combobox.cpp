@@ -63,6 +63,18 @@ int CComboBox::AddString(LPCTSTR lpszString)
     return index;
 }
 
+int CComboBox::InsertString(int nIndex, LPCTSTR lpszString)
+{
+    QComboBox *combo = comboOf(m_hWnd);
+    if (!combo || nIndex > combo->count())
+        return CB_ERR;
+    EditTextKeeper keep(combo);
+    if (nIndex < 0)
+        nIndex = combo->count();
+    combo->insertItem(nIndex, ToQString(lpszString));
+    return nIndex;
+}
+
 int CComboBox::GetCount() const
 {
     QComboBox *combo = comboOf(m_hWnd);

@@ -19,6 +19,8 @@ public:
     CComboBox() = default;
     BOOL Create(DWORD dwStyle, const RECT &rect, CWnd *pParentWnd, UINT nID);
     int AddString(LPCTSTR lpszString);
+    // Inserts at the index (-1: at the end) whatever the sorted style says; CB_ERR past the end.
+    int InsertString(int nIndex, LPCTSTR lpszString);
     int GetCount() const;
     CString GetLBText(int nIndex) const;
     // Changing the list keeps the text of the edit field.

@@ -171,6 +171,7 @@ void registerStandardClasses()
     RegisterRichEditClasses();
     factories()["msctls_trackbar32"] = MakeTrackbar;
     factories()["msctls_progress32"] = MakeProgressBar;
+    factories()["syslistview32"] = MakeListView;
     factories()["webbrowser"] = MakeWebView;
 }
 

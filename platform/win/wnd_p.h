@@ -53,6 +53,7 @@ void RegisterWindowClass(const char *className, WidgetFactory factory);
 QWidget *CreateWidgetForClass(const CREATESTRUCT &cs, QWidget *parent);
 QWidget *MakeTrackbar(const CREATESTRUCT &cs, QWidget *parent);
 QWidget *MakeProgressBar(const CREATESTRUCT &cs, QWidget *parent);
+QWidget *MakeListView(const CREATESTRUCT &cs, QWidget *parent);
 void ConnectControl(QWidget *widget, HWND hWnd);
 
 // A widget that carries the window procedure of its own class (the rich edit's EM_ messages):

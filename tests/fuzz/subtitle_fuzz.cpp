@@ -1,11 +1,13 @@
 // Feeds arbitrary bytes to the subtitle file grammars: the first byte chooses ".srt", ".ass" or
-// ".lrc", the rest is split into lines as the loaders read a text file. Inputs are capped so
-// that a run stays fast and bounded.
+// ".lrc", the rest is split into lines as the loaders read a text file. The same text also goes
+// through the occurrence groups of a subtitle database's word cell. Inputs are capped so that a
+// run stays fast and bounded.
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "playback/occurrencegroups.h"
 #include "playback/subtitlefiles.h"
 
 namespace {
@@ -41,6 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     default:
         ParseLrcLines(lines, kMaxEntries);
         break;
+    }
+    CStringArray groups;
+    AppendOccurrenceGroups(CString(text).GetString(), groups);
+    for (INT_PTR i = 0; i < groups.GetSize(); ++i) {
+        OccurrenceGroup group;
+        SplitOccurrenceGroup(groups[i], group);
     }
     return 0;
 }

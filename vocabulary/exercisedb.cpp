@@ -1,0 +1,100 @@
+#include "vocabulary/exercisedb.h"
+
+#include <iterator>
+
+namespace exercisedb {
+
+namespace {
+
+struct Edition
+{
+    const char *pszProductId;
+    const char *pszTitle;
+};
+
+const Edition kEditions[] = {
+    {"QRSTD", "标准版"},          {"QRPRO", "专业版"},   {"QRCET4", "大学英语四级版"},
+    {"QRCET6", "大学英语六级版"}, {"QRIELTS", "雅思版"}, {"QRTOEFL", "托福版"},
+};
+
+} // namespace
+
+CString EditionLabel(const CString &strProductId)
+{
+    for (const Edition &e : kEditions)
+        if (strProductId == e.pszProductId)
+            return e.pszTitle;
+    return "";
+}
+
+CString HandInTime(const SYSTEMTIME &st)
+{
+    CString strTime;
+    strTime.Format("%d-%d-%d  %d:%d:%d", st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute,
+                   st.wSecond);
+    return strTime;
+}
+
+CString StoredText(CString strText)
+{
+    strText.Replace("'", "*");
+    return strText;
+}
+
+void AppendOccurrenceForms(CString strGroups, CStringArray &arrForms)
+{
+    strGroups.Trim();
+    while (strGroups.Find('(') >= 0 && strGroups.GetLength() > 1) {
+        const int p = strGroups.Find('(');
+        const int q = strGroups.Find(')');
+        if (q < 0)
+            break;
+        // A ")" before the "(" closes an empty group: the scan goes on after it.
+        CString strGroup = q > p ? strGroups.Mid(p + 1, q - p - 1) : CString();
+        if (strGroup.Trim().GetLength() > 1) {
+            const int nColon = strGroup.Find(':');
+            arrForms.Add(nColon >= 0 ? strGroup.Left(nColon) : CString());
+        }
+        strGroups = strGroups.Mid(q + 1);
+        strGroups.Trim();
+    }
+}
+
+} // namespace exercisedb
+
+bool CExerciseConnection::Open(const CString &strUtf8Path, int nFlags)
+{
+    Close();
+    if (strUtf8Path.IsEmpty())
+        return false;
+    if (sqlite3_open_v2(strUtf8Path, &m_pDb, nFlags, nullptr) != SQLITE_OK) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+void CExerciseConnection::Close()
+{
+    if (m_pDb)
+        sqlite3_close(m_pDb);
+    m_pDb = nullptr;
+}
+
+const SqlTable *CExerciseConnection::GetTable(const char *pszSql,
+                                              const std::vector<CString> &params)
+{
+    if (!m_pResult)
+        m_pResult = std::make_unique<SqlTable>();
+    if (!m_pDb) {
+        *m_pResult = SqlTable{};
+        return nullptr;
+    }
+    return RunSqlTable(m_pDb, pszSql, params, *m_pResult, "exercise") == SQLITE_OK ? m_pResult.get()
+                                                                                   : nullptr;
+}
+
+const char *CExerciseConnection::GetCell(const SqlTable *pResult, int nRow, int nColumn)
+{
+    return pResult ? pResult->Cell(nRow, nColumn) : nullptr;
+}
