@@ -64,6 +64,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
     ON_COMMAND_RANGE(ID_PLAYLISTENG, ID_PLAYLISTCHN, &CMainFrame::OnPlaylistLanguage)
     ON_UPDATE_COMMAND_UI_RANGE(ID_PLAYLISTENG, ID_PLAYLISTCHN,
                                &CMainFrame::OnUpdatePlaylistLanguage)
+    ON_COMMAND(ID_REBUILD_WORDFRQ, &CMainFrame::OnRebuildWordFrequency)
+    ON_UPDATE_COMMAND_UI(ID_REBUILD_WORDFRQ, &CMainFrame::OnUpdateAlwaysEnabled)
     ON_COMMAND(ID_FAMOUS_FILTER, &CMainFrame::OnFamousFilter)
     ON_UPDATE_COMMAND_UI(ID_FAMOUS_FILTER, &CMainFrame::OnUpdateFamousFilter)
     ON_COMMAND(ID_SHOWQORINFO, &CMainFrame::OnShowTalkInfo)

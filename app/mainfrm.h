@@ -231,6 +231,8 @@ public:
     bool PlayCurrentMediaFile();
     bool DownloadAndPlay();
     void MarkPlayingItem(const CString &strMediaName);
+    // The folder of a media file as the play list, its file marked (mainfrm_strcmd.cpp).
+    void ShowFolderOfMedia(const CString &strPath);
     // The command mailboxes of theApp (mainfrm_mailboxes.cpp), looked into once a second by
     // timer 1300: each request is cleared, then acted on.
     void PollCommandMailboxes();
@@ -263,6 +265,8 @@ public:
     void OnPlaylistLanguage(UINT nID);
     void OnUpdatePlaylistLanguage(CCmdUI *pCmdUI);
     void ShowPlaylistCount();
+    // Command 33196: the word-frequency index is rebuilt once the user confirms the long wait.
+    void OnRebuildWordFrequency();
     void OnFamousFilter();
     void OnUpdateFamousFilter(CCmdUI *pCmdUI);
     void OnShowTalkInfo();

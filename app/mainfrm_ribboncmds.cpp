@@ -126,6 +126,12 @@ void CMainFrame::OnFamousFilter()
     Relayout();
 }
 
+void CMainFrame::OnRebuildWordFrequency()
+{
+    if (AfxMessageBox("大约要耗时4个小时，\n您确定要重新生成吗？", MB_OKCANCEL) == IDOK)
+        m_wndPlaylistPane.RebuildWordFrequency();
+}
+
 void CMainFrame::OnUpdateFamousFilter(CCmdUI *pCmdUI)
 {
     pCmdUI->SetCheck(theApp.m_strFamousOnly.GetLength() >= 2);

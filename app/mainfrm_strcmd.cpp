@@ -238,6 +238,26 @@ void CMainFrame::MarkPlayingItem(const CString &strMediaName)
     tree.SetItemImage(hItem, kPlayingImage, kPlayingImage);
 }
 
+// No command reaches it. The media of the file's folder become the play list, shown below the
+// tree's play-list item (a tree without that item keeps its items), and the file is marked.
+void CMainFrame::ShowFolderOfMedia(const CString &strPath)
+{
+    CLocalViewTree &tree = m_wndPlaylistPane.m_wndTalkTree;
+    theApp.m_arrLocalPlaylist.RemoveAll();
+    const CString strFolder = strPath.Left(strPath.ReverseFind('\\'));
+    const HTREEITEM hRoot = tree.GetRootItem();
+    CString strRootText = hRoot ? tree.GetItemText(hRoot) : CString();
+    if (strRootText.Trim() != "当前播放列表") {
+        tree.FillFromFolder(nullptr, strFolder);
+    } else {
+        tree.DeleteChildren(hRoot);
+        tree.FillFromFolder(hRoot, strFolder);
+        tree.Expand(hRoot, TVE_EXPAND);
+        tree.SetItemImage(hRoot, 1, 1);
+    }
+    MarkPlayingItem(strPath.Mid(strPath.ReverseFind('\\') + 1));
+}
+
 bool CMainFrame::DownloadAndPlay()
 {
     if (CMFCRibbonBaseElement *pPane = m_wndStatusBar.FindElement(ID_STATUSBAR_PLAYSTATE)) {

@@ -42,8 +42,14 @@ void CLocalViewTree::OnTimer(UINT_PTR nIDEvent)
         return;
     KillTimer(nIDEvent);
     // Talk items are top-level items without children: for them nothing follows.
-    if (GetSelectedItem())
-        ToggleCaretItem();
+    const HTREEITEM hItem = GetSelectedItem();
+    if (!hItem)
+        return;
+    if (nIDEvent == TIMER_CLICK)
+        OnFolderClick(hItem);
+    else if (GetParentItem(hItem) && !GetChildItem(hItem))
+        OnFileDoubleClick(hItem);
+    ToggleCaretItem();
 }
 
 void CLocalViewTree::ToggleCaretItem()

@@ -23,6 +23,27 @@ public:
     // strText (case-sensitive; an empty text matches hStart); nullptr when none does.
     HTREEITEM FindItemByText(HTREEITEM hStart, const CString &strText) const;
 
+    // Local media folders (localviewtree_folders.cpp). Folder items show image 0 (1 while open),
+    // file items their media kind + 2 (3 video, 4 audio).
+    void DeleteChildren(HTREEITEM hItem);
+    // The folder's video and audio files, not its sub-folders, appended to
+    // theApp.m_arrLocalPlaylist and, unless hParent is null, inserted last below hParent.
+    void FillFromFolder(HTREEITEM hParent, CString strFolder);
+    // The folder's sub-folders and video and audio files, all directly below hParent.
+    void FillFolderLevel(int nDepth, CString strFolder, HTREEITEM hParent);
+    // The folder's whole tree below hParent (FillFolderTree in library/folderfill.h).
+    void BuildFolderTree(int nDepth, CString strFolder, HTREEITEM hParent);
+    // 1 when the path names an existing folder.
+    int IsFolder(CString strPath);
+    // The item's top-level ancestor (the item itself at the top level), and the item's path
+    // below it: "\" before each text from below the top-level item down to the item.
+    HTREEITEM TopLevelItemOf(HTREEITEM hItem) const;
+    CString PathBelowTopLevel(HTREEITEM hItem) const;
+    // BuildFolderTree: the last folder item of each level (1 to 10), the last file items.
+    HTREEITEM m_hFolderItems[11] = {};
+    HTREEITEM m_hFileItem = nullptr;
+    HTREEITEM m_hDeepFileItem = nullptr;
+
     void OnRButtonDown(UINT nFlags, CPoint point);
     void OnTimer(UINT_PTR nIDEvent);
     void OnClickReflect(NMHDR *pNMHDR, LRESULT *pResult);
@@ -36,6 +57,10 @@ private:
     // Timer 100 and the end of timer 200: an item with children opens or closes, showing the
     // open or the closed folder.
     void ToggleCaretItem();
+    // Timer 100 on a folder item: its folder's entries, read again.
+    void OnFolderClick(HTREEITEM hItem);
+    // Timer 200 on a file item: the play request to the main window.
+    void OnFileDoubleClick(HTREEITEM hItem);
 };
 
 class CPlayListPane : public CDockablePane
@@ -141,6 +166,67 @@ public:
     // The command or clipboard text being built.
     CString m_strDownloadText;
 
+    // Local media folders (playlistpane_folders.cpp). A top-level item whose text is a key of
+    // theApp.m_strLocalFolderTable stands for that folder, with its sub-folders and media files
+    // below; "当前播放列表" and "播放历史" are the play list's and the play history's items.
+    // Command 33273: a folder chosen by the user becomes a stored folder and a filled item.
+    void OnAddFolder();
+    // Command 33274: the caret item's folder, a top-level item that is not a system one, is
+    // forgotten after the user confirms.
+    void OnDeleteFolder();
+    // Command 33276: "LocalMediaPlaylistRefresh:" to the main window.
+    void OnRefreshFolders();
+    // Command 33275: the caret item's file or folder shown in the file manager.
+    void OnOpenFolder();
+    // Commands 33254 and 33265: transcripts or lyric files of the subtitle databases beside the
+    // highlighted file items and the files below the highlighted folder items.
+    void OnExportLocalText();
+    void OnExportLocalLrc();
+    // Command 33342: the highlighted videos without a subtitle database, into
+    // theApp.m_arrNetSubtitleMedia and the network-subtitle mailbox.
+    void OnGetNetSubtitles();
+    // Command 33345: the highlighted items' rows of the play history are deleted.
+    void OnDeleteHistoryItems();
+    // The folder's whole tree below hParent, folders shown without their extension
+    // (FillFolderTree in library/folderfill.h).
+    void FillFolderNode(int nDepth, CString strFolder, HTREEITEM hParent);
+    // The texts from the top-level item down to the item, joined by backslashes; an ancestor
+    // without text ends the path above it.
+    CString GetItemTreePath(HTREEITEM hItem);
+    HTREEITEM GetTopLevelItem(HTREEITEM hItem);
+    // The item's file or folder on the disk: the stored folder of the tree path's first text
+    // followed by the rest of the path; empty when that text names no stored folder.
+    CString GetItemFullPath(HTREEITEM hItem);
+    // The subtitle database beside the item's file (its extension made ".script"), or empty.
+    CString GetItemScriptPath(HTREEITEM hItem);
+    // Appends the existing subtitle databases of the file items below the item, each level's
+    // own files before those of its sub-folders, to m_arrExportScripts.
+    void CollectFolderScripts(HTREEITEM hItem);
+    // Whether m_arrExportScripts holds exactly the path. No caller.
+    BOOL IsScriptCollected(const CString &strPath);
+    // The subtitle databases of the last local export.
+    CStringArray m_arrExportScripts;
+
+    // The word-frequency index (wordfrequency.cpp). Scores every talk whose subtitle database
+    // lies in the playlist folder: vocabulary-book words in its word list per thousand words
+    // (the catalogue's word count), into the catalogue column wordfrq. Runs to its end on the
+    // user-interface thread behind a progress bar; talks the catalogue cache (m_arrTalkFiles)
+    // does not name as ".mp4" are left as they are.
+    void RebuildWordFrequency();
+    // The book's words, trimmed, into m_arrBookWords (empty when the book cannot be opened).
+    void LoadVocabularyWords();
+    // The number of pairs of equal words (letter case counts) of the book and the talk's word
+    // list, whose trimmed words longer than one character go to m_arrScriptWords; 0 when the
+    // database cannot be opened.
+    int CountVocabularyHits(CString strScriptPath);
+    // Stores the score text of the talk id; a failed update is skipped.
+    void UpdateWordFrequency(CString strTalkId, CString strScore);
+    // hits x 1000 / word count, truncated; 0 for a word count (its leading decimal number) that
+    // is not positive.
+    static int WordFrequencyScore(int nHits, const CString &strWordCount);
+    CStringArray m_arrBookWords;
+    CStringArray m_arrScriptWords;
+
     // The interface colours (theApp.m_crText on theApp.m_crBack) on the talk tree.
     void SetTreeColors();
     // The tree's five 16 x 16 pictures: folder, loudspeaker, media disc, document, yellow disc.
@@ -197,6 +283,8 @@ public:
     enum { MAX_FOLDER_LEVEL = 10 };
     HTREEITEM m_hFolderItems[MAX_FOLDER_LEVEL + 1] = {};
     HTREEITEM m_hFileItem = nullptr;
+    // FillFolderNode: the last file item below the first level.
+    HTREEITEM m_hDeepFileItem = nullptr;
 
     CLocalViewTree m_wndTalkTree;
     CImageList m_imgTree;
@@ -214,6 +302,8 @@ public:
     static bool FileFound(const CString &strPath);
 
 private:
+    // The local exports; bLrc chooses lyric files over transcripts.
+    void ExportLocalScripts(bool bLrc);
     // Lists the folder's files whose name ends in the extension (lower case, with its dot).
     void ListFilesByExtension(CString strFolder, const char *pszExtension);
     // One level of ScanFolderTree; visited holds the folders entered so far (device, inode).

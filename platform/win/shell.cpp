@@ -27,12 +27,42 @@ HINSTANCE result(INT_PTR code)
     return reinterpret_cast<HINSTANCE>(code);
 }
 
+// "Explorer.exe" with "/select,<path>": the file manager showing the item. Answers the item.
+bool fileManagerTarget(const CString &file, LPCTSTR lpParameters, CString &target)
+{
+    CString program = file;
+    program.MakeLower();
+    const CString parameters = lpParameters ? lpParameters : "";
+    if (program != "explorer.exe" || parameters.Left(8) != "/select,")
+        return false;
+    target = parameters.Mid(8);
+    return true;
+}
+
 } // namespace
 
 HINSTANCE ShellExecute(HWND, LPCTSTR lpOperation, LPCTSTR lpFile, LPCTSTR lpParameters,
                        LPCTSTR lpDirectory, int nShowCmd)
 {
     CString file = lpFile ? lpFile : "";
+    CString selected;
+    if (fileManagerTarget(file, lpParameters, selected)) {
+        // The item's folder is opened in the desktop's file manager; it succeeds when the
+        // item exists.
+        const QFileInfo item(QString::fromStdString(ToOsPath(selected)));
+        const bool found = !selected.IsEmpty() && item.exists();
+        if (afxtest::IsTestMode()) {
+            afxtest::RecordShellOpen({lpOperation ? lpOperation : "open", file, lpParameters,
+                                      lpDirectory ? lpDirectory : "", nShowCmd, found});
+            return result(found ? 42 : SE_ERR_FNF);
+        }
+        if (!found) {
+            AfxTrace(TraceLevel::Warning, "shell: %s not found", selected.GetString());
+            return result(SE_ERR_FNF);
+        }
+        return result(
+            QDesktopServices::openUrl(QUrl::fromLocalFile(item.absolutePath())) ? 42 : SE_ERR_FNF);
+    }
     const bool web = isWebAddress(file);
     const std::string osPath = web ? std::string() : ToOsPath(file);
     const bool exists =

@@ -7,7 +7,8 @@
 #define SE_ERR_FNF 2
 #define SE_ERR_PNF 3
 
-// Returns a value above 32 on success, as the original does.
+// Returns a value above 32 on success, as the original does. "Explorer.exe" with the parameters
+// "/select," + a path opens the folder holding that file or folder in the file manager.
 HINSTANCE ShellExecute(HWND hwnd, LPCTSTR lpOperation, LPCTSTR lpFile, LPCTSTR lpParameters,
                        LPCTSTR lpDirectory, int nShowCmd);
 

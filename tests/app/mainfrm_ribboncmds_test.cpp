@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 #include "app/mainfrm.h"
@@ -240,6 +242,52 @@ TEST_F(RibbonCommands, CommandsWithoutAnElement)
     EXPECT_FALSE(frame->m_wndPlayerPane.IsVisible());
     EXPECT_FALSE(frame->m_wndPlaylistPane.IsVisible());
     EXPECT_FALSE(State(ID_REPLAY_FROM_CURRENT).m_bEnabled);
+}
+
+TEST_F(RibbonCommands, TheWordFrequencyRebuildRunsOnlyAfterTheUserConfirms)
+{
+    const std::string catalogue = folder.file("AppData/BasicDict/QORINFO.script").string();
+    const auto scores = [&](const char *sql) {
+        sqlite3 *db = nullptr;
+        EXPECT_EQ(sqlite3_open(catalogue.c_str(), &db), SQLITE_OK);
+        if (sql) {
+            EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        std::vector<std::string> out; // "media=score"
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db, "select vedioname, wordfrq from tablename order by id;", -1, &stmt,
+                           nullptr);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            out.push_back(std::string(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)))
+                          + "=" + reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1)));
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return out;
+    };
+    const std::vector<std::string> before = scores("update tablename set wordfrq = 12345;");
+    EXPECT_TRUE(State(ID_REBUILD_WORDFRQ).m_bEnabled);
+
+    afxtest::QueueMessageBoxAnswer(IDCANCEL);
+    Command(ID_REBUILD_WORDFRQ);
+    ASSERT_FALSE(afxtest::MessageBoxes().empty());
+    const afxtest::MessageBoxRecord &box = afxtest::MessageBoxes().back();
+    EXPECT_EQ(box.text, "大约要耗时4个小时，\n您确定要重新生成吗？");
+    EXPECT_EQ(box.caption, AfxGetAppName());
+    EXPECT_EQ(box.type & 0xF, UINT(MB_OKCANCEL));
+    EXPECT_EQ(scores(nullptr), before);
+
+    // Confirmed: the one talk whose subtitle database lies in the playlist folder is scored.
+    afxtest::QueueMessageBoxAnswer(IDOK);
+    Command(ID_REBUILD_WORDFRQ);
+    const std::vector<std::string> after = scores(nullptr);
+    ASSERT_EQ(after.size(), before.size());
+    int changed = 0;
+    for (size_t i = 0; i < after.size(); ++i)
+        if (after[i] != before[i]) {
+            ++changed;
+            EXPECT_EQ(after[i].rfind("talk1.mp4=", 0), 0u) << after[i];
+        }
+    EXPECT_EQ(changed, 1);
 }
 
 TEST_F(RibbonCommands, FrameOperations)

@@ -211,6 +211,34 @@ TEST_F(PlayLocalFile, ATalkIsMarkedInTheTreeIndexedInTheListAndItsScriptChosen)
     EXPECT_EQ(frame->m_nPlayingItemImage, 5);
 }
 
+TEST_F(PlayLocalFile, ShowingTheFolderOfAFileMakesItThePlayListAndMarksTheFile)
+{
+    for (const char *name : {"Music/a.mp3", "Music/b.mp4", "Music/n.txt", "Music/Sub/c.mp3"})
+        sampledata::WriteFile(folder.file(name), "x");
+    tree().DeleteAllItems();
+    const HTREEITEM list = tree().InsertItem("当前播放列表", 0, 0);
+    tree().InsertItem("old.mp3", 4, 4, list);
+
+    frame->ShowFolderOfMedia(ProgramPath("Music\\b.mp4"));
+    std::vector<std::string> entries;
+    for (INT_PTR i = 0; i < theApp.m_arrLocalPlaylist.GetSize(); ++i)
+        entries.push_back(theApp.m_arrLocalPlaylist[i].GetString());
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{ProgramPath("Music\\a.mp3").GetString(),
+                                                 ProgramPath("Music\\b.mp4").GetString()}));
+    std::vector<std::string> shown;
+    for (HTREEITEM h = tree().GetChildItem(list); h; h = tree().GetNextSiblingItem(h))
+        shown.push_back(tree().GetItemText(h).GetString());
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<std::string>{"a.mp3", "b.mp4"}));
+    EXPECT_TRUE(tree().GetItemState(list, TVIS_EXPANDED) & TVIS_EXPANDED);
+    EXPECT_EQ(Image(list), 1);
+    ASSERT_NE(frame->m_hPlayingItem, nullptr);
+    EXPECT_EQ(tree().GetItemText(frame->m_hPlayingItem), "b.mp4");
+    EXPECT_EQ(frame->m_nPlayingItemImage, 3); // a video
+    EXPECT_EQ(Image(frame->m_hPlayingItem), 4);
+}
+
 TEST_F(PlayLocalFile, AWebViewGivesWayToTheReadingView)
 {
     CView *reader = frame->GetActiveView();

@@ -67,4 +67,31 @@ TEST_F(ShellSwitch, ProgramsStartOnlyUnderTheSwitchAndEveryOpenIsRecorded)
     EXPECT_EQ(opens[2].file, dir.Program("notes.txt"));
 }
 
+TEST_F(ShellSwitch, TheFileManagerSelectsAnExistingItemOnly)
+{
+    struct Case
+    {
+        const char *file;
+        CString parameters;
+        bool found;
+    };
+    const Case cases[] = {
+        {"Explorer.exe", "/select," + dir.Program("notes.txt"), true},
+        {"explorer.EXE", "/select," + dir.Program(""), true},
+        {"Explorer.exe", "/select," + dir.Program("missing.txt"), false},
+        {"Explorer.exe", "/select,", false},
+        {"Explorer.exe", dir.Program("notes.txt"), false}, // not a selection: no such program
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.parameters.GetString());
+        afxtest::ClearRecords();
+        const INT_PTR answer = reinterpret_cast<INT_PTR>(
+            ShellExecute(nullptr, "open", c.file, c.parameters, nullptr, SW_SHOWNORMAL));
+        EXPECT_EQ(answer > 32, c.found);
+        ASSERT_EQ(afxtest::ShellOpens().size(), 1u);
+        EXPECT_EQ(afxtest::ShellOpens()[0].parameters, c.parameters);
+        EXPECT_EQ(afxtest::ShellOpens()[0].succeeded, c.found);
+    }
+}
+
 } // namespace
