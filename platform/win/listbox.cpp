@@ -38,23 +38,20 @@ private:
         CWnd *pParent = rec ? CWnd::FromHandle(rec->parent) : nullptr;
         if (!pParent)
             return;
-        HDC__ context;
-        context.window = hSelf;
-        context.text = GetSysColor(COLOR_WINDOWTEXT);
-        context.bk = GetSysColor(COLOR_WINDOW);
-        CDC dc;
-        dc.Attach(&context);
-        const LRESULT result =
-            pParent->SendMessage(WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(&context),
-                                 reinterpret_cast<LPARAM>(hSelf));
-        dc.Detach();
+        const HDC hDC = GetDC(hSelf);
+        ::SetTextColor(hDC, GetSysColor(COLOR_WINDOWTEXT));
+        ::SetBkColor(hDC, GetSysColor(COLOR_WINDOW));
+        const LRESULT result = pParent->SendMessage(
+            WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(hDC), reinterpret_cast<LPARAM>(hSelf));
+        const COLORREF crText = hDC ? hDC->text : GetSysColor(COLOR_WINDOWTEXT);
+        ReleaseDC(hSelf, hDC);
         QColor ground = toQColor(GetSysColor(COLOR_WINDOW));
         QColor text = toQColor(GetSysColor(COLOR_WINDOWTEXT));
         auto *brush = dynamic_cast<HBRUSH__ *>(LiveObject(reinterpret_cast<HGDIOBJ>(result)));
         if (brush) {
             if (!brush->hollow)
                 ground = toQColor(brush->color);
-            text = toQColor(context.text);
+            text = toQColor(crText);
         }
         // A palette that changes schedules another paint; an unchanged one must not.
         QPalette palette = this->palette();
