@@ -183,18 +183,28 @@ TEST_F(TranslationView, BrowserCommandsStepThroughThePages)
     EXPECT_EQ(shown(), "page b again");
 }
 
-TEST_F(TranslationView, FindPressesCtrlFForTheBrowser)
+TEST_F(TranslationView, FindOpensTheBrowsersFindBox)
 {
-    dir.writeFile("a.html", "<html><body>page a</body></html>");
+    dir.writeFile("a.html", "<html><body>run fast now</body></html>");
     view->Navigate2(dir.programPath() + "a.html");
-    afxtest::SimulateMouse(view->GetSafeHwnd(), WM_LBUTTONDOWN, CPoint(5, 5));
-    afxtest::SimulateMouse(view->GetSafeHwnd(), WM_LBUTTONUP, CPoint(5, 5));
+    const HWND hView = view->GetSafeHwnd();
+    afxtest::SimulateMouse(hView, WM_LBUTTONDOWN, CPoint(5, 5));
+    afxtest::SimulateMouse(hView, WM_LBUTTONUP, CPoint(5, 5));
     view->m_keys.clear();
     frame->SendMessage(WM_COMMAND, ID_PAN_SEARCH, 0);
     EXPECT_EQ(
         view->m_keys,
         (std::vector<std::pair<UINT, UINT>>{
             {WM_KEYDOWN, VK_CONTROL}, {WM_KEYDOWN, 'F'}, {WM_KEYUP, 'F'}, {WM_KEYUP, VK_CONTROL}}));
+
+    // The find box takes the typing and selects the match; Escape gives the page the focus, and
+    // the copy-and-look-up takes the match.
+    afxtest::TypeText(hView, "fast");
+    afxtest::PressKey(hView, VK_ESCAPE);
+    afxtest::SetClipboardText("");
+    view->SetTimer(CMyHtmlView::TIMER_COPY_LOOKUP, 100, nullptr);
+    ASSERT_TRUE(afxtest::FireTimer(hView, CMyHtmlView::TIMER_COPY_LOOKUP));
+    EXPECT_EQ(frame->m_lookups, std::vector<CString>{"fast"});
 }
 
 TEST_F(TranslationView, TimersCopyTheSelectionAndHaveTheMainWindowLookItUp)
