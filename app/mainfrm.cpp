@@ -106,6 +106,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
     ON_UPDATE_COMMAND_UI(ID_CLICKMODE_CONTINUE, &CMainFrame::OnUpdateClickModeContinue)
     ON_COMMAND(ID_SAVE_SCRIPTCHANGE, &CMainFrame::OnSaveScriptChange)
     ON_UPDATE_COMMAND_UI(ID_SAVE_SCRIPTCHANGE, &CMainFrame::OnUpdateSaveScriptChange)
+    ON_COMMAND(ID_LOOKUP_CLIPBOARD_TEXT, &CMainFrame::LookupClipboardText)
 END_MESSAGE_MAP()
 
 namespace {

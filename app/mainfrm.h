@@ -358,5 +358,11 @@ public:
     void OnUpdateSoft();
     void OnUpdateUpdateSoft(CCmdUI *pCmdUI);
 
+    // The clipboard's text looked up in the word pane (mainfrm_clipboard.cpp): command
+    // ID_LOOKUP_CLIPBOARD_TEXT, sent by the web views after they copied a selection. The same
+    // text is never looked up twice in a row; a playing talk is paused.
+    void LookupClipboardText();
+    int m_nPlayerStateRead = 0;
+
     DECLARE_MESSAGE_MAP()
 };

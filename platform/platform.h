@@ -41,6 +41,7 @@
 #include "platform/win/filedialog.h"
 #include "platform/win/formview.h"
 #include "platform/win/keys.h"
+#include "platform/win/listbox.h"
 #include "platform/win/listctrl.h"
 #include "platform/win/menu.h"
 #include "platform/win/messages.h"

@@ -391,3 +391,22 @@
 // The word-management view's exercise commands.
 #define ID_GENERATEEXERCISE 33185
 #define ID_CHECKHISTORY 33187
+
+// Web views of the vocabulary library: the translation view's commands (nothing on the ribbon
+// or in a menu carries them; its browser commands are the cloud-disk pane's ID_PAN_BACK to
+// ID_PAN_SEARCH), the frame's clipboard look-up they ask for, the help command, the two-list
+// dictionary view and the no-data pop-up.
+#define ID_ADDRESS_GO 32834
+#define ID_SITE_FIRST 32799
+#define ID_SITE_SECOND 32800
+#define ID_SITE_THIRD 32801
+#define ID_SITE_FOURTH 32850
+#define ID_SITE_FIFTH 32851
+#define ID_LOOKUP_CLIPBOARD_TEXT 33401
+#define ID_SHOW_HELP 33156
+#define IDD_DICT_VIEW 314
+#define IDC_DICT_LIST1 1012
+#define IDC_DICT_LIST2 1013
+#define IDD_POPDICT 324
+#define IDC_POPDICT_ICON 1200
+#define IDC_POPDICT_TEXT 1201

@@ -207,6 +207,16 @@ void registerDialogs()
           {IDC_FORM_EXPLORER2, "WebBrowser", "", 160, 20, 160, 180, child, 0},
           {IDC_FORM_WORDCOMBO, "ComboBox", "", 0, 0, 160, 100,
            child | CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 0}}});
+    // The two-list dictionary view (its size handler lays the lists out) and the no-data pop-up.
+    AfxRegisterDialogTemplate(
+        {IDD_DICT_VIEW, nullptr, WS_CHILD, 0, 0, 0, 320, 200, nullptr, "MS Shell Dlg", 8,
+         {{IDC_DICT_LIST1, "ListBox", "", 0, 0, 64, 200, child | WS_BORDER | WS_VSCROLL, 0},
+          {IDC_DICT_LIST2, "ListBox", "", 64, 0, 256, 200, child | WS_BORDER | WS_VSCROLL, 0}}});
+    AfxRegisterDialogTemplate(
+        {IDD_POPDICT, nullptr, WS_CHILD, WS_EX_TRANSPARENT, 0, 0, 72, 22, nullptr, "MS Shell Dlg",
+         8,
+         {{IDC_POPDICT_ICON, "Static", "#128", 2, 2, 20, 18, child | SS_ICON, 0},
+          {IDC_POPDICT_TEXT, "Static", "Sorry!\nNO Data!", 26, 2, 44, 18, child, 0}}});
     // clang-format on
 }
 

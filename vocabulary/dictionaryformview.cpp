@@ -2,6 +2,16 @@
 
 IMPLEMENT_DYNCREATE(CDictionaryFormView, CFormView)
 
+BEGIN_MESSAGE_MAP(CDictionaryFormView, CFormView)
+    ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+namespace {
+constexpr int kMargin = 10;
+constexpr int kWordBoxHeight = 50;
+constexpr int kBottomGap = 50;
+} // namespace
+
 CDictionaryFormView::CDictionaryFormView() : CFormView(IDD)
 {}
 
@@ -11,4 +21,21 @@ void CDictionaryFormView::DoDataExchange(CDataExchange *pDX)
     DDX_Control(pDX, IDC_FORM_EXPLORER1, m_browserFirst);
     DDX_Control(pDX, IDC_FORM_EXPLORER2, m_browserSecond);
     DDX_Control(pDX, IDC_FORM_WORDCOMBO, m_comboWord);
+}
+
+void CDictionaryFormView::OnSize(UINT nType, int cx, int cy)
+{
+    if (::IsWindow(m_comboWord.GetSafeHwnd()))
+        m_comboWord.MoveWindow(kMargin, 0, cx - 2 * kMargin, kWordBoxHeight, TRUE);
+    if (::IsWindow(m_browserFirst.GetSafeHwnd()) && ::IsWindow(m_browserSecond.GetSafeHwnd())) {
+        if (m_nSplit) {
+            m_browserFirst.MoveWindow(kMargin, 0, cx - 2 * kMargin, cy / 2, TRUE);
+            m_browserSecond.MoveWindow(kMargin, cy / 2, cx - 2 * kMargin, cy / 2 - kBottomGap,
+                                       TRUE);
+        } else {
+            m_browserFirst.MoveWindow(kMargin, 0, cx - 2 * kMargin, cy - kBottomGap, TRUE);
+            m_browserSecond.MoveWindow(kMargin, 0, 1, 1, TRUE);
+        }
+    }
+    CFormView::OnSize(nType, cx, cy);
 }

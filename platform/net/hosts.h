@@ -19,6 +19,10 @@
 #define HOST_TRANSLATION_PAGE "TranslationPage" // online translation ("/#auto2auto|")
 #define HOST_TRANSLATION_SITE "TranslationSite" // the other translation site ("/#auto/zh-CN/")
 #define HOST_CLOUD_SITE "CloudSite"             // the cloud-storage site of the cloud page
+// The translation view's second, fourth and fifth sites (its first and third are the two above).
+#define HOST_TRANSLATOR_SITE "TranslatorSite"     // "/translator/"
+#define HOST_TRANSLATION_SITE4 "TranslationSite4" // start page
+#define HOST_TRANSLATION_SITE5 "TranslationSite5" // start page
 
 // The setting host[:port] of the named host. Reads the environment and the file at each call.
 // Any thread.

@@ -50,6 +50,11 @@ void CHtmlView::Refresh()
         show(m_history[m_nHistoryPos]);
 }
 
+void CHtmlView::GoHome()
+{
+    Navigate2("about:blank");
+}
+
 void CHtmlView::show(const CString &strURL)
 {
     m_strLocation = strURL;

@@ -21,6 +21,8 @@ public:
     void GoBack();
     void GoForward();
     void Refresh();
+    // Shows the browser's home page, a blank page ("about:blank"), as a new address.
+    void GoHome();
     // Pages are shown whole when they are navigated to: there is no loading to stop.
     void Stop() {}
     // A silent view shows no dialog for script errors of its pages.

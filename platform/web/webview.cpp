@@ -1,4 +1,8 @@
+#include <algorithm>
+
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -51,6 +55,59 @@ void WebView::followLink(const QUrl &link)
     } else {
         NavigateWindow(hWnd, url);
     }
+}
+
+void WebView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F && (event->modifiers() & Qt::ControlModifier)) {
+        openFindBox();
+        return;
+    }
+    QTextBrowser::keyPressEvent(event);
+}
+
+void WebView::openFindBox()
+{
+    constexpr int kFindBoxWidth = 200;
+    if (!m_findBox) {
+        m_findBox = new QLineEdit(this);
+        m_findBox->installEventFilter(this);
+        connect(m_findBox, &QLineEdit::textEdited, this,
+                [this](const QString &text) { findText(text, true); });
+        connect(m_findBox, &QLineEdit::returnPressed, this,
+                [this] { findText(m_findBox->text(), false); });
+    }
+    const int height = m_findBox->sizeHint().height();
+    m_findBox->setGeometry(std::max(0, width() - kFindBoxWidth - 2), 2,
+                           std::min(kFindBoxWidth, width()), height);
+    m_findBox->show();
+    m_findBox->raise();
+    m_findBox->setFocus();
+    m_findBox->selectAll();
+}
+
+void WebView::findText(const QString &text, bool fromStart)
+{
+    if (fromStart)
+        moveCursor(QTextCursor::Start);
+    if (text.isEmpty() || find(text))
+        return;
+    moveCursor(QTextCursor::Start);
+    find(text);
+}
+
+bool WebView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_findBox && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        // The page keeps the match: focus moved by hiding the box would reset its cursor.
+        const QTextCursor match = textCursor();
+        setFocus();
+        m_findBox->hide();
+        setTextCursor(match);
+        return true;
+    }
+    return QTextBrowser::eventFilter(watched, event);
 }
 
 void WebView::Navigate(const CString &url)

@@ -1,7 +1,10 @@
 #pragma once
 // Private to the layer: the web view widget behind HTML views and browser controls.
 
+#include <QPointer>
 #include <QTextBrowser>
+
+class QLineEdit;
 
 #include "platform/win/wnd.h"
 
@@ -15,7 +18,19 @@ public:
     explicit WebView(QWidget *parent);
     void Navigate(const CString &url);
 
+protected:
+    // Ctrl+F opens the find box.
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // The browser's find box at the view's top right: typing selects the first match of the
+    // text in the page, Enter the next one (from the start again after the last), Escape closes
+    // it and gives the page the focus with the match still selected.
+    void openFindBox();
+    void findText(const QString &text, bool fromStart);
+    QPointer<QLineEdit> m_findBox;
+
     // A click on a link: the owning HTML view may cancel it; a link that asks for a new window
     // (a target other than the page's own frames) asks the view, and opens nowhere else.
     void followLink(const QUrl &link);

@@ -146,6 +146,8 @@ UINT MapVirtualKey(UINT uCode, UINT uMapType)
         return 0x2E;
     case 'V':
         return 0x2F;
+    case 'F':
+        return 0x21;
     default:
         return 0;
     }

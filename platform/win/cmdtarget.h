@@ -402,6 +402,17 @@ public:                                                                         
     }                                                                                              \
     ,
 
+// A child control's colour message (WM_CTLCOLORLISTBOX and the others) that the control did not
+// answer itself: HBRUSH OnCtlColor(CDC *pDC, CWnd *pWnd, UINT nCtlColor).
+#define ON_WM_CTLCOLOR()                                                                           \
+    {                                                                                              \
+        WM_CTLCOLOR, 0, 0, 0,                                                                      \
+            AFX_THUNK(return reinterpret_cast<LRESULT>(self->OnCtlColor(                           \
+                CDC::FromHandle(reinterpret_cast<HDC>(_m.wParam)),                                 \
+                CWnd::FromHandle(reinterpret_cast<HWND>(_m.lParam)), _m.nID));)                    \
+    }                                                                                              \
+    ,
+
 // A colour message (WM_CTLCOLORBTN and the others) reflected to the control:
 // HBRUSH CtlColor(CDC *pDC, UINT nCtlColor). A non-null brush answers the parent's message;
 // NULL leaves it to the parent.

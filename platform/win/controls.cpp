@@ -1,5 +1,6 @@
 #include "platform/win/controls.h"
 
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -173,6 +174,7 @@ void registerStandardClasses()
     factories()["msctls_progress32"] = MakeProgressBar;
     factories()["syslistview32"] = MakeListView;
     factories()["webbrowser"] = MakeWebView;
+    factories()["listbox"] = MakeListBox;
 }
 
 } // namespace
@@ -200,6 +202,13 @@ QWidget *CreateWidgetForClass(const CREATESTRUCT &cs, QWidget *parent)
     }
     if (cs.lpszName && it != factories().end())
         SetWidgetText(w, ToQString(cs.lpszName));
+    // An icon static names its icon resource in its text ("#128") and shows the icon.
+    if (auto *label = qobject_cast<QLabel *>(w);
+        label && (cs.style & 0x1F) == SS_ICON && cs.lpszName && cs.lpszName[0] == '#') {
+        constexpr int kIconSize = 32;
+        label->setPixmap(
+            IconOf(AfxLoadIcon(UINT(std::atoi(cs.lpszName + 1)))).pixmap(kIconSize, kIconSize));
+    }
     return w;
 }
 

@@ -937,6 +937,12 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT *pResult
     } else if (const AFX_MSGMAP_ENTRY *e = FindMessageEntry(message, 0, 0)) {
         result = e->pfn(this, AFX_MSGCALL{message, wParam, lParam, 0, nullptr, nullptr});
         handled = TRUE;
+    } else if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) {
+        if (const AFX_MSGMAP_ENTRY *e = FindMessageEntry(WM_CTLCOLOR, 0, 0)) {
+            result = e->pfn(this, AFX_MSGCALL{WM_CTLCOLOR, wParam, lParam,
+                                              message - WM_CTLCOLORMSGBOX, nullptr, nullptr});
+            handled = TRUE;
+        }
     } else if (message == WM_DRAWITEM) {
         OnDrawItem(int(wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
         result = TRUE;
@@ -1858,3 +1864,16 @@ UINT TimerPeriod(HWND hWnd, UINT_PTR nIDEvent)
 }
 
 } // namespace afxtest
+
+HBRUSH CWnd::OnCtlColor(CDC *pDC, CWnd *, UINT nCtlColor)
+{
+    // Edit fields and lists stand on the window colour, the other controls on the face colour.
+    const bool bWindowGround =
+        nCtlColor == CTLCOLOR_EDIT || nCtlColor == CTLCOLOR_LISTBOX || nCtlColor == CTLCOLOR_MSGBOX;
+    const int nGround = bWindowGround ? COLOR_WINDOW : COLOR_3DFACE;
+    if (pDC) {
+        pDC->SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
+        pDC->SetBkColor(GetSysColor(nGround));
+    }
+    return GetSysColorBrush(nGround);
+}

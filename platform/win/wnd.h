@@ -187,6 +187,10 @@ public:
     void OnSetFocus(CWnd *) { Default(); }
     void OnKillFocus(CWnd *) { Default(); }
     BOOL OnEraseBkgnd(CDC *) { return BOOL(Default()); }
+    // The colours of a child control about to paint (nCtlColor CTLCOLOR_LISTBOX and the others):
+    // the system's, as the window system gives them. Sets the context's text and background
+    // colours and answers the brush of the control's ground.
+    HBRUSH OnCtlColor(CDC *pDC, CWnd *pWnd, UINT nCtlColor);
     BOOL OnSetCursor(CWnd *, UINT, UINT) { return BOOL(Default()); }
     void OnMouseHover(UINT, CPoint) { Default(); }
     void OnMouseLeave() { Default(); }

@@ -54,6 +54,7 @@ QWidget *CreateWidgetForClass(const CREATESTRUCT &cs, QWidget *parent);
 QWidget *MakeTrackbar(const CREATESTRUCT &cs, QWidget *parent);
 QWidget *MakeProgressBar(const CREATESTRUCT &cs, QWidget *parent);
 QWidget *MakeListView(const CREATESTRUCT &cs, QWidget *parent);
+QWidget *MakeListBox(const CREATESTRUCT &cs, QWidget *parent);
 void ConnectControl(QWidget *widget, HWND hWnd);
 
 // A widget that carries the window procedure of its own class (the rich edit's EM_ messages):

@@ -1,0 +1,3 @@
+#include "vocabulary/mypopdict.h"
+
+IMPLEMENT_DYNAMIC(CMyPopDict, CDialogEx)
