@@ -1,0 +1,300 @@
+// The speaking-practice view in the started program: free recordings with their replay and
+// export, and the practice modes as chains of the view's timers. The input device is the wave
+// test device; the talk is a short tone played by the real main player, the recordings are played
+// by the real secondary player.
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/mainfrm.h"
+#include "app/quillmerereader.h"
+#include "platform/audio/wavetestdevice.h"
+#include "platform/core/codepage.h"
+#include "platform/testing/filedialog_hooks.h"
+#include "platform/testing/hooks.h"
+#include "platform/testing/input.h"
+#include "platform/testing/ribbon_hooks.h"
+#include "playback/purewmpdialog.h"
+#include "resources/resource.h"
+#include "tests/app/startedprogram.h"
+#include "tests/support/status.h"
+#include "tests/support/wait.h"
+#include "tools/fixtures.h"
+#include "vocabulary/speechformview.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPlaying = 3;
+constexpr int kSpeakingCategory = 3;
+
+std::string ReadAll(const fs::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+uint32_t Le32(const std::string &bytes, size_t offset)
+{
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | uint8_t(bytes[offset + i]);
+    return value;
+}
+
+// The header of a finished recording matches its file: the sizes were patched at the stop.
+void ExpectFinishedRecording(const fs::path &file)
+{
+    const std::string bytes = ReadAll(file);
+    ASSERT_GT(bytes.size(), 44u) << file << " holds samples";
+    EXPECT_EQ(Le32(bytes, 4), bytes.size() - 8) << file;
+    EXPECT_EQ(Le32(bytes, 40), bytes.size() - 44) << file;
+    EXPECT_EQ(Le32(bytes, 24), 44100u) << file;
+}
+
+class SpeechPractice : public StartedProgram
+{
+protected:
+    void SetUp() override
+    {
+        PrepareStart();
+        sampledata::WriteSmallProgramFolder(folder.file(""));
+        // The three sentences run from 500 to 7750 ms once padded.
+        sampledata::WriteToneWav(folder.file("Playlist/talk1.wav"), 8000, 8000);
+        AfxUseWaveTestDevices(&device);
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        frame->MoveWindow(0, 0, 1280, 800, TRUE);
+        theApp.m_strActiveViewClass = "CQuillmereReaderView";
+        theApp.m_strSpeechPrepared.Empty();
+        theApp.m_strCurScriptPath = ProgramPath("Playlist/talk1.script");
+        theApp.m_strCurMediaPath = ProgramPath("Playlist/talk1.wav");
+        theApp.m_bHasScript = 1;
+        theApp.m_strScriptLoaded = "true";
+        // The subtitle lines of the loaded talk, as the frame leaves them.
+        theApp.m_arrEngLines.RemoveAll();
+        theApp.m_arrChnLines.RemoveAll();
+        int i = 0;
+        for (const sampledata::Sentence &s : sampledata::ThreeSentenceTalk()) {
+            theApp.m_arrEngLines.Add(CString(s.strEng.c_str()) + "\n");
+            theApp.m_arrChnLines.Add(Utf8ToGbk(s.strChn) + "\n");
+            theApp.m_SentenceTable[i].starttime = s.nStartMs;
+            theApp.m_SentenceTable[i].endtime = s.nEndMs;
+            ++i;
+        }
+        theApp.m_nMarginUnit = 100;
+        theApp.m_nSubtitleOffset = 0;
+        CMFCRibbonBar &ribbon = frame->m_wndRibbonBar;
+        ASSERT_TRUE(ribbon.SetActiveCategory(ribbon.GetCategory(kSpeakingCategory)));
+        speech = DYNAMIC_DOWNCAST(CSpeechFormView, frame->GetActiveView());
+        ASSERT_NE(speech, nullptr);
+        ASSERT_EQ(speech->m_arrEngSentences.GetSize(), 3);
+        viewWnd = speech->GetSafeHwnd();
+        TakePendingStatus();
+    }
+    void TearDown() override
+    {
+        if (theApp.m_pMainWnd)
+            theApp.m_pMainWnd->DestroyWindow();
+        AfxUseWaveTestDevices(nullptr);
+        afxtest::ClearRecords();
+        afxtest::ClearFileDialogs();
+    }
+
+    CMFCRibbonBaseElement *Element(UINT nID) { return frame->m_wndRibbonBar.FindByID(nID, FALSE); }
+    void Click(UINT nID) { ASSERT_TRUE(afxtest::ClickElement(Element(nID))) << nID; }
+    void Choose(UINT nParentID, UINT nID)
+    {
+        ASSERT_TRUE(afxtest::ChooseSubItem(Element(nParentID), nID)) << nID;
+    }
+    bool Enabled(UINT nID) { return !Element(nID)->IsDisabled(); }
+    bool Checked(UINT nID) { return Element(nID)->IsChecked(); }
+    bool Fire(UINT_PTR nID) { return afxtest::FireTimer(viewWnd, nID); }
+    bool Ticking(UINT_PTR nID) const
+    {
+        const std::vector<UINT_PTR> timers = afxtest::RunningTimers(viewWnd);
+        return std::find(timers.begin(), timers.end(), nID) != timers.end();
+    }
+    UINT Period(UINT_PTR nID) const { return afxtest::TimerPeriod(viewWnd, nID); }
+    // Fires a recording timer until it stops; the recording lasts the sentence's length.
+    void RunOut(UINT_PTR nID)
+    {
+        int nTicks = 0;
+        while (Ticking(nID) && nTicks < 1000) {
+            Fire(nID);
+            ++nTicks;
+        }
+        EXPECT_FALSE(Ticking(nID)) << nID;
+        EXPECT_EQ(nTicks, speech->m_nDuration / 50 + 1) << nID;
+    }
+    fs::path Temp(const char *name) const { return folder.file("AppData/Temp") / name; }
+    CVlcPlayer &main() { return frame->MainPlayer(); }
+    CVlcPlayer &secondary() { return theApp.m_pPureWmpDlg->m_player; }
+    // Waits until the main player is playing past the time.
+    void PlayPast(int nTimeMs)
+    {
+        main().Seek(nTimeMs + 50);
+        ASSERT_TRUE(WaitFor([&] { return main().GetTime() > nTimeMs; }))
+            << "the main player past " << nTimeMs;
+    }
+    CString Translation()
+    {
+        CString strText;
+        speech->m_editTrans.GetWindowText(strText);
+        return strText;
+    }
+    // A client point of the list on the character of line n at column nColumn.
+    POINT PointOnLine(int nLine, int nColumn)
+    {
+        const long nChar = speech->m_editList.LineIndex(nLine) + nColumn;
+        const CPoint pt = speech->m_editList.PosFromChar(nChar);
+        return {pt.x + 2, pt.y + 4};
+    }
+
+    WaveTestDeviceConfig device;
+    CSpeechFormView *speech = nullptr;
+    HWND viewWnd = nullptr;
+};
+
+TEST_F(SpeechPractice, FreeRecordingPausesResumesAndStopsIntoOneFile)
+{
+    afxtest::RunIdle();
+    EXPECT_TRUE(Enabled(ID_RECORD_START));
+    EXPECT_FALSE(Enabled(ID_RECORD_PAUSE));
+    EXPECT_FALSE(Enabled(ID_RECORD_STOP));
+    EXPECT_FALSE(Enabled(ID_RECORD_REPLAY)) << "no recording yet";
+
+    Click(ID_RECORD_START);
+    EXPECT_EQ(theApp.m_strRecordState, "record");
+    EXPECT_EQ(theApp.m_strSpeechMode, "DIY");
+    EXPECT_TRUE(speech->m_bRecording);
+    afxtest::RunIdle();
+    EXPECT_TRUE(Checked(ID_RECORD_START));
+    EXPECT_TRUE(Enabled(ID_RECORD_STOP));
+    EXPECT_FALSE(Enabled(ID_SPEECH_RESET)) << "a free recording is ended by its stop";
+    EXPECT_FALSE(Enabled(ID_RECORD_FOLLOW));
+
+    int nKind = 0, nSeconds = 0;
+    Click(ID_RECORD_START);
+    EXPECT_EQ(TakePendingStatus(&nKind, &nSeconds), "正在录音中！");
+    EXPECT_EQ(nSeconds, 3);
+    EXPECT_TRUE(speech->m_bRecording) << "the recording goes on";
+
+    Click(ID_RECORD_PAUSE);
+    EXPECT_EQ(theApp.m_strRecordState, "pause");
+    EXPECT_TRUE(speech->m_bPaused);
+    Click(ID_RECORD_PAUSE);
+    EXPECT_EQ(TakePendingStatus(&nKind, &nSeconds), "暂停中！");
+    EXPECT_EQ(nSeconds, 5);
+    const auto nBefore = fs::file_size(Temp("record.wav"));
+    Click(ID_RECORD_START); // resumes into the same file
+    EXPECT_EQ(theApp.m_strRecordState, "record");
+    EXPECT_FALSE(speech->m_bPaused);
+    ASSERT_TRUE(WaitFor([&] { return fs::file_size(Temp("record.wav")) > nBefore; }))
+        << "samples after the resume";
+
+    Click(ID_RECORD_STOP);
+    EXPECT_TRUE(theApp.m_strRecordState.IsEmpty());
+    EXPECT_TRUE(theApp.m_strSpeechMode.IsEmpty());
+    EXPECT_FALSE(speech->m_bRecording);
+    ExpectFinishedRecording(Temp("record.wav"));
+    afxtest::RunIdle();
+    EXPECT_TRUE(Enabled(ID_RECORD_REPLAY));
+    EXPECT_TRUE(Enabled(ID_SPEECH_EXPORT));
+    EXPECT_FALSE(Enabled(ID_RECORD_STOP));
+    EXPECT_TRUE(TakePendingStatus().IsEmpty());
+}
+
+TEST_F(SpeechPractice, RecordingThatCannotStartSaysSoAndChangesNoState)
+{
+    struct Case
+    {
+        const char *name;
+        bool bNoDevice;
+        const char *recordPath; // program path, or null for the usual one
+    } cases[] = {
+        {"no input device", true, nullptr},
+        {"file cannot be made", false, "AppData\\NoSuchFolder\\record.wav"},
+    };
+    const CString strUsual = theApp.m_strRecordWavPath;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WaveTestDeviceConfig none;
+        none.nDevices = 0;
+        AfxUseWaveTestDevices(c.bNoDevice ? &none : &device);
+        theApp.m_strRecordWavPath = c.recordPath ? ProgramPath(c.recordPath) : strUsual;
+        int nSeconds = 0;
+        Click(ID_RECORD_START);
+        EXPECT_EQ(TakePendingStatus(nullptr, &nSeconds), "录音失败！");
+        EXPECT_EQ(nSeconds, 5);
+        EXPECT_FALSE(speech->m_bRecording);
+        EXPECT_TRUE(theApp.m_strRecordState.IsEmpty());
+        EXPECT_TRUE(theApp.m_strSpeechMode.IsEmpty());
+
+        // The modes' recordings say it for 3 seconds.
+        speech->StartRecording(theApp.m_strRecordWavPath);
+        EXPECT_EQ(TakePendingStatus(nullptr, &nSeconds), "录音失败！");
+        EXPECT_EQ(nSeconds, 3);
+        EXPECT_FALSE(speech->m_bRecording);
+    }
+    theApp.m_strRecordWavPath = strUsual;
+}
+
+TEST_F(SpeechPractice, ReplayPlaysACopyAndExportSavesTheRecording)
+{
+    Click(ID_RECORD_START);
+    // A second of sound, so that the replay is heard for a while.
+    ASSERT_TRUE(WaitFor([&] { return fs::file_size(Temp("record.wav")) > 44 + 4 * 44100; }))
+        << "a second recorded";
+    Click(ID_RECORD_STOP);
+    const std::string recording = ReadAll(Temp("record.wav"));
+
+    Click(ID_RECORD_REPLAY);
+    EXPECT_TRUE(ReadAll(Temp("replay.wav")) == recording);
+    ASSERT_TRUE(
+        WaitFor([&] { return secondary().GetState() == kPlaying; }, std::chrono::seconds(5)))
+        << "the secondary player playing the copy, state " << secondary().GetState() << ", "
+        << recording.size() << " bytes";
+    EXPECT_EQ(secondary().GetVolume(), 100);
+
+    // The dialog adds its default extension "wave" to a name typed without one.
+    afxtest::QueueFileDialogAnswer({ProgramPath("Exports\\mine.wave")});
+    fs::create_directories(folder.file("Exports"));
+    int nKind = 0, nSeconds = 0;
+    Click(ID_SPEECH_EXPORT);
+    ASSERT_EQ(afxtest::FileDialogs().size(), 1u);
+    const afxtest::FileDialogRecord &dialog = afxtest::FileDialogs()[0];
+    EXPECT_FALSE(dialog.bOpen);
+    EXPECT_EQ(dialog.defExt, "wave");
+    EXPECT_EQ(dialog.fileName, "record.wav");
+    EXPECT_EQ(dialog.flags & (OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT),
+              DWORD(OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT));
+    EXPECT_TRUE(ReadAll(folder.file("Exports/mine.wave")) == recording);
+    EXPECT_EQ(TakePendingStatus(&nKind, &nSeconds), "保存完了！");
+    EXPECT_EQ(nSeconds, 5);
+
+    // A cancelled dialog and a copy that fails both say nothing.
+    Click(ID_SPEECH_EXPORT);
+    afxtest::QueueFileDialogAnswer({ProgramPath("NoSuchFolder\\x.wav")});
+    Click(ID_SPEECH_EXPORT);
+    EXPECT_TRUE(TakePendingStatus().IsEmpty());
+}
+
+TEST_F(SpeechPractice, NewMediaDeletesEveryRecordingOfTheTemporaryFolder)
+{
+    for (const char *name : {"record.wav", "tmprecord.wav", "2.wav"})
+        std::ofstream(Temp(name)) << "RIFF";
+    std::ofstream(Temp("notes.txt")) << "kept";
+    speech->DeleteTempWaveFiles();
+    EXPECT_FALSE(fs::exists(Temp("record.wav")));
+    EXPECT_FALSE(fs::exists(Temp("tmprecord.wav")));
+    EXPECT_FALSE(fs::exists(Temp("2.wav")));
+    EXPECT_TRUE(fs::exists(Temp("notes.txt")));
+}
+
+} // namespace
