@@ -297,4 +297,164 @@ TEST_F(SpeechPractice, NewMediaDeletesEveryRecordingOfTheTemporaryFolder)
     EXPECT_TRUE(fs::exists(Temp("notes.txt")));
 }
 
+TEST_F(SpeechPractice, CommandsFollowTheModeTheMicrophoneAndTheRecording)
+{
+    // The buttons of the panel; their menu items are updated as their menu is shown.
+    struct Case
+    {
+        const char *mode;
+        bool bRecording;
+        const char *enabled; // FOLLOW SENTENCE ALLTEXT RESET, 1 = enabled
+        const char *checked;
+    } cases[] = {
+        {"", false, "1111", "0000"},
+        {"sentenceauto", true, "0001", "1000"},
+        {"sentencemanu", false, "1111", "1000"},
+        {"sentenceselect", false, "1111", "0100"},
+        {"sentenceall", true, "0011", "0010"},
+        {"DIY", true, "0000", "0000"},
+    };
+    const UINT ids[] = {ID_RECORD_FOLLOW, ID_RECORD_SENTENCE, ID_ALLTEXT, ID_SPEECH_RESET};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        theApp.m_strSpeechMode = c.mode;
+        speech->m_bRecording = c.bRecording;
+        afxtest::RunIdle();
+        for (int i = 0; i < int(std::size(ids)); ++i) {
+            EXPECT_EQ(Enabled(ids[i]), c.enabled[i] == '1') << ids[i];
+            EXPECT_EQ(Checked(ids[i]), c.checked[i] == '1') << ids[i];
+        }
+    }
+    // "自动" and "结束" only continue a running practice.
+    speech->m_bRecording = FALSE;
+    theApp.m_strSpeechMode.Empty();
+    afxtest::RunIdle();
+    afxtest::ChooseSubItem(Element(ID_RECORD_FOLLOW), ID_SENTENCE_AUTO);
+    afxtest::ChooseSubItem(Element(ID_ALLTEXT), ID_ALLTEXT_FINISH);
+    EXPECT_TRUE(theApp.m_strSpeechMode.IsEmpty());
+    EXPECT_TRUE(afxtest::RunningTimers(viewWnd).empty());
+    EXPECT_TRUE(Element(ID_SENTENCE_AUTO)->IsDisabled());
+    EXPECT_TRUE(Element(ID_ALLTEXT_FINISH)->IsDisabled());
+
+    // Without a microphone only the mode-bound commands stay.
+    theApp.m_strSpeechEnabled.Empty();
+    theApp.m_strSpeechMode = "DIY";
+    speech->m_bRecording = FALSE;
+    afxtest::RunIdle();
+    EXPECT_FALSE(Enabled(ID_RECORD_FOLLOW));
+    EXPECT_FALSE(Enabled(ID_RECORD_SENTENCE));
+    EXPECT_FALSE(Enabled(ID_ALLTEXT));
+    EXPECT_FALSE(Enabled(ID_RECORD_START));
+    EXPECT_TRUE(Enabled(ID_SPEECH_RESET));
+    EXPECT_TRUE(Enabled(ID_SENTENCE_MANUAL));
+    theApp.m_strSpeechEnabled = "true";
+    theApp.m_strSpeechMode.Empty();
+}
+
+TEST_F(SpeechPractice, AutomaticImitationRecordsAndReplaysEachSentenceThenEnds)
+{
+    speech->m_nCurSentence = 2;
+    Click(ID_RECORD_FOLLOW);
+    EXPECT_EQ(theApp.m_strSpeechMode, "sentenceauto");
+    EXPECT_EQ(speech->m_nCurSentence, 0) << "the follow command starts at the first sentence";
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const int nDuration = speech->m_nEnd[k] - speech->m_nStart[k];
+        ASSERT_TRUE(Fire(100));
+        EXPECT_EQ(Translation(), speech->m_arrChnSentences[k]);
+        EXPECT_EQ(Period(200), UINT(nDuration));
+        ASSERT_TRUE(WaitFor([&] { return main().GetState() == kPlaying; })) << "the talk plays";
+        ASSERT_TRUE(Fire(200));
+        EXPECT_TRUE(speech->m_bRecording);
+        ASSERT_TRUE(WaitFor([&] { return main().GetState() != kPlaying; })) << "the talk pauses";
+        ASSERT_TRUE(WaitFor([&] { return fs::file_size(Temp("record.wav")) > 44 + 44100; }))
+            << "some voice recorded";
+        RunOut(300);
+        EXPECT_FALSE(speech->m_bRecording);
+        EXPECT_FALSE(fs::exists(Temp("record.wav"))) << "moved for the replay";
+        ExpectFinishedRecording(Temp("tmprecord.wav"));
+        EXPECT_EQ(Period(400), UINT(nDuration + 2000));
+        ASSERT_TRUE(WaitFor([&] { return secondary().GetState() == kPlaying; }))
+            << "the recording replayed";
+        ASSERT_TRUE(Fire(400));
+        EXPECT_FALSE(fs::exists(Temp("tmprecord.wav")));
+        EXPECT_NE(secondary().GetState(), kPlaying);
+        EXPECT_EQ(Ticking(100), k < 2);
+    }
+    EXPECT_EQ(speech->m_nCurSentence, 2);
+    EXPECT_TRUE(afxtest::RunningTimers(viewWnd).empty()) << "no new round after the last";
+
+    // "自动" resumes at the current sentence.
+    afxtest::RunIdle();
+    speech->m_nCurSentence = 1;
+    Choose(ID_RECORD_FOLLOW, ID_SENTENCE_MANUAL);
+    afxtest::RunIdle();
+    Choose(ID_RECORD_FOLLOW, ID_SENTENCE_AUTO);
+    EXPECT_EQ(theApp.m_strSpeechMode, "sentenceauto");
+    ASSERT_TRUE(Fire(100));
+    EXPECT_EQ(speech->m_nCurSentence, 1);
+    EXPECT_EQ(Period(200), UINT(speech->m_nEnd[1] - speech->m_nStart[1]));
+}
+
+TEST_F(SpeechPractice, ClickImitationPlaysThePointedSentenceThenRecordsAndReplays)
+{
+    // Manual mode while a free recording runs: the practice is reset, the recording ends.
+    Click(ID_RECORD_START);
+    ASSERT_TRUE(speech->m_bRecording);
+    afxtest::RunIdle();
+    Choose(ID_RECORD_FOLLOW, ID_SENTENCE_MANUAL);
+    EXPECT_EQ(theApp.m_strSpeechMode, "sentencemanu");
+    EXPECT_FALSE(speech->m_bRecording);
+    EXPECT_TRUE(theApp.m_strRecordState.IsEmpty());
+    ExpectFinishedRecording(Temp("record.wav"));
+
+    // Pointing at a line's first character selects nothing; anywhere else selects the sentence.
+    const HWND list = speech->m_editList.GetSafeHwnd();
+    speech->m_nCurSentence = 2;
+    afxtest::SimulateMouse(list, WM_MOUSEMOVE, PointOnLine(1, 0));
+    EXPECT_EQ(speech->m_nCurSentence, 2);
+    afxtest::SimulateMouse(list, WM_MOUSEMOVE, PointOnLine(0, 4));
+    EXPECT_EQ(speech->m_nCurSentence, 0);
+    EXPECT_EQ(Translation(), speech->m_arrChnSentences[0]);
+
+    afxtest::SimulateMouse(list, WM_LBUTTONDOWN, PointOnLine(0, 4));
+    afxtest::SimulateMouse(list, WM_LBUTTONUP, PointOnLine(0, 4));
+    EXPECT_EQ(speech->m_nHighlighted, 0);
+    EXPECT_TRUE(Ticking(1100));
+    ASSERT_TRUE(WaitFor([&] { return main().GetState() == kPlaying; })) << "the sentence plays";
+    ASSERT_TRUE(Fire(1100));
+    EXPECT_TRUE(Ticking(1100)) << "the sentence has not ended yet";
+    EXPECT_FALSE(speech->m_bRecording);
+
+    ASSERT_NO_FATAL_FAILURE(PlayPast(speech->m_nEnd[0]));
+    ASSERT_TRUE(Fire(1100));
+    EXPECT_FALSE(Ticking(1100));
+    EXPECT_TRUE(speech->m_bRecording);
+    // Clicks while recording play nothing.
+    afxtest::SimulateMouse(list, WM_LBUTTONDOWN, PointOnLine(0, 4));
+    afxtest::SimulateMouse(list, WM_LBUTTONUP, PointOnLine(0, 4));
+    EXPECT_FALSE(Ticking(1100));
+    ASSERT_TRUE(WaitFor([&] { return fs::file_size(Temp("record.wav")) > 44 + 44100; }))
+        << "some voice recorded";
+    RunOut(1200);
+    ExpectFinishedRecording(Temp("tmprecord.wav"));
+    EXPECT_EQ(Period(1300), UINT(speech->m_nDuration + 2000));
+    ASSERT_TRUE(Fire(1300));
+    EXPECT_TRUE(afxtest::RunningTimers(viewWnd).empty());
+    EXPECT_NE(secondary().GetState(), kPlaying);
+}
+
+TEST_F(SpeechPractice, TickWhileAnotherViewIsActiveEndsThePractice)
+{
+    Click(ID_RECORD_FOLLOW);
+    ASSERT_TRUE(Fire(100));
+    ASSERT_TRUE(Fire(200));
+    ASSERT_TRUE(speech->m_bRecording);
+    theApp.m_strActiveViewClass = "CQuillmereReaderView";
+    ASSERT_TRUE(Fire(300));
+    EXPECT_TRUE(theApp.m_strSpeechMode.IsEmpty());
+    EXPECT_FALSE(speech->m_bRecording);
+    EXPECT_TRUE(afxtest::RunningTimers(viewWnd).empty()) << "the chain does not go on";
+}
+
 } // namespace
