@@ -65,8 +65,8 @@ protected:
     {
         PrepareStart();
         sampledata::WriteSmallProgramFolder(folder.file(""));
-        // The three sentences run from 500 to 7750 ms once padded.
-        sampledata::WriteToneWav(folder.file("Playlist/talk1.wav"), 8000, 8000);
+        // The three sentences run from 500 to 7750 ms once padded; the talk plays on after them.
+        sampledata::WriteToneWav(folder.file("Playlist/talk1.wav"), 10000, 8000);
         AfxUseWaveTestDevices(&device);
         ASSERT_NO_FATAL_FAILURE(StartProgram());
         frame->MoveWindow(0, 0, 1280, 800, TRUE);
@@ -367,8 +367,8 @@ TEST_F(SpeechPractice, AutomaticImitationRecordsAndReplaysEachSentenceThenEnds)
         ASSERT_TRUE(Fire(200));
         EXPECT_TRUE(speech->m_bRecording);
         ASSERT_TRUE(WaitFor([&] { return main().GetState() != kPlaying; })) << "the talk pauses";
-        ASSERT_TRUE(WaitFor([&] { return fs::file_size(Temp("record.wav")) > 44 + 44100; }))
-            << "some voice recorded";
+        ASSERT_TRUE(WaitFor([&] { return fs::file_size(Temp("record.wav")) > 44 + 4 * 44100; }))
+            << "a second of voice recorded";
         RunOut(300);
         EXPECT_FALSE(speech->m_bRecording);
         EXPECT_FALSE(fs::exists(Temp("record.wav"))) << "moved for the replay";
@@ -455,6 +455,109 @@ TEST_F(SpeechPractice, TickWhileAnotherViewIsActiveEndsThePractice)
     EXPECT_TRUE(theApp.m_strSpeechMode.IsEmpty());
     EXPECT_FALSE(speech->m_bRecording);
     EXPECT_TRUE(afxtest::RunningTimers(viewWnd).empty()) << "the chain does not go on";
+}
+
+TEST_F(SpeechPractice, RolePlayRecordsTheMarkedSentencesAndSpeaksThemInTheTalk)
+{
+    int nSeconds = 0;
+    Click(ID_RECORD_SENTENCE);
+    EXPECT_EQ(theApp.m_strSpeechMode, "sentenceselect");
+    ASSERT_TRUE(afxtest::ChooseSubItem(Element(ID_RECORD_SENTENCE), ID_SELECT_START));
+    EXPECT_EQ(TakePendingStatus(nullptr, &nSeconds), "请选择要模仿的句子！");
+    EXPECT_EQ(nSeconds, 3);
+    EXPECT_TRUE(afxtest::RunningTimers(viewWnd).empty()) << "nothing plays without a mark";
+
+    // Clicks mark and unmark: the last sentence stays marked.
+    Click(ID_RECORD_SENTENCE);
+    const HWND list = speech->m_editList.GetSafeHwnd();
+    for (int nLine : {1, 2, 1}) {
+        afxtest::SimulateMouse(list, WM_MOUSEMOVE, PointOnLine(nLine, 4));
+        afxtest::SimulateMouse(list, WM_LBUTTONDOWN, PointOnLine(nLine, 4));
+        afxtest::SimulateMouse(list, WM_LBUTTONUP, PointOnLine(nLine, 4));
+    }
+    EXPECT_EQ(speech->m_nMarks[0] + speech->m_nMarks[1], 0);
+    EXPECT_EQ(speech->m_nMarks[2], 1);
+
+    ASSERT_TRUE(afxtest::ChooseSubItem(Element(ID_RECORD_SENTENCE), ID_SELECT_START));
+    EXPECT_EQ(theApp.m_strSpeechMode, "sentenceselectfinish");
+    EXPECT_EQ(speech->m_nMarks[2], 1) << "choosing started without a reset";
+    ASSERT_TRUE(Fire(2100));
+    EXPECT_EQ(speech->m_nCurSentence, 2) << "unmarked sentences are skipped";
+    EXPECT_EQ(Translation(), speech->m_arrChnSentences[2]);
+    EXPECT_EQ(Period(2200), UINT(speech->m_nEnd[2] - speech->m_nStart[2]));
+    ASSERT_TRUE(Fire(2200));
+    ASSERT_TRUE(speech->m_bRecording);
+    ASSERT_TRUE(WaitFor([&] { return fs::file_size(Temp("2.wav")) > 44 + 44100; }))
+        << "the voice of sentence 3 in 2.wav";
+    RunOut(2300);
+    ExpectFinishedRecording(Temp("2.wav"));
+    EXPECT_FALSE(fs::exists(Temp("record.wav")));
+
+    // No marked sentence left: the talk plays from its first sentence with the recording.
+    ASSERT_TRUE(Fire(2100));
+    EXPECT_TRUE(frame->m_wndPlayerPane.IsVisible());
+    EXPECT_EQ(speech->m_nCurSentence, 0);
+    ASSERT_TRUE(WaitFor([&] { return main().GetTime() >= speech->m_nStart[0]; }))
+        << "the talk playing its first sentence";
+    ASSERT_TRUE(Fire(2400));
+    EXPECT_EQ(speech->m_nCurSentence, 1);
+    EXPECT_FALSE(Ticking(8000)) << "an unmarked sentence keeps the talk's voice";
+    ASSERT_NO_FATAL_FAILURE(PlayPast(speech->m_nStart[2]));
+    ASSERT_TRUE(Fire(2400));
+    ASSERT_TRUE(Fire(2400));
+    EXPECT_EQ(speech->m_nCurSentence, 3);
+    EXPECT_TRUE(WaitFor([&] { return main().GetVolume() == 0; })) << "the talk muted";
+    ASSERT_TRUE(WaitFor([&] { return secondary().GetState() == kPlaying; }))
+        << "the recording of the last sentence played";
+    ASSERT_TRUE(Fire(8000));
+    EXPECT_FALSE(Ticking(8000));
+    ASSERT_TRUE(Fire(2400));
+    EXPECT_TRUE(afxtest::RunningTimers(viewWnd).empty()) << "the talk plays on alone";
+}
+
+TEST_F(SpeechPractice, DubbingRecordsOverTheMutedTalkAndReplaysBothTogether)
+{
+    Click(ID_ALLTEXT);
+    EXPECT_EQ(theApp.m_strSpeechMode, "sentenceall");
+    EXPECT_TRUE(speech->m_bRecording);
+    EXPECT_EQ(Translation(), speech->m_arrChnSentences[0]);
+    ASSERT_TRUE(WaitFor([&] { return main().GetState() == kPlaying; })) << "the talk plays";
+
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(Fire(3100));
+        EXPECT_EQ(speech->m_nDuration, speech->m_nEnd[k] - speech->m_nStart[k]);
+        ASSERT_NO_FATAL_FAILURE(PlayPast(speech->m_nEnd[k]));
+        ASSERT_TRUE(Fire(3200));
+        EXPECT_TRUE(WaitFor([&] { return main().GetVolume() == 0; })) << "the talk muted";
+        EXPECT_EQ(speech->m_nCurSentence, k + 1);
+        EXPECT_EQ(Ticking(3100), k < 2);
+    }
+    EXPECT_TRUE(speech->m_bRecording) << "the one recording runs until the end command";
+    ASSERT_TRUE(WaitFor([&] { return fs::file_size(Temp("record.wav")) > 44 + 44100; }))
+        << "some voice recorded";
+
+    afxtest::RunIdle();
+    ASSERT_TRUE(afxtest::ChooseSubItem(Element(ID_ALLTEXT), ID_ALLTEXT_FINISH));
+    EXPECT_EQ(theApp.m_strSpeechMode, "sentenceallfinish");
+    EXPECT_FALSE(speech->m_bRecording);
+    ExpectFinishedRecording(Temp("record.wav"));
+    EXPECT_TRUE(ReadAll(Temp("tmprecord.wav")) == ReadAll(Temp("record.wav")));
+    EXPECT_TRUE(frame->m_wndPlayerPane.IsVisible());
+    EXPECT_EQ(speech->m_nCurSentence, 0);
+    EXPECT_EQ(Translation(), speech->m_arrChnSentences[0]);
+    ASSERT_TRUE(WaitFor([&] { return secondary().GetState() == kPlaying; }))
+        << "the recording replayed";
+
+    ASSERT_NO_FATAL_FAILURE(PlayPast(speech->m_nEnd[1]));
+    ASSERT_TRUE(Fire(4100));
+    ASSERT_TRUE(Fire(4100));
+    EXPECT_EQ(speech->m_nCurSentence, 2);
+    EXPECT_TRUE(Ticking(4100));
+    ASSERT_NO_FATAL_FAILURE(PlayPast(speech->m_nEnd[2]));
+    ASSERT_TRUE(Fire(4100));
+    EXPECT_FALSE(Ticking(4100)) << "the replay ends at the last sentence";
+    EXPECT_TRUE(WaitFor([&] { return main().GetState() != kPlaying; })) << "the talk paused";
 }
 
 } // namespace
