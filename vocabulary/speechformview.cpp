@@ -6,6 +6,7 @@
 #include "platform/audio/wave.h"
 #include "playback/mainplayer.h"
 #include "playback/purewmpdialog.h"
+#include "playback/talkfilenames.h"
 #include "playback/textformat.h"
 #include "playback/vlcplayer.h"
 
@@ -183,7 +184,7 @@ void CSpeechFormView::DeleteTempWaveFiles()
         if (finder.IsDots() || finder.IsDirectory())
             continue;
         const CString strPath = finder.GetFilePath();
-        if (strPath.Find(".wav") > 0)
+        if (FileExtensionOf(strPath) == ".wav")
             DeleteFile(strPath);
     }
     finder.Close();

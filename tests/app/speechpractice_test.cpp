@@ -161,7 +161,8 @@ protected:
     HWND viewWnd = nullptr;
 };
 
-TEST_F(SpeechPractice, FreeRecordingPausesResumesAndStopsIntoOneFile)
+// The recorder's workers run beside the commands: run under ThreadSanitizer too.
+TEST_F(SpeechPractice, Threads_FreeRecordingPausesResumesAndStopsIntoOneFile)
 {
     afxtest::RunIdle();
     EXPECT_TRUE(Enabled(ID_RECORD_START));
@@ -287,14 +288,15 @@ TEST_F(SpeechPractice, ReplayPlaysACopyAndExportSavesTheRecording)
 
 TEST_F(SpeechPractice, NewMediaDeletesEveryRecordingOfTheTemporaryFolder)
 {
-    for (const char *name : {"record.wav", "tmprecord.wav", "2.wav"})
+    // The kind of a file is its name's ending.
+    for (const char *name : {"record.wav", "tmprecord.wav", "2.WAV", "notes.txt", "take.wav.txt"})
         std::ofstream(Temp(name)) << "RIFF";
-    std::ofstream(Temp("notes.txt")) << "kept";
     speech->DeleteTempWaveFiles();
     EXPECT_FALSE(fs::exists(Temp("record.wav")));
     EXPECT_FALSE(fs::exists(Temp("tmprecord.wav")));
-    EXPECT_FALSE(fs::exists(Temp("2.wav")));
+    EXPECT_FALSE(fs::exists(Temp("2.WAV")));
     EXPECT_TRUE(fs::exists(Temp("notes.txt")));
+    EXPECT_TRUE(fs::exists(Temp("take.wav.txt")));
 }
 
 TEST_F(SpeechPractice, CommandsFollowTheModeTheMicrophoneAndTheRecording)
