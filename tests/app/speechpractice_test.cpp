@@ -31,7 +31,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kPlaying = 3;
+constexpr int kPlaying = 3, kEnded = 6;
+// Bytes of a recording holding a second of voice after its header.
+constexpr uintmax_t kSecondOfVoice = 44 + 4 * 44100;
+
+// The player has played the file it was given last: it plays it or has played it to its end.
+bool Played(CVlcPlayer &player)
+{
+    const int nState = player.GetState();
+    return nState == kPlaying || nState == kEnded;
+}
 constexpr int kSpeakingCategory = 3;
 
 std::string ReadAll(const fs::path &file)
@@ -250,15 +259,14 @@ TEST_F(SpeechPractice, ReplayPlaysACopyAndExportSavesTheRecording)
 {
     Click(ID_RECORD_START);
     // A second of sound, so that the replay is heard for a while.
-    ASSERT_TRUE(WaitFor([&] { return fs::file_size(Temp("record.wav")) > 44 + 4 * 44100; }))
+    ASSERT_TRUE(WaitFor([&] { return fs::file_size(Temp("record.wav")) > kSecondOfVoice; }))
         << "a second recorded";
     Click(ID_RECORD_STOP);
     const std::string recording = ReadAll(Temp("record.wav"));
 
     Click(ID_RECORD_REPLAY);
     EXPECT_TRUE(ReadAll(Temp("replay.wav")) == recording);
-    ASSERT_TRUE(
-        WaitFor([&] { return secondary().GetState() == kPlaying; }, std::chrono::seconds(5)))
+    ASSERT_TRUE(WaitFor([&] { return Played(secondary()); }))
         << "the secondary player playing the copy, state " << secondary().GetState() << ", "
         << recording.size() << " bytes";
     EXPECT_EQ(secondary().GetVolume(), 100);
@@ -369,15 +377,14 @@ TEST_F(SpeechPractice, AutomaticImitationRecordsAndReplaysEachSentenceThenEnds)
         ASSERT_TRUE(Fire(200));
         EXPECT_TRUE(speech->m_bRecording);
         ASSERT_TRUE(WaitFor([&] { return main().GetState() != kPlaying; })) << "the talk pauses";
-        ASSERT_TRUE(WaitFor([&] { return fs::file_size(Temp("record.wav")) > 44 + 4 * 44100; }))
+        ASSERT_TRUE(WaitFor([&] { return fs::file_size(Temp("record.wav")) > kSecondOfVoice; }))
             << "a second of voice recorded";
         RunOut(300);
         EXPECT_FALSE(speech->m_bRecording);
         EXPECT_FALSE(fs::exists(Temp("record.wav"))) << "moved for the replay";
         ExpectFinishedRecording(Temp("tmprecord.wav"));
         EXPECT_EQ(Period(400), UINT(nDuration + 2000));
-        ASSERT_TRUE(WaitFor([&] { return secondary().GetState() == kPlaying; }))
-            << "the recording replayed";
+        ASSERT_TRUE(WaitFor([&] { return Played(secondary()); })) << "the recording replayed";
         ASSERT_TRUE(Fire(400));
         EXPECT_FALSE(fs::exists(Temp("tmprecord.wav")));
         EXPECT_NE(secondary().GetState(), kPlaying);
@@ -436,7 +443,7 @@ TEST_F(SpeechPractice, ClickImitationPlaysThePointedSentenceThenRecordsAndReplay
     afxtest::SimulateMouse(list, WM_LBUTTONDOWN, PointOnLine(0, 4));
     afxtest::SimulateMouse(list, WM_LBUTTONUP, PointOnLine(0, 4));
     EXPECT_FALSE(Ticking(1100));
-    ASSERT_TRUE(WaitFor([&] { return fs::file_size(Temp("record.wav")) > 44 + 44100; }))
+    ASSERT_TRUE(WaitFor([&] { return fs::file_size(Temp("record.wav")) > kSecondOfVoice; }))
         << "some voice recorded";
     RunOut(1200);
     ExpectFinishedRecording(Temp("tmprecord.wav"));
@@ -489,7 +496,7 @@ TEST_F(SpeechPractice, RolePlayRecordsTheMarkedSentencesAndSpeaksThemInTheTalk)
     EXPECT_EQ(Period(2200), UINT(speech->m_nEnd[2] - speech->m_nStart[2]));
     ASSERT_TRUE(Fire(2200));
     ASSERT_TRUE(speech->m_bRecording);
-    ASSERT_TRUE(WaitFor([&] { return fs::file_size(Temp("2.wav")) > 44 + 44100; }))
+    ASSERT_TRUE(WaitFor([&] { return fs::file_size(Temp("2.wav")) > kSecondOfVoice; }))
         << "the voice of sentence 3 in 2.wav";
     RunOut(2300);
     ExpectFinishedRecording(Temp("2.wav"));
@@ -509,7 +516,7 @@ TEST_F(SpeechPractice, RolePlayRecordsTheMarkedSentencesAndSpeaksThemInTheTalk)
     ASSERT_TRUE(Fire(2400));
     EXPECT_EQ(speech->m_nCurSentence, 3);
     EXPECT_TRUE(WaitFor([&] { return main().GetVolume() == 0; })) << "the talk muted";
-    ASSERT_TRUE(WaitFor([&] { return secondary().GetState() == kPlaying; }))
+    ASSERT_TRUE(WaitFor([&] { return Played(secondary()); }))
         << "the recording of the last sentence played";
     ASSERT_TRUE(Fire(8000));
     EXPECT_FALSE(Ticking(8000));
@@ -536,7 +543,7 @@ TEST_F(SpeechPractice, DubbingRecordsOverTheMutedTalkAndReplaysBothTogether)
         EXPECT_EQ(Ticking(3100), k < 2);
     }
     EXPECT_TRUE(speech->m_bRecording) << "the one recording runs until the end command";
-    ASSERT_TRUE(WaitFor([&] { return fs::file_size(Temp("record.wav")) > 44 + 44100; }))
+    ASSERT_TRUE(WaitFor([&] { return fs::file_size(Temp("record.wav")) > kSecondOfVoice; }))
         << "some voice recorded";
 
     afxtest::RunIdle();
@@ -548,8 +555,7 @@ TEST_F(SpeechPractice, DubbingRecordsOverTheMutedTalkAndReplaysBothTogether)
     EXPECT_TRUE(frame->m_wndPlayerPane.IsVisible());
     EXPECT_EQ(speech->m_nCurSentence, 0);
     EXPECT_EQ(Translation(), speech->m_arrChnSentences[0]);
-    ASSERT_TRUE(WaitFor([&] { return secondary().GetState() == kPlaying; }))
-        << "the recording replayed";
+    ASSERT_TRUE(WaitFor([&] { return Played(secondary()); })) << "the recording replayed";
 
     ASSERT_NO_FATAL_FAILURE(PlayPast(speech->m_nEnd[1]));
     ASSERT_TRUE(Fire(4100));
