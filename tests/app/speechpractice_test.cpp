@@ -531,6 +531,8 @@ TEST_F(SpeechPractice, DubbingRecordsOverTheMutedTalkAndReplaysBothTogether)
     EXPECT_TRUE(speech->m_bRecording);
     EXPECT_EQ(Translation(), speech->m_arrChnSentences[0]);
     ASSERT_TRUE(WaitFor([&] { return main().GetState() == kPlaying; })) << "the talk plays";
+    // The player takes a volume once its sound output exists; the ticks mute it from then on.
+    ASSERT_TRUE(WaitFor([&] { return main().GetVolume() >= 0; })) << "the talk's sound output";
 
     for (int k = 0; k < 3; ++k) {
         SCOPED_TRACE(k);
