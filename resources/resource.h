@@ -316,6 +316,21 @@
 #define IDC_FORM_WORDCOMBO 1096
 #define ID_OPENDICT 32969
 
+// The speaking-practice view's commands: practice modes and recordings.
+#define ID_RECORD_START 33096
+#define ID_RECORD_PAUSE 33116
+#define ID_RECORD_STOP 33118
+#define ID_RECORD_FOLLOW 33120
+#define ID_RECORD_SENTENCE 33121
+#define ID_SENTENCE_AUTO 33124
+#define ID_SENTENCE_MANUAL 33125
+#define ID_SELECT_START 33126
+#define ID_ALLTEXT 33127
+#define ID_SPEECH_RESET 33128
+#define ID_SPEECH_EXPORT 33129
+#define ID_RECORD_REPLAY 33131
+#define ID_ALLTEXT_FINISH 33132
+
 // The main frame's ribbon and status-bar commands.
 #define ID_JUMP 32968
 #define ID_GOTO_LINE 32967

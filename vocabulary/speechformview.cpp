@@ -6,6 +6,7 @@
 #include "platform/audio/wave.h"
 #include "playback/mainplayer.h"
 #include "playback/purewmpdialog.h"
+#include "playback/talkfilenames.h"
 #include "playback/textformat.h"
 #include "playback/vlcplayer.h"
 
@@ -13,6 +14,33 @@ IMPLEMENT_DYNCREATE(CSpeechFormView, CFormView)
 
 BEGIN_MESSAGE_MAP(CSpeechFormView, CFormView)
     ON_WM_SIZE()
+    ON_WM_TIMER()
+    ON_COMMAND(ID_RECORD_START, &CSpeechFormView::OnRecordStart)
+    ON_COMMAND(ID_RECORD_PAUSE, &CSpeechFormView::OnRecordPause)
+    ON_COMMAND(ID_RECORD_STOP, &CSpeechFormView::OnRecordStop)
+    ON_COMMAND(ID_RECORD_REPLAY, &CSpeechFormView::OnRecordReplay)
+    ON_COMMAND(ID_SPEECH_EXPORT, &CSpeechFormView::OnSpeechExport)
+    ON_UPDATE_COMMAND_UI(ID_RECORD_START, &CSpeechFormView::OnUpdateRecordStart)
+    ON_UPDATE_COMMAND_UI(ID_RECORD_PAUSE, &CSpeechFormView::OnUpdateRecordPause)
+    ON_UPDATE_COMMAND_UI(ID_RECORD_STOP, &CSpeechFormView::OnUpdateRecordStop)
+    ON_UPDATE_COMMAND_UI(ID_RECORD_REPLAY, &CSpeechFormView::OnUpdateRecordReplay)
+    ON_UPDATE_COMMAND_UI(ID_SPEECH_EXPORT, &CSpeechFormView::OnUpdateRecordReplay)
+    ON_COMMAND(ID_RECORD_FOLLOW, &CSpeechFormView::OnRecordFollow)
+    ON_COMMAND(ID_SENTENCE_AUTO, &CSpeechFormView::OnSentenceAuto)
+    ON_COMMAND(ID_SENTENCE_MANUAL, &CSpeechFormView::OnSentenceManual)
+    ON_COMMAND(ID_RECORD_SENTENCE, &CSpeechFormView::OnRecordSentence)
+    ON_COMMAND(ID_SELECT_START, &CSpeechFormView::OnSelectStart)
+    ON_COMMAND(ID_ALLTEXT, &CSpeechFormView::OnAllText)
+    ON_COMMAND(ID_ALLTEXT_FINISH, &CSpeechFormView::OnAllTextFinish)
+    ON_COMMAND(ID_SPEECH_RESET, &CSpeechFormView::OnSpeechReset)
+    ON_UPDATE_COMMAND_UI(ID_RECORD_FOLLOW, &CSpeechFormView::OnUpdateRecordFollow)
+    ON_UPDATE_COMMAND_UI(ID_SENTENCE_AUTO, &CSpeechFormView::OnUpdateSentenceAuto)
+    ON_UPDATE_COMMAND_UI(ID_SENTENCE_MANUAL, &CSpeechFormView::OnUpdateSentenceManual)
+    ON_UPDATE_COMMAND_UI(ID_RECORD_SENTENCE, &CSpeechFormView::OnUpdateRecordSentence)
+    ON_UPDATE_COMMAND_UI(ID_SELECT_START, &CSpeechFormView::OnUpdateSelectStart)
+    ON_UPDATE_COMMAND_UI(ID_ALLTEXT, &CSpeechFormView::OnUpdateAllText)
+    ON_UPDATE_COMMAND_UI(ID_ALLTEXT_FINISH, &CSpeechFormView::OnUpdateAllTextFinish)
+    ON_UPDATE_COMMAND_UI(ID_SPEECH_RESET, &CSpeechFormView::OnUpdateSpeechReset)
 END_MESSAGE_MAP()
 
 namespace {
@@ -156,7 +184,7 @@ void CSpeechFormView::DeleteTempWaveFiles()
         if (finder.IsDots() || finder.IsDirectory())
             continue;
         const CString strPath = finder.GetFilePath();
-        if (strPath.Find(".wav") > 0)
+        if (FileExtensionOf(strPath) == ".wav")
             DeleteFile(strPath);
     }
     finder.Close();
@@ -247,6 +275,11 @@ void CSpeechFormView::HighlightSentence(int nIndex)
 // The current sentence is kept, so the automatic mode resumes where the practice stopped.
 void CSpeechFormView::ResetPractice()
 {
+    if (m_bRecording) {
+        StopRecording();
+        // A free recording stopped here is over: its state would otherwise claim it runs on.
+        theApp.m_strRecordState.Empty();
+    }
     for (UINT_PTR nTimer : kPracticeTimers)
         KillTimer(nTimer);
     const CString strComplete = theApp.FilePathToUtf8(theApp.m_strCompleteWavPath);

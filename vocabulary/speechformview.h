@@ -2,8 +2,11 @@
 // The speaking-practice view: the talk's sentences numbered one per line, the translation of the
 // current one, and the progress of the sentence being played or recorded.
 
+#include <memory>
+
 #include "platform/platform.h"
 #include "resources/resource.h"
+#include "vocabulary/waverecorder.h"
 
 class CSpeechFormView : public CFormView
 {
@@ -29,6 +32,47 @@ public:
     void ToggleSentenceMark(int nIndex);
     void HighlightSentence(int nIndex);
 
+    // Recordings (speechformview_recording.cpp): every recording is 44100 Hz, 16 bits, stereo.
+    // Starts a recording into the file; on failure the status message "录音失败！" for nMessageMs.
+    void StartRecording(const CString &strPath, int nMessageMs = 3000);
+    // Ends the recording in progress: the last buffers reach the file, its header gets its sizes.
+    void StopRecording();
+    // The role-play recording of a sentence: record.wav's path with "record" replaced by its index.
+    static CString RolePlayWavPath(int nSentence);
+    void OnRecordStart();
+    void OnRecordPause();
+    void OnRecordStop();
+    void OnRecordReplay();
+    void OnSpeechExport();
+    void OnUpdateRecordStart(CCmdUI *pCmdUI);
+    void OnUpdateRecordPause(CCmdUI *pCmdUI);
+    void OnUpdateRecordStop(CCmdUI *pCmdUI);
+    void OnUpdateRecordReplay(CCmdUI *pCmdUI);
+
+    // Practice modes (speechformview_modes.cpp): each is a chain of the view's timers.
+    void OnRecordFollow();
+    void OnSentenceAuto();
+    void OnSentenceManual();
+    void OnRecordSentence();
+    void OnSelectStart();
+    void OnAllText();
+    void OnAllTextFinish();
+    void OnSpeechReset();
+    void OnUpdateRecordFollow(CCmdUI *pCmdUI);
+    void OnUpdateSentenceAuto(CCmdUI *pCmdUI);
+    void OnUpdateSentenceManual(CCmdUI *pCmdUI);
+    void OnUpdateRecordSentence(CCmdUI *pCmdUI);
+    void OnUpdateSelectStart(CCmdUI *pCmdUI);
+    void OnUpdateAllText(CCmdUI *pCmdUI);
+    void OnUpdateAllTextFinish(CCmdUI *pCmdUI);
+    void OnUpdateSpeechReset(CCmdUI *pCmdUI);
+    void OnTimer(UINT_PTR nIDEvent);
+    // Manual imitation: plays the current sentence, then records and replays the user's voice.
+    void PlayManualSentence();
+    // Selects line n of the list, scrolls it into view and shows its translation.
+    void ShowSentence(int n);
+    BOOL PreTranslateMessage(MSG *pMsg) override;
+
     CRichEditCtrl m_editList;  // 1014
     CRichEditCtrl m_editTrans; // 1018
     CRichEditCtrl m_editSpare; // 1019
@@ -43,6 +87,11 @@ public:
     int m_nHighlighted = -1;
     BOOL m_bRecording = FALSE;
     BOOL m_bPaused = FALSE;
+    int m_nDuration = 0; // ms of the sentence being played
+    int m_nCounter = 0;  // ms, advanced by the recording timers
+    // Declared before the recorder, which holds a pointer to it and so goes first.
+    std::unique_ptr<CWaveWriter> m_pWriter;
+    CWaveRecorder m_recorder;
 
     void OnSize(UINT nType, int cx, int cy);
     DECLARE_MESSAGE_MAP()
@@ -55,4 +104,6 @@ private:
     // Character range of line n of the list, through its line break.
     void LineRange(int nLine, long &nStart, long &nEnd);
     void FormatLine(int nLine, bool bMarked);
+    bool ReplayRecording(UINT_PTR nNextTimer);
+    bool RecordTick(UINT_PTR nTimer);
 };
