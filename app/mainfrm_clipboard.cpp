@@ -12,15 +12,7 @@ constexpr UINT kResumeDelayMs = 200;
 // a word. A clipboard that cannot be opened leaves the text read the last time.
 void CMainFrame::LookupClipboardText()
 {
-    if (OpenClipboard(GetSafeHwnd())) {
-        HANDLE hData = GetClipboardData(CF_TEXT);
-        const char *pszText = static_cast<const char *>(GlobalLock(hData));
-        m_strClipText = pszText ? pszText : "";
-        m_strClipText.Trim();
-        if (hData)
-            GlobalUnlock(hData);
-        CloseClipboard();
-    }
+    AfxReadClipboardText(GetSafeHwnd(), m_strClipText);
     if (m_strClipText.IsEmpty() || m_strClipText == m_strLastClipText)
         return;
     if (m_strClipText.Find(' ') > 0)

@@ -122,15 +122,7 @@ void CDetailWordPane::OnTimer(UINT_PTR nIDEvent)
         KillTimer(TIMER_CLIPBOARD);
         pressCopy();
         // A clipboard held elsewhere leaves the text read the previous time.
-        if (OpenClipboard(GetSafeHwnd())) {
-            HANDLE hData = GetClipboardData(CF_TEXT);
-            const char *pszText = static_cast<const char *>(GlobalLock(hData));
-            m_strClipText = pszText ? pszText : "";
-            m_strClipText.Trim();
-            if (hData)
-                GlobalUnlock(hData);
-            CloseClipboard();
-        }
+        AfxReadClipboardText(GetSafeHwnd(), m_strClipText);
         if (!m_strClipText.IsEmpty())
             ShowWord(m_strClipText);
         break;

@@ -169,3 +169,17 @@ void FailClipboardOpen(bool bFail)
     failOpen = bFail;
 }
 } // namespace afxtest
+
+BOOL AfxReadClipboardText(HWND hWndOwner, CString &strText)
+{
+    if (!OpenClipboard(hWndOwner))
+        return FALSE;
+    HANDLE hData = GetClipboardData(CF_TEXT);
+    const char *pszText = static_cast<const char *>(GlobalLock(hData));
+    strText = pszText ? pszText : "";
+    strText.Trim();
+    if (hData)
+        GlobalUnlock(hData);
+    CloseClipboard();
+    return TRUE;
+}

@@ -35,6 +35,10 @@ HANDLE GlobalFree(HANDLE hMem);
 LPVOID GlobalLock(HANDLE hMem);
 BOOL GlobalUnlock(HANDLE hMem);
 
+// The clipboard's text, trimmed of blanks at both ends, through the calls above; FALSE and the
+// text unchanged when the clipboard cannot be opened (an empty text when it holds none).
+BOOL AfxReadClipboardText(HWND hWndOwner, CString &strText);
+
 // A key stroke from the keyboard, to the window that has the focus. Ctrl, Shift and Alt held
 // down by earlier strokes apply to the keys that follow until their release.
 void keybd_event(BYTE bVk, BYTE bScan, DWORD dwFlags, UINT_PTR dwExtraInfo);
