@@ -280,23 +280,13 @@ TEST_F(FrameTimers, ProgressShowsTimesSliderAndSentenceAndMovesOnInTheLastSecond
             ("p" + std::to_string(c.length) + "_" + std::to_string(c.seekTo) + ".wav").c_str(),
             c.length, false);
         theApp.m_strCurMediaPath = strMedia;
-        // A short tone may end before the seek or the pause lands on a busy machine: then it is
-        // played again.
+        // The tone is paused first and sought while paused, so a busy machine cannot let it end
+        // before the pause lands; one that ended all the same is played again.
         const auto playPaused = [&] {
             player().OpenMedia(theApp.FilePathToUtf8(strMedia));
             frame->OnPlay();
             if (!WaitFor([&] { return player().GetLength() > 0; }, 20s))
                 return false;
-            if (c.seekTo > 0) {
-                player().SetTime(c.seekTo);
-                if (!WaitFor(
-                        [&] {
-                            return player().GetTime() >= c.seekTo || player().GetState() == kEnded;
-                        },
-                        20s)
-                    || player().GetState() == kEnded)
-                    return false;
-            }
             player().Pause();
             WaitFor(
                 [&] {
@@ -304,6 +294,13 @@ TEST_F(FrameTimers, ProgressShowsTimesSliderAndSentenceAndMovesOnInTheLastSecond
                     return state == kPaused || state == kEnded;
                 },
                 20s);
+            if (player().GetState() != kPaused)
+                return false;
+            if (c.seekTo > 0) {
+                player().SetTime(c.seekTo);
+                if (!WaitFor([&] { return player().GetTime() >= c.seekTo; }, 20s))
+                    return false;
+            }
             return player().GetState() == kPaused;
         };
         bool paused = false;
