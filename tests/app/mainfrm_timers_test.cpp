@@ -280,21 +280,13 @@ TEST_F(FrameTimers, ProgressShowsTimesSliderAndSentenceAndMovesOnInTheLastSecond
             ("p" + std::to_string(c.length) + "_" + std::to_string(c.seekTo) + ".wav").c_str(),
             c.length, false);
         theApp.m_strCurMediaPath = strMedia;
-        // The tone is paused first and sought while paused, so a busy machine cannot let it end
-        // before the pause lands; one that ended all the same is played again.
+        // The tone starts paused and is sought while paused, so a busy machine cannot let it
+        // end before the test looks at it.
         const auto playPaused = [&] {
-            player().OpenMedia(theApp.FilePathToUtf8(strMedia));
+            player().OpenLocation(("file://" + ToOsPath(strMedia)).c_str(), ":start-paused");
             frame->OnPlay();
-            if (!WaitFor([&] { return player().GetLength() > 0; }, 20s))
-                return false;
-            player().Pause();
-            WaitFor(
-                [&] {
-                    const int state = player().GetState();
-                    return state == kPaused || state == kEnded;
-                },
-                20s);
-            if (player().GetState() != kPaused)
+            if (!WaitFor([&] { return player().GetState() == kPaused && player().GetLength() > 0; },
+                         20s))
                 return false;
             if (c.seekTo > 0) {
                 player().SetTime(c.seekTo);
