@@ -55,9 +55,9 @@ BOOL CCmdUI::DoUpdate(CCmdTarget *pTarget, BOOL bDisableIfNoHndler)
     BOOL bResult = pTarget->OnCmdMsg(m_nID, int(CN_UPDATE_COMMAND_UI), this, nullptr);
     if (!bResult && bDisableIfNoHndler && !m_bEnableChanged) {
         int dummy = 0;
-        // A command with a handler stays enabled; one without is disabled.
-        if (!pTarget->OnCmdMsg(m_nID, CN_COMMAND, nullptr, &dummy))
-            Enable(FALSE);
+        // Enabled exactly when a command handler is on the route now, so an element disabled
+        // under one active view comes back when a view that handles it becomes active.
+        Enable(pTarget->OnCmdMsg(m_nID, CN_COMMAND, nullptr, &dummy));
     }
     return bResult;
 }

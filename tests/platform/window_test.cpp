@@ -87,6 +87,11 @@ TEST(MessageMap, DerivedEntriesWinAndBaseEntriesStillServe)
     unhandled.m_nID = 999;
     unhandled.DoUpdate(&wnd, TRUE);
     EXPECT_FALSE(unhandled.m_bEnabled) << "a command without a handler is disabled";
+    CCmdUI handled;
+    handled.m_nID = 100;
+    handled.m_bEnabled = FALSE; // disabled by an earlier update under another route
+    handled.DoUpdate(&wnd, TRUE);
+    EXPECT_TRUE(handled.m_bEnabled) << "a command with a handler is enabled again";
     wnd.DestroyWindow();
 }
 
