@@ -64,13 +64,20 @@ CVlcPlayer *PlayTalkFrom(int nTimeMs)
     return pMain;
 }
 
+// The player stopped, ended or failed: it plays no further by itself, and playing would start
+// the talk again from its beginning.
+bool TalkOver(CVlcPlayer &player)
+{
+    const int nState = player.GetState();
+    return nState == kPlayerStopped || nState == kPlayerEnded || nState == kPlayerError;
+}
+
 // The talk can no longer reach a time: the player stopped, ended or failed, or the media ends
 // before that time and the position has reached its end. Polling the position alone would wait
 // for ever there.
 bool TalkEndedBefore(CVlcPlayer &player, int nTimeMs)
 {
-    const int nState = player.GetState();
-    if (nState == kPlayerStopped || nState == kPlayerEnded || nState == kPlayerError)
+    if (TalkOver(player))
         return true;
     const libvlc_time_t nLength = player.GetLength();
     return nLength > 0 && nLength < nTimeMs && player.GetTime() >= nLength;
@@ -478,12 +485,11 @@ void CSpeechFormView::OnTimer(UINT_PTR nIDEvent)
         }
         if (!pMain)
             break;
-        if (TalkEndedBefore(*pMain, m_nStart[n])) {
-            KillTimer(kRoleReplay); // the talk is over before the sentences left
+        if (pMain->GetTime() < m_nStart[n]) {
+            if (TalkEndedBefore(*pMain, m_nStart[n]))
+                KillTimer(kRoleReplay); // the talk is over before the sentences left
             break;
         }
-        if (pMain->GetTime() < m_nStart[n])
-            break;
         ShowSentence(n);
         if (m_nMarks[n] == 1) {
             pMain->SetVolume(0);
@@ -494,7 +500,8 @@ void CSpeechFormView::OnTimer(UINT_PTR nIDEvent)
             }
             SetTimer(kRoleVoiceUp, 100, nullptr);
         } else {
-            pMain->Play();
+            if (!TalkOver(*pMain))
+                pMain->Play();
             pMain->SetVolume(theApp.m_nVolume);
             if (pSecondary)
                 pSecondary->Stop();

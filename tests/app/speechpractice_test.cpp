@@ -682,6 +682,24 @@ TEST_F(SpeechPractice, TalkEndingBeforeThePaddedEndStillEndsTheSentence)
     for (int k = 0; k < 3; ++k)
         ASSERT_TRUE(Fire(4100));
     EXPECT_FALSE(Ticking(4100)) << "the replay ended at the last sentence";
+
+    // A talk of 4 s ends before the last sentence starts: the role-play replay is over then.
+    sampledata::WriteToneWav(program / "Playlist/shorter.wav", 4000, 8000);
+    theApp.m_strCurMediaPath = InProgram("Playlist/shorter.wav");
+    afxtest::RunIdle();
+    Click(ID_RECORD_SENTENCE);
+    ClickLine(0);
+    ASSERT_TRUE(afxtest::ChooseSubItem(Element(ID_RECORD_SENTENCE), ID_SELECT_START));
+    ASSERT_TRUE(Fire(2100));
+    ASSERT_TRUE(Fire(2200));
+    RunOut(2300);
+    ASSERT_TRUE(Fire(2100));
+    ASSERT_TRUE(Ticking(2400)) << "the replay";
+    ASSERT_NO_FATAL_FAILURE(PlayToTheEnd());
+    for (int nTick = 0; nTick < 3 && Ticking(2400); ++nTick)
+        Fire(2400);
+    EXPECT_FALSE(Ticking(2400));
+    EXPECT_EQ(speech->m_nCurSentence, 2) << "the sentences the talk reached were replayed";
 }
 
 TEST_F(SpeechPractice, LookChangeRecoloursTheActiveView)
