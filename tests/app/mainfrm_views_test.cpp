@@ -98,8 +98,18 @@ protected:
         return rect.Width();
     }
     CVlcPlayer &player() { return frame->MainPlayer(); }
+    // The speaking view of the talk, entered without a microphone: the test builds sentences.
+    CSpeechFormView *EnterSpeakingWithoutMicrophone()
+    {
+        LoadTalk();
+        noInput.nDevices = 0;
+        AfxUseWaveTestDevices(&noInput);
+        Choose(kSpeaking);
+        return DYNAMIC_DOWNCAST(CSpeechFormView, Active());
+    }
 
     CView *reader = nullptr;
+    WaveTestDeviceConfig noInput;
 };
 
 TEST_F(FrameViews, CategoriesSwitchBetweenViewsMadeOnceThatCarryTheirIdsWhenLeft)
@@ -289,12 +299,7 @@ TEST_F(FrameViews, SpeakingViewIsPreparedOncePerTalkAndWithoutMicrophoneSaysSo)
 
 TEST_F(FrameViews, SentencesCloseAtTheirPunctuationOrOnceLong)
 {
-    LoadTalk();
-    WaveTestDeviceConfig none;
-    none.nDevices = 0;
-    AfxUseWaveTestDevices(&none);
-    Choose(kSpeaking);
-    auto *speech = DYNAMIC_DOWNCAST(CSpeechFormView, Active());
+    CSpeechFormView *speech = EnterSpeakingWithoutMicrophone();
     ASSERT_NE(speech, nullptr);
 
     const CString s65('a', 65), s25('b', 25), s85('c', 85);
@@ -333,12 +338,7 @@ TEST_F(FrameViews, SentencesCloseAtTheirPunctuationOrOnceLong)
 
 TEST_F(FrameViews, SentencesStopAtTheTablesLimitWithAMessage)
 {
-    LoadTalk();
-    WaveTestDeviceConfig none;
-    none.nDevices = 0;
-    AfxUseWaveTestDevices(&none);
-    Choose(kSpeaking);
-    auto *speech = DYNAMIC_DOWNCAST(CSpeechFormView, Active());
+    CSpeechFormView *speech = EnterSpeakingWithoutMicrophone();
     ASSERT_NE(speech, nullptr);
     theApp.m_nMarginUnit = 100;
     theApp.m_nSubtitleOffset = 0;

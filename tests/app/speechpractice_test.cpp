@@ -447,6 +447,8 @@ TEST_F(SpeechPractice, ClickImitationPlaysThePointedSentenceThenRecordsAndReplay
     // Manual mode while a free recording runs: the practice is reset, the recording ends.
     Click(ID_RECORD_START);
     ASSERT_TRUE(speech->m_bRecording);
+    ASSERT_TRUE(WaitFor([&] { return fs::file_size(Temp("record.wav")) > 44; }))
+        << "some voice recorded";
     afxtest::RunIdle();
     Choose(ID_RECORD_FOLLOW, ID_SENTENCE_MANUAL);
     EXPECT_EQ(theApp.m_strSpeechMode, "sentencemanu");
@@ -616,10 +618,10 @@ TEST_F(SpeechPractice, LinesLeftByTheMarkGetTheListsBackgroundAgain)
     {
         const char *name;
         UINT nMode;      // the mode the line is marked in
-        UINT nLeaveMode; // the command that leaves it; 0: a click on the line again
-        int nNextLine;   // in manual mode: the line clicked next, which takes the highlight
+        UINT nLeaveMode; // the command that leaves it; 0: a click on nLeaveLine
+        int nLeaveLine;
     } cases[] = {
-        {"clicked again", ID_RECORD_SENTENCE, 0, -1},
+        {"clicked again", ID_RECORD_SENTENCE, 0, 1},
         {"reset", ID_RECORD_SENTENCE, ID_SPEECH_RESET, -1},
         {"another mode", ID_RECORD_SENTENCE, ID_SENTENCE_MANUAL, -1},
         {"the highlight moved on", ID_SENTENCE_MANUAL, 0, 0},
@@ -639,7 +641,7 @@ TEST_F(SpeechPractice, LinesLeftByTheMarkGetTheListsBackgroundAgain)
         else if (c.nLeaveMode)
             Click(c.nLeaveMode);
         else
-            ClickLine(c.nNextLine >= 0 ? c.nNextLine : 1);
+            ClickLine(c.nLeaveLine);
         EXPECT_EQ(LineBackground(1), crList);
         Click(ID_SPEECH_RESET);
     }
