@@ -459,6 +459,7 @@ TEST_F(SpeechPractice, ClickImitationPlaysThePointedSentenceThenRecordsAndReplay
     // Pointing at a line's first character selects nothing; anywhere else selects the sentence.
     const HWND list = speech->m_editList.GetSafeHwnd();
     speech->m_nCurSentence = 2;
+    afxtest::SimulateMouseLeave(list);
     afxtest::SimulateMouse(list, WM_MOUSEMOVE, PointOnLine(1, 0));
     EXPECT_EQ(speech->m_nCurSentence, 2);
     afxtest::SimulateMouse(list, WM_MOUSEMOVE, PointOnLine(0, 4));
@@ -517,12 +518,8 @@ TEST_F(SpeechPractice, RolePlayRecordsTheMarkedSentencesAndSpeaksThemInTheTalk)
 
     // Clicks mark and unmark: the last sentence stays marked.
     Click(ID_RECORD_SENTENCE);
-    const HWND list = speech->m_editList.GetSafeHwnd();
-    for (int nLine : {1, 2, 1}) {
-        afxtest::SimulateMouse(list, WM_MOUSEMOVE, PointOnLine(nLine, 4));
-        afxtest::SimulateMouse(list, WM_LBUTTONDOWN, PointOnLine(nLine, 4));
-        afxtest::SimulateMouse(list, WM_LBUTTONUP, PointOnLine(nLine, 4));
-    }
+    for (int nLine : {1, 2, 1})
+        ClickLine(nLine);
     EXPECT_EQ(speech->m_nMarks[0] + speech->m_nMarks[1], 0);
     EXPECT_EQ(speech->m_nMarks[2], 1);
 
