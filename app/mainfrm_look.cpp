@@ -5,6 +5,7 @@
 #include "app/quillmerereader.h"
 #include "playback/quillmerereaderview.h"
 #include "resources/resource.h"
+#include "vocabulary/speechformview.h"
 
 namespace {
 
@@ -138,6 +139,12 @@ void CMainFrame::ApplyLookColors(UINT id)
         if (auto *pView = dynamic_cast<CQuillmereReaderView *>(GetActiveView())) {
             pView->ApplyTextFormat();
             theApp.m_nViewColorVersion = theApp.m_nColorVersion;
+        }
+    }
+    if (theApp.m_strActiveViewClass == "CSpeechFormView") {
+        if (auto *pView = dynamic_cast<CSpeechFormView *>(GetActiveView())) {
+            pView->ApplyTextFormat();
+            theApp.m_nSpeechColorVersion = theApp.m_nColorVersion;
         }
     }
 }

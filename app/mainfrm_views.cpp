@@ -220,10 +220,11 @@ LRESULT CMainFrame::OnChangeRibbonCategory(WPARAM, LPARAM)
         if (!pSpeech)
             return 1;
         pSpeech->RefreshColors();
+        // Without a microphone nothing is built, so an entry with one builds the sentences.
         if (pSpeech->CheckMicrophone() == 0) {
             theApp.m_strSpeechEnabled.Empty();
-            pSpeech->ResetLayout();
-            theApp.m_strSpeechPrepared = "true";
+            pSpeech->ShowNoMicrophone();
+            theApp.m_strSpeechPrepared.Empty();
             return 1;
         }
         theApp.m_strSpeechEnabled = "true";

@@ -119,6 +119,13 @@ void CSpeechFormView::ResetLayout()
     m_progress.ShowWindow(SW_HIDE);
 }
 
+void CSpeechFormView::ShowNoMicrophone()
+{
+    ResetLayout();
+    if (m_editList.GetSafeHwnd())
+        m_editList.SetWindowText("请接入话筒！");
+}
+
 void CSpeechFormView::BuildSentences()
 {
     m_arrEngSentences.RemoveAll();
@@ -128,19 +135,23 @@ void CSpeechFormView::BuildSentences()
     const int nPad = 5 * theApp.m_nMarginUnit;
     CString strEng, strChn;
     int k = 0, nNext = 0;
-    const int nLines = int(theApp.m_arrEngLines.GetSize());
-    for (int i = 0; i < nLines && k < kMaxSentences; ++i) {
+    const int nLines = std::min(int(theApp.m_arrEngLines.GetSize()), MAX_SENTENCE_COUNT);
+    for (int i = 0; i < nLines; ++i) {
         CString e = theApp.m_arrEngLines[i];
         e.Remove('\n');
         CString c = i < theApp.m_arrChnLines.GetSize() ? theApp.m_arrChnLines[i] : CString();
         c.Remove('\n');
-        if (strEng.IsEmpty())
+        if (strEng.IsEmpty() && k < kMaxSentences)
             m_nStart[k] = theApp.m_SentenceTable[i].starttime - nPad + theApp.m_nSubtitleOffset;
         if (i + 1 < nLines)
             nNext = theApp.m_arrEngLines[i + 1].GetLength();
         const bool bCloses = ClosesSentence(e, strEng.GetLength(), nNext);
         strEng += " " + e;
         strChn += " " + c;
+        if (bCloses && k == kMaxSentences) { // a sentence more than the tables hold
+            theApp.PostStatusMessage("练习句子超过2000句，只列出了前2000句！", "warning", 5000);
+            break;
+        }
         if (bCloses) {
             m_arrEngSentences.Add(strEng);
             m_arrChnSentences.Add(strChn);
@@ -241,14 +252,15 @@ void CSpeechFormView::FormatLine(int nLine, bool bMarked)
     long nStart = 0, nEnd = 0;
     LineRange(nLine, nStart, nEnd);
     CHARFORMAT2 cf{};
+    cf.cbSize = sizeof(CHARFORMAT2);
     if (bMarked) {
-        cf.cbSize = sizeof(CHARFORMAT2);
         cf.dwMask = CFM_BOLD | CFM_COLOR | CFM_BACKCOLOR;
         cf.dwEffects = CFE_BOLD;
         cf.crTextColor = 0xFFFFFF;
         cf.crBackColor = kMarkBack;
     } else {
-        cf = TextFormat(theApp.m_crText);
+        // The list's own format: its colours, the mark's background included, come back.
+        m_editList.GetDefaultCharFormat(cf);
     }
     m_editList.SetSel(nStart, nEnd);
     m_editList.SetSelectionCharFormat(cf);

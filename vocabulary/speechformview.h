@@ -25,6 +25,8 @@ public:
     int CheckMicrophone();
     // The list alone, empty, over the whole view.
     void ResetLayout();
+    // The list alone, its one line saying that a microphone is needed.
+    void ShowNoMicrophone();
     // Joins the loaded subtitle lines into sentences, lists them numbered and lays the view out.
     void BuildSentences();
     // Deletes the recordings left in the program's temporary folder.
@@ -37,7 +39,8 @@ public:
     void StartRecording(const CString &strPath, int nMessageMs = 3000);
     // Ends the recording in progress: the last buffers reach the file, its header gets its sizes.
     void StopRecording();
-    // The role-play recording of a sentence: record.wav's path with "record" replaced by its index.
+    // The role-play recording of a sentence: record.wav's path with "record" in the file name
+    // replaced by its index.
     static CString RolePlayWavPath(int nSentence);
     void OnRecordStart();
     void OnRecordPause();

@@ -30,7 +30,7 @@ enum : UINT_PTR {
     kDubReplay = 4100,
     kRoleVoiceUp = 8000,
 };
-constexpr int kPlayerPlaying = 3;
+constexpr int kPlayerPlaying = 3, kPlayerStopped = 5, kPlayerEnded = 6, kPlayerError = 7;
 
 bool MicrophoneEnabled()
 {
@@ -62,6 +62,25 @@ CVlcPlayer *PlayTalkFrom(int nTimeMs)
         pMain->Seek(nTimeMs);
     }
     return pMain;
+}
+
+// The player stopped, ended or failed: it plays no further by itself, and playing would start
+// the talk again from its beginning.
+bool TalkOver(CVlcPlayer &player)
+{
+    const int nState = player.GetState();
+    return nState == kPlayerStopped || nState == kPlayerEnded || nState == kPlayerError;
+}
+
+// The talk can no longer reach a time: the player stopped, ended or failed, or the media ends
+// before that time and the position has reached its end. Polling the position alone would wait
+// for ever there.
+bool TalkEndedBefore(CVlcPlayer &player, int nTimeMs)
+{
+    if (TalkOver(player))
+        return true;
+    const libvlc_time_t nLength = player.GetLength();
+    return nLength > 0 && nLength < nTimeMs && player.GetTime() >= nLength;
 }
 
 // A toggle on the player, so only a playing one is paused.
@@ -401,7 +420,7 @@ void CSpeechFormView::OnTimer(UINT_PTR nIDEvent)
             KillTimer(kManuWatch);
             return;
         }
-        if (pMain && pMain->GetTime() > m_nEnd[n]) {
+        if (pMain && (pMain->GetTime() > m_nEnd[n] || TalkEndedBefore(*pMain, m_nEnd[n]))) {
             KillTimer(kManuWatch);
             PauseMain();
             if (pSecondary)
@@ -464,8 +483,13 @@ void CSpeechFormView::OnTimer(UINT_PTR nIDEvent)
             KillTimer(kRoleReplay); // the talk plays on
             break;
         }
-        if (!pMain || pMain->GetTime() < m_nStart[n])
+        if (!pMain)
             break;
+        if (pMain->GetTime() < m_nStart[n]) {
+            if (TalkEndedBefore(*pMain, m_nStart[n]))
+                KillTimer(kRoleReplay); // the talk is over before the sentences left
+            break;
+        }
         ShowSentence(n);
         if (m_nMarks[n] == 1) {
             pMain->SetVolume(0);
@@ -476,7 +500,8 @@ void CSpeechFormView::OnTimer(UINT_PTR nIDEvent)
             }
             SetTimer(kRoleVoiceUp, 100, nullptr);
         } else {
-            pMain->Play();
+            if (!TalkOver(*pMain))
+                pMain->Play();
             pMain->SetVolume(theApp.m_nVolume);
             if (pSecondary)
                 pSecondary->Stop();
@@ -507,7 +532,7 @@ void CSpeechFormView::OnTimer(UINT_PTR nIDEvent)
         m_nCounter = int(nTime - m_nStart[n]);
         m_progress.SetPos(m_nCounter);
         pMain->SetVolume(0);
-        if (nTime >= m_nEnd[n]) {
+        if (nTime >= m_nEnd[n] || TalkEndedBefore(*pMain, m_nEnd[n])) {
             ++n;
             m_progress.SetPos(100);
             KillTimer(kDubWatch);
@@ -526,7 +551,7 @@ void CSpeechFormView::OnTimer(UINT_PTR nIDEvent)
         const auto nTime = pMain->GetTime();
         if (pSecondary)
             pSecondary->SetVolume(100);
-        if (nTime >= m_nEnd[n]) {
+        if (nTime >= m_nEnd[n] || TalkEndedBefore(*pMain, m_nEnd[n])) {
             ++n;
             if (n >= nCount) {
                 KillTimer(kDubReplay);

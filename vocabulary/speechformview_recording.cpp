@@ -3,6 +3,7 @@
 
 #include "app/quillmerereader.h"
 #include "playback/purewmpdialog.h"
+#include "playback/talkfilenames.h"
 #include "playback/vlcplayer.h"
 #include "vocabulary/speechformview.h"
 
@@ -23,9 +24,7 @@ CString CSpeechFormView::RolePlayWavPath(int nSentence)
 {
     CString strIndex;
     strIndex.Format("%d", nSentence);
-    CString strPath = theApp.m_strRecordWavPath;
-    strPath.Replace("record", strIndex);
-    return strPath;
+    return ReplaceInFileName(theApp.m_strRecordWavPath, "record", strIndex);
 }
 
 void CSpeechFormView::StartRecording(const CString &strPath, int nMessageMs)
@@ -36,7 +35,7 @@ void CSpeechFormView::StartRecording(const CString &strPath, int nMessageMs)
     try {
         pNewWriter =
             std::make_unique<CWaveWriter>(strPath, kSamplesPerSec, kBitsPerSample, kChannels);
-    } catch (const WaveErrors::FileOperation &) {
+    } catch (...) { // a file that cannot be made, or no memory for the writer
         theApp.PostStatusMessage("录音失败！", "error", nMessageMs);
         return;
     }

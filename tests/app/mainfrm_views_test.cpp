@@ -98,8 +98,18 @@ protected:
         return rect.Width();
     }
     CVlcPlayer &player() { return frame->MainPlayer(); }
+    // The speaking view of the talk, entered without a microphone: the test builds sentences.
+    CSpeechFormView *EnterSpeakingWithoutMicrophone()
+    {
+        LoadTalk();
+        noInput.nDevices = 0;
+        AfxUseWaveTestDevices(&noInput);
+        Choose(kSpeaking);
+        return DYNAMIC_DOWNCAST(CSpeechFormView, Active());
+    }
 
     CView *reader = nullptr;
+    WaveTestDeviceConfig noInput;
 };
 
 TEST_F(FrameViews, CategoriesSwitchBetweenViewsMadeOnceThatCarryTheirIdsWhenLeft)
@@ -237,7 +247,7 @@ TEST_F(FrameViews, WithoutARealDatabaseOrFromTheWordPageTheCategoryChangesNoView
     EXPECT_EQ(Active(), frame->m_wndWordPane.m_pWordView);
 }
 
-TEST_F(FrameViews, SpeakingViewIsPreparedOncePerTalkAndWithoutMicrophoneStaysEmpty)
+TEST_F(FrameViews, SpeakingViewIsPreparedOncePerTalkAndWithoutMicrophoneSaysSo)
 {
     LoadTalk();
     frame->OpenScriptInReader(); // the subtitle lines are loaded
@@ -250,15 +260,17 @@ TEST_F(FrameViews, SpeakingViewIsPreparedOncePerTalkAndWithoutMicrophoneStaysEmp
     ASSERT_NE(speech, nullptr);
     EXPECT_EQ(TakePendingStatus(), "请接入话筒！");
     EXPECT_TRUE(theApp.m_strSpeechEnabled.IsEmpty());
-    EXPECT_EQ(theApp.m_strSpeechPrepared, "true");
-    EXPECT_EQ(speech->m_editList.GetWindowTextLength(), 0);
+    EXPECT_TRUE(theApp.m_strSpeechPrepared.IsEmpty()) << "nothing was built";
+    CString strList;
+    speech->m_editList.GetWindowText(strList);
+    EXPECT_EQ(strList, "请接入话筒！") << "the view says why it stays empty";
     EXPECT_FALSE(speech->m_editTrans.IsWindowVisible());
 
-    // With a microphone and a new talk the sentences are built, numbered, and old recordings go.
+    // A microphone plugged in later: the next entry builds the numbered sentences of the same
+    // talk, and old recordings go.
     Choose(kHome);
     WaveTestDeviceConfig one;
     AfxUseWaveTestDevices(&one);
-    theApp.m_strSpeechPrepared.Empty();
     std::ofstream(folder.file("AppData/Temp/old.wav")) << "RIFF";
     std::ofstream(folder.file("AppData/Temp/keep.txt")) << "x";
     theApp.m_strSpeechMode = "sentenceauto";
@@ -266,8 +278,8 @@ TEST_F(FrameViews, SpeakingViewIsPreparedOncePerTalkAndWithoutMicrophoneStaysEmp
     EXPECT_EQ(Active(), speech);
     EXPECT_EQ(theApp.m_strSpeechEnabled, "true");
     EXPECT_TRUE(theApp.m_strSpeechMode.IsEmpty());
+    EXPECT_EQ(theApp.m_strSpeechPrepared, "true");
     ASSERT_EQ(speech->m_arrEngSentences.GetSize(), theApp.m_arrEngLines.GetSize());
-    CString strList;
     speech->m_editList.GetWindowText(strList);
     EXPECT_EQ(strList.Find("1. "), 0) << strList;
     EXPECT_TRUE(speech->m_editTrans.IsWindowVisible());
@@ -287,12 +299,7 @@ TEST_F(FrameViews, SpeakingViewIsPreparedOncePerTalkAndWithoutMicrophoneStaysEmp
 
 TEST_F(FrameViews, SentencesCloseAtTheirPunctuationOrOnceLong)
 {
-    LoadTalk();
-    WaveTestDeviceConfig none;
-    none.nDevices = 0;
-    AfxUseWaveTestDevices(&none);
-    Choose(kSpeaking);
-    auto *speech = DYNAMIC_DOWNCAST(CSpeechFormView, Active());
+    CSpeechFormView *speech = EnterSpeakingWithoutMicrophone();
     ASSERT_NE(speech, nullptr);
 
     const CString s65('a', 65), s25('b', 25), s85('c', 85);
@@ -327,6 +334,54 @@ TEST_F(FrameViews, SentencesCloseAtTheirPunctuationOrOnceLong)
     EXPECT_EQ(strList.Left(11), "1. One two.");
     EXPECT_GE(strList.Find("3. " + s85 + " x"), 0);
     theApp.m_nSubtitleOffset = 0;
+}
+
+TEST_F(FrameViews, SentencesStopAtTheTablesLimitWithAMessage)
+{
+    CSpeechFormView *speech = EnterSpeakingWithoutMicrophone();
+    ASSERT_NE(speech, nullptr);
+    theApp.m_nMarginUnit = 100;
+    theApp.m_nSubtitleOffset = 0;
+    struct Case
+    {
+        const char *name;
+        int nSentenceLines; // lines that close a sentence each
+        int nTailLines;     // short lines after them that close none
+        bool bMessage;
+    } cases[] = {
+        {"2000 sentences and an open tail", 2000, 30, false},
+        {"2100 sentences", 2100, 0, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TakePendingStatus();
+        theApp.m_arrEngLines.RemoveAll();
+        theApp.m_arrChnLines.RemoveAll();
+        CString strLine;
+        for (int i = 0; i < c.nSentenceLines + c.nTailLines; ++i) {
+            if (i < c.nSentenceLines)
+                strLine.Format("Line %d.\n", i + 1);
+            else
+                strLine = "x\n";
+            theApp.m_arrEngLines.Add(strLine);
+            theApp.m_arrChnLines.Add("中\n");
+            theApp.m_SentenceTable[i].starttime = 1000 * i;
+            theApp.m_SentenceTable[i].endtime = 1000 * i + 800;
+        }
+        speech->BuildSentences();
+        ASSERT_EQ(speech->m_arrEngSentences.GetSize(), CSpeechFormView::kMaxSentences);
+        EXPECT_EQ(speech->m_arrEngSentences[1999], " Line 2000.");
+        EXPECT_EQ(speech->m_nEnd[1999], 1999 * 1000 + 800 + 500);
+        EXPECT_EQ(speech->m_editList.GetLineCount(), 2001) << "2000 lines and the empty last";
+        int nKind = 0, nSeconds = 0;
+        const CString strStatus = TakePendingStatus(&nKind, &nSeconds);
+        if (c.bMessage) {
+            EXPECT_EQ(strStatus, "练习句子超过2000句，只列出了前2000句！");
+            EXPECT_EQ(nSeconds, 5);
+        } else {
+            EXPECT_TRUE(strStatus.IsEmpty()) << strStatus;
+        }
+    }
 }
 
 TEST_F(FrameViews, PlayerAndPlaylistPanesTakeHalfOrAllOfTheScreen)

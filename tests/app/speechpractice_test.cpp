@@ -73,16 +73,18 @@ protected:
     void SetUp() override
     {
         PrepareStart();
-        sampledata::WriteSmallProgramFolder(folder.file(""));
+        program = folder.file(ProgramFolder());
+        AfxSetProgramDirectory(program.string().c_str());
+        sampledata::WriteSmallProgramFolder(program);
         // The three sentences run from 500 to 7750 ms once padded; the talk plays on after them.
-        sampledata::WriteToneWav(folder.file("Playlist/talk1.wav"), 10000, 8000);
+        sampledata::WriteToneWav(program / "Playlist/talk1.wav", 10000, 8000);
         AfxUseWaveTestDevices(&device);
         ASSERT_NO_FATAL_FAILURE(StartProgram());
         frame->MoveWindow(0, 0, 1280, 800, TRUE);
         theApp.m_strActiveViewClass = "CQuillmereReaderView";
         theApp.m_strSpeechPrepared.Empty();
-        theApp.m_strCurScriptPath = ProgramPath("Playlist/talk1.script");
-        theApp.m_strCurMediaPath = ProgramPath("Playlist/talk1.wav");
+        theApp.m_strCurScriptPath = InProgram("Playlist/talk1.script");
+        theApp.m_strCurMediaPath = InProgram("Playlist/talk1.wav");
         theApp.m_bHasScript = 1;
         theApp.m_strScriptLoaded = "true";
         // The subtitle lines of the loaded talk, as the frame leaves them.
@@ -141,7 +143,10 @@ protected:
         EXPECT_FALSE(Ticking(nID)) << nID;
         EXPECT_EQ(nTicks, speech->m_nDuration / 50 + 1) << nID;
     }
-    fs::path Temp(const char *name) const { return folder.file("AppData/Temp") / name; }
+    // The program folder, below the player folder for a fixture that asks for it.
+    virtual const char *ProgramFolder() const { return ""; }
+    CString InProgram(const char *name) const { return FromOsPath((program / name).string()); }
+    fs::path Temp(const char *name) const { return program / "AppData/Temp" / name; }
     CVlcPlayer &main() { return frame->MainPlayer(); }
     CVlcPlayer &secondary() { return theApp.m_pPureWmpDlg->m_player; }
     // Waits until the main player is playing past the time.
@@ -163,6 +168,38 @@ protected:
         const long nChar = speech->m_editList.LineIndex(nLine) + nColumn;
         const CPoint pt = speech->m_editList.PosFromChar(nChar);
         return {pt.x + 2, pt.y + 4};
+    }
+
+    fs::path program;
+    // The background of the characters of line n of the list, read back from the control.
+    COLORREF LineBackground(int nLine)
+    {
+        CRichEditCtrl &list = speech->m_editList;
+        const long nStart = list.LineIndex(nLine);
+        list.SetSel(nStart, nStart + list.LineLength(nStart));
+        CHARFORMAT2 cf{};
+        const DWORD nSame = list.GetSelectionCharFormat(cf);
+        list.SetSel(-1, 0);
+        EXPECT_TRUE(nSame & CFM_BACKCOLOR) << "one background over line " << nLine;
+        return cf.crBackColor;
+    }
+    // Points at line n of the list and clicks it. The pointer comes from outside, so that the
+    // move is one even where an earlier test left the pointer on the same spot.
+    void ClickLine(int nLine)
+    {
+        const HWND list = speech->m_editList.GetSafeHwnd();
+        afxtest::SimulateMouseLeave(list);
+        afxtest::SimulateMouse(list, WM_MOUSEMOVE, PointOnLine(nLine, 4));
+        afxtest::SimulateMouse(list, WM_LBUTTONDOWN, PointOnLine(nLine, 4));
+        afxtest::SimulateMouse(list, WM_LBUTTONUP, PointOnLine(nLine, 4));
+    }
+    // Lets the main player play to the end of the talk.
+    void PlayToTheEnd()
+    {
+        ASSERT_TRUE(WaitFor([&] { return main().GetState() == kPlaying; })) << "the talk plays";
+        main().Seek(main().GetLength() - 200);
+        ASSERT_TRUE(WaitFor([&] { return main().GetState() == kEnded; }))
+            << "the talk ended, state " << main().GetState();
     }
 
     WaveTestDeviceConfig device;
@@ -410,6 +447,8 @@ TEST_F(SpeechPractice, ClickImitationPlaysThePointedSentenceThenRecordsAndReplay
     // Manual mode while a free recording runs: the practice is reset, the recording ends.
     Click(ID_RECORD_START);
     ASSERT_TRUE(speech->m_bRecording);
+    ASSERT_TRUE(WaitFor([&] { return fs::file_size(Temp("record.wav")) > 44; }))
+        << "some voice recorded";
     afxtest::RunIdle();
     Choose(ID_RECORD_FOLLOW, ID_SENTENCE_MANUAL);
     EXPECT_EQ(theApp.m_strSpeechMode, "sentencemanu");
@@ -420,6 +459,7 @@ TEST_F(SpeechPractice, ClickImitationPlaysThePointedSentenceThenRecordsAndReplay
     // Pointing at a line's first character selects nothing; anywhere else selects the sentence.
     const HWND list = speech->m_editList.GetSafeHwnd();
     speech->m_nCurSentence = 2;
+    afxtest::SimulateMouseLeave(list);
     afxtest::SimulateMouse(list, WM_MOUSEMOVE, PointOnLine(1, 0));
     EXPECT_EQ(speech->m_nCurSentence, 2);
     afxtest::SimulateMouse(list, WM_MOUSEMOVE, PointOnLine(0, 4));
@@ -478,12 +518,8 @@ TEST_F(SpeechPractice, RolePlayRecordsTheMarkedSentencesAndSpeaksThemInTheTalk)
 
     // Clicks mark and unmark: the last sentence stays marked.
     Click(ID_RECORD_SENTENCE);
-    const HWND list = speech->m_editList.GetSafeHwnd();
-    for (int nLine : {1, 2, 1}) {
-        afxtest::SimulateMouse(list, WM_MOUSEMOVE, PointOnLine(nLine, 4));
-        afxtest::SimulateMouse(list, WM_LBUTTONDOWN, PointOnLine(nLine, 4));
-        afxtest::SimulateMouse(list, WM_LBUTTONUP, PointOnLine(nLine, 4));
-    }
+    for (int nLine : {1, 2, 1})
+        ClickLine(nLine);
     EXPECT_EQ(speech->m_nMarks[0] + speech->m_nMarks[1], 0);
     EXPECT_EQ(speech->m_nMarks[2], 1);
 
@@ -568,6 +604,138 @@ TEST_F(SpeechPractice, DubbingRecordsOverTheMutedTalkAndReplaysBothTogether)
     ASSERT_TRUE(Fire(4100));
     EXPECT_FALSE(Ticking(4100)) << "the replay ends at the last sentence";
     EXPECT_TRUE(WaitFor([&] { return main().GetState() != kPlaying; })) << "the talk paused";
+}
+
+TEST_F(SpeechPractice, LinesLeftByTheMarkGetTheListsBackgroundAgain)
+{
+    constexpr COLORREF kMark = 0x1299FF;
+    const COLORREF crList = LineBackground(2);
+    EXPECT_EQ(crList, theApp.m_crBack);
+    struct Case
+    {
+        const char *name;
+        UINT nMode;      // the mode the line is marked in
+        UINT nLeaveMode; // the command that leaves it; 0: a click on nLeaveLine
+        int nLeaveLine;
+    } cases[] = {
+        {"clicked again", ID_RECORD_SENTENCE, 0, 1},
+        {"reset", ID_RECORD_SENTENCE, ID_SPEECH_RESET, -1},
+        {"another mode", ID_RECORD_SENTENCE, ID_SENTENCE_MANUAL, -1},
+        {"the highlight moved on", ID_SENTENCE_MANUAL, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        afxtest::RunIdle();
+        if (c.nMode == ID_SENTENCE_MANUAL)
+            Choose(ID_RECORD_FOLLOW, ID_SENTENCE_MANUAL);
+        else
+            Click(c.nMode);
+        ClickLine(1);
+        EXPECT_EQ(LineBackground(1), kMark);
+        afxtest::RunIdle();
+        if (c.nLeaveMode == ID_SENTENCE_MANUAL)
+            Choose(ID_RECORD_FOLLOW, ID_SENTENCE_MANUAL);
+        else if (c.nLeaveMode)
+            Click(c.nLeaveMode);
+        else
+            ClickLine(c.nLeaveLine);
+        EXPECT_EQ(LineBackground(1), crList);
+        Click(ID_SPEECH_RESET);
+    }
+}
+
+// The talk is 6 s long; its last sentence, padded, ends at 7.75 s.
+TEST_F(SpeechPractice, TalkEndingBeforeThePaddedEndStillEndsTheSentence)
+{
+    sampledata::WriteToneWav(program / "Playlist/short.wav", 6000, 8000);
+    theApp.m_strCurMediaPath = InProgram("Playlist/short.wav");
+    ASSERT_EQ(speech->m_nEnd[2], 7750);
+
+    // Click imitation: the recording starts within two ticks after the talk ended.
+    afxtest::RunIdle();
+    Choose(ID_RECORD_FOLLOW, ID_SENTENCE_MANUAL);
+    ClickLine(2);
+    ASSERT_TRUE(Ticking(1100));
+    ASSERT_NO_FATAL_FAILURE(PlayToTheEnd());
+    for (int nTick = 0; nTick < 2 && Ticking(1100); ++nTick)
+        Fire(1100);
+    EXPECT_FALSE(Ticking(1100));
+    EXPECT_TRUE(speech->m_bRecording);
+    RunOut(1200);
+    ExpectFinishedRecording(Temp("tmprecord.wav"));
+    ASSERT_TRUE(Fire(1300));
+    EXPECT_TRUE(afxtest::RunningTimers(viewWnd).empty());
+
+    // Dubbing and its replay go through the sentences past the end, one a round.
+    Click(ID_ALLTEXT);
+    ASSERT_NO_FATAL_FAILURE(PlayToTheEnd());
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_TRUE(Fire(3100));
+        ASSERT_TRUE(Fire(3200));
+        EXPECT_EQ(speech->m_nCurSentence, k + 1);
+    }
+    EXPECT_FALSE(Ticking(3100));
+    afxtest::RunIdle();
+    ASSERT_TRUE(afxtest::ChooseSubItem(Element(ID_ALLTEXT), ID_ALLTEXT_FINISH));
+    ASSERT_NO_FATAL_FAILURE(PlayToTheEnd());
+    for (int k = 0; k < 3; ++k)
+        ASSERT_TRUE(Fire(4100));
+    EXPECT_FALSE(Ticking(4100)) << "the replay ended at the last sentence";
+
+    // A talk of 4 s ends before the last sentence starts: the role-play replay is over then.
+    sampledata::WriteToneWav(program / "Playlist/shorter.wav", 4000, 8000);
+    theApp.m_strCurMediaPath = InProgram("Playlist/shorter.wav");
+    afxtest::RunIdle();
+    Click(ID_RECORD_SENTENCE);
+    ClickLine(0);
+    ASSERT_TRUE(afxtest::ChooseSubItem(Element(ID_RECORD_SENTENCE), ID_SELECT_START));
+    ASSERT_TRUE(Fire(2100));
+    ASSERT_TRUE(Fire(2200));
+    RunOut(2300);
+    ASSERT_TRUE(Fire(2100));
+    ASSERT_TRUE(Ticking(2400)) << "the replay";
+    ASSERT_NO_FATAL_FAILURE(PlayToTheEnd());
+    for (int nTick = 0; nTick < 3 && Ticking(2400); ++nTick)
+        Fire(2400);
+    EXPECT_FALSE(Ticking(2400));
+    EXPECT_EQ(speech->m_nCurSentence, 2) << "the sentences the talk reached were replayed";
+}
+
+TEST_F(SpeechPractice, LookChangeRecoloursTheActiveView)
+{
+    // An empty part of the list, below its three lines.
+    const POINT below{600, 400};
+    const HWND list = speech->m_editList.GetSafeHwnd();
+    ASSERT_EQ(afxtest::WindowPixel(list, below), theApp.m_crBack);
+    ASSERT_NE(theApp.m_crBack, COLORREF(0xF0F0F0));
+    ASSERT_TRUE(
+        afxtest::ChooseSubItem(frame->m_wndRibbonBar.GetTabElement(0), ID_VIEW_APPLOOK_WIN_2000));
+    EXPECT_EQ(theApp.m_crBack, COLORREF(0xF0F0F0));
+    EXPECT_EQ(afxtest::WindowPixel(list, below), COLORREF(0xF0F0F0));
+    EXPECT_EQ(theApp.m_nSpeechColorVersion, theApp.m_nColorVersion);
+}
+
+class SpeechPracticeInRecordsFolder : public SpeechPractice
+{
+protected:
+    const char *ProgramFolder() const override { return "myrecords"; }
+};
+
+// Only the file name of record.wav gives way to the sentence's number.
+TEST_F(SpeechPracticeInRecordsFolder, RolePlayRecordsIntoTheSentencesNumber)
+{
+    Click(ID_RECORD_SENTENCE);
+    ClickLine(1);
+    ASSERT_EQ(speech->m_nMarks[1], 1);
+    ASSERT_TRUE(afxtest::ChooseSubItem(Element(ID_RECORD_SENTENCE), ID_SELECT_START));
+    ASSERT_TRUE(Fire(2100));
+    ASSERT_TRUE(Fire(2200));
+    EXPECT_TRUE(speech->m_bRecording);
+    EXPECT_TRUE(TakePendingStatus().IsEmpty());
+    ASSERT_TRUE(WaitFor([&] { return fs::file_size(Temp("1.wav")) > kSecondOfVoice / 2; }))
+        << "the voice of sentence 2 in 1.wav";
+    RunOut(2300);
+    ExpectFinishedRecording(Temp("1.wav"));
 }
 
 } // namespace
