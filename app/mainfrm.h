@@ -299,6 +299,22 @@ public:
     // theApp.m_strMediaType: "Video" when the current media name names a video file after its
     // first character, else "Audio".
     void SetMediaTypeText();
+    // The talk tree's local part made anew (mainfrm_localtree.cpp): the play list and play
+    // history items, the history's files that still exist (newest first), the download folder
+    // and every stored local folder with their media; the download folder is stored as a local
+    // folder. Nothing calls it.
+    void RebuildLocalTree();
+    // Plays the media file of the tree item after the playing one, in the same folder; nothing
+    // when that item names no media file. Nothing calls it.
+    void PlayNextTreeItem();
+    // A ribbon panel "浏览控制" on the category with the web address box and three site buttons,
+    // and the document colours of the two colour buttons (mainfrm_browsepanel.cpp). Nothing
+    // calls them.
+    void CreateBrowsePanel(CMFCRibbonCategory *pCategory);
+    void CreateDocumentColors();
+    CList<COLORREF, COLORREF> m_lstMainColors;
+    CList<COLORREF, COLORREF> m_lstAdditionalColors;
+    CList<COLORREF, COLORREF> m_lstStandardColors;
     // The next media of theApp.m_arrNetSubtitleMedia whose subtitles timer 3300 fetches, and the
     // key of the one in work.
     int m_nNetSubtitleIndex = 0;

@@ -28,6 +28,7 @@ BEGIN_MESSAGE_MAP(CPlayerDlg, CDialogEx)
     ON_WM_SIZE()
     ON_WM_ERASEBKGND()
     ON_WM_PAINT()
+    ON_WM_QUERYDRAGICON()
     ON_COMMAND(ID_SUBTITLE_BOTH, &CPlayerDlg::OnSubtitleBoth)
     ON_COMMAND(ID_SUBTITLE_ENG, &CPlayerDlg::OnSubtitleEng)
     ON_COMMAND(ID_SUBTITLE_CHN, &CPlayerDlg::OnSubtitleChn)
@@ -64,6 +65,10 @@ BEGIN_MESSAGE_MAP(CPlayerDlg, CDialogEx)
     ON_COMMAND(ID_PLAYER_OPEN_NET, &CPlayerDlg::OnOpenNetMedia)
     ON_COMMAND_RANGE(ID_PLAYER_ORDER_SEQUENTIAL, ID_PLAYER_ORDER_REPEAT, &CPlayerDlg::OnPlayOrder)
     ON_COMMAND(ID_PLAYER_MINI_STYLE, &CPlayerDlg::OnMiniStyle)
+    ON_COMMAND_RANGE(ID_PLAYER_MARK1_A, ID_PLAYER_MARK1_B, &CPlayerDlg::OnSetMark)
+    ON_COMMAND_RANGE(ID_PLAYER_MARK2_A, ID_PLAYER_MARK2_B, &CPlayerDlg::OnSetMark)
+    ON_COMMAND_RANGE(ID_PLAYER_CLEAR_MARKS1, ID_PLAYER_CLEAR_MARKS1, &CPlayerDlg::OnClearMarks)
+    ON_COMMAND_RANGE(ID_PLAYER_CLEAR_MARKS2, ID_PLAYER_CLEAR_MARKS2, &CPlayerDlg::OnClearMarks)
     ON_COMMAND(ID_PLAYER_DOWNLOADER, &CPlayerDlg::OnOpenDownloader)
     ON_UPDATE_COMMAND_UI_RANGE(ID_SUBTITLE_TRACK_FIRST, ID_SUBTITLE_TRACK_LAST,
                                &CPlayerDlg::OnUpdateSubtitleTrack)
@@ -87,6 +92,8 @@ BEGIN_MESSAGE_MAP(CPlayerDlg, CDialogEx)
     ON_UPDATE_COMMAND_UI_RANGE(ID_PLAYER_ORDER_SEQUENTIAL, ID_PLAYER_ORDER_REPEAT,
                                &CPlayerDlg::OnUpdatePlayOrder)
     ON_UPDATE_COMMAND_UI(ID_PLAYER_MINI_STYLE, &CPlayerDlg::OnUpdateMiniStyle)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_PLAYER_MARK1_A, ID_PLAYER_MARK1_B, &CPlayerDlg::OnUpdateSetMark)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_PLAYER_MARK2_A, ID_PLAYER_MARK2_B, &CPlayerDlg::OnUpdateSetMark)
 END_MESSAGE_MAP()
 
 CPlayerDlg::CPlayerDlg(CWnd *pParent) : CDialogEx(IDD, pParent)
@@ -163,6 +170,7 @@ void CPlayerDlg::InitSeekBar()
     m_sliderSeek.SetLineSize(0);
     m_sliderSeek.SetPos(0);
     m_sliderSeek.SetPageSize(0);
+    m_sliderSeek.SetTipSide(TBTS_TOP);
 }
 
 void CPlayerDlg::InitButtons()
@@ -329,6 +337,12 @@ void CPlayerDlg::OnTimer(UINT_PTR nIDEvent)
         m_wndVideo.ShowWindow(SW_SHOW);
         PostCommand("MainFrameMormalMize:");
         break;
+    case TimerCursorDown: {
+        CPoint pt;
+        GetCursorPos(&pt);
+        SetCursorPos(pt.x, pt.y + 30);
+        break;
+    }
     default:
         break;
     }

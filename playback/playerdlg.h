@@ -38,7 +38,8 @@ public:
         TimerCursorWatch = 400,  // 1000 ms: shows the cursor again when it moves
         TimerLabels = 500,       // 1000 ms: labels and seek bar
         TimerMinimizeMain = 600, // one-shot 500 ms after entering full screen
-        TimerRestoreMain = 700   // one-shot 500 ms after leaving full screen
+        TimerRestoreMain = 700,  // one-shot 500 ms after leaving full screen
+        TimerCursorDown = 800    // moves the cursor 30 pixels down; nothing starts it
     };
 
     explicit CPlayerDlg(CWnd *pParent = nullptr);
@@ -52,6 +53,8 @@ public:
     void ShowControls();
     void EnterFullscreen();
     void ExitFullscreen();
+    // Leaves full screen without the restore timer and hides the strip; nothing calls it.
+    void LeaveFullscreen();
     void OnPlayPre();
     void OnPlayNext();
     void OnSeekForward();
@@ -95,11 +98,16 @@ public:
     void OnPlayOrder(UINT nID);
     void OnMiniStyle();
     void OnOpenDownloader();
+    // 4030, 4031, 4033, 4034 keep the main player's time in theApp's mark 1A, 1B, 2A, 2B;
+    // 4032 and 4035 clear the first and the second pair.
+    void OnSetMark(UINT nID);
+    void OnClearMarks(UINT nID);
     // Plays the local play list from its start; nothing when it is empty.
     void PlayLocalPlaylist();
 
     CNetAdressInputDlg m_dlgNetAddress;
     CPoint m_ptCursor;
+    HICON m_hIcon = nullptr; // the window's icon: never loaded
     int m_nLastCursorX = 0, m_nLastCursorY = 0;
     int m_nClientCx = 0, m_nClientCy = 0;
     int m_nMediaKind = 0;
@@ -144,6 +152,7 @@ protected:
     void OnSize(UINT nType, int cx, int cy);
     BOOL OnEraseBkgnd(CDC *pDC);
     void OnPaint();
+    HCURSOR OnQueryDragIcon() { return HCURSOR(m_hIcon); }
     // Runs the update handlers below for the items of a popup about to open.
     void OnInitMenuPopup(CMenu *pPopupMenu, UINT nIndex, BOOL bSysMenu);
     void OnUpdateSubtitleTrack(CCmdUI *pCmdUI);
@@ -163,6 +172,7 @@ protected:
     void OnUpdateOpenNetMedia(CCmdUI *pCmdUI);
     void OnUpdatePlayOrder(CCmdUI *pCmdUI);
     void OnUpdateMiniStyle(CCmdUI *pCmdUI);
+    void OnUpdateSetMark(CCmdUI *pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -67,3 +67,13 @@ void CPlayerDlg::HideControls()
     for (int i = 0; CButtonST *button = StripButton(i); ++i)
         button->ShowWindow(SW_HIDE);
 }
+
+void CPlayerDlg::LeaveFullscreen()
+{
+    theApp.m_bFullscreen = 0;
+    m_player.SetFullscreen(false);
+    ShowWindow(SW_SHOWNORMAL);
+    ModifyStyle(WS_POPUP, WS_CHILD);
+    SetParent(m_pSavedParent);
+    HideControls();
+}

@@ -88,6 +88,22 @@ bool PlayerStateIs(const char *pszState)
     return theApp.m_strPlayerState == pszState;
 }
 
+LONGLONG *markOf(UINT nID)
+{
+    switch (nID) {
+    case ID_PLAYER_MARK1_A:
+        return &theApp.m_nMark1A;
+    case ID_PLAYER_MARK1_B:
+        return &theApp.m_nMark1B;
+    case ID_PLAYER_MARK2_A:
+        return &theApp.m_nMark2A;
+    case ID_PLAYER_MARK2_B:
+        return &theApp.m_nMark2B;
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace
 
 // Menu ---------------------------------------------------------------------------------------
@@ -423,4 +439,24 @@ void CPlayerDlg::OnUpdateMiniStyle(CCmdUI *pCmdUI)
 {
     pCmdUI->Enable(!m_player.IsFullscreen());
     pCmdUI->SetCheck(theApp.m_bMiniStyle);
+}
+
+void CPlayerDlg::OnSetMark(UINT nID)
+{
+    if (LONGLONG *mark = markOf(nID))
+        *mark = m_player.GetTime();
+}
+
+void CPlayerDlg::OnClearMarks(UINT nID)
+{
+    if (nID == ID_PLAYER_CLEAR_MARKS1)
+        theApp.m_nMark1A = theApp.m_nMark1B = 0;
+    else
+        theApp.m_nMark2A = theApp.m_nMark2B = 0;
+}
+
+void CPlayerDlg::OnUpdateSetMark(CCmdUI *pCmdUI)
+{
+    const LONGLONG *mark = markOf(pCmdUI->m_nID);
+    pCmdUI->SetCheck(mark && *mark != 0);
 }

@@ -217,6 +217,9 @@ void registerDialogs()
          8,
          {{IDC_POPDICT_ICON, "Static", "#128", 2, 2, 20, 18, child | SS_ICON, 0},
           {IDC_POPDICT_TEXT, "Static", "Sorry!\nNO Data!", 26, 2, 44, 18, child, 0}}});
+    AfxRegisterDialogTemplate(
+        {IDD_TRANSLATION_FORM, nullptr, WS_CHILD, 0, 0, 0, 316, 183, nullptr, "MS Shell Dlg", 8,
+         {{0xFFFF, "Static", "translation", 2, 3, 61, 20, child, 0}}});
     // clang-format on
 }
 

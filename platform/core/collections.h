@@ -4,6 +4,7 @@
 // a default value) instead of crashing.
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/core/cstring.h"
@@ -194,6 +195,62 @@ private:
     static Node *ToNode(POSITION pos) { return reinterpret_cast<Node *>(pos); }
     static POSITION ToPos(Node *node) { return reinterpret_cast<POSITION>(node); }
     CString &Dummy() const;
+
+    Node *m_pHead = nullptr;
+    Node *m_pTail = nullptr;
+    INT_PTR m_nCount = 0;
+};
+
+// A linked list of values with POSITION handles: what the program asks of the framework's list
+// template. A position stays valid until its element is removed.
+template <class TYPE, class ARG_TYPE = const TYPE &> class CList
+{
+public:
+    CList() = default;
+    CList(const CList &) = delete;
+    CList &operator=(const CList &) = delete;
+    ~CList() { RemoveAll(); }
+
+    INT_PTR GetCount() const { return m_nCount; }
+    BOOL IsEmpty() const { return m_nCount == 0; }
+
+    POSITION AddTail(ARG_TYPE newElement)
+    {
+        Node *node = new Node{nullptr, TYPE(newElement)};
+        (m_pTail ? m_pTail->pNext : m_pHead) = node;
+        m_pTail = node;
+        ++m_nCount;
+        return ToPos(node);
+    }
+    void RemoveAll()
+    {
+        while (m_pHead)
+            delete std::exchange(m_pHead, m_pHead->pNext);
+        m_pTail = nullptr;
+        m_nCount = 0;
+    }
+
+    POSITION GetHeadPosition() const { return ToPos(m_pHead); }
+    // The element at rPosition; rPosition moves on (nullptr past the end).
+    TYPE &GetNext(POSITION &rPosition)
+    {
+        Node *node = ToNode(rPosition);
+        rPosition = ToPos(node->pNext);
+        return node->data;
+    }
+    const TYPE &GetNext(POSITION &rPosition) const
+    {
+        return const_cast<CList *>(this)->GetNext(rPosition);
+    }
+
+private:
+    struct Node
+    {
+        Node *pNext;
+        TYPE data;
+    };
+    static Node *ToNode(POSITION pos) { return reinterpret_cast<Node *>(pos); }
+    static POSITION ToPos(Node *node) { return reinterpret_cast<POSITION>(node); }
 
     Node *m_pHead = nullptr;
     Node *m_pTail = nullptr;

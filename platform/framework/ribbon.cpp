@@ -241,6 +241,42 @@ IMPLEMENT_DYNAMIC(CMFCRibbonButton, CMFCRibbonBaseElement)
 IMPLEMENT_DYNAMIC(CMFCRibbonCheckBox, CMFCRibbonButton)
 IMPLEMENT_DYNAMIC(CMFCRibbonLabel, CMFCRibbonButton)
 IMPLEMENT_DYNAMIC(CMFCRibbonColorButton, CMFCRibbonButton)
+
+namespace {
+
+std::map<COLORREF, CString> &colorNames()
+{
+    static std::map<COLORREF, CString> names;
+    return names;
+}
+
+} // namespace
+
+void CMFCRibbonColorButton::SetColorName(COLORREF color, const CString &strName)
+{
+    colorNames()[color] = strName;
+}
+
+CString CMFCRibbonColorButton::GetColorName(COLORREF color)
+{
+    const auto it = colorNames().find(color);
+    return it == colorNames().end() ? CString() : it->second;
+}
+
+void CMFCRibbonColorButton::SetDocumentColors(LPCTSTR lpszLabel,
+                                              CList<COLORREF, COLORREF> &lstColors)
+{
+    m_strDocColorsLabel = lpszLabel;
+    m_docColors.clear();
+    for (POSITION pos = lstColors.GetHeadPosition(); pos;)
+        m_docColors.push_back(lstColors.GetNext(pos));
+}
+
+void CMFCRibbonColorButton::EnableOtherButton(LPCTSTR lpszLabel, LPCTSTR lpszToolTip)
+{
+    m_strOtherLabel = lpszLabel;
+    m_strOtherToolTip = lpszToolTip ? lpszToolTip : "";
+}
 IMPLEMENT_DYNAMIC(CMFCRibbonEdit, CMFCRibbonButton)
 IMPLEMENT_DYNAMIC(CMFCRibbonComboBox, CMFCRibbonEdit)
 IMPLEMENT_DYNAMIC(CMFCRibbonFontComboBox, CMFCRibbonComboBox)
@@ -988,8 +1024,10 @@ void CMFCRibbonBar::SetWindows7Look(BOOL bWindows7Look, BOOL bRecalc)
         RecalcLayout();
 }
 
+// Panels and elements added since the bar was built show from now on.
 void CMFCRibbonBar::RecalcLayout()
 {
+    Rebuild();
     if (QWidget *w = Widget(m_hWnd))
         w->updateGeometry();
 }

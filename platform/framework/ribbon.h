@@ -161,8 +161,24 @@ public:
     COLORREF GetColor() const { return m_color; }
     void SetColor(COLORREF color) { m_color = color; }
 
+    // The name a colour shows under in every colour button's palette; empty when unnamed.
+    static void SetColorName(COLORREF color, const CString &strName);
+    static CString GetColorName(COLORREF color);
+    // The palette's row of document colours under its label (the list is copied).
+    void SetDocumentColors(LPCTSTR lpszLabel, CList<COLORREF, COLORREF> &lstColors);
+    const CString &GetDocumentColorsLabel() const { return m_strDocColorsLabel; }
+    const std::vector<COLORREF> &GetDocumentColors() const { return m_docColors; }
+    // The button below the palette that offers every other colour.
+    void EnableOtherButton(LPCTSTR lpszLabel, LPCTSTR lpszToolTip = nullptr);
+    const CString &GetOtherButtonLabel() const { return m_strOtherLabel; }
+    const CString &GetOtherButtonToolTip() const { return m_strOtherToolTip; }
+
 private:
     COLORREF m_color = COLORREF(-1);
+    CString m_strDocColorsLabel;
+    std::vector<COLORREF> m_docColors;
+    CString m_strOtherLabel;
+    CString m_strOtherToolTip;
 };
 
 class CMFCRibbonEdit : public CMFCRibbonButton

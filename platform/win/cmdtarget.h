@@ -318,6 +318,11 @@ public:                                                                         
             AFX_THUNK(self->OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO *>(_m.lParam)); return 0;) \
     }                                                                                              \
     ,
+#define ON_WM_QUERYDRAGICON()                                                                      \
+    {                                                                                              \
+        WM_QUERYDRAGICON, 0, 0, 0, AFX_THUNK(return LRESULT(self->OnQueryDragIcon());)             \
+    }                                                                                              \
+    ,
 #define ON_WM_ERASEBKGND()                                                                         \
     {                                                                                              \
         WM_ERASEBKGND, 0, 0, 0,                                                                    \

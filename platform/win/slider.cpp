@@ -1,6 +1,7 @@
 #include "platform/win/slider.h"
 
 #include <cmath>
+#include <utility>
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,6 +20,7 @@ public:
     TrackbarWidget(bool vertical, QWidget *parent) : QWidget(parent), m_vertical(vertical) {}
 
     int min = 0, max = 100, pos = 0, line = 1, page = -1;
+    int tipSide = TBTS_TOP;
 
     int pageSize() const { return page >= 0 ? page : std::max(1, (max - min) / 5); }
     bool vertical() const { return m_vertical; }
@@ -244,6 +246,14 @@ int CSliderCtrl::SetPageSize(int nSize)
     int old = t->pageSize();
     t->page = nSize;
     return old;
+}
+
+int CSliderCtrl::SetTipSide(int nLocation)
+{
+    auto *t = trackbar(m_hWnd);
+    if (!t)
+        return 0;
+    return std::exchange(t->tipSide, nLocation);
 }
 
 int CSliderCtrl::GetLineSize() const

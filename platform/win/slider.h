@@ -29,6 +29,10 @@
 #define TB_TOP 6
 #define TB_BOTTOM 7
 #define TB_ENDTRACK 8
+#define TBTS_TOP 0
+#define TBTS_LEFT 1
+#define TBTS_BOTTOM 2
+#define TBTS_RIGHT 3
 
 class CSliderCtrl : public CWnd
 {
@@ -48,6 +52,8 @@ public:
     int SetPageSize(int nSize);
     int GetLineSize() const;
     int SetLineSize(int nSize);
+    // Which side of the bar its tip shows on (TBTS_TOP at first); answers the previous side.
+    int SetTipSide(int nLocation);
     void GetChannelRect(LPRECT lprc) const;
     void GetThumbRect(LPRECT lprc) const;
 

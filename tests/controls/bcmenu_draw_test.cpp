@@ -273,6 +273,7 @@ TEST_F(BCMenuDrawTest, DisabledImagesAreEmbossedByBothRoutines)
             menu.EnableRawDisabledImages();
         else
             menu.DisableRawDisabledImages();
+        EXPECT_EQ(menu.IsRawDisabledImages(), k.raw);
         Canvas c;
         Draw(c, item, 7, ODS_GRAYED, CRect(0, 0, 200, k.height));
         const int x = k.origin.x + 5, y = k.origin.y + 5;

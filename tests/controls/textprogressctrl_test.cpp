@@ -47,6 +47,19 @@ struct BarFixture
     }
 };
 
+TEST(TextProgressCtrl, ColoursReadBackAsSet)
+{
+    CTextProgressCtrl bar;
+    bar.SetBarColor(RGB(1, 2, 3));
+    bar.SetBgColor(RGB(4, 5, 6));
+    bar.SetTextColor(RGB(7, 8, 9));
+    bar.SetBarTextColor(RGB(10, 11, 12));
+    EXPECT_EQ(bar.GetBarColor(), RGB(1, 2, 3));
+    EXPECT_EQ(bar.GetBgColor(), RGB(4, 5, 6));
+    EXPECT_EQ(bar.GetTextColor(), RGB(7, 8, 9));
+    EXPECT_EQ(bar.GetBarTextColor(), RGB(10, 11, 12));
+}
+
 TEST(TextProgressCtrl, RepaintsAtOnceOnlyWhenTheFilledWidthChanges)
 {
     CTextProgressCtrl windowless;

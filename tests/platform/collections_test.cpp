@@ -156,3 +156,23 @@ TEST(CStringListTest, ListAppendsAndEmptyListAccess)
     EXPECT_EQ(list.GetSize(), 0);
     EXPECT_EQ(list.GetHeadPosition(), nullptr);
 }
+
+TEST(CListTest, AddsAtTheTailAndWalksFromTheHead)
+{
+    CList<COLORREF, COLORREF> list;
+    EXPECT_TRUE(list.IsEmpty());
+    EXPECT_EQ(list.GetHeadPosition(), nullptr);
+    for (COLORREF c : {RGB(1, 0, 0), RGB(0, 2, 0), RGB(0, 0, 3)})
+        list.AddTail(c);
+    EXPECT_EQ(list.GetCount(), 3);
+    std::vector<COLORREF> seen;
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+        seen.push_back(list.GetNext(pos));
+    EXPECT_EQ(seen, (std::vector<COLORREF>{RGB(1, 0, 0), RGB(0, 2, 0), RGB(0, 0, 3)}));
+    list.RemoveAll();
+    EXPECT_TRUE(list.IsEmpty());
+    list.AddTail(RGB(9, 9, 9));
+    POSITION pos = list.GetHeadPosition();
+    EXPECT_EQ(list.GetNext(pos), RGB(9, 9, 9));
+    EXPECT_EQ(pos, nullptr);
+}

@@ -15,6 +15,7 @@ TEST(BitItem, ProgramBitmapsSplitIntoFrames)
 {
     CBitItem played(IDB_SEEK_PLAYED);
     EXPECT_EQ(played.GetBitmapWidth(), 2005);
+    EXPECT_EQ(played.GetBitmapHeight(), 15);
     EXPECT_EQ(played.GetFrameCount(), 1);
     EXPECT_EQ(played.GetFrameWidth(), 2005);
     CBitItem thumb(IDB_SEEK_THUMB, 6, 12);

@@ -452,4 +452,67 @@ TEST_F(PlayerDlgTest, SubtitleCommandsHandTheirFileToThePlayerAndShowIt)
     theApp.m_arrChnLines.RemoveAll();
 }
 
+TEST_F(PlayerDlgTest, LeavingFullScreenTheShortWayDocksWithTheStripHidden)
+{
+    Play();
+    DoubleClick({400, 300});
+    ASSERT_TRUE(dlg.m_player.IsFullscreen());
+    dlg.ShowControls();
+    ASSERT_TRUE(dlg.m_sliderSeek.IsWindowVisible());
+    afxtest::FireTimer(dlg, 200);
+
+    dlg.LeaveFullscreen();
+    EXPECT_FALSE(dlg.m_player.IsFullscreen());
+    EXPECT_EQ(theApp.m_bFullscreen, 0);
+    EXPECT_EQ(dlg.GetParent(), &frame);
+    EXPECT_TRUE(dlg.GetStyle() & WS_CHILD);
+    EXPECT_FALSE(dlg.m_sliderSeek.IsWindowVisible());
+    EXPECT_FALSE(dlg.m_btnPlay.IsWindowVisible());
+    EXPECT_FALSE(TimerRuns(700)) << "the short way asks nothing of the main window";
+}
+
+TEST_F(PlayerDlgTest, MarksKeepThePlayersTimeAndTheirItemsAreTicked)
+{
+    Play();
+    ASSERT_TRUE(WaitFor([&] { return dlg.m_player.GetTime() > 0; }));
+    theApp.m_nMark1A = theApp.m_nMark1B = theApp.m_nMark2A = theApp.m_nMark2B = 0;
+    auto ticked = [&](UINT nID) {
+        CCmdUI state;
+        state.m_nID = nID;
+        state.DoUpdate(&dlg, FALSE);
+        return state.m_nCheck;
+    };
+    EXPECT_EQ(ticked(4030), 0);
+
+    dlg.SendMessage(WM_COMMAND, 4030);
+    const LONGLONG nMarkMs = theApp.m_nMark1A;
+    EXPECT_GT(nMarkMs, 0);
+    EXPECT_LE(nMarkMs, dlg.m_player.GetTime());
+    dlg.SendMessage(WM_COMMAND, 4034);
+    EXPECT_GE(theApp.m_nMark2B, nMarkMs);
+    const int want[] = {1, 0, 0, 1};
+    const UINT marks[] = {4030, 4031, 4033, 4034};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(ticked(marks[i]), want[i]) << marks[i];
+
+    dlg.SendMessage(WM_COMMAND, 4035);
+    EXPECT_EQ(theApp.m_nMark2B, 0);
+    EXPECT_EQ(theApp.m_nMark1A, nMarkMs) << "the second pair only";
+    dlg.SendMessage(WM_COMMAND, 4032);
+    EXPECT_EQ(theApp.m_nMark1A, 0);
+    EXPECT_EQ(ticked(4030), 0);
+}
+
+TEST_F(PlayerDlgTest, CursorStepDragIconAndTipSide)
+{
+    SetCursorPos(100, 200);
+    dlg.SetTimer(800, 1000, nullptr); // nothing in the program starts it
+    ASSERT_TRUE(afxtest::FireTimer(dlg, 800));
+    CPoint pt;
+    GetCursorPos(&pt);
+    EXPECT_EQ(pt, CPoint(100, 230));
+    EXPECT_EQ(dlg.SendMessage(WM_QUERYDRAGICON), 0) << "the window's icon is never loaded";
+    EXPECT_EQ(dlg.m_sliderSeek.SetTipSide(TBTS_BOTTOM), TBTS_TOP);
+}
+
 } // namespace

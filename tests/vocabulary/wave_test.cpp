@@ -176,6 +176,30 @@ TEST_F(WaveTest, RecordingWithPauseIsAContiguousPrefixOfTheRamp)
     expectRampPrefix(readFile(path("ramp.wav")), 4 * 4410);
 }
 
+TEST_F(WaveTest, RewindRestartsARecordingFromTheHeader)
+{
+    WaveTestDeviceConfig ramp;
+    ramp.pacing = WaveTestDeviceConfig::Pacing::OnDemand;
+    AfxUseWaveTestDevices(&ramp);
+    CWaveRecorder recorder;
+    EXPECT_FALSE(recorder.Rewind()) << "nothing to rewind before a recording is open";
+    auto writer = std::make_unique<CWaveWriter>(path("again.wav"), 44100, 16, 2);
+    ASSERT_TRUE(recorder.Open(writer.get()));
+    ASSERT_TRUE(recorder.Start());
+    ASSERT_TRUE(AfxDeliverWaveBuffers(2));
+    EXPECT_FALSE(recorder.Seek(100, true)) << "a recording goes back only to its start";
+    ASSERT_TRUE(recorder.Rewind());
+
+    ASSERT_TRUE(recorder.Start());
+    ASSERT_TRUE(AfxDeliverWaveBuffers(1));
+    const uint32_t nBufferBytes = recorder.GetBufferSize();
+    ASSERT_TRUE(recorder.Close());
+    writer->Close();
+    const std::vector<char> file = readFile(path("again.wav"));
+    EXPECT_EQ(le32(file, 40), nBufferBytes) << "the two buffers before the rewind are gone";
+    EXPECT_EQ(file.size(), 44u + nBufferBytes);
+}
+
 TEST_F(WaveTest, FailuresEndWithinTheTimeOutWithAValidFile)
 {
     struct Case
