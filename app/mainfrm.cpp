@@ -254,6 +254,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_nStatusRetries = 3;
 
     LoadUiSettings();
+    if (!CanSaveUiSettings())
+        theApp.PostStatusMessageKind(1, "界面设置无法保存！", 5);
     m_wndPlaylistPane.SetTreeColors();
 
     for (UINT_PTR nTimer : kCreationTimers)

@@ -37,9 +37,12 @@ public:
     // and address bar, and the frame's first timers. Runs once, while the frame is created.
     void InitPathsAndDefaults();
     // The interface settings file (AppData\UserData\UI.data): read once while the frame is
-    // created, written once when it closes.
+    // created, written once when it closes. SaveUiSettings answers whether the file was
+    // written; CanSaveUiSettings whether it can be, asked at creation so that the learner is
+    // told while the settings can still be kept.
     void LoadUiSettings();
-    void SaveUiSettings();
+    bool SaveUiSettings();
+    bool CanSaveUiSettings() const;
 
     // Creation steps of OnCreate; FALSE when the window could not be made.
     BOOL CreateStatusBar();
@@ -99,14 +102,14 @@ public:
     sqlite3 *m_pDb = nullptr;
     int m_nDbResult = 0;
     std::unique_ptr<SqlTable> m_pTableResult;
-    SqlTable *GetTable(const char *pszSql, const std::vector<CString> &params = {});
+    SqlTable *GetTable(const char *pszSql, const std::vector<SqlValue> &params = {});
     const char *GetCell(const SqlTable *pResult, int nRow, int nColumn) const;
     // Command 33271 (mainfrm_scriptoffset.cpp): the subtitle offset added for good to every
     // start and end time of the talk's subtitle database. The word-management view, when
     // active, takes the command first (its word import).
     void OnSaveScriptChange();
     void OnUpdateSaveScriptChange(CCmdUI *pCmdUI);
-    void SaveSubtitleOffset(CString strDbPath, int nOffsetMs);
+    bool SaveSubtitleOffset(CString strDbPath, int nOffsetMs);
 
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnClose();
@@ -274,6 +277,8 @@ public:
     void OnPlaylistSearch();
     void OnSkipBlank();
     void OnUpdateSkipBlank(CCmdUI *pCmdUI);
+    void SetSubtitleOffset(int nOffsetMs);
+    CMFCRibbonEdit *SubtitleOffsetEdit() const;
     void StepSubtitleOffset(int nStepMs);
     void OnSubtitleEarlier();
     void OnSubtitleLater();

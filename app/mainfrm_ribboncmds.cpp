@@ -170,18 +170,28 @@ void CMainFrame::OnUpdateSkipBlank(CCmdUI *pCmdUI)
     pCmdUI->SetCheck(theApp.m_strSkipBlank == "true");
 }
 
-// The edit shows by how much the subtitles run ahead; timer 6000 rewrites the subtitle files
-// once, a second after the last of a run of steps.
+// The ribbon edit shows by how much the subtitles run ahead.
+void CMainFrame::SetSubtitleOffset(int nOffsetMs)
+{
+    theApp.m_nSubtitleOffset = nOffsetMs;
+    theApp.m_strSubtitleOffsetText.Format("%d", -nOffsetMs);
+    if (CMFCRibbonEdit *pEdit = SubtitleOffsetEdit())
+        pEdit->SetEditText(theApp.m_strSubtitleOffsetText);
+}
+
+CMFCRibbonEdit *CMainFrame::SubtitleOffsetEdit() const
+{
+    return m_pRibbonBar
+               ? DYNAMIC_DOWNCAST(CMFCRibbonEdit, m_pRibbonBar->FindByID(ID_SCRIPT_DIFF_NEW, TRUE))
+               : nullptr;
+}
+
+// Timer 6000 rewrites the subtitle files once, a second after the last of a run of steps.
 void CMainFrame::StepSubtitleOffset(int nStepMs)
 {
-    theApp.m_nSubtitleOffset += nStepMs;
-    theApp.m_strSubtitleOffsetText.Format("%d", -theApp.m_nSubtitleOffset);
-    auto *pEdit = m_pRibbonBar ? DYNAMIC_DOWNCAST(CMFCRibbonEdit,
-                                                  m_pRibbonBar->FindByID(ID_SCRIPT_DIFF_NEW, TRUE))
-                               : nullptr;
-    if (!pEdit)
+    SetSubtitleOffset(theApp.m_nSubtitleOffset + nStepMs);
+    if (!SubtitleOffsetEdit())
         return;
-    pEdit->SetEditText(theApp.m_strSubtitleOffsetText);
     KillTimer(kOffsetTimer);
     SetTimer(kOffsetTimer, 1000, nullptr);
 }

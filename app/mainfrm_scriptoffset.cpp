@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 
 #include "app/mainfrm.h"
 #include "app/quillmerereader.h"
@@ -13,22 +12,24 @@ namespace {
 
 constexpr int kStatusError = 1, kStatusInfo = 3, kStatusSeconds = 5;
 
-// A stored time as the standard decimal conversion reads it, shifted, held within int.
-CString ShiftedTime(const char *pszCell, int nOffsetMs)
+// Every sentence's times shifted in one statement, so the save is all or nothing and takes time
+// linear in the rows. A stored time reads as the standard decimal conversion reads it (blanks
+// trimmed, the leading integer, 0 for none), held within int, shifted and held within int again.
+constexpr const char *kShiftTimesSql =
+    "update tablename set "
+    "starttime = max(-2147483648, min(2147483647, ?1 + max(-2147483648, min(2147483647, "
+    "coalesce(cast(trim(starttime, char(32, 9, 10, 11, 12, 13)) as integer), 0))))), "
+    "endtime = max(-2147483648, min(2147483647, ?1 + max(-2147483648, min(2147483647, "
+    "coalesce(cast(trim(endtime, char(32, 9, 10, 11, 12, 13)) as integer), 0)))));";
+
+int ShiftedTime(int nTimeMs, int nOffsetMs)
 {
-    CString strCell(pszCell ? pszCell : "");
-    strCell.Trim();
-    const long long nTime = std::strtoll(strCell.GetString(), nullptr, 10);
-    const long long nShifted = std::clamp<long long>(
-        std::clamp<long long>(nTime, INT_MIN, INT_MAX) + nOffsetMs, INT_MIN, INT_MAX);
-    CString strTime;
-    strTime.Format("%lld", nShifted);
-    return strTime;
+    return int(std::clamp<long long>((long long)nTimeMs + nOffsetMs, INT_MIN, INT_MAX));
 }
 
 } // namespace
 
-SqlTable *CMainFrame::GetTable(const char *pszSql, const std::vector<CString> &params)
+SqlTable *CMainFrame::GetTable(const char *pszSql, const std::vector<SqlValue> &params)
 {
     if (!m_pTableResult)
         m_pTableResult = std::make_unique<SqlTable>();
@@ -41,12 +42,23 @@ const char *CMainFrame::GetCell(const SqlTable *pResult, int nRow, int nColumn) 
     return pResult ? pResult->Cell(nRow, nColumn) : nullptr;
 }
 
+// After a save the shift lives in the loaded times, and the offset is back at 0: a second save
+// cannot shift the stored times twice.
 void CMainFrame::OnSaveScriptChange()
 {
-    if (PathFileExists(theApp.m_strCurScriptPath))
-        SaveSubtitleOffset(theApp.m_strCurScriptPath, theApp.m_nSubtitleOffset);
-    else
+    if (!PathFileExists(theApp.m_strCurScriptPath)) {
         theApp.PostStatusMessageKind(kStatusError, "字幕文件不存在！", kStatusSeconds);
+        return;
+    }
+    const int nOffsetMs = theApp.m_nSubtitleOffset;
+    if (!SaveSubtitleOffset(theApp.m_strCurScriptPath, nOffsetMs))
+        return;
+    for (int i = 0; i < std::min(theApp.m_nLineCount, int(MAX_SENTENCE_COUNT)); ++i) {
+        SentenceRecord &record = theApp.m_SentenceTable[i];
+        record.starttime = ShiftedTime(record.starttime, nOffsetMs);
+        record.endtime = ShiftedTime(record.endtime, nOffsetMs);
+    }
+    SetSubtitleOffset(0);
 }
 
 // Only a real subtitle database (not the blank one) with a shift to save.
@@ -55,51 +67,26 @@ void CMainFrame::OnUpdateSaveScriptChange(CCmdUI *pCmdUI)
     pCmdUI->Enable(theApp.m_bHasScript != 0 && theApp.m_nSubtitleOffset != 0);
 }
 
-// Row i of the times is sentence linecnt i + 1, as the format numbers its rows. The updates are
-// one transaction: a statement that fails leaves the file as it was and is reported, so the
-// file is never left half shifted.
-void CMainFrame::SaveSubtitleOffset(CString strDbPath, int nOffsetMs)
+// A database another program holds locked, or one without the sentence table, fails like any
+// other write: the file keeps its times and the failure is reported.
+bool CMainFrame::SaveSubtitleOffset(CString strDbPath, int nOffsetMs)
 {
     const CString strPath = strDbPath.IsEmpty() ? CString() : theApp.FilePathToUtf8(strDbPath);
     m_nDbResult = SQLITE_CANTOPEN;
     if (!strPath.IsEmpty())
         m_nDbResult =
             sqlite3_open_v2(strPath, &m_pDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    const bool bOpened = m_nDbResult == SQLITE_OK;
-    CStringArray arrStart, arrEnd;
-    if (bOpened) {
-        if (const SqlTable *pResult = GetTable("select  starttime, endtime from tablename;")) {
-            for (int i = 0; i < pResult->nRow; ++i) {
-                arrStart.Add(ShiftedTime(GetCell(pResult, i, 0), nOffsetMs));
-                arrEnd.Add(ShiftedTime(GetCell(pResult, i, 1), nOffsetMs));
-            }
-        }
-    }
-    // SQLite reads a file lazily: one that is not a database fails only at the query.
-    if (!bOpened || m_nDbResult == SQLITE_NOTADB || m_nDbResult == SQLITE_CORRUPT) {
-        sqlite3_close(m_pDb);
-        m_pDb = nullptr;
-        theApp.PostStatusMessageKind(kStatusError, "打开字幕文件失败！", kStatusSeconds);
-        return;
-    }
-
-    bool bWritten = GetTable("begin ;") != nullptr;
-    for (INT_PTR i = 0; bWritten && i < arrStart.GetSize(); ++i) {
-        CString strLine;
-        strLine.Format("%d", int(i + 1));
-        bWritten = GetTable("update tablename set starttime = ?, endtime = ? where linecnt = ?;",
-                            {arrStart[i], arrEnd[i], strLine})
-                   != nullptr;
-    }
-    if (bWritten)
-        bWritten = GetTable("commit ;") != nullptr;
-    if (!bWritten && !sqlite3_get_autocommit(m_pDb))
-        GetTable("rollback ;");
+    const bool bWritten = m_nDbResult == SQLITE_OK && GetTable(kShiftTimesSql, {nOffsetMs});
     m_pTableResult.reset();
     sqlite3_close(m_pDb);
     m_pDb = nullptr;
-    if (bWritten)
-        theApp.PostStatusMessageKind(kStatusInfo, "成功更新字幕文件。", kStatusSeconds);
-    else
+    // SQLite reads a file lazily: one that is not a database fails only at the statement.
+    if (m_nDbResult == SQLITE_CANTOPEN || m_nDbResult == SQLITE_NOTADB
+        || m_nDbResult == SQLITE_CORRUPT)
+        theApp.PostStatusMessageKind(kStatusError, "打开字幕文件失败！", kStatusSeconds);
+    else if (!bWritten)
         theApp.PostStatusMessageKind(kStatusError, "更新字幕文件失败！", kStatusSeconds);
+    else
+        theApp.PostStatusMessageKind(kStatusInfo, "成功更新字幕文件。", kStatusSeconds);
+    return bWritten;
 }

@@ -57,13 +57,7 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
         KillTimer(200);
         theApp.WriteAssFiles(theApp.m_strCurScriptPath);
         SetTimer(500, 500, nullptr);
-        theApp.m_nSubtitleOffset = 0;
-        theApp.m_strSubtitleOffsetText = "0";
-        if (m_pRibbonBar) {
-            if (auto *pEdit = DYNAMIC_DOWNCAST(CMFCRibbonEdit,
-                                               m_pRibbonBar->FindByID(ID_SCRIPT_DIFF_NEW, TRUE)))
-                pEdit->SetEditText(theApp.m_strSubtitleOffsetText);
-        }
+        SetSubtitleOffset(0);
     }
 
     // Play progress: time texts, slider, sentence counter and the step to the next file.

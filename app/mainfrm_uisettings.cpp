@@ -3,6 +3,7 @@
 // Lines 15 to 19 are reserved ("999") and never read.
 
 #include <climits>
+#include <optional>
 
 #include "app/mainfrm.h"
 #include "app/quillmerereader.h"
@@ -21,11 +22,15 @@ constexpr int kMinFontSize = 12;
 constexpr int kMaxFontSize = 50;
 constexpr COLORREF kDefaultTextColor = 15793151;
 constexpr COLORREF kDefaultBackColor = 5460819;
+constexpr int kMaxColor = 0xFFFFFF;
+constexpr int kDefaultVolume = 75;
+// A font's face name holds at most 31 bytes and its terminator.
+constexpr int kMaxFontNameBytes = 31;
 
 // A decimal number from the start of a line: leading blanks and one sign, then digits up to the
-// first other character; a line that does not begin with digits reads as 0. Values beyond the
-// range of int are held at its ends.
-int ReadDecimal(const CString &strLine)
+// first other character. A line that does not begin with digits holds no number (nullopt).
+// Values beyond the range of int are held at its ends.
+std::optional<int> ReadDecimal(const CString &strLine)
 {
     const char *p = strLine.GetString();
     while (*p == ' ' || *p == '\t')
@@ -33,6 +38,8 @@ int ReadDecimal(const CString &strLine)
     bool bNegative = false;
     if (*p == '+' || *p == '-')
         bNegative = *p++ == '-';
+    if (*p < '0' || *p > '9')
+        return std::nullopt;
     long long nValue = 0;
     for (; *p >= '0' && *p <= '9'; ++p) {
         nValue = nValue * 10 + (*p - '0');
@@ -44,6 +51,39 @@ int ReadDecimal(const CString &strLine)
     if (nValue > INT_MAX)
         nValue = INT_MAX;
     return int(nValue);
+}
+
+// A number of the line within [nMin, nMax], else nDefault.
+int ReadInRange(const CString &strLine, int nMin, int nMax, int nDefault)
+{
+    const std::optional<int> nValue = ReadDecimal(strLine);
+    return nValue && *nValue >= nMin && *nValue <= nMax ? *nValue : nDefault;
+}
+
+// A value as the program keeps it: a NUL ends it and carriage returns are dropped, so a save
+// writes back exactly the text that was used.
+CString SettingsValue(const CString &strLine)
+{
+    CString strValue(strLine.GetString());
+    strValue.Remove('\r');
+    return strValue;
+}
+
+// A face name a font can take: at most 31 bytes of valid text of the code page without control
+// characters.
+bool IsUsableFontName(const CString &strName)
+{
+    if (strName.GetLength() > kMaxFontNameBytes)
+        return false;
+    wchar_t wide[kMaxFontNameBytes + 1] = {};
+    const int nChars = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, strName,
+                                           strName.GetLength(), wide, kMaxFontNameBytes);
+    if (nChars <= 0)
+        return false;
+    for (int i = 0; i < nChars; ++i)
+        if (wide[i] < 0x20 || (wide[i] >= 0x7F && wide[i] < 0xA0))
+            return false;
+    return true;
 }
 
 CString FormatDecimal(int nValue)
@@ -86,7 +126,7 @@ void CMainFrame::LoadUiSettings()
     CString strLine;
     while (nLines < kMinimumLines && file.ReadString(strLine)) {
         if (nLines < kLinesRead)
-            lines[nLines] = strLine;
+            lines[nLines] = SettingsValue(strLine);
         ++nLines;
     }
     file.Close();
@@ -95,32 +135,38 @@ void CMainFrame::LoadUiSettings()
         return;
     }
 
+    // A line that holds no number, or one outside its range, takes the value a first run has.
     theApp.m_strFontName = lines[0].GetLength() < 2 ? CString(kDefaultFontName) : lines[0];
-    const int nFontSize = ReadDecimal(lines[1]);
+    const int nFontSize = ReadDecimal(lines[1]).value_or(0);
     if (nFontSize < kMinFontSize) {
         theApp.m_nFontSize = kDefaultFontSize;
         theApp.m_crText = kDefaultTextColor;
         theApp.m_crBack = kDefaultBackColor;
     } else {
         theApp.m_nFontSize = nFontSize;
-        theApp.m_crText = COLORREF(ReadDecimal(lines[2]));
-        theApp.m_crBack = COLORREF(ReadDecimal(lines[3]));
+        theApp.m_crText = COLORREF(ReadInRange(lines[2], 0, kMaxColor, int(kDefaultTextColor)));
+        theApp.m_crBack = COLORREF(ReadInRange(lines[3], 0, kMaxColor, int(kDefaultBackColor)));
     }
     theApp.m_strDictSource = lines[4];
     theApp.m_strSkipBlank = lines[5];
     theApp.m_strShowChn = lines[6];
     theApp.m_strDisplayMode = lines[7];
-    theApp.m_nVolume = ReadDecimal(lines[8]);
+    theApp.m_nVolume = ReadInRange(lines[8], 0, 100, kDefaultVolume);
     theApp.m_strAutoPlayExample = lines[9];
     theApp.m_strSubtitleOrder = lines[10];
     theApp.m_strSubtitleColor = lines[11];
     theApp.m_strSubtitleFontSize = lines[12];
     theApp.m_strClickPauseMode = lines[13];
 
-    if (theApp.m_strFontName.IsEmpty())
+    if (theApp.m_strFontName.IsEmpty() || !IsUsableFontName(theApp.m_strFontName))
         theApp.m_strFontName = kDefaultFontName;
     if (theApp.m_nFontSize < kMinFontSize || theApp.m_nFontSize > kMaxFontSize) {
         theApp.m_nFontSize = kDefaultFontSize;
+        theApp.m_crText = kDefaultTextColor;
+        theApp.m_crBack = kDefaultBackColor;
+    }
+    // Text in the colour of its background cannot be read: the pair becomes the default one.
+    if (theApp.m_crText == theApp.m_crBack) {
         theApp.m_crText = kDefaultTextColor;
         theApp.m_crBack = kDefaultBackColor;
     }
@@ -129,23 +175,39 @@ void CMainFrame::LoadUiSettings()
     if (theApp.m_strDisplayMode != "script" && theApp.m_strDisplayMode != "para"
         && theApp.m_strDisplayMode != "engchn")
         theApp.m_strDisplayMode = "script";
-    if (theApp.m_nVolume < 0 || theApp.m_nVolume > 100)
-        theApp.m_nVolume = 75;
     if (theApp.m_strSubtitleOrder != "engchn" && theApp.m_strSubtitleOrder != "chneng")
         theApp.m_strSubtitleOrder = "engchn";
-    const int nSubtitleFontSize = ReadDecimal(theApp.m_strSubtitleFontSize);
-    if (nSubtitleFontSize < 12 || nSubtitleFontSize > 20)
+    if (ReadInRange(theApp.m_strSubtitleFontSize, 12, 20, 0) == 0)
         theApp.m_strSubtitleFontSize = "16";
     if (theApp.m_strClickPauseMode != "Pause" && theApp.m_strClickPauseMode != "Continue")
         theApp.m_strClickPauseMode = "Pause";
 }
 
-void CMainFrame::SaveUiSettings()
+// The folder is there and writable, and the file, when there, opens for writing (it is not
+// changed).
+bool CMainFrame::CanSaveUiSettings() const
 {
-    // A file that cannot be created is silently not written, and nothing in memory changes.
+    const CString &strPath = theApp.m_strUiDataPath;
+    const int nSlash = strPath.ReverseFind('\\');
+    const DWORD dwFolder = nSlash > 0 ? GetFileAttributes(strPath.Left(nSlash))
+                                      : GetFileAttributes(AfxGetProgramDirectory());
+    if (dwFolder == INVALID_FILE_ATTRIBUTES || !(dwFolder & FILE_ATTRIBUTE_DIRECTORY)
+        || (dwFolder & FILE_ATTRIBUTE_READONLY))
+        return false;
+    if (!PathFileExists(strPath))
+        return true;
+    CFile file;
+    return file.Open(strPath, CFile::modeWrite | CFile::modeNoTruncate | CFile::typeBinary)
+           != FALSE;
+}
+
+bool CMainFrame::SaveUiSettings()
+{
+    // A file that cannot be created is not written (the learner was told at start-up), and
+    // nothing in memory changes.
     CStdioFile file;
     if (!file.Open(theApp.m_strUiDataPath, CFile::modeCreate | CFile::modeWrite | CFile::typeText))
-        return;
+        return false;
 
     auto writeLine = [&file](const CString &strValue) {
         file.WriteString(strValue);
@@ -176,4 +238,5 @@ void CMainFrame::SaveUiSettings()
     for (int i = 0; i < kReservedLines; ++i)
         writeLine("999");
     file.Close();
+    return true;
 }

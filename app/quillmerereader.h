@@ -85,8 +85,9 @@ public:
     // numbered set Both<n>.ass, Eng<n>.ass, Chn<n>.ass from the subtitle model (UTF-8, CR LF)
     // and points m_strAssBothPath, m_strAssEngPath and m_strAssChnPath at it; earlier sets
     // stay, since the player may still read one. The path names the database the model was
-    // loaded from.
-    void WriteAssFiles(CString strScriptPath);
+    // loaded from. A set that cannot be written is told once per run (the talk would play
+    // without subtitles); the result says whether all three files were written.
+    bool WriteAssFiles(CString strScriptPath);
     // The newest generated file of a subtitle state: English or Chinese for their states, the
     // bilingual file for every other.
     const CString &GeneratedAssPath(int nSubtitleState) const;
@@ -116,7 +117,7 @@ public:
     CString GetLocalFolderPath(CString strKey);
     // Runs one statement on m_pUserDataDb with the values bound to its parameters in order;
     // answers the shared result record, or null on an error.
-    QueryResult *GetTable(const char *pszSql, const std::vector<CString> &params = {});
+    QueryResult *GetTable(const char *pszSql, const std::vector<SqlValue> &params = {});
     const char *GetCell(const QueryResult *pResult, int nRow, int nColumn) const;
     const char *GetColumnName(const QueryResult *pResult, int nColumn) const;
     std::unique_ptr<QueryResult> m_pUserDataDbTable;
@@ -199,6 +200,7 @@ public:
     int m_nLastEndTime{};
     CString m_strScriptLoaded;
     int m_nAssCounter{};
+    bool m_bAssWriteFailureTold{};
     CString m_strAssBothPath, m_strAssEngPath, m_strAssChnPath;
     CString m_strAssBothBase, m_strAssEngBase, m_strAssChnBase;
     CStringArray m_arrTalkWords;

@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr const char *kAssWriteFailed = "生成字幕文件失败！";
+
 struct AssColour
 {
     const char *pszName;
@@ -98,7 +100,7 @@ CString CQuillmereReaderApp::FormatAssTime(CString strMilliseconds)
     return strText;
 }
 
-void CQuillmereReaderApp::WriteAssFiles([[maybe_unused]] CString strScriptPath)
+bool CQuillmereReaderApp::WriteAssFiles([[maybe_unused]] CString strScriptPath)
 {
     ++m_nAssCounter;
     CString strNumber;
@@ -149,9 +151,18 @@ void CQuillmereReaderApp::WriteAssFiles([[maybe_unused]] CString strScriptPath)
         write(1, strPrefix + strEnglish);
         write(2, strPrefix + strChinese);
     }
-    for (int f = 0; f < 3; ++f)
+    bool bWritten = true;
+    for (int f = 0; f < 3; ++f) {
         if (bOpened[f])
             files[f].Close();
+        else
+            bWritten = false;
+    }
+    if (!bWritten && !m_bAssWriteFailureTold) {
+        m_bAssWriteFailureTold = true;
+        PostStatusMessageKind(1, kAssWriteFailed, 5);
+    }
+    return bWritten;
 }
 
 const CString &CQuillmereReaderApp::GeneratedAssPath(int nSubtitleState) const

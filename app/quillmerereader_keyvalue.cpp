@@ -95,7 +95,7 @@ private:
 } // namespace
 
 CQuillmereReaderApp::QueryResult *CQuillmereReaderApp::GetTable(const char *pszSql,
-                                                                const std::vector<CString> &params)
+                                                                const std::vector<SqlValue> &params)
 {
     if (!m_pUserDataDbTable)
         m_pUserDataDbTable = std::make_unique<QueryResult>();

@@ -15,6 +15,13 @@ bool OnlySeparatorsLeft(const char *pszTail)
 
 } // namespace
 
+int SqlValue::Bind(sqlite3_stmt *pStmt, int nIndex) const
+{
+    if (m_bInteger)
+        return sqlite3_bind_int64(pStmt, nIndex, m_nValue);
+    return sqlite3_bind_text(pStmt, nIndex, m_str.GetString(), m_str.GetLength(), SQLITE_TRANSIENT);
+}
+
 const char *SqlTable::Cell(int nRowIndex, int nColumnIndex) const
 {
     if (nRowIndex < 0 || nColumnIndex < 0 || nRowIndex >= nRow || nColumnIndex >= nColumn)
@@ -31,7 +38,7 @@ const char *SqlTable::ColumnName(int nColumnIndex) const
     return nAt == kNullCell ? nullptr : text.c_str() + nAt;
 }
 
-int RunSqlTable(sqlite3 *pDb, const char *pszSql, const std::vector<CString> &params,
+int RunSqlTable(sqlite3 *pDb, const char *pszSql, const std::vector<SqlValue> &params,
                 SqlTable &table, const char *pszTag)
 {
     table = SqlTable{};
@@ -51,8 +58,7 @@ int RunSqlTable(sqlite3 *pDb, const char *pszSql, const std::vector<CString> &pa
         return SQLITE_MISUSE;
     }
     for (size_t i = 0; i < params.size(); ++i)
-        sqlite3_bind_text(pStmt, int(i) + 1, params[i].GetString(), params[i].GetLength(),
-                          SQLITE_TRANSIENT);
+        params[i].Bind(pStmt, int(i) + 1);
     const auto addCell = [&table](const char *pText, size_t nBytes) {
         table.cells.push_back(table.text.size());
         table.text.append(pText, nBytes).push_back('\0');

@@ -2,12 +2,34 @@
 // One SQL statement run on an open database into a table of cells, with the values bound to its
 // parameters in order (the program's databases never see a value spliced into SQL text).
 
+#include <concepts>
 #include <string>
 #include <vector>
 
 #include <sqlite3.h>
 
 #include "platform/platform.h"
+
+// A value bound to a statement parameter: text, or an integer for a column that holds numbers
+// (line numbers, ids, times, scores, counts). A column without a declared type compares 1 and '1'
+// as different values, so a number bound as text would match no row there.
+class SqlValue
+{
+public:
+    SqlValue(const CString &str) : m_str(str) {}
+    SqlValue(const char *psz) : m_str(psz) {}
+    template <std::integral T>
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) SqlValue(T nValue)
+        : m_bInteger(true), m_nValue(static_cast<long long>(nValue))
+    {}
+
+    int Bind(sqlite3_stmt *pStmt, int nIndex) const;
+
+private:
+    CString m_str;
+    bool m_bInteger = false;
+    long long m_nValue = 0;
+};
 
 struct SqlTable
 {
@@ -31,5 +53,5 @@ struct SqlTable
 // the values given refuses the whole call with SQLITE_MISUSE. On success the table is filled and
 // SQLITE_OK returned; on failure the table is empty and the error code returned. pszTag names the
 // caller in the one log line of a failure.
-int RunSqlTable(sqlite3 *pDb, const char *pszSql, const std::vector<CString> &params,
+int RunSqlTable(sqlite3 *pDb, const char *pszSql, const std::vector<SqlValue> &params,
                 SqlTable &table, const char *pszTag);

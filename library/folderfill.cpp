@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "app/quillmerereader.h"
+#include "library/playlistpane.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ bool FolderIdOf(const CString &strFolder, FolderId &id)
 
 struct Fill
 {
-    CTreeCtrl &tree;
+    CLocalViewTree &tree;
     HTREEITEM hParent;
     bool bFolderTitle;
     const FolderFillLevels &levels;
@@ -54,12 +55,14 @@ struct Fill
                 FolderId id;
                 if (!FolderIdOf(strPath, id) || !visited.insert(id).second)
                     continue;
-                CString strText = finder.GetFileName();
+                const CString strName = finder.GetFileName();
+                CString strText = strName;
                 const int nDot = strText.ReverseFind('.');
                 if (bFolderTitle && nDot > 0)
                     strText = strText.Left(nDot);
                 const HTREEITEM hItem =
                     tree.InsertItem(strText, 0, 0, ParentAt(nLevel, 9), TVI_LAST);
+                tree.SetItemName(hItem, strName);
                 levels.hFolders[std::min(nLevel, int(FolderFillLevels::MAX_LEVEL))] = hItem;
                 if (nLevel - nStartDepth < kMaxFolderWalkDepth)
                     Level(nLevel, strPath);
@@ -84,7 +87,7 @@ CString FolderPattern(CString strFolder)
     return strFolder + "*.*";
 }
 
-void FillFolderTree(CTreeCtrl &tree, int nDepth, const CString &strFolder, HTREEITEM hParent,
+void FillFolderTree(CLocalViewTree &tree, int nDepth, const CString &strFolder, HTREEITEM hParent,
                     bool bFolderTitle, const FolderFillLevels &levels)
 {
     Fill fill{tree, hParent, bFolderTitle, levels, nDepth, {}};

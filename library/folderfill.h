@@ -6,6 +6,8 @@
 
 #include "platform/platform.h"
 
+class CLocalViewTree;
+
 // What a fill keeps while it runs: the folder item inserted last at each level (1 to 10; deeper
 // folders count as level 10), the file item inserted last at level 1 and the one inserted last
 // deeper down.
@@ -21,10 +23,11 @@ struct FolderFillLevels
 // below hParent; a folder at level 2 to 9 below the last folder of the level above, at level 10
 // or deeper below the last folder of level 9; a file at level 2 to 10 below the last folder of
 // the level above, deeper below the last folder of level 10. With bFolderTitle a folder item
-// shows the folder's name without its extension (a name that would then be empty is kept whole).
+// shows the folder's name without its extension (a name that would then be empty is kept whole),
+// and the item keeps the whole name for the paths built from it.
 // A folder reached a second time (a link back up) is not entered again, and the fill goes at
 // most kMaxFolderWalkDepth levels down, so it always ends.
-void FillFolderTree(CTreeCtrl &tree, int nDepth, const CString &strFolder, HTREEITEM hParent,
+void FillFolderTree(CLocalViewTree &tree, int nDepth, const CString &strFolder, HTREEITEM hParent,
                     bool bFolderTitle, const FolderFillLevels &levels);
 
 // The folder path with a backslash and "*.*" added, as a listing takes it.

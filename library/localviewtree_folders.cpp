@@ -98,8 +98,20 @@ CString CLocalViewTree::PathBelowTopLevel(HTREEITEM hItem) const
 {
     CString strPath;
     for (; hItem && GetParentItem(hItem); hItem = GetParentItem(hItem))
-        strPath = "\\" + GetItemText(hItem) + strPath;
+        strPath = "\\" + ItemName(hItem) + strPath;
     return strPath;
+}
+
+void CLocalViewTree::SetItemName(HTREEITEM hItem, const CString &strName)
+{
+    if (strName != GetItemText(hItem))
+        m_mapItemNames[hItem] = strName;
+}
+
+CString CLocalViewTree::ItemName(HTREEITEM hItem) const
+{
+    const auto found = m_mapItemNames.find(hItem);
+    return found != m_mapItemNames.end() ? found->second : GetItemText(hItem);
 }
 
 // A folder item is filled again from its folder, so the click shows what the disk holds now. A

@@ -142,12 +142,12 @@ void CPlayFromPanPane::OnTimer(UINT_PTR nIDEvent)
         KillTimer(TIMER_HISTORY);
         m_wndPage.m_bDocumentComplete = 0;
         m_strNavigatedAddress.Trim();
-        // Written again, the address becomes the newest row.
-        if (!m_strNavigatedAddress.IsEmpty()) {
-            theApp.KeyValueDelete(theApp.m_strPanAddressTable, m_strNavigatedAddress);
+        // Written again, the address becomes the newest row. The put replaces the old row in
+        // one step, and refuses a title it cannot store before touching it, so the old row
+        // is never lost.
+        if (!m_strNavigatedAddress.IsEmpty())
             theApp.KeyValuePut(theApp.m_strPanAddressTable, m_strNavigatedAddress,
                                m_wndPage.m_strTitle, "", "", "", "");
-        }
         break;
     case TIMER_POST:
         m_strCommand = "PlayFromPanPane";

@@ -1,6 +1,7 @@
 #pragma once
 // The talk playlist pane: a docking pane that shows the talks of the catalogue in a tree.
 
+#include <map>
 #include <memory>
 #include <set>
 #include <utility>
@@ -39,6 +40,11 @@ public:
     // below it: "\" before each text from below the top-level item down to the item.
     HTREEITEM TopLevelItemOf(HTREEITEM hItem) const;
     CString PathBelowTopLevel(HTREEITEM hItem) const;
+    // The name on the disk of an item whose text shows another (a folder shown without its
+    // extension); every path on the disk is built from these names. Other items' names are
+    // their texts.
+    void SetItemName(HTREEITEM hItem, const CString &strName);
+    CString ItemName(HTREEITEM hItem) const;
     // BuildFolderTree: the last folder item of each level (1 to 10), the last file items.
     HTREEITEM m_hFolderItems[11] = {};
     HTREEITEM m_hFileItem = nullptr;
@@ -61,6 +67,10 @@ private:
     void OnFolderClick(HTREEITEM hItem);
     // Timer 200 on a file item: the play request to the main window.
     void OnFileDoubleClick(HTREEITEM hItem);
+
+    // Only items whose text differs from their name; handles are never reused, so an entry of
+    // a deleted item is never read again.
+    std::map<HTREEITEM, CString> m_mapItemNames;
 };
 
 class CPlayListPane : public CDockablePane
@@ -262,7 +272,7 @@ public:
     // next call replaces; null on an error.
     using QueryResult = SqlTable;
     CString FilePathToUtf8(CString strPath);
-    QueryResult *GetTable(const char *pszSql, const std::vector<CString> &params = {});
+    QueryResult *GetTable(const char *pszSql, const std::vector<SqlValue> &params = {});
     const char *GetCell(const QueryResult *pResult, int nRow, int nColumn) const;
     const char *GetColumnName(const QueryResult *pResult, int nColumn) const;
     // The talks of a category ("" for all) sorted descending by a sort key; null, without running

@@ -11,7 +11,7 @@ CString CPlayListPane::FilePathToUtf8(CString strPath)
 }
 
 CPlayListPane::QueryResult *CPlayListPane::GetTable(const char *pszSql,
-                                                    const std::vector<CString> &params)
+                                                    const std::vector<SqlValue> &params)
 {
     if (!m_pTableResult)
         m_pTableResult = std::make_unique<QueryResult>();

@@ -42,12 +42,12 @@ CString CPlayListPane::GetItemTreePath(HTREEITEM hItem)
 {
     if (!hItem)
         return CString();
-    CString strPath = m_wndTalkTree.GetItemText(hItem);
+    CString strPath = m_wndTalkTree.ItemName(hItem);
     for (HTREEITEM h = m_wndTalkTree.GetParentItem(hItem); h; h = m_wndTalkTree.GetParentItem(h)) {
-        const CString strText = m_wndTalkTree.GetItemText(h);
-        if (strText.IsEmpty())
+        const CString strName = m_wndTalkTree.ItemName(h);
+        if (strName.IsEmpty())
             break;
-        strPath = strText + "\\" + strPath;
+        strPath = strName + "\\" + strPath;
     }
     return strPath;
 }

@@ -12,6 +12,7 @@
 #include "library/zipreader.h"
 #include "platform/core/systime.h"
 #include "platform/net/wininet.h"
+#include "playback/talkfilenames.h"
 #include "resources/messageids.h"
 
 namespace {
@@ -314,8 +315,7 @@ int CUpdateDlg::UnzipPackageFile(CString strArchivePath)
 {
     if (!PathFileExists(strArchivePath))
         return 0;
-    m_strUnzipTarget = strArchivePath;
-    m_strUnzipTarget.Replace(".jpg", ".script");
+    m_strUnzipTarget = ReplaceInFileName(strArchivePath, ".jpg", ".script");
     if (PathFileExists(m_strUnzipTarget))
         DeleteFile(m_strUnzipTarget);
     return UnzipTmpPackageAt(strArchivePath);

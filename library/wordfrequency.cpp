@@ -98,7 +98,7 @@ void CPlayListPane::UpdateWordFrequency(CString strTalkId, CString strScore)
     strSql.Replace("tmpwordfrq", "?");
     strSql.Replace("tmpid", "?");
     // A failed update is only traced; the rebuild goes on with the next talk.
-    GetTable(strSql, {strScore, strTalkId});
+    GetTable(strSql, {std::atoll(strScore), std::atoll(strTalkId)});
 }
 
 int CPlayListPane::WordFrequencyScore(int nHits, const CString &strWordCount)

@@ -156,7 +156,7 @@ public:
     // The view's own database use (m_pDb): one statement with bound values into the shared
     // result table, or null on an error (m_nDbResult holds the code).
     using QueryResult = SqlTable;
-    QueryResult *GetTable(const char *pszSql, const std::vector<CString> &params = {});
+    QueryResult *GetTable(const char *pszSql, const std::vector<SqlValue> &params = {});
     // The cell of data row nRow, or null outside the result or for a NULL cell.
     const char *GetCell(const QueryResult *pResult, int nRow, int nColumn) const;
 

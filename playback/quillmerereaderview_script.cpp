@@ -280,7 +280,7 @@ int CQuillmereReaderView::IsMostlySingleByte(CString strText)
 }
 
 CQuillmereReaderView::QueryResult *
-CQuillmereReaderView::GetTable(const char *pszSql, const std::vector<CString> &params)
+CQuillmereReaderView::GetTable(const char *pszSql, const std::vector<SqlValue> &params)
 {
     if (!m_pTableResult)
         m_pTableResult = std::make_unique<QueryResult>();

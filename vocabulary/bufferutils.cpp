@@ -1,6 +1,7 @@
 #include "vocabulary/bufferutils.h"
 
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace {
@@ -42,10 +43,16 @@ FileBuffer ReadWholeFile(LPCTSTR lpszPath, size_t &nSize)
     if (!file.Open(lpszPath, CFile::modeRead | CFile::typeBinary | CFile::shareDenyNone))
         return nullptr;
     try {
-        const size_t nLength = size_t(file.GetLength());
+        const ULONGLONG nFileLength = file.GetLength();
+        if (nFileLength > kMaxWholeFileBytes) {
+            TRACE("package store: %s is larger than %llu bytes", lpszPath,
+                  (unsigned long long)kMaxWholeFileBytes);
+            return nullptr;
+        }
+        const size_t nLength = size_t(nFileLength);
         // One byte at least, so an empty file still gives a buffer.
-        FileBuffer buffer(new BYTE[nLength ? nLength : 1]);
-        if (file.Read(buffer.get(), UINT(nLength)) != nLength)
+        FileBuffer buffer(new (std::nothrow) BYTE[nLength ? nLength : 1]);
+        if (!buffer || file.Read(buffer.get(), UINT(nLength)) != nLength)
             return nullptr;
         nSize = nLength;
         return buffer;

@@ -15,7 +15,10 @@ int AnsiToUtf8Buffer(const char *pszText, char *pBuffer, int &nCapacity);
 int Utf8ToAnsiBuffer(const char *pszText, char *pBuffer, int &nCapacity);
 
 using FileBuffer = std::unique_ptr<BYTE[]>;
-// The whole file in binary mode, with its size; null when it cannot be opened or read.
+// The largest file ReadWholeFile reads: no subtitle package comes near it.
+inline constexpr ULONGLONG kMaxWholeFileBytes = 256ULL * 1024 * 1024;
+// The whole file in binary mode, with its size; null when it cannot be opened or read, is larger
+// than kMaxWholeFileBytes or does not fit in memory.
 FileBuffer ReadWholeFile(LPCTSTR lpszPath, size_t &nSize);
 void FreeFileBuffer(FileBuffer &buffer);
 

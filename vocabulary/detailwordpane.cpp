@@ -232,7 +232,7 @@ void CDetailWordPane::OnUpdateWordHome(CCmdUI *pCmdUI)
 }
 
 CDetailWordPane::QueryResult *CDetailWordPane::GetTable(const char *pszSql,
-                                                        const std::vector<CString> &params)
+                                                        const std::vector<SqlValue> &params)
 {
     if (!m_pTableResult)
         m_pTableResult = std::make_unique<QueryResult>();

@@ -45,7 +45,7 @@ public:
     int HasDictForm(CString strForm);
     // Runs one statement with bound values on the open connection into the shared result, valid
     // until the next call; null on failure.
-    QueryResult *GetTable(const char *pszSql, const std::vector<CString> &params = {});
+    QueryResult *GetTable(const char *pszSql, const std::vector<SqlValue> &params = {});
     const char *GetCell(const QueryResult *pResult, int nRow, int nColumn) const;
     CString FilePathToUtf8(CString strPath);
     // The vocabulary book (detailwordpane_vocabbook.cpp): commands 33346 and 33347 add and

@@ -82,16 +82,17 @@ void CExerciseConnection::Close()
 }
 
 const SqlTable *CExerciseConnection::GetTable(const char *pszSql,
-                                              const std::vector<CString> &params)
+                                              const std::vector<SqlValue> &params)
 {
     if (!m_pResult)
         m_pResult = std::make_unique<SqlTable>();
     if (!m_pDb) {
         *m_pResult = SqlTable{};
+        m_nLastResult = SQLITE_MISUSE;
         return nullptr;
     }
-    return RunSqlTable(m_pDb, pszSql, params, *m_pResult, "exercise") == SQLITE_OK ? m_pResult.get()
-                                                                                   : nullptr;
+    m_nLastResult = RunSqlTable(m_pDb, pszSql, params, *m_pResult, "exercise");
+    return m_nLastResult == SQLITE_OK ? m_pResult.get() : nullptr;
 }
 
 const char *CExerciseConnection::GetCell(const SqlTable *pResult, int nRow, int nColumn)

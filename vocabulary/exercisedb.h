@@ -72,12 +72,14 @@ public:
     void Close();
     bool IsOpen() const { return m_pDb != nullptr; }
 
-    // Runs one statement with its bound values; null when it fails.
-    const SqlTable *GetTable(const char *pszSql, const std::vector<CString> &params = {});
+    // Runs one statement with its bound values; null when it fails, LastResult() telling why.
+    const SqlTable *GetTable(const char *pszSql, const std::vector<SqlValue> &params = {});
+    int LastResult() const { return m_nLastResult; }
     // The cell of data row nRow, or null outside the table.
     static const char *GetCell(const SqlTable *pResult, int nRow, int nColumn);
 
 private:
     sqlite3 *m_pDb = nullptr;
     std::unique_ptr<SqlTable> m_pResult;
+    int m_nLastResult = SQLITE_OK;
 };

@@ -72,7 +72,7 @@ BOOL CExerciseDlg::OnInitDialog()
 
 // ---- queries --------------------------------------------------------------------------------
 
-const SqlTable *CExerciseDlg::GetTable(const char *pszSql, const std::vector<CString> &params)
+const SqlTable *CExerciseDlg::GetTable(const char *pszSql, const std::vector<SqlValue> &params)
 {
     return m_db.GetTable(pszSql, params);
 }
@@ -128,6 +128,9 @@ void CExerciseDlg::ApplyTextFormat()
 
 void CExerciseDlg::ResetQuestionView()
 {
+    // No questions until a generation lays them out again: a resize shows nothing old.
+    m_nCount = 0;
+    m_nCurrent = 0;
     m_nCurButton = 0;
     for (CMyButton &button : m_btnQuestions)
         button.ShowWindow(SW_HIDE);
@@ -362,6 +365,9 @@ void CExerciseDlg::SetQuestionButtonColors(UINT nButtonID, COLORREF crBack, COLO
 void CExerciseDlg::HandIn()
 {
     using namespace exercisedb;
+    // The answer still typed in the box counts for the current question, as when moving on.
+    if (!handedIn() && m_nCount > 0)
+        storeAnswer();
     theApp.m_strExerciseHandedIn = "true";
     m_btnHandIn.EnableWindow(FALSE);
     m_btnHandIn.SetBackColor(m_crOpen);
@@ -387,15 +393,11 @@ void CExerciseDlg::HandIn()
             nKey = std::atoi(pszMax) + 1;
     SYSTEMTIME now{};
     GetLocalTime(&now);
-    CString strKey, strPercent, strCount;
-    strKey.Format("%d", nKey);
-    strPercent.Format("%d", nPercent);
-    strCount.Format("%d", m_nCount);
     GetTable(kInsertHistory,
-             {strKey, HandInTime(now), StoredText(theApp.m_strCurMediaName),
+             {nKey, HandInTime(now), StoredText(theApp.m_strCurMediaName),
               StoredText(theApp.m_strCurMediaPath), StoredText(EditionLabel(theApp.m_strProductId)),
               StoredText(m_arrQuestions[0]), StoredText(m_arrQuestionChn[0]),
-              StoredText(m_arrKeywords[0]), StoredText(m_arrAnswers[0]), strPercent, strCount, "",
+              StoredText(m_arrKeywords[0]), StoredText(m_arrAnswers[0]), nPercent, m_nCount, "",
               ""});
     m_db.Close();
 }

@@ -59,7 +59,7 @@ public:
     static int GetLineAt(const CArray<int, int> &arr, int nIndex);
 
     // Query helpers on the dialog's connection (exercise database, vocabulary book, talk).
-    const SqlTable *GetTable(const char *pszSql, const std::vector<CString> &params = {});
+    const SqlTable *GetTable(const char *pszSql, const std::vector<SqlValue> &params = {});
     static const char *GetCell(const SqlTable *pResult, int nRow, int nColumn);
     static CString AnsiToUtf8(const CString &strPath);
 

@@ -153,9 +153,12 @@ bool CExerciseDlg::BuildExerciseTable()
         destroyProgress();
         return false;
     }
+    // A table that cannot be rebuilt (another program holds the file's write lock) gives no
+    // questions: the old table's would belong to another exercise. The drop fails harmlessly
+    // when there is no table yet, which the create then shows.
     GetTable(kDropExercise);
-    GetTable(kCreateExercise);
-    for (int i = 0; i < nCount; ++i) {
+    bool bWritten = GetTable(kCreateExercise) != nullptr;
+    for (int i = 0; bWritten && i < nCount; ++i) {
         CString strForm = m_arrCandidates[i];
         strForm.Trim();
         if (strForm.GetLength() > 1)
@@ -172,19 +175,17 @@ bool CExerciseDlg::BuildExerciseTable()
             m_pProgress->m_progress.SetWindowText(m_strProgressText);
         }
         if (m_nKeyLines[0] > 0) {
-            std::vector<CString> params{strForm};
-            for (int k = 0; k < 6; ++k) {
-                CString strLine;
-                strLine.Format("%d", m_nKeyLines[k]);
-                params.push_back(strLine);
-            }
+            std::vector<SqlValue> params{strForm};
+            for (int k = 0; k < 6; ++k)
+                params.push_back(m_nKeyLines[k]);
             // A form already stored is refused by the key: that row alone is lost.
-            GetTable(kInsertExercise, params);
+            bWritten = GetTable(kInsertExercise, params)
+                       || (m_db.LastResult() & 0xFF) == SQLITE_CONSTRAINT;
         }
     }
     destroyProgress();
     m_db.Close();
-    return true;
+    return bWritten;
 }
 
 void CExerciseDlg::FindKeywordLines(CString strForm)

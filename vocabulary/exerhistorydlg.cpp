@@ -1,5 +1,7 @@
 #include "vocabulary/exerhistorydlg.h"
 
+#include <cstdlib>
+
 #include "app/quillmerereader.h"
 
 IMPLEMENT_DYNAMIC(CExerHistoryDlg, CDialogEx)
@@ -48,7 +50,7 @@ BOOL CExerHistoryDlg::OnInitDialog()
     return TRUE;
 }
 
-const SqlTable *CExerHistoryDlg::GetTable(const char *pszSql, const std::vector<CString> &params)
+const SqlTable *CExerHistoryDlg::GetTable(const char *pszSql, const std::vector<SqlValue> &params)
 {
     return m_db.GetTable(pszSql, params);
 }
@@ -93,7 +95,7 @@ void CExerHistoryDlg::DeleteRow(CString strKey)
     if (!m_db.Open(AnsiToUtf8(theApp.m_strExerciseDbPath),
                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
         return;
-    GetTable(exercisedb::kDeleteHistory, {strKey});
+    GetTable(exercisedb::kDeleteHistory, {std::atoi(strKey)});
     m_db.Close();
 }
 

@@ -19,7 +19,7 @@ public:
     void DeleteRow(CString strKey);
     void OnDeleteSelected();
 
-    const SqlTable *GetTable(const char *pszSql, const std::vector<CString> &params = {});
+    const SqlTable *GetTable(const char *pszSql, const std::vector<SqlValue> &params = {});
     static const char *GetCell(const SqlTable *pResult, int nRow, int nColumn);
     static CString AnsiToUtf8(const CString &strPath);
 

@@ -1,18 +1,23 @@
 // The interface settings file UI.data: loading with its repairs, saving, and the round trip.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/mainfrm.h"
 #include "app/quillmerereader.h"
+#include "tests/app/startedprogram.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/status.h"
+#include "tools/fixtures.h"
 
 namespace {
 
@@ -157,7 +162,7 @@ TEST_F(UiSettings, LoadGivesTheValuesOfThePartAfterItsRepairs)
         {"font size 12", line(2, "12"), [](Settings &s) { s.size = 12; }},
         {"font size 50", line(2, "50"), [](Settings &s) { s.size = 50; }},
         {"font size holding text", line(2, "big"), defaultColours},
-        {"colour holding text is black", line(3, "red"), [](Settings &s) { s.text = 0; }},
+        {"colour holding text", line(3, "red"), [](Settings &s) { s.text = 15793151; }},
         {"volume 101", line(9, "101"), [](Settings &s) { s.volume = 75; }},
         {"volume -1", line(9, "-1"), [](Settings &s) { s.volume = 75; }},
         {"volume 150", line(9, "150"), [](Settings &s) { s.volume = 75; }},
@@ -165,7 +170,7 @@ TEST_F(UiSettings, LoadGivesTheValuesOfThePartAfterItsRepairs)
         {"volume 0", line(9, "0"), [](Settings &s) { s.volume = 0; }},
         {"volume with blanks, sign and a tail", line(9, "  +7 dB"),
          [](Settings &s) { s.volume = 7; }},
-        {"volume holding text", line(9, "loud"), [](Settings &s) { s.volume = 0; }},
+        {"volume holding text", line(9, "loud"), [](Settings &s) { s.volume = 75; }},
         {"subtitle size 21", line(13, "21"), [](Settings &s) { s.subSize = "16"; }},
         {"subtitle size 12", line(13, "12"), [](Settings &s) { s.subSize = "12"; }},
         {"subtitle size 20", line(13, "20"), [](Settings &s) { s.subSize = "20"; }},
@@ -193,6 +198,130 @@ TEST_F(UiSettings, LoadGivesTheValuesOfThePartAfterItsRepairs)
         Settings expected = kValid;
         c.expect(expected);
         EXPECT_EQ(Settings::FromApp(), expected);
+    }
+}
+
+// Damaged values take the values a first run has, the save writes those back, and the values the
+// learner set validly stay: lines without a number or outside their range, a face name a font
+// cannot take, a text colour equal to its background, and a whole file of noise.
+TEST_F(UiSettings, DamagedValuesTakeTheirFirstRunValuesAndAreWrittenBackSo)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<std::pair<int, std::string>> lines; // line number, damaged value
+        std::function<void(Settings &)> expect;
+    };
+    const Case cases[] = {
+        {"volume of noise", {{9, "\x93\xFE\x01"}}, [](Settings &s) { s.volume = 75; }},
+        {"text colour above 0xFFFFFF", {{3, "16777216"}}, [](Settings &s) { s.text = 15793151; }},
+        {"negative background", {{4, "-5"}}, [](Settings &s) { s.back = 5460819; }},
+        {"text colour equal to the background",
+         {{3, "65280"}},
+         [](Settings &s) {
+             s.text = 15793151;
+             s.back = 5460819;
+         }},
+        {"face of 32 bytes", {{1, std::string(32, 'A')}}, [](Settings &s) { s.font = "Arial"; }},
+        {"face of 31 bytes",
+         {{1, std::string(31, 'A')}},
+         [](Settings &s) { s.font = std::string(31, 'A').c_str(); }},
+        {"face with a control character",
+         {{1, "Cour\x01ier"}},
+         [](Settings &s) { s.font = "Arial"; }},
+        {"face that is no text of the code page",
+         {{1, "\x80\xFF\xFE"}},
+         [](Settings &s) { s.font = "Arial"; }},
+        {"subtitle size of noise", {{13, "\xA1\xA2"}}, [](Settings &s) { s.subSize = "16"; }},
+        {"every checked line of noise",
+         {{1, "\x8F\x01\xFE\xFF"},
+          {2, "\xB3"},
+          {3, "\x07"},
+          {4, "\xFF\xFE"},
+          {5, "\x81"},
+          {8, "\xEE\x02"},
+          {9, "\xC8"},
+          {11, "\x9A"},
+          {13, "\xF7"},
+          {14, "\x11"}},
+         [](Settings &s) {
+             s.font = "Arial";
+             s.size = 16;
+             s.text = 15793151;
+             s.back = 5460819;
+             s.dict = "OnWordHome";
+             s.mode = "script";
+             s.volume = 75;
+             s.order = "engchn";
+             s.subSize = "16";
+             s.click = "Pause";
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines = kValidLines;
+        for (const auto &[n, value] : c.lines)
+            lines[size_t(n - 1)] = value;
+        writeLines(lines);
+        kStart.ToApp();
+        frame.LoadUiSettings();
+        Settings expected = kValid;
+        c.expect(expected);
+        EXPECT_EQ(Settings::FromApp(), expected);
+
+        ASSERT_TRUE(frame.SaveUiSettings());
+        kStart.ToApp();
+        frame.LoadUiSettings();
+        EXPECT_EQ(Settings::FromApp(), expected);
+    }
+}
+
+// A NUL ends a settings value and a carriage return is dropped, so a save writes back what the
+// program used: load, save and load give the same values.
+TEST_F(UiSettings, NulBytesAndLoneCarriageReturnsGiveAStableRoundTrip)
+{
+    using namespace std::string_literals;
+    struct Case
+    {
+        const char *name;
+        int line;
+        std::string value;
+        std::function<void(Settings &)> expect;
+    };
+    const Case cases[] = {
+        {"NUL inside the face name", 1, "Cour\0ier New"s, [](Settings &s) { s.font = "Cour"; }},
+        {"NUL alone as the face name", 1, "\0"s, [](Settings &s) { s.font = "Arial"; }},
+        {"NUL inside a number", 9,
+         "4\0"
+         "5"s,
+         [](Settings &s) { s.volume = 4; }},
+        {"NUL inside the colour name", 12, "Yel\0low"s, [](Settings &s) { s.color = "Yel"; }},
+        {"carriage return inside the source", 5, "OnWord\rWeb", [](Settings &) {}},
+        {"carriage return before the line end", 6, "true\r", [](Settings &) {}},
+        {"carriage return inside the subtitle size", 13, "1\r8", [](Settings &) {}},
+        {"carriage return alone as the colour name", 12, "\r", [](Settings &s) { s.color = ""; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines = kValidLines;
+        lines[size_t(c.line - 1)] = c.value;
+        writeLines(lines);
+        kStart.ToApp();
+        frame.LoadUiSettings();
+        Settings expected = kValid;
+        c.expect(expected);
+        const Settings loaded = Settings::FromApp();
+        EXPECT_EQ(loaded, expected);
+
+        ASSERT_TRUE(frame.SaveUiSettings());
+        const std::string bytes = fileBytes();
+        EXPECT_EQ(bytes.find('\0'), std::string::npos);
+        EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\r'), 19);
+        kStart.ToApp();
+        frame.LoadUiSettings();
+        EXPECT_EQ(Settings::FromApp(), loaded);
+        ASSERT_TRUE(frame.SaveUiSettings());
+        EXPECT_EQ(fileBytes(), bytes);
     }
 }
 
@@ -283,6 +412,42 @@ TEST_F(UiSettings, UnreadableOrUnwritableFileLeavesTheMembersUntouched)
     frame.SaveUiSettings();
     EXPECT_EQ(Settings::FromApp(), before);
     EXPECT_FALSE(std::filesystem::exists(osPath()));
+}
+
+// Whether the close can write the file, asked while the frame is created.
+TEST_F(UiSettings, TheFileCanBeSavedOnlyWhereItCanBeWritten)
+{
+    EXPECT_TRUE(frame.CanSaveUiSettings()); // the folder without the file
+    writeLines(kValidLines);
+    const std::string before = fileBytes();
+    EXPECT_TRUE(frame.CanSaveUiSettings());
+    EXPECT_EQ(fileBytes(), before);
+
+    std::filesystem::remove(osPath());
+    std::filesystem::create_directories(osPath());
+    EXPECT_FALSE(frame.CanSaveUiSettings()); // a folder where the file should be
+    std::filesystem::remove_all(osPath().parent_path());
+    EXPECT_FALSE(frame.CanSaveUiSettings()); // no folder
+    dir.writeFile("AppData\\UserData", "a file where the folder should be");
+    EXPECT_FALSE(frame.CanSaveUiSettings());
+    EXPECT_FALSE(frame.SaveUiSettings());
+}
+
+class UiSettingsAtStart : public StartedProgram
+{};
+
+// A program folder where the settings cannot be saved at the close is told when the program
+// starts, while the learner can still do something about it.
+TEST_F(UiSettingsAtStart, ASettingsFileThatCannotBeWrittenIsToldAtStart)
+{
+    PrepareStart();
+    sampledata::WriteSmallProgramFolder(folder.file(""));
+    std::filesystem::create_directories(folder.file("AppData/UserData/UI.data"));
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    int nKind = 0, nSeconds = 0;
+    EXPECT_EQ(TakePendingStatus(&nKind, &nSeconds), "界面设置无法保存！");
+    EXPECT_EQ(nKind, 1);
+    EXPECT_EQ(nSeconds, 5);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "app/quillmerereader.h"
 #include "platform/core/paths.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/status.h"
 #include "tools/fixtures.h"
 
 namespace {
@@ -253,6 +254,24 @@ TEST_F(AssFiles, AMissingScriptFolderIsCreated)
                   name != std::string("Chn2.ass"))
             << name;
     }
+}
+
+// A folder where the files cannot be written (a file stands where the folder should be): the
+// learner is told once, not at every later set.
+TEST_F(AssFiles, FilesThatCannotBeWrittenAreToldOnce)
+{
+    LoadThreeSentences();
+    dir.writeFile("字幕.assets\\AppData\\Temp\\Script", "a file, not a folder");
+    theApp.m_bAssWriteFailureTold = false;
+    TakePendingStatus();
+    EXPECT_FALSE(theApp.WriteAssFiles(theApp.m_strCurScriptPath));
+    int nKind = 0, nSeconds = 0;
+    EXPECT_EQ(TakePendingStatus(&nKind, &nSeconds), "生成字幕文件失败！");
+    EXPECT_EQ(nKind, 1);
+    EXPECT_EQ(nSeconds, 5);
+    EXPECT_FALSE(theApp.WriteAssFiles(theApp.m_strCurScriptPath));
+    EXPECT_EQ(TakePendingStatus(), "");
+    theApp.m_bAssWriteFailureTold = false;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // text, empty text, NULL) across a table large enough to grow its storage many times, the column
 // names, and the calls that leave the table empty.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,25 @@ TEST_F(SqlTableTest, EveryCellReadsBackAfterTheTableGrew)
     EXPECT_STREQ(table.Cell(1, 0), "row 9");
 }
 
+// In a column without a declared type a stored integer equals only a value bound as an integer.
+TEST_F(SqlTableTest, IntegersAreBoundAsIntegers)
+{
+    ASSERT_EQ(sqlite3_exec(db, "create table u (n, s); insert into u values (7, 'x');", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    SqlTable table;
+    ASSERT_EQ(RunSqlTable(db, "select s from u where n = ?", {"7"}, table, "test"), SQLITE_OK);
+    EXPECT_EQ(table.nRow, 0);
+    ASSERT_EQ(RunSqlTable(db, "select s from u where n = ?", {7}, table, "test"), SQLITE_OK);
+    EXPECT_EQ(table.nRow, 1);
+    ASSERT_EQ(RunSqlTable(db, "update u set n = ?2 where n = ?1", {7LL, std::int64_t(1) << 40},
+                          table, "test"),
+              SQLITE_OK);
+    ASSERT_EQ(RunSqlTable(db, "select typeof(n), n from u", {}, table, "test"), SQLITE_OK);
+    EXPECT_STREQ(table.Cell(0, 0), "integer");
+    EXPECT_STREQ(table.Cell(0, 1), "1099511627776");
+}
+
 TEST_F(SqlTableTest, NoRowsAndRefusedOrFailedStatementsLeaveTheTableEmpty)
 {
     ASSERT_EQ(sqlite3_exec(db, "insert into t values (1, 'a', 'b')", nullptr, nullptr, nullptr),
@@ -76,7 +96,7 @@ TEST_F(SqlTableTest, NoRowsAndRefusedOrFailedStatementsLeaveTheTableEmpty)
     struct Case
     {
         const char *sql;
-        std::vector<CString> params;
+        std::vector<SqlValue> params;
         int result;
     };
     const Case cases[] = {

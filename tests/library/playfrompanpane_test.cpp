@@ -163,6 +163,25 @@ TEST_F(CloudPane, EnteredAddressesAreShownAndRememberedOnceLoaded)
     EXPECT_EQ(nKind, 1);
 }
 
+// A page whose title cannot be stored (it holds "*") keeps the address's earlier row.
+TEST_F(CloudPane, APageTitleThatCannotBeStoredKeepsTheAddressInTheHistory)
+{
+    Enter("a.example/page");
+    afxtest::FireTimer(pane.GetSafeHwnd(), CPlayFromPanPane::TIMER_HISTORY);
+    ASSERT_EQ(HistoryRows(), std::vector<CString>{"http://a.example/page"});
+
+    pane.m_comboAddress.SetWindowText("http://a.example/page  (http://a.example/page)");
+    pane.OnComboCloseUp();
+    afxtest::FireTimer(pane.GetSafeHwnd(), CPlayFromPanPane::TIMER_CHOSEN);
+    afxtest::ProcessEvents();
+    ASSERT_TRUE(Running(CPlayFromPanPane::TIMER_HISTORY));
+    pane.m_wndPage.OnTitleChange("Sale *today*");
+    pane.m_wndPage.m_bDocumentComplete = 1;
+    afxtest::FireTimer(pane.GetSafeHwnd(), CPlayFromPanPane::TIMER_HISTORY);
+    EXPECT_EQ(HistoryRows(), std::vector<CString>{"http://a.example/page"});
+    EXPECT_EQ(theApp.m_arrPanAddress[1], "http://a.example/page");
+}
+
 TEST_F(CloudPane, TheHistoryListsTheNewestFirstAndDropsTheOldestFiftyPastAHundred)
 {
     for (int i = 0; i < 101; ++i) {

@@ -595,6 +595,46 @@ TEST_F(LocalFolders, ADoubleClickOnAFileItemPlaysItThroughTheMainWindow)
     EXPECT_EQ(play(music), std::vector<std::string>{});
 }
 
+// "Show" and "Show.bak" are both shown as "Show"; each item still names its own folder, so a
+// double-click plays the file of that folder and "show in folder" selects it there.
+TEST_F(LocalFolders, FoldersThatShowTheSameTitleEachPlayTheirOwnFile)
+{
+    dir.writeFile("Lib\\Show\\ep1.mp4", "x");
+    dir.writeFile("Lib\\Show.bak\\ep1.mp4", "x");
+    tree().InsertItem("当前播放列表");
+    const HTREEITEM lib = addFolder("Lib");
+    ASSERT_EQ(children(lib), (std::vector<std::string>{"Show:0", "Show:0"}));
+    std::vector<std::string> names;
+    for (HTREEITEM show = tree().GetChildItem(lib); show; show = tree().GetNextSiblingItem(show))
+        names.push_back(tree().ItemName(show).GetString());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names, (std::vector<std::string>{"Show", "Show.bak"}));
+    for (HTREEITEM show = tree().GetChildItem(lib); show; show = tree().GetNextSiblingItem(show)) {
+        const HTREEITEM ep1 = child(show, "ep1.mp4");
+        ASSERT_NE(ep1, nullptr);
+        const CString strFolder = path("Lib\\") + tree().ItemName(show);
+        SCOPED_TRACE(strFolder.GetString());
+        tree().Expand(lib, TVE_EXPAND);
+        tree().Expand(show, TVE_EXPAND);
+        const POINT at = pointOn(ep1);
+        click(ep1);
+        afxtest::SimulateMouse(tree().m_hWnd, WM_LBUTTONDBLCLK, at);
+        afxtest::SimulateMouse(tree().m_hWnd, WM_LBUTTONUP, at);
+        ASSERT_TRUE(afxtest::FireTimer(tree().m_hWnd, CLocalViewTree::TIMER_DBLCLK));
+        afxtest::FireTimer(tree().m_hWnd, CLocalViewTree::TIMER_CLICK);
+        EXPECT_EQ(takeCommands(), std::vector<std::string>{"DorvSoftPlayerPlayLocalFile:"});
+        EXPECT_EQ(theApp.m_strCurMediaPath, strFolder + "\\ep1.mp4");
+        EXPECT_EQ(playlist(), std::vector<std::string>{std::string(strFolder + "\\ep1.mp4")});
+
+        afxtest::ClearRecords();
+        tree().SelectItem(ep1);
+        command(ID_PLAYLIST_OPEN_FOLDER);
+        ASSERT_EQ(afxtest::ShellOpens().size(), 1u);
+        EXPECT_EQ(afxtest::ShellOpens()[0].parameters, "/select," + strFolder + "\\ep1.mp4");
+        EXPECT_EQ(pane.GetItemScriptPath(ep1), strFolder + "\\ep1.script");
+    }
+}
+
 TEST_F(LocalFolders, WithoutThePlayListItemTheTreeKeepsItsItems)
 {
     dir.writeFile("Music\\a.mp3", "x");

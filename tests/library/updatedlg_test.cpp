@@ -257,6 +257,24 @@ TEST_F(UpdateWindow, UnzippingAnArchiveWritesItsEntriesBesideItAndNowhereElse)
     EXPECT_EQ(dlg.UnzipPackageFile(dir.programPath() + "AppData\\Temp\\none.jpg"), 0);
 }
 
+// Only the archive's own name changes: an archive in a folder named "Pics.jpg" replaces its own
+// ".script" there, never a file of a "Pics.script" folder beside it.
+TEST_F(UpdateWindow, AnArchiveInAFolderNamedLikeAnImageLeavesOtherFoldersAlone)
+{
+    fs::create_directories(Temp("Pics.jpg"));
+    fs::create_directories(Temp("Pics.script"));
+    std::ofstream(Temp("Pics.jpg/a.jpg"), std::ios::binary)
+        << zipfixture::Build({{"one.txt", "1"}});
+    std::ofstream(Temp("Pics.jpg/a.script"), std::ios::binary) << "old";
+    std::ofstream(Temp("Pics.script/a.script"), std::ios::binary) << "unrelated";
+
+    EXPECT_EQ(dlg.UnzipPackageFile(dir.programPath() + "AppData\\Temp\\Pics.jpg\\a.jpg"), 1);
+    EXPECT_EQ(dlg.m_strUnzipTarget, dir.programPath() + "AppData\\Temp\\Pics.jpg\\a.script");
+    EXPECT_FALSE(fs::exists(Temp("Pics.jpg/a.script")));
+    EXPECT_EQ(ReadBytes(Temp("Pics.script/a.script")), "unrelated");
+    EXPECT_EQ(ReadBytes(Temp("Pics.jpg/one.txt")), "1");
+}
+
 TEST_F(UpdateWindow, CompletionStartsTheJobsStepAndOnlyItsStep)
 {
     struct Case

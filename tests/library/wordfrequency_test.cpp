@@ -13,6 +13,7 @@
 #include "app/quillmerereader.h"
 #include "library/playlistpane.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/sqlite.h"
 #include "tests/support/status.h"
 #include "tools/sampledata.h"
 #include "tools/sqlitedb.h"
@@ -135,6 +136,19 @@ TEST_F(WordFrequency, ScoresAreBookWordsPerThousandWordsOfEachTalk)
     for (INT_PTR i = 0; i < pane.m_arrScriptWords.GetSize(); ++i)
         kept.push_back(pane.m_arrScriptWords[i].GetString());
     EXPECT_EQ(kept, (std::vector<std::string>{"alpha", "alpha", "beta", "Alpha", "gamma"}));
+}
+
+// A catalogue whose columns have no declared type holds its ids as integers: each talk's score
+// still reaches its row.
+TEST_F(WordFrequency, ACatalogueWithoutColumnTypesIsScoredToo)
+{
+    writeTalks();
+    ASSERT_TRUE(DropColumnTypes(catalogue(), "tablename"));
+    pane.LoadTalkInfoCache();
+    pane.RebuildWordFrequency();
+    EXPECT_EQ(scores(),
+              (std::map<int, std::string>{
+                  {1, "3"}, {2, "2"}, {3, "55"}, {4, "0"}, {5, "0"}, {6, "0"}, {7, "96"}}));
 }
 
 TEST_F(WordFrequency, WithoutTheBookEveryTalkScoresZero)

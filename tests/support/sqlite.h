@@ -28,3 +28,29 @@ inline std::vector<std::string> QueryRows(const std::filesystem::path &file, con
     sqlite3_close(db);
     return rows;
 }
+
+// Runs statements on a database file that exists; true when all of them succeeded.
+inline bool ExecSql(const std::filesystem::path &file, const std::string &sql)
+{
+    sqlite3 *db = nullptr;
+    const bool ok = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+                    && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+// Rebuilds a table with the same columns and rows but no declared column types, as an older
+// tool may have written it: its values keep their storage classes, and a number bound as text
+// compares unequal to a stored integer there.
+inline bool DropColumnTypes(const std::filesystem::path &file, const std::string &table)
+{
+    std::string columns;
+    for (const std::string &row :
+         QueryRows(file, ("select name from pragma_table_info('" + table + "');").c_str()))
+        columns += (columns.empty() ? "" : ", ") + row;
+    return !columns.empty()
+           && ExecSql(file, "begin; create table untyped_copy (" + columns
+                                + "); insert into untyped_copy select * from " + table
+                                + "; drop table " + table + "; alter table untyped_copy rename to "
+                                + table + "; commit;");
+}

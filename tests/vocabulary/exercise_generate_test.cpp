@@ -249,4 +249,26 @@ TEST_F(ExerciseGeneration, AFileThatCannotBeOpenedLeavesNoExercise)
     }
 }
 
+// Another program holding the exercise database's write lock stops the rebuild of its table:
+// the old table's questions never come back, and the learner is told there is no exercise.
+TEST_F(ExerciseGeneration, ALockedExerciseDatabaseGivesNoQuestions)
+{
+    loadTalk(ExerciseTalk());
+    sampledata::WriteVocabularyBook(bookFile(), {"make", "run"});
+    create();
+    dlg.GenerateExercise();
+    ASSERT_EQ(dlg.m_arrQuestions.GetSize(), 3);
+
+    sampledata::WriteVocabularyBook(bookFile(), {"word"});
+    sqlite3 *pOther = nullptr;
+    ASSERT_EQ(sqlite3_open(exerciseFile().c_str(), &pOther), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(pOther, "begin immediate;", nullptr, nullptr, nullptr), SQLITE_OK);
+    dlg.GenerateExercise();
+    sqlite3_exec(pOther, "rollback;", nullptr, nullptr, nullptr);
+    sqlite3_close(pOther);
+    EXPECT_TRUE(dlg.m_arrQuestions.IsEmpty());
+    EXPECT_EQ(TakePendingStatus(), "没有相关练习！");
+    EXPECT_FALSE(dlg.m_btnHandIn.IsWindowVisible());
+}
+
 } // namespace

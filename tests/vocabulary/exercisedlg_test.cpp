@@ -283,6 +283,38 @@ TEST_F(ExerciseDialog, HandInScoresStoresOneRowAndRevealsTheAnswers)
               (std::vector<std::string>{"7", "8"}));
 }
 
+// An answer typed into the box and handed in without Enter counts for the shown question.
+TEST_F(ExerciseDialog, AnAnswerTypedAndHandedInWithoutEnterCounts)
+{
+    generate();
+    const int nMade = keywordIndex("made");
+    ASSERT_GE(nMade, 0);
+    click(dlg.m_btnQuestions[nMade]);
+    afxtest::TypeText(answerBox(), "made");
+    click(dlg.m_btnHandIn);
+    EXPECT_EQ(resultText(), "当前共有4题,您答对了其中的1题,您的答题正确率是：25%  。");
+    click(dlg.m_btnQuestions[nMade]);
+    EXPECT_EQ(resultText(), "正确答案是：made，您提交的答案是：( made )，答对了！");
+}
+
+// After a generation without questions a resize shows none of the old exercise: no question
+// buttons and no hand-in over nothing.
+TEST_F(ExerciseDialog, AResizeAfterAnEmptyGenerationShowsNoOldQuestions)
+{
+    generate();
+    ASSERT_EQ(dlg.m_nCount, 4);
+    sampledata::WriteVocabularyBook(bookFile(), {"absent"});
+    dlg.GenerateExercise();
+    EXPECT_EQ(TakePendingStatus(), "没有相关练习！");
+    dlg.MoveWindow(0, 0, 900, 650);
+    afxtest::ProcessEvents();
+    EXPECT_EQ(dlg.m_nCount, 0);
+    EXPECT_FALSE(dlg.m_btnHandIn.IsWindowVisible());
+    EXPECT_FALSE(dlg.m_editAnswer.IsWindowVisible());
+    for (int k = 0; k < 4; ++k)
+        EXPECT_FALSE(dlg.m_btnQuestions[k].IsWindowVisible()) << k;
+}
+
 TEST_F(ExerciseDialog, HandInWithoutTheDatabaseShowsTheScoreOnly)
 {
     generate();

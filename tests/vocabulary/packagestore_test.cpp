@@ -259,6 +259,12 @@ TEST(PackageBuffers, AWholeFileIsReadOrNothing)
     EXPECT_EQ(nSize, 0u);
     EXPECT_FALSE(ReadWholeFile(dir.programPath() + "missing.bin", nSize));
     EXPECT_EQ(nSize, 0u);
+
+    // A file above the bound is not read (sparse: no disk space is used).
+    dir.writeFile("huge.bin", "");
+    std::filesystem::resize_file(dir.path() / "huge.bin", kMaxWholeFileBytes + 1);
+    EXPECT_FALSE(ReadWholeFile(dir.programPath() + "huge.bin", nSize));
+    EXPECT_EQ(nSize, 0u);
 }
 
 } // namespace
