@@ -76,6 +76,18 @@ protected:
             frame->DestroyWindow(); // deletes the frame
     }
     HWND hFrame() const { return frame->GetSafeHwnd(); }
+    // The frame on screen with a pane docked on the side (CBRS_LEFT or CBRS_RIGHT) and a view.
+    void ShowDockedPaneAndView(CDockablePane &pane, CWnd &view, DWORD dwSide)
+    {
+        ASSERT_TRUE(pane.Create("窗格", frame, CRect(0, 0, 200, 400), TRUE, 602,
+                                WS_CHILD | WS_VISIBLE | dwSide));
+        ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), frame,
+                                AFX_IDW_PANE_FIRST));
+        frame->EnableDocking(CBRS_ALIGN_ANY);
+        pane.EnableDocking(dwSide & CBRS_ALIGN_ANY);
+        frame->DockPane(&pane);
+        frame->ShowWindow(SW_SHOW);
+    }
     RecordingFrame *frame = nullptr;
 };
 
@@ -416,19 +428,12 @@ TEST_F(FrameBars, PanesDockOnTheSideTheyAllowAndKeepTheirShownState)
 // its child with its text, and the width setter reaches it.
 TEST_F(FrameBars, ThePaneCloseButtonHidesThePaneAndKeepsItsWindows)
 {
-    const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
     CDockablePane pane;
-    ASSERT_TRUE(pane.Create("词典", frame, CRect(0, 0, 200, 400), TRUE, 603, style | CBRS_RIGHT));
+    CWnd view;
+    ASSERT_NO_FATAL_FAILURE(ShowDockedPaneAndView(pane, view, CBRS_RIGHT));
     CWnd child;
     ASSERT_TRUE(
         child.Create("Edit", "entry", WS_CHILD | WS_VISIBLE, CRect(0, 0, 80, 20), &pane, 7));
-    CWnd view;
-    ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), frame,
-                            AFX_IDW_PANE_FIRST));
-    frame->EnableDocking(CBRS_ALIGN_ANY);
-    pane.EnableDocking(CBRS_ALIGN_RIGHT);
-    frame->DockPane(&pane);
-    frame->ShowWindow(SW_SHOW);
     afxtest::ProcessEvents();
 
     for (int round = 0; round < 2; ++round) {
@@ -472,15 +477,8 @@ TEST_F(FrameBars, CaptionBarIsDockedAcrossTheFrameUnderTheRibbon)
     constexpr COLORREF kBackground = RGB(0, 0, 160);
     caption.m_clrBarBackground = kBackground;
     CDockablePane pane;
-    ASSERT_TRUE(pane.Create("列表", frame, CRect(0, 0, 200, 400), TRUE, 602,
-                            WS_CHILD | WS_VISIBLE | CBRS_LEFT));
     CWnd view;
-    ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), frame,
-                            AFX_IDW_PANE_FIRST));
-    frame->EnableDocking(CBRS_ALIGN_ANY);
-    pane.EnableDocking(CBRS_ALIGN_LEFT);
-    frame->DockPane(&pane);
-    frame->ShowWindow(SW_SHOW);
+    ASSERT_NO_FATAL_FAILURE(ShowDockedPaneAndView(pane, view, CBRS_LEFT));
     frame->RecalcLayout();
 
     auto screenRect = [](CWnd &wnd) {
