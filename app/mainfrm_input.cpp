@@ -28,6 +28,20 @@ CString OwnExecutableName()
     return strPath.Mid(strPath.ReverseFind('\\') + 1);
 }
 
+// An edit box, or the edit field of a drop-down combo box: keys typed there are text.
+bool IsTextField(HWND hWnd)
+{
+    char name[16] = {};
+    if (GetClassName(hWnd, name, sizeof name) == 0)
+        return false;
+    const CString strClass(name);
+    if (strClass.CompareNoCase("Edit") == 0)
+        return true;
+    CWnd *pWnd = CWnd::FromHandle(hWnd);
+    return strClass.CompareNoCase("ComboBox") == 0 && pWnd
+           && (pWnd->GetStyle() & CBS_DROPDOWNLIST) == CBS_DROPDOWN;
+}
+
 } // namespace
 
 // The dropped media files become the local play list, which plays from its first entry. A
@@ -63,10 +77,11 @@ void CMainFrame::OnDropFiles(HDROP hDropInfo)
 }
 
 // Sees the key presses of every window of the program (the player window handles its own);
-// it steers playback and lets every key go on to its window.
+// it steers playback and lets every key go on to its window. Keys typed into a text field are
+// the learner's text and steer nothing.
 BOOL CMainFrame::PreTranslateMessage(MSG *pMsg)
 {
-    if (pMsg->message == WM_KEYDOWN) {
+    if (pMsg->message == WM_KEYDOWN && !IsTextField(pMsg->hwnd)) {
         CPlayerDlg &player = m_wndPlayerPane.m_dlgPlayer;
         const bool bPlaying = theApp.m_strPlayerState == "OnPlay";
         switch (pMsg->wParam) {

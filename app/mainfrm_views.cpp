@@ -74,6 +74,10 @@ void CMainFrame::SwitchView(UINT nViewId)
     }
     m_pNewView->SetDlgCtrlID(AFX_IDW_PANE_FIRST);
     RecalcLayout(TRUE);
+    // The reading view's caption strip shows only while the reading view does.
+    for (CView *pView : {m_pOldView, m_pNewView})
+        if (auto *pReader = DYNAMIC_DOWNCAST(CQuillmereReaderView, pView))
+            pReader->ShowChnLine(theApp.m_nCurSentence);
 }
 
 // Half the screen beside a real subtitle database, the whole screen for the blank one.

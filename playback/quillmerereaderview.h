@@ -50,6 +50,9 @@ public:
     int GetLineHeight();
     // Centres or left-aligns the caption strip's text, as theApp.m_strCenterCaption says.
     void AlignChnTip();
+    // The caption strip shows the sentence's Chinese line while the view is on screen and
+    // "显示中文" is on, unless the line has less than two bytes; otherwise it is hidden.
+    void ShowChnLine(int nSentence);
     // The character range of sentence nSentence in the current layout (end exclusive): display
     // lines 2i and 2i + 1 in "engchn", else its "script" position shifted by the layout's
     // offset, computed in 64 bits. FALSE when the sentence is not in the table or its lines are

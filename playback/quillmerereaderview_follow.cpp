@@ -188,13 +188,21 @@ void CQuillmereReaderView::TrackCurrentSentence()
             ScrollToSentence(m_nSelStart);
     }
 
-    // The caption strip shows the Chinese line, unless it has less than two bytes.
+    ShowChnLine(i);
+}
+
+// The strip is a window of its own over the view, so it goes when another view takes the
+// view's place.
+void CQuillmereReaderView::ShowChnLine(int nSentence)
+{
     if (!m_pChnTip || !m_pChnTip->GetSafeHwnd())
         return;
-    const CString strChn = i < theApp.m_arrChnLines.GetSize() ? theApp.m_arrChnLines[i] : CString();
+    const CString strChn = nSentence >= 0 && nSentence < theApp.m_arrChnLines.GetSize()
+                               ? theApp.m_arrChnLines[nSentence]
+                               : CString();
     CString strTrimmed = strChn;
     strTrimmed.Trim();
-    if (strTrimmed.GetLength() >= 2 && IsSet(theApp.m_strShowChn)) {
+    if (strTrimmed.GetLength() >= 2 && IsSet(theApp.m_strShowChn) && IsWindowVisible()) {
         if (!m_pChnTip->IsWindowVisible())
             m_pChnTip->ShowWindow(SW_SHOWNOACTIVATE);
         m_pChnTip->m_richChn.SetWindowText(strChn);

@@ -1,10 +1,54 @@
 #include "platform/framework/framewndex.h"
 
+#include <QCoreApplication>
 #include <QDockWidget>
+#include <QLayout>
 #include <QMainWindow>
+#include <QVBoxLayout>
 
+#include "platform/framework/framewndex_p.h"
 #include "platform/win/winapp.h"
 #include "platform/win/wnd_p.h"
+
+namespace afx {
+
+namespace {
+
+constexpr char kTopBarsName[] = "afxFrameTopBars";
+
+} // namespace
+
+// The frame's menu area holds a column of bars, made when the first bar comes.
+void AddFrameTopBar(QMainWindow *frame, QWidget *bar, bool bFirst)
+{
+    QWidget *area = frame->menuWidget();
+    if (!area || area->objectName() != kTopBarsName) {
+        area = new QWidget(frame);
+        area->setObjectName(kTopBarsName);
+        auto *column = new QVBoxLayout(area);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        frame->setMenuWidget(area);
+    }
+    auto *column = static_cast<QVBoxLayout *>(area->layout());
+    if (bFirst)
+        column->insertWidget(0, bar);
+    else
+        column->addWidget(bar);
+}
+
+void ApplyFrameLayout(QMainWindow *frame)
+{
+    if (QWidget *area = frame->menuWidget(); area && area->layout())
+        area->layout()->activate();
+    QCoreApplication::sendPostedEvents(frame, QEvent::LayoutRequest);
+    if (frame->layout()) {
+        frame->layout()->invalidate();
+        frame->layout()->activate();
+    }
+}
+
+} // namespace afx
 
 IMPLEMENT_DYNCREATE(CFrameWndEx, CFrameWnd)
 
@@ -70,20 +114,7 @@ void CFrameWndEx::ShowPane(CWnd *pBar, BOOL bShow, BOOL, BOOL)
 
 void CFrameWndEx::RecalcLayout(BOOL bNotify)
 {
-    CRect client;
-    GetClientRect(client);
-    if (m_pCaptionBar && m_pCaptionBar->m_hWnd && m_pCaptionBar->IsVisible()) {
-        QWidget *bar = afx::Widget(m_pCaptionBar->m_hWnd);
-        const int cy = bar ? bar->height() : 0;
-        if (m_pCaptionBar->GetPaneAlignment() & CBRS_ALIGN_BOTTOM) {
-            m_pCaptionBar->MoveWindow(client.left, client.bottom - cy, client.Width(), cy);
-            client.bottom -= cy;
-        } else {
-            m_pCaptionBar->MoveWindow(client.left, client.top, client.Width(), cy);
-            client.top += cy;
-        }
-    }
-    if (CWnd *pane = GetDlgItem(AFX_IDW_PANE_FIRST))
-        pane->MoveWindow(client);
-    (void)bNotify;
+    if (auto *frame = qobject_cast<QMainWindow *>(afx::Widget(m_hWnd)))
+        afx::ApplyFrameLayout(frame);
+    CFrameWnd::RecalcLayout(bNotify);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The extended frame window of the main window: a ribbon, a status bar, docking panes on its
-// sides and a caption bar above the central view.
+// The extended frame window of the main window: a ribbon and under it a caption bar across its
+// width, a status bar, docking panes on its sides and the central view between them.
 
 #include <vector>
 
@@ -35,13 +35,12 @@ public:
     CMFCRibbonBar *GetRibbonBar() const { return m_pRibbonBar; }
     // The frame never shows a print preview.
     BOOL IsPrintPreview() const { return FALSE; }
-    // The caption bar, when shown, takes the top (or, aligned to the bottom, the bottom) of the
-    // client area beside the view.
+    // Lays the bars and the docking area out at once (a caption bar shown or hidden takes or
+    // gives its room now), then fits the view to the client area.
     void RecalcLayout(BOOL bNotify = TRUE) override;
 
-    // Bars register themselves with their frame when they are created.
+    // The ribbon registers itself with its frame when it is created.
     void OnRibbonCreated(CMFCRibbonBar *pBar) { m_pRibbonBar = pBar; }
-    void OnCaptionBarCreated(CMFCCaptionBar *pBar) { m_pCaptionBar = pBar; }
 
     DECLARE_MESSAGE_MAP()
 
@@ -49,5 +48,4 @@ private:
     DWORD m_dwDockingAlignment = 0;
     DWORD m_dwAutoHideAlignment = 0;
     CMFCRibbonBar *m_pRibbonBar = nullptr;
-    CMFCCaptionBar *m_pCaptionBar = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QLayout>
@@ -9,7 +10,9 @@
 #include <QToolBar>
 
 #include "platform/framework/framewndex.h"
+#include "platform/framework/framewndex_p.h"
 #include "platform/framework/visualmanager.h"
+#include "platform/testing/pane_hooks.h"
 #include "platform/win/wnd_p.h"
 
 using namespace afx;
@@ -47,6 +50,15 @@ DWORD CBasePane::GetCurrentAlignment() const
 }
 
 // ---- docking panes --------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CDockablePane, CPane)
+    ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+void CDockablePane::OnClose()
+{
+    ShowPane(FALSE, FALSE, FALSE);
+}
 
 namespace {
 
@@ -289,15 +301,15 @@ BOOL CMFCCaptionBar::Create(DWORD dwStyle, CWnd *pParentWnd, UINT uID, int nHeig
 HWND CMFCCaptionBar::CreateNativeWindow(CREATESTRUCT &cs, UINT nID)
 {
     InstallEventPlumbing();
-    QWidget *parent = ClientWidget(cs.hwndParent);
+    auto *frame = qobject_cast<QMainWindow *>(Widget(cs.hwndParent));
+    QWidget *parent = frame ? frame : ClientWidget(cs.hwndParent);
     if (!parent)
         return nullptr;
     auto *bar = new QWidget(parent);
     bar->setFixedHeight(std::max(cs.cy, 16));
-    HWND h = RegisterWindow(this, bar, nullptr, cs.hwndParent, nID, DWORD(cs.style), cs.dwExStyle);
-    if (auto *ex = dynamic_cast<CFrameWndEx *>(CWnd::FromHandle(cs.hwndParent)))
-        ex->OnCaptionBarCreated(this);
-    return h;
+    if (frame)
+        AddFrameTopBar(frame, bar, false);
+    return RegisterWindow(this, bar, nullptr, cs.hwndParent, nID, DWORD(cs.style), cs.dwExStyle);
 }
 
 void CMFCCaptionBar::SetText(const CString &strText, BarElementAlignment bmpAlignment)
@@ -398,3 +410,19 @@ void CMFCCaptionBar::OnPaint()
     }
     dc.SelectObject(oldFont);
 }
+
+// ---- test hooks -----------------------------------------------------------------------------
+
+namespace afxtest {
+
+bool PaneCloseButtonScreenRect(CDockablePane *pPane, RECT *pRect)
+{
+    auto *dock = pPane ? qobject_cast<QDockWidget *>(Widget(pPane->m_hWnd)) : nullptr;
+    auto *button = dock ? dock->findChild<QAbstractButton *>("qt_dockwidget_closebutton") : nullptr;
+    if (!button || !button->isVisible())
+        return false;
+    *pRect = screenRectOf(button);
+    return true;
+}
+
+} // namespace afxtest

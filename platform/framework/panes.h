@@ -87,6 +87,11 @@ public:
     // The frame calls this once it has placed the pane.
     void OnDocked(DWORD dwAlignment) { m_dwDockedAlignment = dwAlignment; }
 
+    // The caption's close button hides the pane: its windows and their content stay, and
+    // showing or docking the pane brings it back as it was.
+    void OnClose();
+    DECLARE_MESSAGE_MAP()
+
 protected:
     HWND CreateNativeWindow(CREATESTRUCT &cs, UINT nID) override;
 
@@ -134,7 +139,8 @@ private:
 };
 
 // The message bar: a line with an image (an icon, else a bitmap) and a text on a background of
-// its own colour. The frame places it above the central view while it is shown.
+// its own colour. On a frame it is docked across the frame's whole width under the ribbon, above
+// the docking panes and the central view, which give way to it while it is shown.
 class CMFCCaptionBar : public CPane
 {
     DECLARE_DYNAMIC(CMFCCaptionBar)
@@ -160,7 +166,7 @@ public:
     BOOL IsFlatBorder() const { return m_bFlatBorder; }
     void SetMargin(int nMargin) { m_nMargin = nMargin; }
     int GetMargin() const { return m_nMargin; }
-    // The side of the frame the bar belongs to (CBRS_ALIGN_ bits).
+    // The bar's alignment (CBRS_ALIGN_ bits). The bar stays where it was docked when created.
     void SetPaneAlignment(DWORD dwAlignment) { m_dwPaneAlignment = dwAlignment; }
     DWORD GetPaneAlignment() const { return m_dwPaneAlignment; }
     // The text font; the bar does not own it. nullptr writes with the regular interface font.

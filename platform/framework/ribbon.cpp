@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "platform/framework/framewndex.h"
+#include "platform/framework/framewndex_p.h"
 #include "platform/gdi/icons.h"
 #include "platform/gdi/icons_p.h"
 #include "platform/win/wnd_p.h"
@@ -785,7 +786,7 @@ HWND CMFCRibbonBar::CreateNativeWindow(CREATESTRUCT &cs, UINT nID)
     auto *w = new RibbonWidget(frame ? static_cast<QWidget *>(frame) : ClientWidget(cs.hwndParent));
     w->m_tabs->setDocumentMode(m_bWindows7Look);
     if (frame)
-        frame->setMenuWidget(w);
+        AddFrameTopBar(frame, w, true);
     HWND h = RegisterWindow(this, w, nullptr, cs.hwndParent, nID, DWORD(cs.style), cs.dwExStyle);
     if (auto *ex = dynamic_cast<CFrameWndEx *>(CWnd::FromHandle(cs.hwndParent)))
         ex->OnRibbonCreated(this);

@@ -307,4 +307,25 @@ std::optional<COLORREF> WindowPixel(HWND hWnd, POINT client)
     return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
 }
 
+std::vector<COLORREF> Screenshot(HWND hWnd, const RECT &screen)
+{
+    QWidget *widget = afx::Widget(hWnd);
+    if (!widget)
+        return {};
+    QWidget *top = widget->window();
+    const QRect area(top->mapFromGlobal(QPoint(screen.left, screen.top)),
+                     QSize(screen.right - screen.left, screen.bottom - screen.top));
+    if (area.isEmpty() || !top->rect().contains(area))
+        return {};
+    const QImage image = top->grab(area).toImage();
+    std::vector<COLORREF> pixels;
+    pixels.reserve(size_t(area.width()) * size_t(area.height()));
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            pixels.push_back(RGB(qRed(pixel), qGreen(pixel), qBlue(pixel)));
+        }
+    return pixels;
+}
+
 } // namespace afxtest

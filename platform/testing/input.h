@@ -42,5 +42,9 @@ void PressMenuKey(HWND hWnd);
 // outside the window, a destroyed window or a handle that is no window, so a failed read is
 // never taken for a colour.
 std::optional<COLORREF> WindowPixel(HWND hWnd, POINT client);
+// A screenshot of a screen rectangle of the window's top-level window, as the user sees it: every
+// shown child window painted in its place, hidden ones not. Row by row; empty when the rectangle
+// does not lie wholly inside the top-level window.
+std::vector<COLORREF> Screenshot(HWND hWnd, const RECT &screen);
 
 } // namespace afxtest

@@ -819,6 +819,8 @@ HWND CWnd::CreateNativeWindow(CREATESTRUCT &cs, UINT nID)
     if (cs.lpszName)
         w->setWindowTitle(ToQString(cs.lpszName));
     HWND h = RegisterWindow(this, w, nullptr, cs.hwndParent, nID, DWORD(cs.style), cs.dwExStyle);
+    if (cs.lpszClass)
+        Record(h)->className = cs.lpszClass;
     ConnectControl(w, h);
     return h;
 }
@@ -1704,6 +1706,17 @@ BOOL CWnd::IsDropTarget() const
 BOOL IsWindow(HWND hWnd)
 {
     return Record(hWnd) != nullptr;
+}
+
+int GetClassName(HWND hWnd, LPSTR lpClassName, int nMaxCount)
+{
+    WndRecord *rec = Record(hWnd);
+    if (!rec || !lpClassName || nMaxCount <= 0)
+        return 0;
+    const int n = std::min(rec->className.GetLength(), nMaxCount - 1);
+    std::memcpy(lpClassName, rec->className.GetString(), size_t(n));
+    lpClassName[n] = '\0';
+    return n;
 }
 
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)

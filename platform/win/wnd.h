@@ -237,6 +237,9 @@ private:
 
 // Free functions over handles.
 BOOL IsWindow(HWND hWnd);
+// The name of the class the window was created by, cut to the buffer; the length copied, 0 for
+// a dead handle or a window that a layer class made itself.
+int GetClassName(HWND hWnd, LPSTR lpClassName, int nMaxCount);
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Any thread: from a worker thread the message is queued through the user-interface thread
 // (TRUE), and a handle that is dead by then drops it there.

@@ -32,6 +32,8 @@ struct WndRecord
     bool destroying = false;
     QImage surface;       // what the window's device contexts draw on
     HFONT font = nullptr; // WM_SETFONT's font (not owned); null: the system font
+    CString className;    // the class it was created by ("Edit", "ComboBox" ...); empty for
+                          // windows that the layer's classes make themselves
 };
 
 // Handle registry.

@@ -2,6 +2,8 @@
 // 2400, messages dropped while the player is full screen, and the pending status message handed
 // over by the one-second timers.
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "app/mainfrm.h"
@@ -57,7 +59,7 @@ protected:
     CMainFrame *frame = nullptr;
 };
 
-TEST_F(CaptionBar, IsCreatedHiddenAtTheBottomWithItsPlaceholderAndFont)
+TEST_F(CaptionBar, IsCreatedHiddenBottomAlignedWithItsPlaceholderAndFont)
 {
     CMyCaptionBar &bar = frame->m_wndCaptionBar;
     EXPECT_TRUE(bar.IsKindOf(RUNTIME_CLASS(CMFCCaptionBar)));
@@ -182,6 +184,45 @@ TEST_F(CaptionBar, OneSecondTimersHandOverThePendingStatusMessage)
         EXPECT_EQ(theApp.m_nStatusKind, 2);
         EXPECT_EQ(theApp.m_nStatusSeconds, 4);
     }
+}
+
+// The bar lies across the frame under the ribbon, so a message shows while the playlist spans
+// the frame and the central view has no width: a screenshot shows the message's white text on
+// the bar's red.
+TEST_F(CaptionBar, AMessageShowsAcrossTheFrameWhileThePlaylistSpansIt)
+{
+    frame->Relayout();
+    theApp.PostStatusMessageKind(1, "没有视频文件！", 5);
+    fire(1300);
+    CMyCaptionBar &bar = frame->m_wndCaptionBar;
+    ASSERT_TRUE(bar.IsVisible());
+
+    CRect rcBar, rcRibbon, rcPlaylist, rcFrame;
+    bar.GetWindowRect(rcBar);
+    frame->m_wndRibbonBar.GetWindowRect(rcRibbon);
+    frame->m_wndPlaylistPane.GetWindowRect(rcPlaylist);
+    frame->GetWindowRect(rcFrame);
+    EXPECT_GT(rcBar.Height(), 0);
+    EXPECT_EQ(rcBar.top, rcRibbon.bottom);
+    EXPECT_TRUE(rcFrame.PtInRect(rcBar.TopLeft()) && rcFrame.PtInRect(rcBar.BottomRight()));
+    EXPECT_EQ(rcBar.left, rcRibbon.left);
+    EXPECT_EQ(rcBar.right, rcRibbon.right);
+    EXPECT_EQ(rcBar.left, rcPlaylist.left);
+    EXPECT_GE(rcPlaylist.top, rcBar.bottom);
+    EXPECT_GT(rcPlaylist.Width(), rcBar.Width() - 10);
+
+    const std::vector<COLORREF> shot = afxtest::Screenshot(frame->GetSafeHwnd(), rcBar);
+    ASSERT_EQ(shot.size(), size_t(rcBar.Width()) * size_t(rcBar.Height()));
+    // The text starts after the icon; count its white pixels there.
+    int nWhite = 0, nRed = 0;
+    for (int y = 0; y < rcBar.Height(); ++y)
+        for (int x = 40; x < 200; ++x) {
+            const COLORREF c = shot[size_t(y) * size_t(rcBar.Width()) + size_t(x)];
+            nWhite += c == RGB(255, 255, 255);
+            nRed += c == RGB(255, 0, 0);
+        }
+    EXPECT_GT(nWhite, 30) << "no text shows";
+    EXPECT_GT(nRed, 100) << "no bar shows";
 }
 
 } // namespace

@@ -245,6 +245,49 @@ TEST_F(FrameInput, ArrowsSeekAndStepThePlayListOnlyWhilePlaying)
     EXPECT_EQ(probe.keyDowns, 6);
 }
 
+// Keys typed into a text field (the word pane's box, an edit box) are its text: while a talk
+// plays, Space, Left, Right and Down there neither pause, seek nor step the play list.
+TEST_F(FrameInput, KeysTypedIntoATextFieldSteerNothing)
+{
+    frame->OnOpenDict();
+    CComboBox &wordBox = frame->m_wndWordPane.m_comboWord;
+    CEdit edit;
+    ASSERT_TRUE(
+        edit.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(50, 0, 150, 20), frame, 9998));
+    theApp.m_arrLocalPlaylist.Add(WriteFile("Playlist/a.mp3"));
+    theApp.m_arrLocalPlaylist.Add(WriteFile("Playlist/b.mp3"));
+    PlayTone(30000);
+    player().SetTime(15000);
+    ASSERT_TRUE(WaitFor([&] { return player().GetTime() >= 15000; }));
+    theApp.m_strPlayerState = "OnPlay";
+    const CString strPending = theApp.m_strPendingMediaPath;
+
+    for (CWnd *pBox : {static_cast<CWnd *>(&wordBox), static_cast<CWnd *>(&edit)}) {
+        SCOPED_TRACE(pBox == &edit ? "edit box" : "word box");
+        pBox->SetWindowText("");
+        const libvlc_time_t nStart = player().GetTime();
+        afxtest::TypeText(pBox->m_hWnd, "a b");
+        for (UINT vk : {UINT(VK_SPACE), UINT(VK_LEFT), UINT(VK_RIGHT), UINT(VK_DOWN)})
+            afxtest::PressKey(pBox->m_hWnd, vk);
+        EXPECT_FALSE(WaitFor(
+            [&] {
+                const libvlc_time_t nTime = player().GetTime();
+                return player().GetState() != kPlaying || nTime < nStart || nTime > nStart + 5000
+                       || theApp.m_strPendingMediaPath != strPending;
+            },
+            500ms))
+            << "state " << player().GetState() << ", time " << player().GetTime();
+        EXPECT_EQ(theApp.m_strPlayerState, "OnPlay");
+        EXPECT_EQ(theApp.m_nLocalPlaylistIndex, 0);
+        CString strText;
+        pBox->GetWindowText(strText);
+        EXPECT_EQ(strText, "a b");
+    }
+    // The same key on another window acts.
+    afxtest::PressKey(probe.m_hWnd, VK_SPACE);
+    EXPECT_TRUE(WaitFor([&] { return player().GetState() == kPaused; })) << "never paused";
+}
+
 TEST_F(FrameInput, EscapeLeavesTheMiniLayoutOnlyWhenNotFullScreen)
 {
     struct Case

@@ -14,6 +14,7 @@
 #include "app/showmsgdlg.h"
 #include "platform/audio/wavetestdevice.h"
 #include "platform/testing/hooks.h"
+#include "platform/testing/input.h"
 #include "platform/testing/ribbon_hooks.h"
 #include "playback/quillmerereaderview.h"
 #include "resources/resource.h"
@@ -106,6 +107,17 @@ protected:
         AfxUseWaveTestDevices(&noInput);
         Choose(kSpeaking);
         return DYNAMIC_DOWNCAST(CSpeechFormView, Active());
+    }
+    // A click on the ribbon element where it shows, through the window-system input path.
+    void ClickShown(UINT nID)
+    {
+        CMFCRibbonBar &ribbon = frame->m_wndRibbonBar;
+        RECT rc{};
+        ASSERT_TRUE(afxtest::ElementScreenRect(ribbon.FindByID(nID), &rc)) << nID;
+        CPoint at((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+        ribbon.ScreenToClient(&at);
+        afxtest::SimulateMouse(ribbon.GetSafeHwnd(), WM_LBUTTONDOWN, at);
+        afxtest::SimulateMouse(ribbon.GetSafeHwnd(), WM_LBUTTONUP, at);
     }
 
     CView *reader = nullptr;
@@ -533,29 +545,73 @@ TEST(FrameOperations, AssTimeOsNameAndFolders)
 
 namespace {
 
+// The idle update runs between the steps as in the running program, and the clicks reach the
+// ribbon through the window-system input path, so a command the update left grey stays unclicked.
 TEST_F(FrameViews, TheVocabularyCategoryOpensTheExercisesAndTheirRecord)
 {
     LoadTalk();
+    afxtest::RunIdle(); // the reading view greys the exercise commands: it has no handler
     Choose(kVocabulary);
+    afxtest::RunIdle();
     auto *words = DYNAMIC_DOWNCAST(CWordManagementView, Active());
     ASSERT_NE(words, nullptr);
     theApp.m_strExerciseDlgCreated.Empty();
     theApp.m_strExerHistoryDlgCreated.Empty();
     theApp.m_bPlayerWndShown = 1;
 
-    ASSERT_TRUE(afxtest::ClickElement(frame->m_wndRibbonBar.FindByID(ID_GENERATEEXERCISE)));
+    ASSERT_NO_FATAL_FAILURE(ClickShown(ID_GENERATEEXERCISE));
     EXPECT_EQ(theApp.m_strExerciseDlgCreated, "true");
     EXPECT_TRUE(words->m_dlgExercise.IsWindowVisible());
     EXPECT_TRUE(words->m_dlgExercise.IsZoomed());
     EXPECT_TRUE(words->m_dlgExercise.m_btnHandIn.IsWindowEnabled());
     EXPECT_EQ(theApp.m_bPlayerWndShown, 0);
     words->m_dlgExercise.ShowWindow(SW_HIDE);
+    afxtest::RunIdle();
 
-    ASSERT_TRUE(afxtest::ClickElement(frame->m_wndRibbonBar.FindByID(ID_CHECKHISTORY)));
+    ASSERT_NO_FATAL_FAILURE(ClickShown(ID_CHECKHISTORY));
     EXPECT_EQ(theApp.m_strExerHistoryDlgCreated, "true");
     EXPECT_TRUE(words->m_dlgExerHistory.IsWindowVisible());
     EXPECT_TRUE(words->m_dlgExerHistory.IsZoomed());
     words->m_dlgExerHistory.ShowWindow(SW_HIDE);
+}
+
+// Each ribbon element takes the state the idle update gives it on the route of the active view:
+// its update handler decides, else it is enabled while some handler takes the command.
+TEST_F(FrameViews, RibbonElementsFollowTheActiveViewThroughTheIdleUpdate)
+{
+    LoadTalk();
+    struct Row
+    {
+        UINT nID;
+        const char *what;
+        bool bReading, bWords, bReadingAgain;
+    };
+    const Row rows[] = {
+        {ID_GENERATEEXERCISE, "the word view's command", false, true, false},
+        {ID_CHECKHISTORY, "the word view's other command", false, true, false},
+        {ID_SHOWCHN, "the reading view's command, its update handler", true, false, true},
+        {ID_OPENDICT, "the frame's command, no update handler", true, true, true},
+        // Enabled while a talk plays: back home, the talk resumes.
+        {ID_FAST5, "the frame's command, its update handler", false, false, true},
+        {ID_SCRIPT_DIFF_NEW, "neither handler", false, false, false},
+    };
+    auto expectStates = [&](bool Row::*state, const char *step) {
+        SCOPED_TRACE(step);
+        afxtest::RunIdle();
+        for (const Row &row : rows) {
+            SCOPED_TRACE(row.what);
+            CMFCRibbonBaseElement *element = frame->m_wndRibbonBar.FindByID(row.nID, FALSE);
+            ASSERT_NE(element, nullptr);
+            EXPECT_EQ(!element->IsDisabled(), row.*state);
+        }
+    };
+    expectStates(&Row::bReading, "reading");
+    Choose(kVocabulary);
+    ASSERT_NE(DYNAMIC_DOWNCAST(CWordManagementView, Active()), nullptr);
+    expectStates(&Row::bWords, "words");
+    Choose(kHome);
+    ASSERT_EQ(Active(), reader);
+    expectStates(&Row::bReadingAgain, "reading again");
 }
 
 } // namespace

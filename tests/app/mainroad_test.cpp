@@ -124,6 +124,20 @@ protected:
         const CPoint next = edit.PosFromChar(UINT(nStart + nSpaceOffset + 1));
         return CPoint((space.x + next.x) / 2, space.y + theApp.m_nLineHeight / 2);
     }
+    // Talk1 opened from the catalogue and playing, as the learner starts it: the double-click,
+    // then the timers that open it and bring the player forward.
+    void PlayTalk1()
+    {
+        ASSERT_TRUE(afxtest::FireTimer(hWnd, 900));
+        HTREEITEM hTalk1 = TalkItem("1");
+        ASSERT_NE(hTalk1, nullptr);
+        DoubleClick(hTalk1);
+        ASSERT_TRUE(afxtest::FireTimer(hWnd, 1300));
+        ASSERT_TRUE(afxtest::FireTimer(hWnd, CMainFrame::TIMER_OPEN_SCRIPT_MEDIA));
+        ASSERT_TRUE(WaitFor([&] { return player().GetTime() > 100; })) << "talk1 never played";
+        ASSERT_TRUE(afxtest::FireTimer(hWnd, 600));
+        ASSERT_EQ(theApp.m_strPlayerState, "OnPlay");
+    }
     // Fires the reading view's following step and the frame's progress display.
     void Follow(CQuillmereReaderView &view)
     {
@@ -239,6 +253,40 @@ TEST_F(MainRoad, ADoubleClickedTalkPlaysWithItsSentencesFollowed)
         }
         EXPECT_EQ(PaneText(ID_SENTENCE_PANE), CString(s.counter));
     }
+}
+
+// The caption strip goes with the reading view: hidden while the word view is shown, also through
+// the hidden view's following, and back with the current Chinese line when reading returns.
+TEST_F(MainRoad, TheCaptionStripShowsOnlyWithTheReadingView)
+{
+    ASSERT_NO_FATAL_FAILURE(PlayTalk1());
+    CQuillmereReaderView *view = frame->ActiveReaderView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(afxtest::FireTimer(view->GetSafeHwnd(), 5000));
+    afxtest::RunIdle();
+    ASSERT_TRUE(afxtest::ClickElement(frame->m_wndRibbonBar.FindByID(ID_SHOWCHN)));
+    CShowChnDlg *strip = view->m_pChnTip;
+    ASSERT_NE(strip, nullptr);
+    ASSERT_NO_FATAL_FAILURE(PauseAt(1500));
+    ASSERT_NO_FATAL_FAILURE(Follow(*view));
+    ASSERT_TRUE(strip->IsWindowVisible());
+
+    CMFCRibbonBar &ribbon = frame->m_wndRibbonBar;
+    ASSERT_TRUE(ribbon.SetActiveCategory(ribbon.GetCategory(2))); // "词汇管理"
+    ASSERT_NE(frame->GetActiveView(), view);
+    EXPECT_FALSE(strip->IsWindowVisible());
+    ASSERT_NO_FATAL_FAILURE(Follow(*view));
+    EXPECT_FALSE(strip->IsWindowVisible()) << "the hidden view's following showed the strip";
+
+    ASSERT_TRUE(ribbon.SetActiveCategory(ribbon.GetCategory(0))); // "主页"
+    ASSERT_EQ(frame->GetActiveView(), view);
+    EXPECT_TRUE(strip->IsWindowVisible());
+    CString strChn = TextOf(strip->m_richChn);
+    strChn.Trim();
+    CString strExpected = theApp.m_arrChnLines[theApp.m_nCurSentence];
+    strExpected.Trim();
+    EXPECT_EQ(strChn, strExpected);
+    EXPECT_FALSE(strChn.IsEmpty());
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "app/quillmerereader.h"
 #include "platform/testing/hooks.h"
 #include "platform/testing/input.h"
+#include "platform/testing/pane_hooks.h"
 #include "platform/testing/ribbon_hooks.h"
 #include "platform/web/navigation.h"
 #include "playback/quillmerereaderview.h"
@@ -373,6 +374,48 @@ TEST_F(ReaderLookup, ADoubleClickLooksTheWordUpInTheDockedPane)
     ASSERT_TRUE(afxtest::FireTimer(hWnd(), 100));
     EXPECT_EQ(theApp.m_strCurWord, "walk");
     EXPECT_TRUE(PaneNavigations().empty());
+}
+
+// The pane's close button only hides it: a later double-click look-up shows it again with the
+// entry, and so does "词典窗口".
+TEST_F(ReaderLookup, AClosedWordPaneComesBackForTheNextLookUp)
+{
+    theApp.m_strPlayerState = "OnStop";
+    CDetailWordPane &pane = frame->m_wndWordPane;
+    auto closeByItsButton = [&] {
+        RECT rc{};
+        ASSERT_TRUE(afxtest::PaneCloseButtonScreenRect(&pane, &rc));
+        CPoint at((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+        pane.ScreenToClient(&at);
+        afxtest::SimulateMouse(pane.GetSafeHwnd(), WM_LBUTTONDOWN, at);
+        afxtest::SimulateMouse(pane.GetSafeHwnd(), WM_LBUTTONUP, at);
+        afxtest::ProcessEvents();
+        ASSERT_FALSE(pane.IsVisible());
+        ASSERT_TRUE(IsWindow(pane.m_pWordView->GetSafeHwnd())) << "the pane's view was destroyed";
+    };
+    auto expectShownAtHalfTheScreen = [&] {
+        EXPECT_TRUE(pane.IsVisible());
+        CRect rcPane;
+        pane.GetWindowRect(&rcPane);
+        EXPECT_EQ(rcPane.Width(), 640);
+    };
+    frame->OnOpenDict();
+    ASSERT_NO_FATAL_FAILURE(closeByItsButton());
+
+    const CPoint pt = PointOf(CharOf("walk") + 1);
+    afxtest::SimulateMouse(hWnd(), WM_LBUTTONDOWN, pt);
+    afxtest::SimulateMouse(hWnd(), WM_LBUTTONUP, pt);
+    afxtest::SimulateMouse(hWnd(), WM_LBUTTONDBLCLK, pt);
+    afxtest::SimulateMouse(hWnd(), WM_LBUTTONUP, pt);
+    ASSERT_TRUE(afxtest::FireTimer(hWnd(), 100));
+    EXPECT_EQ(theApp.m_strCurWord, "walk");
+    expectShownAtHalfTheScreen();
+    EXPECT_EQ(PaneNavigations(), std::vector<CString>{theApp.m_strWordHtmlPath});
+
+    ASSERT_NO_FATAL_FAILURE(closeByItsButton());
+    afxtest::RunIdle();
+    ASSERT_TRUE(afxtest::ClickElement(frame->m_wndRibbonBar.FindByID(ID_OPENDICT)));
+    expectShownAtHalfTheScreen();
 }
 
 TEST_F(ReaderLookup, TranslationCommandsShowTheEncodedSelectionAndPausePlayback)

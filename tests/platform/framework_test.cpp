@@ -1,6 +1,7 @@
 // The extended frame's bars and panes: a ribbon built from its resource table, the status bar's
 // elements, docking panes, and the tree control with its image list.
 
+#include <algorithm>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "platform/platform.h"
 #include "platform/testing/hooks.h"
 #include "platform/testing/input.h"
+#include "platform/testing/pane_hooks.h"
 #include "platform/testing/ribbon_hooks.h"
 
 namespace {
@@ -74,6 +76,18 @@ protected:
             frame->DestroyWindow(); // deletes the frame
     }
     HWND hFrame() const { return frame->GetSafeHwnd(); }
+    // The frame on screen with a pane docked on the side (CBRS_LEFT or CBRS_RIGHT) and a view.
+    void ShowDockedPaneAndView(CDockablePane &pane, CWnd &view, DWORD dwSide)
+    {
+        ASSERT_TRUE(pane.Create("窗格", frame, CRect(0, 0, 200, 400), TRUE, 602,
+                                WS_CHILD | WS_VISIBLE | dwSide));
+        ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), frame,
+                                AFX_IDW_PANE_FIRST));
+        frame->EnableDocking(CBRS_ALIGN_ANY);
+        pane.EnableDocking(dwSide & CBRS_ALIGN_ANY);
+        frame->DockPane(&pane);
+        frame->ShowWindow(SW_SHOW);
+    }
     RecordingFrame *frame = nullptr;
 };
 
@@ -410,24 +424,95 @@ TEST_F(FrameBars, PanesDockOnTheSideTheyAllowAndKeepTheirShownState)
     EXPECT_EQ(frame->GetDlgItem(602), &left);
 }
 
-TEST_F(FrameBars, CaptionBarTakesTheTopOfTheClientAreaOnlyWhileShown)
+// A click on the close button hides the pane and keeps its windows: shown again, the pane has
+// its child with its text, and the width setter reaches it.
+TEST_F(FrameBars, ThePaneCloseButtonHidesThePaneAndKeepsItsWindows)
 {
+    CDockablePane pane;
+    CWnd view;
+    ASSERT_NO_FATAL_FAILURE(ShowDockedPaneAndView(pane, view, CBRS_RIGHT));
+    CWnd child;
+    ASSERT_TRUE(
+        child.Create("Edit", "entry", WS_CHILD | WS_VISIBLE, CRect(0, 0, 80, 20), &pane, 7));
+    afxtest::ProcessEvents();
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        CRect button;
+        ASSERT_TRUE(afxtest::PaneCloseButtonScreenRect(&pane, &button));
+        CPoint at = button.CenterPoint();
+        pane.ScreenToClient(&at);
+        afxtest::SimulateMouse(pane.GetSafeHwnd(), WM_LBUTTONDOWN, at);
+        afxtest::SimulateMouse(pane.GetSafeHwnd(), WM_LBUTTONUP, at);
+        afxtest::ProcessEvents();
+        EXPECT_FALSE(pane.IsVisible());
+        EXPECT_FALSE(afxtest::PaneCloseButtonScreenRect(&pane, &button));
+        ASSERT_TRUE(IsWindow(pane.GetSafeHwnd()));
+        ASSERT_TRUE(IsWindow(child.GetSafeHwnd())) << "the pane's child was destroyed";
+        EXPECT_EQ(pane.GetDlgItem(7), &child);
+
+        frame->DockPane(&pane);
+        pane.ShowPane(TRUE, FALSE, FALSE);
+        EXPECT_TRUE(pane.IsVisible());
+        CString text;
+        child.GetWindowText(text);
+        EXPECT_EQ(text, "entry");
+        pane.SetPaneWidth(300);
+        CRect rect;
+        pane.GetWindowRect(rect);
+        EXPECT_EQ(rect.Width(), 300);
+    }
+}
+
+// The caption bar lies across the whole frame under the ribbon; the panes and the view give it
+// their room while it is shown and take it back when it is hidden, whatever its alignment.
+TEST_F(FrameBars, CaptionBarIsDockedAcrossTheFrameUnderTheRibbon)
+{
+    CMFCRibbonBar ribbon;
+    ASSERT_TRUE(ribbon.Create(frame));
+    ASSERT_TRUE(ribbon.LoadFromResource(kRibbonId));
     CMFCCaptionBar caption;
     ASSERT_TRUE(caption.Create(WS_CHILD | WS_VISIBLE, frame, 2014, -1, TRUE));
+    caption.SetPaneAlignment(CBRS_ALIGN_BOTTOM);
+    constexpr COLORREF kBackground = RGB(0, 0, 160);
+    caption.m_clrBarBackground = kBackground;
+    CDockablePane pane;
     CWnd view;
-    ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), frame,
-                            AFX_IDW_PANE_FIRST));
+    ASSERT_NO_FATAL_FAILURE(ShowDockedPaneAndView(pane, view, CBRS_LEFT));
     frame->RecalcLayout();
-    CRect client, shown;
-    frame->GetClientRect(client);
-    view.GetWindowRect(shown);
-    frame->ScreenToClient(shown);
-    EXPECT_GT(shown.top, 0);
+
+    auto screenRect = [](CWnd &wnd) {
+        CRect rect;
+        wnd.GetWindowRect(rect);
+        return rect;
+    };
+    const CRect rcFrame = screenRect(*frame);
+    const CRect rcRibbon = screenRect(ribbon);
+    const CRect bar = screenRect(caption);
+    EXPECT_GT(bar.Height(), 0);
+    EXPECT_EQ(bar.top, rcRibbon.bottom);
+    EXPECT_TRUE(rcFrame.PtInRect(bar.TopLeft()) && rcFrame.PtInRect(bar.BottomRight()));
+    EXPECT_EQ(bar.left, rcRibbon.left);
+    EXPECT_EQ(bar.right, rcRibbon.right);
+    EXPECT_EQ(bar.left, screenRect(pane).left);
+    EXPECT_EQ(bar.right, screenRect(view).right);
+    EXPECT_GE(screenRect(pane).top, bar.bottom);
+    EXPECT_GE(screenRect(view).top, bar.bottom);
+
+    // A screenshot shows the bar's background across that rectangle while it is shown.
+    auto showsBar = [&] {
+        const std::vector<COLORREF> shot = afxtest::Screenshot(hFrame(), bar);
+        return !shot.empty()
+               && std::count(shot.begin(), shot.end(), kBackground) > int(shot.size()) / 2;
+    };
+    EXPECT_TRUE(showsBar());
+
     caption.ShowPane(FALSE, FALSE, FALSE);
-    view.GetWindowRect(shown);
-    frame->ScreenToClient(shown);
-    EXPECT_EQ(shown.top, 0);
-    EXPECT_EQ(shown.Height(), client.Height());
+    EXPECT_EQ(screenRect(pane).top, rcRibbon.bottom);
+    EXPECT_EQ(screenRect(view).top, rcRibbon.bottom);
+    EXPECT_FALSE(showsBar());
+    caption.ShowPane(TRUE, FALSE, FALSE);
+    EXPECT_EQ(screenRect(pane).top, bar.bottom);
 }
 
 TEST(TreeCtrl, ItemsKeepTheirOrderImagesAndColours)
@@ -488,9 +573,9 @@ TEST(TreeCtrl, SelectFirstVisibleScrollsTheItemToTheTop)
 
 namespace {
 
-// A bottom-aligned bar sits below the view and draws its background with the bitmap's
-// transparent pixels left in the background colour.
-TEST_F(FrameBars, CaptionBarDrawsItsBitmapOnItsBackgroundAtTheBottom)
+// The bar draws its background with the bitmap's transparent pixels left in the background
+// colour.
+TEST_F(FrameBars, CaptionBarDrawsItsBitmapOnItsBackground)
 {
     constexpr UINT kBitmap = 9112;
     AfxRegisterBitmapResource(kBitmap, 16, 16, [](CDC &dc, int cx, int cy) {
@@ -499,24 +584,13 @@ TEST_F(FrameBars, CaptionBarDrawsItsBitmapOnItsBackgroundAtTheBottom)
     });
     CMFCCaptionBar caption;
     ASSERT_TRUE(caption.Create(WS_CHILD | WS_VISIBLE, frame, 2014, -1, TRUE));
-    caption.SetPaneAlignment(CBRS_ALIGN_BOTTOM);
     caption.SetMargin(0);
     caption.m_clrBarBackground = RGB(0, 0, 160);
     caption.SetBitmap(kBitmap, RGB(255, 255, 255), FALSE, CMFCCaptionBar::ALIGN_LEFT);
-    CWnd view;
-    ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), frame,
-                            AFX_IDW_PANE_FIRST));
+    frame->ShowWindow(SW_SHOW);
     frame->RecalcLayout();
-    CRect client, bar, shown;
-    frame->GetClientRect(client);
-    caption.GetWindowRect(bar);
-    frame->ScreenToClient(bar);
-    view.GetWindowRect(shown);
-    frame->ScreenToClient(shown);
-    EXPECT_EQ(shown.top, 0);
-    EXPECT_EQ(bar.bottom, client.bottom);
-    EXPECT_EQ(shown.bottom, bar.top);
-
+    CRect bar;
+    caption.GetClientRect(bar);
     caption.UpdateWindow();
     const int top = (bar.Height() - 16) / 2;
     EXPECT_EQ(afxtest::WindowPixel(caption.GetSafeHwnd(), POINT{8, top + 8}), RGB(200, 0, 0));

@@ -203,6 +203,9 @@ TEST(Dialogs, TemplateControlsBindAndModalAnswersEndThem)
         CString text;
         nd.m_edit.GetWindowText(text);
         EXPECT_EQ(text, "起始");
+        char name[8] = {};
+        ASSERT_GT(GetClassName(nd.m_edit.m_hWnd, name, sizeof name), 0);
+        EXPECT_EQ(CString(name).CompareNoCase("Edit"), 0) << name;
         nd.m_edit.SetWindowText("新的名字");
         EXPECT_EQ(nd.changes, 0) << "text set by the program is not a user edit";
         nd.SendMessage(WM_COMMAND, IDOK);
@@ -214,6 +217,27 @@ TEST(Dialogs, TemplateControlsBindAndModalAnswersEndThem)
 
     CNameDlg unanswered;
     EXPECT_EQ(unanswered.DoModal(), IDCANCEL) << "a modal dialog never waits in tests";
+}
+
+// The class a window was created by, cut to the buffer; nothing for a dead handle or a window
+// that a class of the layer made itself.
+TEST(Windows, ClassNameIsTheOneTheWindowWasCreatedBy)
+{
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_OVERLAPPED, CRect(0, 0, 200, 200), nullptr, 0));
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | CBS_DROPDOWN, CRect(0, 0, 100, 100), &parent, 5));
+    char name[16] = {};
+    EXPECT_EQ(GetClassName(combo.m_hWnd, name, sizeof name), 8);
+    EXPECT_STREQ(name, "ComboBox");
+    EXPECT_EQ(GetClassName(combo.m_hWnd, name, 6), 5);
+    EXPECT_STREQ(name, "Combo");
+    EXPECT_EQ(GetClassName(parent.m_hWnd, name, sizeof name), 0);
+    EXPECT_STREQ(name, "");
+    const HWND hDead = combo.m_hWnd;
+    combo.DestroyWindow();
+    EXPECT_EQ(GetClassName(hDead, name, sizeof name), 0);
+    parent.DestroyWindow();
 }
 
 TEST(MessageBoxes, AnswersAreQueuedAndRecorded)
