@@ -166,7 +166,8 @@ TEST_F(Mailboxes, BatchDownloadsAreQueuedInOrderAndNetSubtitlesStartTheirTimer)
     EXPECT_EQ(afxtest::TimerPeriod(hWnd, 3300), 1000u);
 
     // Download and play hands the forward command to the downloader queue.
-    theApp.m_strForwardCommand = "DorvSoftDlAndPlay:    e    f    e.mp4";
+    theApp.m_strForwardCommand =
+        "DorvSoftDlAndPlay:    e    " + theApp.m_strDownloadDir + "    e.mp4";
     theApp.m_strPlayWhileDownloading.Empty();
     theApp.m_strDlAndPlayCmd = "true";
     frame->m_arrDownloaderQueue.RemoveAll();
