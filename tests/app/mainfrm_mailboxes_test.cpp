@@ -133,8 +133,10 @@ TEST_F(Mailboxes, ExactTextsFlagsAndTheEndOfAPollOnAMissingNetFile)
 
 TEST_F(Mailboxes, BatchDownloadsAreQueuedInOrderAndNetSubtitlesStartTheirTimer)
 {
-    theApp.m_arrBatchDownload.Add("DorvSoftDlAndPlay:    a    b    a.mp4");
-    theApp.m_arrBatchDownload.Add("DorvSoftDlAndPlay:    c    d    c.mp4");
+    theApp.m_arrBatchDownload.Add("DorvSoftDlAndPlay:    a    " + theApp.m_strDownloadDir
+                                  + "    a.mp4");
+    theApp.m_arrBatchDownload.Add("DorvSoftDlAndPlay:    c    " + theApp.m_strDownloadDir
+                                  + "    c.mp4");
     theApp.m_strBatchDownloadCmd = "true";
     frame->m_arrDownloaderQueue.RemoveAll();
     frame->PollCommandMailboxes();
