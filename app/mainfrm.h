@@ -141,7 +141,9 @@ public:
 
     // Downloader exchange (mainfrm_downloader.cpp): the command queue and files, the reply
     // file, the status files and the download text of pane 40000. User-interface thread only.
-    void QueueDownloaderCommand(CString strCommand);
+    // FALSE, and nothing queued or started, for a command the downloader would not read as it
+    // was meant (CQuillmereReaderApp::IsSafeDownloaderCommand).
+    BOOL QueueDownloaderCommand(CString strCommand);
     // Writes one queued command once the downloader has taken the last (timer 1300).
     void WriteDownloaderCommand();
     void ReadDownloaderCommand();

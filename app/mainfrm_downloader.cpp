@@ -32,8 +32,12 @@ void DeleteIfExists(const CString &strPath)
 
 } // namespace
 
-void CMainFrame::QueueDownloaderCommand(CString strCommand)
+BOOL CMainFrame::QueueDownloaderCommand(CString strCommand)
 {
+    if (!theApp.IsSafeDownloaderCommand(strCommand)) {
+        AfxTrace(TraceLevel::Warning, "downloader: command refused: %s", strCommand.GetString());
+        return FALSE;
+    }
     if (!theApp.IsProcessRunning(kDownloaderExeName)) {
         // A command left for a downloader that did not run is dropped with the restart.
         DeleteIfExists(theApp.m_strPlayer2DlCmdPath);
@@ -41,6 +45,7 @@ void CMainFrame::QueueDownloaderCommand(CString strCommand)
         ShellExecute(nullptr, "open", theApp.m_strDownloaderExePath, nullptr, nullptr, SW_HIDE);
     }
     m_arrDownloaderQueue.Add(strCommand);
+    return TRUE;
 }
 
 // The marker is made only once the command file is complete and closed: the downloader reads

@@ -89,11 +89,15 @@ void CMainFrame::PollCommandMailboxes()
     // The mini word window's buttons and the word-management view's judgements.
     PollWordButtonMailbox();
 
-    // The list stays: the window that fills it replaces it.
+    // The list stays: the window that fills it replaces it. A command the downloader would
+    // misread is left out; the others go.
     if (TakeFlag(theApp.m_strBatchDownloadCmd)) {
         ShowCaptionMessage(3, "成功获取下载地址，正在下载......", 3);
+        bool bRefused = false;
         for (int i = 0; i < theApp.m_arrBatchDownload.GetSize(); ++i)
-            QueueDownloaderCommand(theApp.m_arrBatchDownload[i]);
+            bRefused |= !QueueDownloaderCommand(theApp.m_arrBatchDownload[i]);
+        if (bRefused)
+            ShowCaptionMessage(1, kUnusableDownloadText, 5);
     }
 
     if (TakeFlag(theApp.m_strDlAndPlayCmd))

@@ -260,6 +260,10 @@ void CMainFrame::ShowFolderOfMedia(const CString &strPath)
 
 bool CMainFrame::DownloadAndPlay()
 {
+    if (!theApp.IsSafeDownloaderCommand(theApp.m_strForwardCommand)) {
+        ShowCaptionMessage(1, kUnusableDownloadText, 5);
+        return false;
+    }
     if (CMFCRibbonBaseElement *pPane = m_wndStatusBar.FindElement(ID_STATUSBAR_PLAYSTATE)) {
         pPane->SetText("正在下载......");
         pPane->Redraw();

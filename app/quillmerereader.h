@@ -21,6 +21,10 @@ constexpr int SUBTITLE_STATE_ASS_BOTH = 25;
 constexpr int SUBTITLE_STATE_ASS_ENG = 26;
 constexpr int SUBTITLE_STATE_ASS_CHN = 27;
 
+// What a download request whose address or file name cannot go into a downloader command
+// reports (error, 5 s): nothing is queued for it.
+inline constexpr const char *kUnusableDownloadText = "下载地址或文件名无效，不能下载！";
+
 class CMiniHtmlDlg;
 class CExplorer1;
 class CShowMsgDlg;
@@ -71,6 +75,11 @@ public:
     BOOL IsUtf8Text(const void *pData, int nSize);
     CString GetCloudUrlKey(CString strUrl);
     int IsPlayableUrl(CString strUrl);
+    // Whether the downloader reads the command as it was meant: one of the fixed commands, or a
+    // download request of exactly "DorvSoftDlAndPlay:", an address, m_strDownloadDir and a plain
+    // file name, four blanks apart, no field blank-padded or holding a control character, four
+    // blanks or the name of a downloader or string command.
+    BOOL IsSafeDownloaderCommand(const CString &strCommand) const;
     CString FormatMinSec(ULONGLONG nMilliseconds);
     int RandomIndex(int n);
     CString ApplyReplacements(CString strText);

@@ -63,8 +63,9 @@ void CPanHtmlView::OnInitialUpdate()
     // The page starts blank: the layer's browser has no home page of its own.
 }
 
-// A link that names a download is never followed: the downloader gets it, and an address that
-// could not be a command's data (D14) is dropped.
+// A link that names a download is never followed: the downloader gets it. The address is
+// trimmed (a link ending in "%20" arrives with a blank) and checked as it is written; one that
+// could not be a command's data (D14) is refused with the address error.
 void CPanHtmlView::OnBeforeNavigate2(LPCTSTR lpszURL, DWORD, LPCTSTR, void *, LPCTSTR,
                                      BOOL *pbCancel)
 {
@@ -73,17 +74,20 @@ void CPanHtmlView::OnBeforeNavigate2(LPCTSTR lpszURL, DWORD, LPCTSTR, void *, LP
     if (!IsInterceptedLink(strUrl))
         return;
     *pbCancel = TRUE;
-    if (!CNetAddressBar::IsValidNetAddress(strUrl)) {
-        AfxTrace(TraceLevel::Warning, "cloud page: link refused: %s", strUrl.GetString());
-        return;
-    }
+    strUrl.Trim();
     strUrl.Replace(kOldServerAddress, kNewServerAddress);
     m_strFileName = "dorvsoft.mp4";
+    const CString strCommand = "DorvSoftDlAndPlay:    " + strUrl + "    " + theApp.m_strDownloadDir
+                               + "    " + m_strFileName;
+    if (!CNetAddressBar::IsValidNetAddress(strUrl) || !theApp.IsSafeDownloaderCommand(strCommand)) {
+        AfxTrace(TraceLevel::Warning, "cloud page: link refused: %s", strUrl.GetString());
+        theApp.PostStatusMessageKind(1, "输入的网址错误！", 5);
+        return;
+    }
     theApp.m_nSavedPlayTime = 0;
     if (!theApp.IsProcessRunning("DorvSoftDownloader.exe"))
         ShellExecute(nullptr, "open", theApp.m_strDownloaderExePath, nullptr, nullptr, SW_HIDE);
-    m_strCommand = "DorvSoftDlAndPlay:    " + strUrl + "    " + theApp.m_strDownloadDir + "    "
-                   + m_strFileName;
+    m_strCommand = strCommand;
     theApp.m_strForwardCommand = m_strCommand;
     if (CWnd *pMain = AfxGetMainWnd())
         AfxPostTextMessage(pMain->GetSafeHwnd(), WM_STRING_COMMAND, m_strCommand);

@@ -129,9 +129,9 @@ BOOL CPlayListPane::PreTranslateMessage(MSG *pMsg)
         const HTREEITEM hItem =
             theApp.m_strMediaFilter == "Both" ? m_wndTalkTree.GetSelectedItem() : nullptr;
         if (hItem) {
-            const CString strPath =
-                theApp.m_strPlaylistDir + MediaNameOfItem(m_wndTalkTree.GetItemText(hItem));
-            if (FileFound(strPath)) {
+            const CString strName = MediaNameOfItem(m_wndTalkTree.GetItemText(hItem));
+            const CString strPath = theApp.m_strPlaylistDir + strName;
+            if (!strName.IsEmpty() && FileFound(strPath)) {
                 theApp.m_strCurMediaPath = strPath;
                 theApp.m_strPlayLocalCmd = "true";
                 theApp.m_strNetMedia.Empty();

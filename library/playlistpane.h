@@ -162,9 +162,13 @@ public:
     void WatchDownload(DownloadQuality quality);
     void CopyDownloadUrls(DownloadQuality quality);
     // The media names of the highlighted visible items, top to bottom; items whose text names
-    // no ".mp4" or ".mp3" file are left out.
+    // no ".mp4" or ".mp3" file are left out, and an item whose name is not plain gives "".
     CStringArray m_arrSelectedMedia;
     void CollectSelectedMedia();
+    // The download command of a media name into m_strDownloadText; false for an empty name or
+    // a command the downloader would misread (it is then not requested, and the request says so
+    // with kUnusableDownloadText).
+    bool BuildCheckedDownloadCommand(const CString &strMediaName, DownloadQuality quality);
     // "http://" + podcast server + "/talk/podcast/" + the name's part between its last "_" and
     // its first "." + "/None/" + the name; kept in m_strPodcastUrl. No caller.
     CString BuildPodcastUrl(const CString &strMediaName);

@@ -63,8 +63,18 @@ void CPlayListPane::CollectSelectedMedia()
          hItem = m_wndTalkTree.NextSelectedVisible(hItem)) {
         const CString strText = m_wndTalkTree.GetItemText(hItem);
         if (NamesMediaFile(strText))
-            m_arrSelectedMedia.Add(MediaNameOfItem(strText));
+            m_arrSelectedMedia.Add(MediaNameOfItem(strText)); // empty: no plain media name
     }
+}
+
+// A talk without a plain media name (empty here), or whose command the downloader would misread,
+// is not requested.
+bool CPlayListPane::BuildCheckedDownloadCommand(const CString &strMediaName,
+                                                DownloadQuality quality)
+{
+    m_strDownloadText =
+        strMediaName.IsEmpty() ? CString() : BuildDownloadCommand(strMediaName, quality);
+    return theApp.IsSafeDownloaderCommand(m_strDownloadText) != FALSE;
 }
 
 void CPlayListPane::BatchDownload(DownloadQuality quality)
@@ -72,10 +82,15 @@ void CPlayListPane::BatchDownload(DownloadQuality quality)
     theApp.m_arrBatchDownload.RemoveAll();
     m_strDownloadText.Empty();
     CollectSelectedMedia();
+    bool bRefused = false;
     for (INT_PTR i = 0; i < m_arrSelectedMedia.GetSize(); ++i) {
-        m_strDownloadText = BuildDownloadCommand(m_arrSelectedMedia[i], quality);
-        theApp.m_arrBatchDownload.Add(m_strDownloadText);
+        if (BuildCheckedDownloadCommand(m_arrSelectedMedia[i], quality))
+            theApp.m_arrBatchDownload.Add(m_strDownloadText);
+        else
+            bRefused = true;
     }
+    if (bRefused)
+        theApp.PostStatusMessageKind(1, kUnusableDownloadText, 5);
     if (theApp.m_arrBatchDownload.GetSize() > 0)
         theApp.m_strBatchDownloadCmd = "true";
 }
@@ -91,7 +106,10 @@ void CPlayListPane::WatchDownload(DownloadQuality quality)
     const CString strText = m_wndTalkTree.GetItemText(hItem);
     if (!NamesMediaFile(strText))
         return;
-    m_strDownloadText = BuildDownloadCommand(MediaNameOfItem(strText), quality);
+    if (!BuildCheckedDownloadCommand(MediaNameOfItem(strText), quality)) {
+        theApp.PostStatusMessageKind(1, kUnusableDownloadText, 5);
+        return;
+    }
     theApp.m_strForwardCommand = m_strDownloadText;
     theApp.m_strDlAndPlayCmd = "true";
     theApp.m_strNetMedia = "true";
@@ -104,7 +122,8 @@ void CPlayListPane::CopyDownloadUrls(DownloadQuality quality)
     m_strDownloadText.Empty();
     CollectSelectedMedia();
     for (INT_PTR i = 0; i < m_arrSelectedMedia.GetSize(); ++i)
-        m_strDownloadText += BuildDownloadUrl(m_arrSelectedMedia[i], quality) + "\n";
+        if (!m_arrSelectedMedia[i].IsEmpty())
+            m_strDownloadText += BuildDownloadUrl(m_arrSelectedMedia[i], quality) + "\n";
 
     if (!OpenClipboard(GetSafeHwnd()))
         return;

@@ -141,7 +141,7 @@ void ExportHighlightedTalks(CPlayListPane &pane, const CString &strFolder, LPCTS
          hItem = tree.NextSelectedVisible(hItem)) {
         const CString strMediaName = MediaNameOfItem(tree.GetItemText(hItem));
         const CString strScriptPath = SubtitleScriptPathOf(theApp.m_strPlaylistDir + strMediaName);
-        if (!PathFileExists(strScriptPath)) {
+        if (strMediaName.IsEmpty() || !PathFileExists(strScriptPath)) {
             theApp.PostStatusMessage(kNoSubtitleDb, "error", 5000);
             continue;
         }

@@ -56,6 +56,19 @@ BOOL BuildTalkListSql(const CString &strCategory, const CString &strSortKey, CSt
     return TRUE;
 }
 
+bool IsPlainMediaName(const CString &strName)
+{
+    if (strName.IsEmpty() || strName.Find('\\') >= 0 || strName.Find('/') >= 0
+        || strName.Find("..") >= 0 || strName.Find("    ") >= 0)
+        return false;
+    for (int i = 0; i < strName.GetLength(); ++i) {
+        const unsigned char ch = static_cast<unsigned char>(strName[i]);
+        if (ch < 0x20 || ch == 0x7F)
+            return false;
+    }
+    return true;
+}
+
 CString FindTalkMediaName(const CString &strPlaylistDir, const CString &strVedioName,
                           const TalkFileTest &fileExists)
 {
@@ -86,12 +99,16 @@ TalkRow ReadTalkRow(const SqlTable &table, int nRow, const CString &strPlaylistD
     const bool bEnglish = strLang == "eng";
     TalkRow row;
     row.strId = CellText(table, nRow, 0);
-    row.strMediaName = FindTalkMediaName(strPlaylistDir, CellText(table, nRow, 8), fileExists);
-    row.strMediaPath = strPlaylistDir + row.strMediaName;
-    // Only the file name changes: naming the short name spares scanning the folder's text.
-    row.strScriptPath = row.strMediaName.Find('\\') < 0
-                            ? strPlaylistDir + SubtitleScriptPathOf(row.strMediaName)
-                            : SubtitleScriptPathOf(row.strMediaPath);
+    const CString strVedioName = CellText(table, nRow, 8);
+    if (IsPlainMediaName(strVedioName)) {
+        row.strMediaName = FindTalkMediaName(strPlaylistDir, strVedioName, fileExists);
+        row.strMediaPath = strPlaylistDir + row.strMediaName;
+        // Only the file name changes: naming the short name spares scanning the folder's text.
+        row.strScriptPath = strPlaylistDir + SubtitleScriptPathOf(row.strMediaName);
+    } else {
+        AfxTrace(TraceLevel::Warning, "catalogue: talk %s names no plain media file",
+                 row.strId.GetString());
+    }
     row.strItemText = "[" + row.strId + "][" + CellText(table, nRow, bEnglish ? 4 : 5) + "]["
                       + CellText(table, nRow, bEnglish ? 6 : 7) + "][" + row.strMediaName + "]["
                       + CellText(table, nRow, 3) + "]\n";
@@ -117,7 +134,8 @@ CString MediaNameOfItem(const CString &strItemText)
     if (nExtension < 0)
         return strItemText.Left(3);
     const int nOpen = strItemText.Left(nExtension).ReverseFind('[');
-    return strItemText.Mid(nOpen + 1, nExtension + 4 - (nOpen + 1));
+    const CString strName = strItemText.Mid(nOpen + 1, nExtension + 4 - (nOpen + 1));
+    return IsPlainMediaName(strName) ? strName : CString();
 }
 
 TalkDbConnection::TalkDbConnection(CPlayListPane &pane, const char *pszFailureText) : m_pane(pane)

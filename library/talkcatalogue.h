@@ -37,7 +37,13 @@ bool IsTalkSortKey(const CString &strSortKey);
 // strSql untouched, when either value fails its check.
 BOOL BuildTalkListSql(const CString &strCategory, const CString &strSortKey, CString &strSql);
 
+// A media name the program may use: a plain file name of the playlist folder, with no "\\", "/",
+// "..", control character or four blanks (the downloader command's separator). A name from the
+// catalogue or a tree item that is not plain names no media.
+bool IsPlainMediaName(const CString &strName);
+
 // One row of the catalogue as the talk tree shows it.
+// A row whose column 8 is not a plain media name has no media name, media path or subtitle path.
 struct TalkRow
 {
     CString strId;
@@ -69,7 +75,7 @@ CString SubtitleScriptPathOf(const CString &strMediaPath);
 // Read back from a tree item's text: the talk id (between the first character and the first "]",
 // trimmed; empty without a "]"), and the media name (the bracketed text ending in the first
 // ".mp4", or when there is none the first ".mp3"; without either, the first three characters,
-// which name no file).
+// which name no file; empty when the bracketed text is not a plain media name).
 CString TalkIdOfItem(const CString &strItemText);
 CString MediaNameOfItem(const CString &strItemText);
 

@@ -558,6 +558,10 @@ BOOL CFileFind::FindFile(LPCTSTR pstrName, DWORD dwUnused)
             continue;
         Entry entry;
         entry.name = Utf8ToGbk(e->d_name);
+        // A backslash is a separator in the program's paths: a name holding one could not be
+        // named through the folder without naming another file, so it is not listed.
+        if (entry.name.Find('\\') >= 0)
+            continue;
         entry.length = S_ISDIR(st.st_mode) ? 0 : ULONGLONG(st.st_size);
         if (S_ISDIR(st.st_mode))
             entry.attributes |= FILE_ATTRIBUTE_DIRECTORY;

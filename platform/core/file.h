@@ -157,6 +157,8 @@ private:
 // case-insensitively; "*.*" matches every name). Entries come in name order and include "."
 // and ".." as on the original platform. Use: FindFile, then FindNextFile before reading each
 // entry; FindNextFile returns 0 when it has fetched the last one.
+// Lists a folder's entries matching a mask. An entry whose name holds a backslash (possible on
+// this system, impossible on the original) is never listed: its path would name another file.
 class CFileFind
 {
 public:

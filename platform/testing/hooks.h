@@ -92,9 +92,11 @@ bool ModuleFileNameFails();
 
 void ClearRecords();
 
-// Shell opens of programs: while set, a program opened through the shell is really started
-// (detached, as outside tests) besides being recorded. Files and web addresses stay recorded
-// only. Off by default and not reset by ClearRecords.
+// Shell opens for real: while set, a program opened through the shell is really started
+// (detached, as outside tests) and any other existing file or folder is really handed to the
+// desktop's default application for its type, besides being recorded (a test that opens
+// documents so points the XDG folders into its own). Web addresses stay recorded only. Off by
+// default and not reset by ClearRecords.
 void SetShellStartsPrograms(bool bStart);
 bool ShellStartsPrograms();
 

@@ -1,5 +1,8 @@
 #include "platform/win/shell.h"
 
+#include <string>
+#include <vector>
+
 #include <unistd.h>
 
 #include <QDesktopServices>
@@ -12,6 +15,7 @@
 #include "platform/core/process.h"
 #include "platform/core/trace.h"
 #include "platform/testing/hooks.h"
+#include "platform/win/desktopapps_p.h"
 
 namespace {
 
@@ -20,6 +24,32 @@ bool isWebAddress(const CString &target)
     CString lower = target;
     lower.MakeLower();
     return lower.Find("http://") == 0 || lower.Find("https://") == 0 || lower.Find("www.") == 0;
+}
+
+// A program of the original's kind: a name ending in ".exe" that may be executed. Any other
+// file is a document, whatever its run bit or first bytes: it is never run itself.
+bool isProgram(const CString &file, const QFileInfo &info)
+{
+    CString lower = file;
+    lower.MakeLower();
+    return lower.Right(4) == ".exe" && info.isFile() && info.isExecutable();
+}
+
+// A document or folder goes to the desktop's default application for its type, started in the
+// item's folder; SE_ERR_NOASSOC when none takes the type, as on the original.
+INT_PTR openWithDefaultApplication(const std::string &osPath)
+{
+    std::vector<std::string> command = desktopapps::OpenCommand(osPath);
+    if (command.empty()) {
+        AfxTrace(TraceLevel::Warning, "shell: no application opens %s", osPath.c_str());
+        return SE_ERR_NOASSOC;
+    }
+    const std::string program = command.front();
+    command.erase(command.begin());
+    const QFileInfo info(QString::fromStdString(osPath));
+    const std::string folder =
+        (info.isDir() ? info.absoluteFilePath() : info.absolutePath()).toStdString();
+    return AfxStartDetachedProcess(program, command, folder) != 0 ? 42 : SE_ERR_NOASSOC;
 }
 
 HINSTANCE result(INT_PTR code)
@@ -60,22 +90,19 @@ HINSTANCE ShellExecute(HWND, LPCTSTR lpOperation, LPCTSTR lpFile, LPCTSTR lpPara
             AfxTrace(TraceLevel::Warning, "shell: %s not found", selected.GetString());
             return result(SE_ERR_FNF);
         }
-        return result(
-            QDesktopServices::openUrl(QUrl::fromLocalFile(item.absolutePath())) ? 42 : SE_ERR_FNF);
+        return result(openWithDefaultApplication(item.absolutePath().toStdString()));
     }
     const bool web = isWebAddress(file);
     const std::string osPath = web ? std::string() : ToOsPath(file);
     const bool exists =
         web || (!file.IsEmpty() && QFileInfo::exists(QString::fromStdString(osPath)));
-    if (afxtest::IsTestMode()) {
-        afxtest::RecordShellOpen({lpOperation ? lpOperation : "open", file,
-                                  lpParameters ? lpParameters : "", lpDirectory ? lpDirectory : "",
-                                  nShowCmd, exists});
-        // Under the test switch a program is started for real; anything else stays recorded.
-        const bool program = !web && exists && QFileInfo(QString::fromStdString(osPath)).isFile()
-                             && QFileInfo(QString::fromStdString(osPath)).isExecutable();
-        if (!program || !afxtest::ShellStartsPrograms())
-            return result(exists ? 42 : SE_ERR_FNF);
+    const afxtest::ShellRecord record{
+        lpOperation ? lpOperation : "open", file,     lpParameters ? lpParameters : "",
+        lpDirectory ? lpDirectory : "",     nShowCmd, exists};
+    // Tests record every open; under the test switch a local file is also opened for real.
+    if (afxtest::IsTestMode() && (web || !exists || !afxtest::ShellStartsPrograms())) {
+        afxtest::RecordShellOpen(record);
+        return result(exists ? 42 : SE_ERR_FNF);
     }
     if (!exists) {
         AfxTrace(TraceLevel::Warning, "shell: %s not found", file.GetString());
@@ -87,8 +114,9 @@ HINSTANCE ShellExecute(HWND, LPCTSTR lpOperation, LPCTSTR lpFile, LPCTSTR lpPara
             address.prepend(QLatin1String("http://"));
         return result(QDesktopServices::openUrl(QUrl(address)) ? 42 : SE_ERR_FNF);
     }
-    QFileInfo info(QString::fromStdString(osPath));
-    if (info.isFile() && info.isExecutable()) {
+    const QFileInfo info(QString::fromStdString(osPath));
+    INT_PTR code = 0;
+    if (isProgram(file, info)) {
         std::vector<std::string> args;
         if (lpParameters && *lpParameters) {
             for (const QString &arg :
@@ -97,12 +125,16 @@ HINSTANCE ShellExecute(HWND, LPCTSTR lpOperation, LPCTSTR lpFile, LPCTSTR lpPara
         }
         std::string dir =
             lpDirectory && *lpDirectory ? ToOsPath(lpDirectory) : info.absolutePath().toStdString();
-        return result(AfxStartDetachedProcess(info.absoluteFilePath().toStdString(), args, dir) != 0
-                          ? 42
-                          : SE_ERR_FNF);
+        code = AfxStartDetachedProcess(info.absoluteFilePath().toStdString(), args, dir) != 0
+                   ? 42
+                   : SE_ERR_FNF;
+    } else {
+        code = openWithDefaultApplication(info.absoluteFilePath().toStdString());
     }
-    return result(
-        QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? 42 : SE_ERR_FNF);
+    if (afxtest::IsTestMode())
+        afxtest::RecordShellOpen({record.verb, record.file, record.parameters, record.directory,
+                                  record.nShowCmd, code > 32});
+    return result(code);
 }
 
 BOOL ShellExecuteEx(LPSHELLEXECUTEINFO info)

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -93,6 +94,24 @@ protected:
         std::ofstream(statusDir / name, std::ios::binary) << text;
     }
     bool StatusExists(const std::string &name) const { return fs::exists(statusDir / name); }
+    // The frame's one-second poll of the exchange, run as fast as the files move.
+    void PollExchange()
+    {
+        frame->ReadDownloaderCommand();
+        frame->ReadDownloaderStatus();
+        frame->WriteDownloaderCommand();
+    }
+    // A local server and our real downloader, started by the shell like the program's.
+    void ServeToTheRealDownloader(TestHttpServer &server,
+                                  const std::vector<std::pair<std::string, std::string>> &files)
+    {
+        for (const auto &[path, body] : files)
+            server.Route(path, 200, body);
+        exchangetest::DownloaderProcess::Install(dir);
+        afxtest::SetShellStartsPrograms(true);
+        // The discarding of the first files after a reset is tested on its own.
+        frame->m_nStatusRetries = -1;
+    }
     void ClearStatusFolder() const
     {
         fs::remove_all(statusDir);
@@ -404,12 +423,8 @@ TEST_F(DownloaderExchange, ListingEndsOnLinkLoopsAndAtDepthThirtyTwo)
 TEST_F(DownloaderExchange, TwoQueuedDownloadsReachTheRealDownloaderOneAfterTheOther)
 {
     TestHttpServer server;
-    server.Route("/talks/one.mp4", 200, std::string(40000, 'a'));
-    server.Route("/talks/two.mp4", 200, std::string(50000, 'b'));
-    exchangetest::DownloaderProcess::Install(dir);
-    afxtest::SetShellStartsPrograms(true);
-    // The discarding of the first files after a reset is tested on its own.
-    frame->m_nStatusRetries = -1;
+    ServeToTheRealDownloader(server, {{"/talks/one.mp4", std::string(40000, 'a')},
+                                      {"/talks/two.mp4", std::string(50000, 'b')}});
     const CString folder = dir.programPath() + "Playlist";
     for (const char *name : {"one.mp4", "two.mp4"})
         frame->QueueDownloaderCommand("DorvSoftDlAndPlay:    "
@@ -417,16 +432,10 @@ TEST_F(DownloaderExchange, TwoQueuedDownloadsReachTheRealDownloaderOneAfterTheOt
                                       + "    " + folder + "    " + name);
     ASSERT_FALSE(afxtest::ShellOpens().empty());
 
-    // The frame's one-second poll, run as fast as the files move.
     const fs::path second = Os(folder + "\\two.mp4");
-    auto poll = [&] {
-        frame->ReadDownloaderCommand();
-        frame->ReadDownloaderStatus();
-        frame->WriteDownloaderCommand();
-    };
     ASSERT_TRUE(WaitFor(
         [&] {
-            poll();
+            PollExchange();
             return frame->m_arrStatusLines.GetSize() >= 10 && frame->m_arrStatusLines[6] == "2"
                    && frame->m_strStatusMediaPath == folder + "\\two.mp4";
         },
@@ -442,6 +451,84 @@ TEST_F(DownloaderExchange, TwoQueuedDownloadsReachTheRealDownloaderOneAfterTheOt
     EXPECT_EQ(theApp.m_nDlFileSize, 50000);
     EXPECT_EQ(frame->m_nDlReadyBytes, 50000);
     EXPECT_EQ(frame->m_strDownloadInfo, kDoneText);
+}
+
+// Data inside a download request never steers the command: a request whose address or file
+// name holds a separator, a line break, a command name or a path, or whose folder is not the
+// download folder, is never queued, while the rest of the same batch downloads normally.
+TEST_F(DownloaderExchange, ABatchQueuesOnlyTheRequestsTheDownloaderReadsAsMeant)
+{
+    TestHttpServer server;
+    ServeToTheRealDownloader(server, {{"/talks/one.mp4", std::string(30000, 'a')},
+                                      {"/talks/two.mp4", std::string(20000, 'b')}});
+    const CString folder = theApp.m_strDownloadDir;
+    ASSERT_EQ(folder, dir.programPath() + "Playlist");
+    const auto request = [&](const CString &url, const CString &target, const CString &name) {
+        return "DorvSoftDlAndPlay:    " + url + "    " + target + "    " + name;
+    };
+    const CString one = server.Url("/talks/one.mp4").c_str();
+    const CString two = server.Url("/talks/two.mp4").c_str();
+    const CString refused[] = {
+        request(one + "a    AppData\\UserData    UnKownWord.mp4", folder,
+                "a    AppData\\UserData    UnKownWord.mp4"),
+        request(one, folder, "x    y\\StopAllDownloadTask: .mp4"),
+        request(one, folder, "x\ny.mp4"),
+        request(one, folder, "StopAllDownloadTask:.mp4"),
+        request(one, folder, "..\\..\\outside.mp4"),
+        request(one, folder, "sub/inner.mp4"),
+        request(one + " ", folder, "blank.mp4"), // a link that ended in "%20"
+        request(one, folder + "\\..\\AppData", "up.mp4"),
+        request(one, dir.programPath() + "AppData", "other.mp4"),
+        request(one + "\tx", folder, "tab.mp4"),
+        request(one, folder, ""),
+        "DorvSoftDlAndPlay:" + one,
+    };
+    theApp.m_arrBatchDownload.RemoveAll();
+    theApp.m_arrBatchDownload.Add(request(one, folder, "one.mp4"));
+    for (const CString &text : refused) {
+        EXPECT_FALSE(theApp.IsSafeDownloaderCommand(text)) << text.GetString();
+        theApp.m_arrBatchDownload.Add(text);
+    }
+    theApp.m_arrBatchDownload.Add(request(two, folder, "two.mp4"));
+    theApp.m_strBatchDownloadCmd = "true";
+    frame->PollCommandMailboxes();
+    EXPECT_EQ(frame->m_wndCaptionBar.GetText(), kUnusableDownloadText);
+    EXPECT_EQ(
+        Items(frame->m_arrDownloaderQueue),
+        (std::vector<CString>{request(one, folder, "one.mp4"), request(two, folder, "two.mp4")}));
+
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            PollExchange();
+            return fs::exists(Os(folder + "\\two.mp4"))
+                   && fs::file_size(Os(folder + "\\two.mp4")) == 20000;
+        },
+        60s))
+        << "the second download";
+    EXPECT_EQ(exchangetest::ReadFile(Os(folder + "\\one.mp4")), std::string(30000, 'a'));
+    std::vector<std::string> written;
+    for (const auto &entry : fs::recursive_directory_iterator(dir.path()))
+        if (entry.is_regular_file() && entry.path().extension() == ".mp4")
+            written.push_back(fs::relative(entry.path(), dir.path()).generic_string());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"Playlist/one.mp4", "Playlist/two.mp4"}));
+}
+
+// The download-and-play action refuses a forwarded command it would not queue as a whole: no
+// "StopAllDownloadTask: " goes ahead of it and no buffering starts.
+TEST_F(DownloaderExchange, DownloadAndPlayRefusesAnUnsafeForwardedCommand)
+{
+    theApp.m_strForwardCommand =
+        "DorvSoftDlAndPlay:    http://127.0.0.1/a.mp4     " + theApp.m_strDownloadDir + "    a.mp4";
+    theApp.m_strPlayWhileDownloading = "true";
+    frame->m_arrDownloaderQueue.RemoveAll();
+    frame->DispatchStringCommand("DorvSoftDlAndPlay:", "DorvSoftDlAndPlay:");
+    EXPECT_EQ(frame->m_arrDownloaderQueue.GetSize(), 0);
+    EXPECT_EQ(frame->m_wndCaptionBar.GetText(), kUnusableDownloadText);
+    for (UINT_PTR id : afxtest::RunningTimers(frame->GetSafeHwnd()))
+        EXPECT_NE(id, 1400u);
+    EXPECT_TRUE(afxtest::ShellOpens().empty()) << "the downloader was started for nothing";
+    theApp.m_strPlayWhileDownloading.Empty();
 }
 
 } // namespace

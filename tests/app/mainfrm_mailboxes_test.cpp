@@ -133,8 +133,10 @@ TEST_F(Mailboxes, ExactTextsFlagsAndTheEndOfAPollOnAMissingNetFile)
 
 TEST_F(Mailboxes, BatchDownloadsAreQueuedInOrderAndNetSubtitlesStartTheirTimer)
 {
-    theApp.m_arrBatchDownload.Add("DorvSoftDlAndPlay:    a    b    a.mp4");
-    theApp.m_arrBatchDownload.Add("DorvSoftDlAndPlay:    c    d    c.mp4");
+    theApp.m_arrBatchDownload.Add("DorvSoftDlAndPlay:    a    " + theApp.m_strDownloadDir
+                                  + "    a.mp4");
+    theApp.m_arrBatchDownload.Add("DorvSoftDlAndPlay:    c    " + theApp.m_strDownloadDir
+                                  + "    c.mp4");
     theApp.m_strBatchDownloadCmd = "true";
     frame->m_arrDownloaderQueue.RemoveAll();
     frame->PollCommandMailboxes();
@@ -166,7 +168,8 @@ TEST_F(Mailboxes, BatchDownloadsAreQueuedInOrderAndNetSubtitlesStartTheirTimer)
     EXPECT_EQ(afxtest::TimerPeriod(hWnd, 3300), 1000u);
 
     // Download and play hands the forward command to the downloader queue.
-    theApp.m_strForwardCommand = "DorvSoftDlAndPlay:    e    f    e.mp4";
+    theApp.m_strForwardCommand =
+        "DorvSoftDlAndPlay:    e    " + theApp.m_strDownloadDir + "    e.mp4";
     theApp.m_strPlayWhileDownloading.Empty();
     theApp.m_strDlAndPlayCmd = "true";
     frame->m_arrDownloaderQueue.RemoveAll();

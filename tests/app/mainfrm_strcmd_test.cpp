@@ -287,7 +287,8 @@ TEST_F(PlayLocalFile, ARequestWhileTheOpenedTalkHasNotStartedChangesNothing)
 
 TEST_F(StringCommands, DownloadAndPlayQueuesTheCommandAndStartsTheBufferOnlyWhenAsked)
 {
-    const CString strForward = "DorvSoftDlAndPlay:    http://127.0.0.1/a.mp4    D:\\    a.mp4";
+    const CString strForward =
+        "DorvSoftDlAndPlay:    http://127.0.0.1/a.mp4    " + theApp.m_strDownloadDir + "    a.mp4";
     theApp.m_strForwardCommand = strForward;
     struct Case
     {

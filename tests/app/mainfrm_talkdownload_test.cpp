@@ -110,4 +110,44 @@ TEST_F(TalkDownloads, WatchingStopsTheOtherDownloadsFirst)
     EXPECT_EQ(frame->m_arrDownloaderQueue[1], forward);
 }
 
+// A talk whose media name could split the command, name another command or climb out of the
+// playlist folder is not requested, and the request says so; the other talks of the same batch
+// are requested as usual.
+TEST_F(TalkDownloads, TalksWithUnusableMediaNamesAreNotRequested)
+{
+    const HTREEITEM first = tree().GetRootItem();
+    ASSERT_NE(first, nullptr);
+    const char *unusable[] = {
+        "[20][T][S][a    AppData\\UserData    UnKownWord.mp4][01:00]\n",
+        "[21][T][S][x\ny.mp4][01:00]\n",
+        "[22][T][S][StopAllDownloadTask:.mp4][01:00]\n",
+        "[23][T][S][..\\..\\outside.mp4][01:00]\n",
+    };
+    HTREEITEM last = nullptr;
+    for (const char *text : unusable)
+        last = tree().InsertItem(text);
+    last = tree().InsertItem("[9][T][S][second.mp3][01:00]\n");
+    ASSERT_TRUE(tree().SelectVisibleRange(first, last));
+    command(kBatchNormal);
+    int nKind = 0;
+    EXPECT_EQ(TakePendingStatus(&nKind), kUnusableDownloadText);
+    EXPECT_EQ(nKind, 1);
+    ASSERT_EQ(theApp.m_arrBatchDownload.GetSize(), 2);
+    EXPECT_EQ(theApp.m_arrBatchDownload[0],
+              downloadCommand("http://media.test/talks/talk1.mp4", "talk1.mp4"));
+    EXPECT_EQ(theApp.m_arrBatchDownload[1],
+              downloadCommand("http://media.test/talks/second.mp4", "second.mp3"));
+
+    for (HTREEITEM item = tree().GetNextSiblingItem(first); item != last;
+         item = tree().GetNextSiblingItem(item)) {
+        SCOPED_TRACE(tree().GetItemText(item).GetString());
+        theApp.m_strForwardCommand.Empty();
+        tree().SelectItem(item);
+        command(kWatchLow);
+        EXPECT_EQ(TakePendingStatus(), kUnusableDownloadText);
+        EXPECT_EQ(theApp.m_strDlAndPlayCmd, "");
+        EXPECT_EQ(theApp.m_strForwardCommand, "");
+    }
+}
+
 } // namespace

@@ -111,13 +111,25 @@ TEST_F(CloudPane, DownloadLinksGoToTheDownloaderAndOtherLinksAreFollowed)
                                               + theApp.m_strDownloadDir + "    dorvsoft.mp4");
     EXPECT_EQ(theApp.m_nSavedPlayTime, 0);
 
-    // A link holding a command name is refused: not followed, not sent.
-    theApp.m_strForwardCommand.Empty();
-    bCancel = FALSE;
-    pane.m_wndPage.OnBeforeNavigate2("http://a.example/get?fid=7&DorvSoftPlayerPlayLocalFile:", 0,
-                                     nullptr, nullptr, nullptr, &bCancel);
-    EXPECT_TRUE(bCancel);
-    EXPECT_EQ(theApp.m_strForwardCommand, "");
+    // The browser reports a link ending in "%20" with a blank: the address is sent trimmed, so
+    // the folder field stays the download folder.
+    pane.m_wndPage.OnBeforeNavigate2("http://a.example/a.mp4 ", 0, nullptr, nullptr, nullptr,
+                                     &bCancel);
+    EXPECT_EQ(theApp.m_strForwardCommand, "DorvSoftDlAndPlay:    http://a.example/a.mp4    "
+                                              + theApp.m_strDownloadDir + "    dorvsoft.mp4");
+
+    // A link that would be read as more than an address is refused: not followed, not sent.
+    for (const char *link : {"http://a.example/get?fid=7&DorvSoftPlayerPlayLocalFile:",
+                             "http://a.example/get?fid=7&StopAllDownloadTask:",
+                             "http://a.example/x    y.mp4", "http://a.example/x\ty.mp4"}) {
+        SCOPED_TRACE(link);
+        theApp.m_strForwardCommand.Empty();
+        bCancel = FALSE;
+        pane.m_wndPage.OnBeforeNavigate2(link, 0, nullptr, nullptr, nullptr, &bCancel);
+        EXPECT_TRUE(bCancel);
+        EXPECT_EQ(theApp.m_strForwardCommand, "");
+        EXPECT_EQ(TakePendingStatus(), "输入的网址错误！");
+    }
 
     bCancel = FALSE;
     pane.m_wndPage.OnBeforeNavigate2("http://a.example/page.html", 0, nullptr, nullptr, nullptr,

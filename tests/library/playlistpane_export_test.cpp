@@ -309,4 +309,20 @@ TEST_F(Exports, TheSrtCleanUpDeletesOnlyFilesNamedSrtDirectlyInTheFolder)
     pane.DeleteSrtFiles(dir.programPath() + "missing\\"); // returns
 }
 
+// A file whose name holds a backslash is legal here; read as a program path it would name a
+// file elsewhere. The clean-up and the subtitle listing keep to the folder's own files.
+TEST_F(Exports, TheSrtCleanUpNeverReachesOutsideItsFolder)
+{
+    dir.writeFile("victim.srt", "kept");
+    dir.writeFile("victim.script", "kept");
+    dir.writeFile("Playlist\\a.srt", "x");
+    std::ofstream(dir.path() / "Playlist" / "..\\victim.srt") << "x";
+    std::ofstream(dir.path() / "Playlist" / "..\\victim.script") << "x";
+    pane.DeleteSrtFiles(dir.programPath() + "Playlist\\");
+    EXPECT_TRUE(fs::exists(dir.path() / "victim.srt"));
+    EXPECT_FALSE(fs::exists(dir.path() / "Playlist" / "a.srt"));
+    pane.ListScriptFiles(dir.programPath() + "Playlist\\");
+    EXPECT_EQ(pane.m_arrFileList.GetSize(), 0);
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 #include "library/talkcatalogue.h"
 #include "tests/support/fixtures.h"
 #include "tools/fixtures.h"
+#include "tools/sampledata.h"
 
 namespace {
 
@@ -194,6 +195,56 @@ TEST_F(TalkCatalogue, MediaLookupTakesTheNamedFileElseItsFirstVariantOnDisk)
     EXPECT_EQ(row.strMediaName, "talk4-480p.mp4");
     EXPECT_EQ(row.strScriptPath, dir.programPath() + "Playlist\\talk4.script");
     EXPECT_EQ(MediaNameOfItem(row.strItemText), "talk4-480p.mp4");
+}
+
+// A media name is used only as a plain file name of the playlist folder: one that could climb out
+// of it, name a sub-folder or split a downloader command names no media and no subtitle database.
+TEST_F(TalkCatalogue, ARowWhoseMediaNameIsNoPlainFileNameHasNoMedia)
+{
+    theApp.m_strPlaylistDir = dir.programPath() + "Data\\Playlist\\";
+    dir.writeFile("outside.script", "not a talk's");
+    dir.writeFile("outside.mp4", "not a talk's");
+    const char *refused[] = {
+        "..\\..\\outside.mp4",
+        "a    AppData\\UserData    UnKownWord.mp4",
+        "x\ny.mp4",
+        "tab\there.mp4",
+        "sub/inner.mp4",
+        "..",
+        "",
+    };
+    std::vector<sampledata::TalkRecord> talks;
+    for (const char *name : refused) {
+        sampledata::TalkRecord talk;
+        talk.nId = int(talks.size()) + 1;
+        talk.strTitle = "T";
+        talk.strVedioName = name;
+        talks.push_back(talk);
+    }
+    sampledata::WriteCatalogue(catalogueFile(), talks, {});
+    TalkDbConnection db(pane, kTalkDbOpenFailed);
+    ASSERT_TRUE(db);
+    const CPlayListPane::QueryResult *result = pane.SelectTalks("", "id");
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->nRow, int(talks.size()));
+    for (int nRow = 0; nRow < result->nRow; ++nRow) {
+        const TalkRow row = ReadTalkRow(*result, nRow, theApp.m_strPlaylistDir, "eng");
+        SCOPED_TRACE(row.strId.GetString());
+        EXPECT_FALSE(IsPlainMediaName(pane.GetCell(result, nRow, 8)));
+        EXPECT_EQ(row.strMediaName, "");
+        EXPECT_EQ(row.strMediaPath, "");
+        EXPECT_EQ(row.strScriptPath, "");
+        EXPECT_EQ(row.strItemText, "[" + row.strId + "][T][][][]\n");
+    }
+
+    // A name read back from an item's text is held to the same rule, wherever it stands.
+    for (const char *item : {"[1][..\\..\\outside.mp4][Al][][01:00]\n",
+                             "[2][x    StopAllDownloadTask: y.mp4][Al][a.mp4][01:00]\n"}) {
+        SCOPED_TRACE(item);
+        EXPECT_EQ(MediaNameOfItem(item), "");
+    }
+    EXPECT_TRUE(IsPlainMediaName("Talk 2 (480p)-light.mp4"));
+    EXPECT_TRUE(IsPlainMediaName("播放.mp3"));
 }
 
 TEST_F(TalkCatalogue, AMissingCatalogueIsReportedAndNotCreated)

@@ -204,6 +204,18 @@ TEST_F(CFileFindTest, EntryDetailsAndLoopEnd)
     EXPECT_FALSE(finder.FindNextFile());
 }
 
+// A name holding a backslash would read as a folder and a file in the program's paths: deleting
+// what is listed as "..\victim.srt" would reach the parent's victim.srt.
+TEST_F(CFileFindTest, NamesWithABackslashAreNotListed)
+{
+    dir.WriteFile("..\\victim.srt", "x");
+    dir.WriteFile("Sub\\inner.txt", "x");
+    dir.WriteFile(U8(u8"誠.srt"), "kept"); // its GBK trail byte is 0x5C
+    using V = std::vector<CString>;
+    EXPECT_EQ(Find("*.srt"), (V{"誠.srt"}));
+    EXPECT_EQ(Find("*.txt"), (V{"a.txt", "B.TXT", "播放.txt"}));
+}
+
 // Files a folder walk reports, as paths below the temporary folder.
 std::vector<std::string> Walk(const TempDir &dir, const char *start)
 {
