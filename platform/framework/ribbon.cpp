@@ -238,6 +238,7 @@ const std::vector<AfxRibbonResourceRow> *AfxFindRibbonResource(UINT nID)
 
 IMPLEMENT_DYNAMIC(CMFCRibbonBaseElement, CObject)
 IMPLEMENT_DYNAMIC(CMFCRibbonButton, CMFCRibbonBaseElement)
+IMPLEMENT_DYNAMIC(CMFCRibbonSeparator, CMFCRibbonBaseElement)
 IMPLEMENT_DYNAMIC(CMFCRibbonCheckBox, CMFCRibbonButton)
 IMPLEMENT_DYNAMIC(CMFCRibbonLabel, CMFCRibbonButton)
 IMPLEMENT_DYNAMIC(CMFCRibbonColorButton, CMFCRibbonButton)
@@ -542,6 +543,11 @@ public:
         QIcon firstIcon;
         for (int i = 0; i < panel->GetCount(); ++i) {
             CMFCRibbonBaseElement *element = panel->GetElement(i);
+            if (DYNAMIC_DOWNCAST(CMFCRibbonSeparator, element)) {
+                items->addWidget(makeSeparator(m_box));
+                stack = nullptr;
+                continue;
+            }
             auto *button = DYNAMIC_DOWNCAST(CMFCRibbonButton, element);
             QWidget *w = makeElementWidget(element, hOwner, m_box, false);
             if (firstIcon.isNull() && button)
@@ -804,6 +810,11 @@ BOOL CMFCRibbonBar::LoadFromResource(UINT uiXMLResID, LPCTSTR)
             m_tabElements.push_back(std::make_unique<CMFCRibbonButton>(
                 row.nID, row.lpszText, row.nImage ? AfxLoadIcon(row.nImage) : nullptr));
             lastButton = static_cast<CMFCRibbonButton *>(m_tabElements.back().get());
+            continue;
+        case AfxRibbonRow::Separator:
+            if (panel)
+                panel->AddSeparator();
+            lastButton = nullptr;
             continue;
         case AfxRibbonRow::SubItem:
             if (lastButton)
