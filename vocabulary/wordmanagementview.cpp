@@ -1,7 +1,5 @@
 #include "vocabulary/wordmanagementview.h"
 
-#include <sqlite3.h>
-
 #include "app/quillmerereader.h"
 #include "playback/purewmpdialog.h"
 #include "playback/textformat.h"

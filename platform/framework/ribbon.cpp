@@ -115,6 +115,14 @@ QIcon sizedIcon(HICON hIcon, int size)
     return QIcon(pixmap);
 }
 
+QFrame *makeSeparator(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
 // The widget that shows one element; sub-items become menu items of their button.
 QWidget *makeElementWidget(CMFCRibbonBaseElement *pElem, HWND hOwner, QWidget *parent,
                            bool bStatusBar)
@@ -163,6 +171,8 @@ QWidget *makeElementWidget(CMFCRibbonBaseElement *pElem, HWND hOwner, QWidget *p
             layout->addWidget(line);
         }
         w = box;
+    } else if (DYNAMIC_DOWNCAST(CMFCRibbonSeparator, pElem)) {
+        w = makeSeparator(parent);
     } else if (auto *pane = DYNAMIC_DOWNCAST(CMFCRibbonStatusBarPane, pElem);
                pane && pane->IsStatic()) {
         w = new QLabel(parent);
@@ -211,14 +221,6 @@ QWidget *makeElementWidget(CMFCRibbonBaseElement *pElem, HWND hOwner, QWidget *p
     linkOf(pElem)->widget = w;
     pElem->Redraw();
     return w;
-}
-
-QFrame *makeSeparator(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
 }
 
 } // namespace
@@ -543,16 +545,13 @@ public:
         QIcon firstIcon;
         for (int i = 0; i < panel->GetCount(); ++i) {
             CMFCRibbonBaseElement *element = panel->GetElement(i);
-            if (DYNAMIC_DOWNCAST(CMFCRibbonSeparator, element)) {
-                items->addWidget(makeSeparator(m_box));
-                stack = nullptr;
-                continue;
-            }
             auto *button = DYNAMIC_DOWNCAST(CMFCRibbonButton, element);
             QWidget *w = makeElementWidget(element, hOwner, m_box, false);
             if (firstIcon.isNull() && button)
                 firstIcon = sizedIcon(button->GetIcon(), AFX_RIBBON_LARGE_IMAGE);
-            if (button && button->IsLargeImage()) {
+            // A separator stands between columns, as a large button takes one of its own.
+            if ((button && button->IsLargeImage())
+                || DYNAMIC_DOWNCAST(CMFCRibbonSeparator, element)) {
                 items->addWidget(w);
                 stack = nullptr;
                 continue;
