@@ -410,9 +410,31 @@
 #define IDC_HISTORY_LIST 1015
 #define IDR_HISTORY_POPUP 450
 #define ID_HISTORY_DELETE 33263
-// The word-management view's exercise commands.
+// The word-management view's commands: its word lists, the vocabulary book's transfer, the
+// example playback, the exercises, the judgement of the selected word, the automatic word
+// change, and the popup menu of its example list. ID_IMPORT_WORD shares its number with the
+// frame's ID_SAVE_SCRIPTCHANGE: the view takes it while it is the active view.
+#define ID_UNKOWNWORD 32974
+#define ID_EXPORT_WORD 33004
+#define ID_IMPORT_WORD 33271
+#define ID_DELETE_ALLWORD 33277
+#define ID_RANDOMDIVIDE 33169
+#define ID_REALEXAMIDIOMS 33168
+#define ID_CURRENTUNITWORD 33176
+#define ID_CURRENTUNITPHASE 33177
+#define ID_CURRENTUNITUNKOWNW 33278
+#define ID_PLAYEXAMPLESENTENCE 33182
+#define ID_OPENPLAYERWND 33188
 #define ID_GENERATEEXERCISE 33185
 #define ID_CHECKHISTORY 33187
+#define ID_JUDGEKOWN 33173
+#define ID_JUDGEUNKOWN 33172
+#define ID_PLAYTALK 33198
+#define ID_CHANGEWORD 32988
+#define ID_CHANGEWORD_INTERVAL 32989
+#define ID_OUTLINEWORD 33166
+#define ID_REALEXAMWORD 33167
+#define IDR_WORDMANAGEMENT_POPUP 436
 
 // Web views of the vocabulary library: the translation view's commands (nothing on the ribbon
 // or in a menu carries them; its browser commands are the cloud-disk pane's ID_PAN_BACK to

@@ -24,6 +24,22 @@ const std::pair<UINT, const char *> kStrings[] = {
     {ID_MARK_MYWORD, "在当前文档中标记出词库中的单词"},
     {ID_MARK_CET4, "在当前文档中标记出CET4核心单词"},
     {ID_SAVE_SCRIPTCHANGE, "将时间轴偏移量保存到Script字幕中\n保存"},
+    {ID_UNKOWNWORD, "查看生词库中的单词\n生词库"},
+    {ID_EXPORT_WORD, "导出生词库中的词汇"},
+    {ID_DELETE_ALLWORD, "删除生词库中的所有生词"},
+    {ID_RANDOMDIVIDE, "从生词库中随机抽出50个单词\n随机分组"},
+    {ID_REALEXAMIDIOMS, "查看常用词组\n常用词组"},
+    {ID_CURRENTUNITWORD, "查看当前视频中的生词\n单元单词"},
+    {ID_CURRENTUNITPHASE, "查看当前视频中的词组\n单元词组"},
+    {ID_PLAYEXAMPLESENTENCE, "自动播放有声例句\n自动播放"},
+    {ID_OPENPLAYERWND, "打开视频窗口\n视频窗口"},
+    {ID_GENERATEEXERCISE, "生成当前单元的练习题\n生成习题"},
+    {ID_CHECKHISTORY, "查查看练习以及学习记录\n查看记录"},
+    {ID_JUDGEKOWN, "认识的单词将会从生词库删除\n删除生词"},
+    {ID_JUDGEUNKOWN, "不认识的单词将会保存到生词库\n保存生词"},
+    {ID_CHANGEWORD, "启用自动换词功能\nChange Word"},
+    {ID_OUTLINEWORD, "查看四六级大纲词汇\n大纲词汇"},
+    {ID_REALEXAMWORD, "查看四六级历年真题词汇\n真题词汇"},
 };
 
 void registerDialogs()
@@ -303,6 +319,9 @@ void registerMenus()
             {0, nullptr, {}},
             {ID_PLAYER_DOWNLOADER, "打开下载器", {}},
             {ID_PLAYER_MINI_STYLE, "精简模式", {}}}}}});
+    // The word-management view's example list.
+    AfxRegisterMenuTemplate(
+        {IDR_WORDMANAGEMENT_POPUP, {{0, "例句", {{ID_PLAYTALK, "播放演讲", {}}}}}});
     // The video host's menu; no window loads it.
     AfxRegisterMenuTemplate({IDR_PUREWMP_POPUP,
                              {{0,

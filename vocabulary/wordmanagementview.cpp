@@ -1,17 +1,50 @@
 #include "vocabulary/wordmanagementview.h"
 
-#include <sqlite3.h>
-
 #include "app/quillmerereader.h"
-#include "data/sqltable.h"
+#include "playback/purewmpdialog.h"
 #include "playback/textformat.h"
 
 IMPLEMENT_DYNCREATE(CWordManagementView, CFormView)
 
 BEGIN_MESSAGE_MAP(CWordManagementView, CFormView)
     ON_WM_SIZE()
+    ON_WM_TIMER()
+    ON_COMMAND(ID_UNKOWNWORD, &CWordManagementView::OnUnkownWord)
+    ON_UPDATE_COMMAND_UI(ID_UNKOWNWORD, &CWordManagementView::OnUpdateUnkownWord)
+    ON_COMMAND(ID_EXPORT_WORD, &CWordManagementView::OnExportWord)
+    ON_UPDATE_COMMAND_UI(ID_EXPORT_WORD, &CWordManagementView::OnUpdateVocabularyBook)
+    ON_COMMAND(ID_IMPORT_WORD, &CWordManagementView::OnImportWord)
+    ON_UPDATE_COMMAND_UI(ID_IMPORT_WORD, &CWordManagementView::OnUpdateVocabularyBook)
+    ON_COMMAND(ID_DELETE_ALLWORD, &CWordManagementView::OnDeleteAllWord)
+    ON_UPDATE_COMMAND_UI(ID_DELETE_ALLWORD, &CWordManagementView::OnUpdateVocabularyBook)
+    ON_COMMAND(ID_RANDOMDIVIDE, &CWordManagementView::OnRandomDivide)
+    ON_UPDATE_COMMAND_UI(ID_RANDOMDIVIDE, &CWordManagementView::OnUpdateRandomDivide)
+    ON_COMMAND(ID_REALEXAMIDIOMS, &CWordManagementView::OnRealExamIdioms)
+    ON_UPDATE_COMMAND_UI(ID_REALEXAMIDIOMS, &CWordManagementView::OnUpdateRealExamIdioms)
+    ON_COMMAND(ID_CURRENTUNITWORD, &CWordManagementView::OnCurrentUnitWord)
+    ON_UPDATE_COMMAND_UI(ID_CURRENTUNITWORD, &CWordManagementView::OnUpdateCurrentUnitWord)
+    ON_COMMAND(ID_CURRENTUNITPHASE, &CWordManagementView::OnCurrentUnitPhase)
+    ON_UPDATE_COMMAND_UI(ID_CURRENTUNITPHASE, &CWordManagementView::OnUpdateCurrentUnitPhase)
+    ON_COMMAND(ID_CURRENTUNITUNKOWNW, &CWordManagementView::OnCurrentUnitUnkownWord)
+    ON_UPDATE_COMMAND_UI(ID_CURRENTUNITUNKOWNW, &CWordManagementView::OnUpdateCurrentUnitUnkownWord)
+    ON_COMMAND(ID_PLAYEXAMPLESENTENCE, &CWordManagementView::OnPlayExampleSentence)
+    ON_UPDATE_COMMAND_UI(ID_PLAYEXAMPLESENTENCE, &CWordManagementView::OnUpdatePlayExampleSentence)
+    ON_COMMAND(ID_OPENPLAYERWND, &CWordManagementView::OnOpenPlayerWnd)
+    ON_UPDATE_COMMAND_UI(ID_OPENPLAYERWND, &CWordManagementView::OnUpdateOpenPlayerWnd)
     ON_COMMAND(ID_GENERATEEXERCISE, &CWordManagementView::OnGenerateExercise)
     ON_COMMAND(ID_CHECKHISTORY, &CWordManagementView::OnCheckHistory)
+    ON_COMMAND(ID_JUDGEKOWN, &CWordManagementView::OnJudgeKown)
+    ON_UPDATE_COMMAND_UI(ID_JUDGEKOWN, &CWordManagementView::OnUpdateJudge)
+    ON_COMMAND(ID_JUDGEUNKOWN, &CWordManagementView::OnJudgeUnkown)
+    ON_UPDATE_COMMAND_UI(ID_JUDGEUNKOWN, &CWordManagementView::OnUpdateJudge)
+    ON_COMMAND(ID_CHANGEWORD, &CWordManagementView::OnChangeWord)
+    ON_UPDATE_COMMAND_UI(ID_CHANGEWORD, &CWordManagementView::OnUpdateChangeWord)
+    ON_COMMAND(ID_CHANGEWORD_INTERVAL, &CWordManagementView::OnChangeWordInterval)
+    ON_UPDATE_COMMAND_UI(ID_CHANGEWORD_INTERVAL, &CWordManagementView::OnUpdateChangeWordInterval)
+    ON_COMMAND(ID_OUTLINEWORD, &CWordManagementView::OnOutlineWord)
+    ON_UPDATE_COMMAND_UI(ID_OUTLINEWORD, &CWordManagementView::OnUpdateOutlineWord)
+    ON_COMMAND(ID_REALEXAMWORD, &CWordManagementView::OnRealExamWord)
+    ON_UPDATE_COMMAND_UI(ID_REALEXAMWORD, &CWordManagementView::OnUpdateRealExamWord)
 END_MESSAGE_MAP()
 
 namespace {
@@ -108,93 +141,86 @@ void CWordManagementView::ApplyListFormat()
     }
 }
 
-int CWordManagementView::HasDigit(const CString &strText)
+void CWordManagementView::HighlightListLine(long nStart, long nEnd)
 {
-    return strText.FindOneOf("0123456789") >= 0 ? 1 : 0;
+    if (m_nMarkEnd > m_nMarkStart) {
+        CHARFORMAT2 cfPlain{};
+        cfPlain.cbSize = sizeof(CHARFORMAT2);
+        m_editWordList.GetDefaultCharFormat(cfPlain);
+        m_editWordList.SetSel(m_nMarkStart, m_nMarkEnd);
+        m_editWordList.SetSelectionCharFormat(cfPlain);
+    }
+    CHARFORMAT2 cf{};
+    cf.cbSize = sizeof(CHARFORMAT2);
+    cf.dwMask = CFM_COLOR | CFM_BACKCOLOR | CFM_BOLD;
+    cf.dwEffects = CFE_BOLD;
+    cf.crTextColor = 0xFFFFFF;
+    cf.crBackColor = 0x578B2E;
+    m_editWordList.SetSel(nStart, nEnd);
+    m_editWordList.SetSelectionCharFormat(cf);
+    m_nMarkStart = nStart;
+    m_nMarkEnd = nEnd;
 }
 
-// Punctuation becomes blanks; words with an apostrophe (contractions, possessives) are left out.
-void CWordManagementView::SplitWords(const CString &strLine)
+void CWordManagementView::MeasureListLines()
 {
-    m_arrTokens.RemoveAll();
-    CString strWork = strLine;
-    strWork.Trim();
-    for (const char *pszMark : {"\n", ".", ",", ";", "!", ":", "?", "\"", "[", "]", "(", ")", "“"})
-        strWork.Replace(pszMark, " ");
-    for (int p = strWork.Find(' '); p >= 0; p = strWork.Find(' ')) {
-        CString strToken = strWork.Left(p);
-        strToken.Trim();
-        if (strToken.GetLength() >= 2 && strToken.Find('\'') < 0 && strToken.Find("’") < 0)
-            m_arrTokens.Add(strToken);
-        strWork = strWork.Mid(p);
-        strWork.Trim();
-    }
-    if (strWork.GetLength() >= 2 && strWork.Find('\'') < 0)
-        m_arrTokens.Add(strWork);
+    if (!m_editWordList.GetSafeHwnd())
+        return;
+    int nLineHeight = 0;
+    if (m_editWordList.GetLineCount() > 1)
+        nLineHeight = m_editWordList.PosFromChar(UINT(m_editWordList.LineIndex(1))).y
+                      - m_editWordList.PosFromChar(UINT(m_editWordList.LineIndex(0))).y;
+    if (nLineHeight == 0)
+        nLineHeight = 1;
+    CRect rcClient;
+    m_editWordList.GetClientRect(rcClient);
+    m_nVisibleLines = rcClient.Height() / nLineHeight;
 }
 
-void CWordManagementView::OnCurrentUnitWord()
+void CWordManagementView::SetTextMargins(int nMargin)
 {
-    theApp.m_strWordListKey = "CURRENTUNITWORD";
-    m_arrListWords.RemoveAll();
-    theApp.m_arrTalkWords.RemoveAll();
-    if (theApp.m_strCurScriptPath.Find(".script") > 0) {
-        sqlite3 *db = nullptr;
-        if (sqlite3_open_v2(theApp.FilePathToUtf8(theApp.m_strCurScriptPath), &db,
-                            SQLITE_OPEN_READWRITE, nullptr)
-            != SQLITE_OK) {
-            sqlite3_close(db);
-            return;
-        }
-        SqlTable table;
-        RunSqlTable(db, "select stroriginalword from wordlist order by stroriginalword;", {}, table,
-                    "word list");
-        for (int row = 0; row < table.nRow; ++row) {
-            const char *pszCell = table.Cell(row, 0);
-            CString strEntry = pszCell ? pszCell : "";
-            strEntry.Trim();
-            if (strEntry.GetLength() > 2 && !HasDigit(strEntry)) {
-                m_arrListWords.Add(strEntry);
-                theApp.m_arrTalkWords.Add(strEntry);
-            }
-        }
-        sqlite3_close(db);
-    } else {
-        for (int i = 0; i < theApp.m_arrEngLines.GetSize(); ++i) {
-            if (theApp.m_arrEngLines[i].IsEmpty())
-                continue;
-            SplitWords(theApp.m_arrEngLines[i]);
-            for (int t = 0; t < m_arrTokens.GetSize(); ++t) {
-                const CString &strToken = m_arrTokens[t];
-                bool bKnown = false;
-                for (int k = 0; k < m_arrListWords.GetSize() && !bKnown; ++k)
-                    bKnown = m_arrListWords[k] == strToken;
-                if (!bKnown && strToken.GetLength() > 2) {
-                    m_arrListWords.Add(strToken);
-                    theApp.m_arrTalkWords.Add(strToken);
-                }
-            }
+    for (CRichEditCtrl *pEdit : {&m_editWordList, &m_editCount, &m_editExamples, &m_editExample}) {
+        if (!pEdit->GetSafeHwnd())
+            continue;
+        CRect rect;
+        pEdit->GetRect(rect);
+        if (rect.Width() > 20 && rect.Height() > 20) {
+            rect.left += nMargin;
+            rect.right -= nMargin;
+            pEdit->SetRect(rect);
         }
     }
-    m_strFirstWord = m_arrListWords.GetSize() > 0 ? m_arrListWords[0] : CString();
-    ShowList(m_arrListWords);
 }
 
-void CWordManagementView::ShowList(const CStringArray &arrEntries)
+void CWordManagementView::PlacePlayerWnd()
 {
-    const int n = int(arrEntries.GetSize());
-    m_nShownCount = n;
-    m_strCountText.Format("  共%d个", n);
-    if (m_editCount.GetSafeHwnd())
-        m_editCount.SetWindowText(m_strCountText);
-    m_strListText.Empty();
-    for (int i = 0; i < n; ++i)
-        m_strListText += arrEntries[i] + "\n";
-    m_strListText.Replace("*", "'");
-    if (m_editWordList.GetSafeHwnd()) {
-        m_editWordList.SetWindowText(m_strListText);
-        ApplyTextFormat();
-        m_editWordList.LineScroll(-m_editWordList.GetLineCount());
-    }
-    m_nListCount = n;
+    CPureWMPDialog *pVideoWnd = theApp.m_pPureWmpDlg;
+    if (!pVideoWnd || !pVideoWnd->GetSafeHwnd())
+        return;
+    pVideoWnd->ShowWindow(SW_HIDE);
+    pVideoWnd->MoveWindow(theApp.m_nScreenCx - 500, 50, 500, 400);
+    if (pVideoWnd->m_staticVideo.GetSafeHwnd())
+        pVideoWnd->m_staticVideo.MoveWindow(0, 0, 500, 400);
+    theApp.m_strPlayerWndPlaced = "true";
+}
+
+int CWordManagementView::GetArrayValue(const CArray<int, int> &arrValues, int i)
+{
+    return i >= 0 && i < int(arrValues.GetSize()) ? arrValues[i] : 0;
+}
+
+CString CWordManagementView::FilePathToUtf8(const CString &strPath)
+{
+    return strPath.IsEmpty() ? CString() : CString(ToOsPath(strPath));
+}
+
+const SqlTable *CWordManagementView::GetTable(const char *pszSql,
+                                              const std::vector<CString> &params)
+{
+    return m_db.GetTable(pszSql, params);
+}
+
+const char *CWordManagementView::GetCell(const SqlTable *pResult, int nRow, int nColumn)
+{
+    return CExerciseConnection::GetCell(pResult, nRow, nColumn);
 }

@@ -1,4 +1,4 @@
-// The exercise commands of the vocabulary view.
+// The exercise commands of the vocabulary view and its secondary video window.
 
 #include "app/quillmerereader.h"
 #include "playback/purewmpdialog.h"
@@ -41,4 +41,10 @@ void CWordManagementView::HideSecondaryVideo()
     theApp.m_bPlayerWndShown = 0;
     if (theApp.m_pPureWmpDlg && theApp.m_pPureWmpDlg->GetSafeHwnd())
         theApp.m_pPureWmpDlg->ShowWindow(SW_HIDE);
+}
+
+void CWordManagementView::StopSecondaryPlayer()
+{
+    if (theApp.m_pPureWmpDlg)
+        theApp.m_pPureWmpDlg->m_player.Stop();
 }

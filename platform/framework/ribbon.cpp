@@ -116,6 +116,14 @@ QIcon sizedIcon(HICON hIcon, int size)
     return QIcon(pixmap);
 }
 
+QFrame *makeSeparator(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
 // The widget that shows one element; sub-items become menu items of their button.
 QWidget *makeElementWidget(CMFCRibbonBaseElement *pElem, HWND hOwner, QWidget *parent,
                            bool bStatusBar)
@@ -164,6 +172,8 @@ QWidget *makeElementWidget(CMFCRibbonBaseElement *pElem, HWND hOwner, QWidget *p
             layout->addWidget(line);
         }
         w = box;
+    } else if (DYNAMIC_DOWNCAST(CMFCRibbonSeparator, pElem)) {
+        w = makeSeparator(parent);
     } else if (auto *pane = DYNAMIC_DOWNCAST(CMFCRibbonStatusBarPane, pElem);
                pane && pane->IsStatic()) {
         w = new QLabel(parent);
@@ -214,14 +224,6 @@ QWidget *makeElementWidget(CMFCRibbonBaseElement *pElem, HWND hOwner, QWidget *p
     return w;
 }
 
-QFrame *makeSeparator(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
 } // namespace
 
 void AfxRegisterRibbonResource(UINT nID, std::vector<AfxRibbonResourceRow> rows)
@@ -239,6 +241,7 @@ const std::vector<AfxRibbonResourceRow> *AfxFindRibbonResource(UINT nID)
 
 IMPLEMENT_DYNAMIC(CMFCRibbonBaseElement, CObject)
 IMPLEMENT_DYNAMIC(CMFCRibbonButton, CMFCRibbonBaseElement)
+IMPLEMENT_DYNAMIC(CMFCRibbonSeparator, CMFCRibbonBaseElement)
 IMPLEMENT_DYNAMIC(CMFCRibbonCheckBox, CMFCRibbonButton)
 IMPLEMENT_DYNAMIC(CMFCRibbonLabel, CMFCRibbonButton)
 IMPLEMENT_DYNAMIC(CMFCRibbonColorButton, CMFCRibbonButton)
@@ -583,7 +586,9 @@ public:
             QWidget *w = makeElementWidget(element, hOwner, m_box, false);
             if (firstIcon.isNull() && button)
                 firstIcon = sizedIcon(button->GetIcon(), AFX_RIBBON_LARGE_IMAGE);
-            if (button && button->IsLargeImage()) {
+            // A separator stands between columns, as a large button takes one of its own.
+            if ((button && button->IsLargeImage())
+                || DYNAMIC_DOWNCAST(CMFCRibbonSeparator, element)) {
                 items->addWidget(w);
                 stack = nullptr;
                 continue;
@@ -841,6 +846,11 @@ BOOL CMFCRibbonBar::LoadFromResource(UINT uiXMLResID, LPCTSTR)
             m_tabElements.push_back(std::make_unique<CMFCRibbonButton>(
                 row.nID, row.lpszText, row.nImage ? AfxLoadIcon(row.nImage) : nullptr));
             lastButton = static_cast<CMFCRibbonButton *>(m_tabElements.back().get());
+            continue;
+        case AfxRibbonRow::Separator:
+            if (panel)
+                panel->AddSeparator();
+            lastButton = nullptr;
             continue;
         case AfxRibbonRow::SubItem:
             if (lastButton)

@@ -50,6 +50,7 @@ enum class AfxRibbonRow {
     Label,
     MainButton, // the application button (its text is its tooltip)
     TabElement, // a menu button beside the category tabs; SubItems that follow are its items
+    Separator,  // a line in the last panel between the elements before and after it
 };
 
 struct AfxRibbonResourceRow
@@ -268,6 +269,14 @@ private:
     COLORREF m_clrTransparent = 0;
 };
 
+// A line between two groups of a panel's elements; no command.
+class CMFCRibbonSeparator : public CMFCRibbonBaseElement
+{
+    DECLARE_DYNAMIC(CMFCRibbonSeparator)
+public:
+    CMFCRibbonSeparator() = default;
+};
+
 class CMFCRibbonApplicationButton : public CMFCRibbonButton
 {
     DECLARE_DYNAMIC(CMFCRibbonApplicationButton)
@@ -288,6 +297,8 @@ public:
     CMFCRibbonPanel &operator=(const CMFCRibbonPanel &) = delete;
     const CString &GetName() const { return m_strName; }
     void Add(CMFCRibbonBaseElement *pElem); // takes ownership
+    // The elements added next start a new group after a line.
+    void AddSeparator() { Add(new CMFCRibbonSeparator); }
     int GetCount() const { return int(m_elements.size()); }
     CMFCRibbonBaseElement *GetElement(int i) const { return m_elements[size_t(i)].get(); }
     CMFCRibbonBaseElement *FindByID(UINT nID) const;

@@ -42,6 +42,7 @@ class CWnd;
 
 // TrackPopupMenu.
 #define TPM_LEFTALIGN 0x0000L
+#define TPM_LEFTBUTTON 0x0000L
 #define TPM_RIGHTBUTTON 0x0002L
 #define TPM_RIGHTALIGN 0x0008L
 #define TPM_NONOTIFY 0x0080L

@@ -61,8 +61,9 @@ TEST_F(MainFrameBars, EveryElementShowsAPictureOfTheSizeItsKindAsks)
                 CMFCRibbonBaseElement *element = panel->GetElement(i);
                 SCOPED_TRACE(testing::Message() << category->GetName() << " / " << panel->GetName()
                                                 << " / " << element->GetID());
-                // The drop-down lists of the text format show text only.
-                if (element->IsKindOf(RUNTIME_CLASS(CMFCRibbonComboBox))) {
+                // The drop-down lists of the text format show text only, a panel's line none.
+                if (element->IsKindOf(RUNTIME_CLASS(CMFCRibbonComboBox))
+                    || element->IsKindOf(RUNTIME_CLASS(CMFCRibbonSeparator))) {
                     EXPECT_EQ(afxtest::ShownImageSize(element), 0);
                     continue;
                 }

@@ -137,6 +137,44 @@ TEST_F(FrameBars, RibbonIsBuiltFromItsTableAndSendsItsCommandsToTheFrame)
     EXPECT_EQ(frame->categoryChanges, 2);
 }
 
+TEST_F(FrameBars, APanelSeparatorStartsANewGroupOfSmallElements)
+{
+    using R = AfxRibbonRow;
+    AfxRegisterRibbonResource(kRibbonId + 4, {
+                                                 {R::Category, 0, "词汇"},
+                                                 {R::Panel, 0, "我的"},
+                                                 {R::Button, 130, "甲"},
+                                                 {R::Button, 131, "乙"},
+                                                 {R::Separator, 0, ""},
+                                                 {R::Button, 132, "丙"},
+                                             });
+    CMFCRibbonBar ribbon;
+    ASSERT_TRUE(ribbon.Create(frame));
+    ASSERT_TRUE(ribbon.LoadFromResource(kRibbonId + 4));
+    frame->ShowWindow(SW_SHOW);
+    afxtest::ProcessEvents();
+    CMFCRibbonPanel *panel = ribbon.GetCategory(0)->GetPanel(0);
+    ASSERT_EQ(panel->GetCount(), 4);
+    EXPECT_TRUE(panel->GetElement(2)->IsKindOf(RUNTIME_CLASS(CMFCRibbonSeparator)));
+    EXPECT_EQ(panel->GetElement(2)->GetID(), 0u);
+
+    // Small elements stack in one column up to three; after the line a new column starts.
+    RECT first, second, third;
+    ASSERT_TRUE(afxtest::ElementScreenRect(ribbon.FindByID(130), &first));
+    ASSERT_TRUE(afxtest::ElementScreenRect(ribbon.FindByID(131), &second));
+    ASSERT_TRUE(afxtest::ElementScreenRect(ribbon.FindByID(132), &third));
+    EXPECT_EQ(second.left, first.left);
+    EXPECT_GT(second.top, first.top);
+    EXPECT_GT(third.left, std::max(first.right, second.right));
+    EXPECT_EQ(third.top, first.top);
+
+    // The line is no command: an idle update leaves it alone and a click sends nothing.
+    afxtest::RunIdle();
+    EXPECT_FALSE(panel->GetElement(2)->IsDisabled());
+    EXPECT_FALSE(afxtest::ClickElement(panel->GetElement(2)));
+    EXPECT_TRUE(frame->commands.empty());
+}
+
 TEST_F(FrameBars, HiddenElementsFoldTheRibbonToItsTabsWhileTheirCategoryIsActive)
 {
     CMFCRibbonBar ribbon;

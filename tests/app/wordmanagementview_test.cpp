@@ -1,0 +1,586 @@
+// The vocabulary view on the started program: its layout and formats, the ribbon category and
+// its update rules, presses through the window system, every word list from real databases, the
+// random group, and the vocabulary book's export, import and emptying.
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/testing/filedialog_hooks.h"
+#include "platform/testing/hooks.h"
+#include "platform/testing/input.h"
+#include "platform/testing/menu_hooks.h"
+#include "platform/testing/ribbon_hooks.h"
+#include "platform/web/navigation.h"
+#include "resources/resource.h"
+#include "tests/app/startedprogram.h"
+#include "tests/support/status.h"
+#include "tools/fixtures.h"
+#include "tools/sampledata.h"
+#include "vocabulary/wordmanagementview.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kVocabularyCategory = 2;
+
+std::string ReadBytes(const fs::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The rows of one text column, in the table's order.
+std::vector<std::string> Column(const fs::path &file, const char *sql)
+{
+    std::vector<std::string> rows;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK)
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                rows.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+// A talk database whose word and phrase lists hold exactly these entries.
+void WriteTalkLists(const fs::path &file, const std::vector<std::string> &words,
+                    const std::vector<std::string> &phrases)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db,
+                 "create table wordlist( stroriginalword varchar(100) primary key, "
+                 "strlinelist text );"
+                 "create table phaselist( stroriginalphase varchar(200) primary key, "
+                 "strlinelist text );",
+                 nullptr, nullptr, nullptr);
+    for (const auto &[table, entries] : {std::pair{"wordlist", &words}, {"phaselist", &phrases}})
+        for (const std::string &entry : *entries) {
+            const std::string sql = std::string("insert into ") + table + " values( ?, '' );";
+            sqlite3_stmt *stmt = nullptr;
+            sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
+            sqlite3_bind_text(stmt, 1, entry.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(stmt);
+            sqlite3_finalize(stmt);
+        }
+    sqlite3_close(db);
+}
+
+class WordManagementViewTest : public StartedProgram
+{
+protected:
+    void SetUp() override
+    {
+        PrepareStart();
+        sampledata::WriteSmallProgramFolder(folder.file(""));
+        sampledata::WriteTalkScript(folder.file("AppData/CommonData/Blank.script"), {},
+                                    sampledata::SmallLexicon());
+        WriteTalkLists(folder.file("Playlist/lists.script"), {"ok", "3rd", "the", "study"},
+                       {"stop running", "x"});
+        sampledata::WriteVocabularyBook(book(), {"ab", "don't", "x", "study"});
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        frame->MoveWindow(0, 0, 1280, 800, TRUE);
+        theApp.m_strActiveViewClass = "CQuillmereReaderView";
+        theApp.m_strNetMedia.Empty();
+        theApp.m_strWordListKey.Empty();
+        theApp.m_strSourceKind = "qor";
+        theApp.m_strCurScriptPath = ProgramPath("Playlist/lists.script");
+        theApp.m_strCurMediaPath = ProgramPath("Playlist/talk1.mp4");
+        theApp.m_bHasScript = 1;
+        theApp.m_strScriptLoaded = "true";
+        CMFCRibbonBar &ribbon = frame->m_wndRibbonBar;
+        ASSERT_TRUE(ribbon.SetActiveCategory(ribbon.GetCategory(kVocabularyCategory)));
+        view = DYNAMIC_DOWNCAST(CWordManagementView, frame->GetActiveView());
+        ASSERT_NE(view, nullptr);
+        afxtest::ProcessEvents();
+        TakePendingStatus();
+    }
+
+    fs::path book() const { return folder.file("AppData/UserData/UnKownWord.script"); }
+    std::vector<std::string> BookWords() const
+    {
+        return Column(book(), "select stroriginalword from tablename order by stroriginalword;");
+    }
+    CMFCRibbonCategory *Category() const
+    {
+        return frame->m_wndRibbonBar.GetCategory(kVocabularyCategory);
+    }
+    CMFCRibbonBaseElement *Element(UINT nID) const { return Category()->FindByID(nID); }
+    void Command(UINT nID) { frame->SendMessage(WM_COMMAND, nID, 0); }
+    static CString Text(CWnd &wnd)
+    {
+        CString str;
+        wnd.GetWindowText(str);
+        return str;
+    }
+    // The word list's text with its line breaks as the list was given them.
+    CString ListText() const
+    {
+        CString str = Text(view->m_editWordList);
+        str.Replace("\r\n", "\n");
+        return str;
+    }
+    CString CountText() const { return Text(view->m_editCount); }
+    // A left press on the first character of a word-list line, as the user makes it.
+    void PressListLine(int nLine)
+    {
+        CRichEditCtrl &list = view->m_editWordList;
+        const CPoint pos = list.PosFromChar(UINT(list.LineIndex(nLine)));
+        const POINT at{pos.x + 2, pos.y + 3};
+        afxtest::SimulateMouse(list.GetSafeHwnd(), WM_LBUTTONDOWN, at);
+        afxtest::SimulateMouse(list.GetSafeHwnd(), WM_LBUTTONUP, at);
+        afxtest::RunIdle();
+    }
+    CString LastNavigation(CWnd &browser) const
+    {
+        CString strUrl;
+        for (const afxtest::NavigationRecord &r : afxtest::Navigations())
+            if (r.window == browser.GetSafeHwnd())
+                strUrl = r.url;
+        return strUrl;
+    }
+
+    CWordManagementView *view = nullptr;
+};
+
+TEST_F(WordManagementViewTest, ControlsTakeTheirRectanglesAndTheListTakesANewLook)
+{
+    view->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(1000, 600));
+    EXPECT_EQ(view->m_cx, 1000);
+    EXPECT_EQ(view->m_cy, 600);
+    auto placed = [&](CWnd &wnd) {
+        CRect rect;
+        wnd.GetWindowRect(rect);
+        view->ScreenToClient(rect);
+        return rect;
+    };
+    EXPECT_EQ(placed(view->m_editWordList), CRect(0, 0, 180, 570));
+    EXPECT_EQ(placed(view->m_editCount), CRect(0, 570, 180, 600));
+    EXPECT_EQ(placed(view->m_editExamples), CRect(180, 0, 1000, 160));
+    EXPECT_EQ(placed(view->m_editExample), CRect(180, 160, 1000, 240));
+    EXPECT_EQ(placed(view->m_browserWord), CRect(180, 240, 1000, 600));
+
+    // A new look: the next entry into the category formats the list in its colours.
+    theApp.m_crText = 0x2040A0;
+    theApp.m_crBack = 0xE0F0F0;
+    ++theApp.m_nColorVersion;
+    CMFCRibbonBar &ribbon = frame->m_wndRibbonBar;
+    ASSERT_TRUE(ribbon.SetActiveCategory(ribbon.GetCategory(0)));
+    ASSERT_TRUE(ribbon.SetActiveCategory(ribbon.GetCategory(kVocabularyCategory)));
+    CHARFORMAT2 cf{};
+    cf.cbSize = sizeof(cf);
+    view->m_editWordList.GetDefaultCharFormat(cf);
+    EXPECT_EQ(cf.crTextColor, COLORREF(0x2040A0));
+    EXPECT_EQ(theApp.m_nWordViewColorVersion, theApp.m_nColorVersion);
+    // The count line keeps its own colours and is read-only.
+    view->m_editCount.GetDefaultCharFormat(cf);
+    EXPECT_EQ(cf.crTextColor, COLORREF(0xFF0000));
+    EXPECT_TRUE(view->m_editCount.GetStyle() & ES_READONLY);
+}
+
+TEST_F(WordManagementViewTest, CategoryShowsItsFivePanelsAndTheUpdateRulesFollowTheListKey)
+{
+    const char *panels[] = {"我的词汇", "当前单元", "播放例句", "词汇练习", "判断"};
+    ASSERT_EQ(Category()->GetPanelCount(), int(std::size(panels)));
+    for (int i = 0; i < int(std::size(panels)); ++i)
+        EXPECT_EQ(Category()->GetPanel(i)->GetName(), panels[i]);
+    CMFCRibbonPanel *mine = Category()->GetPanel(0);
+    ASSERT_EQ(mine->GetCount(), 4);
+    EXPECT_EQ(mine->GetElement(0)->GetText(), "生词库");
+    EXPECT_TRUE(mine->GetElement(2)->IsKindOf(RUNTIME_CLASS(CMFCRibbonSeparator)));
+    EXPECT_EQ(mine->GetElement(3)->GetText(), "常用词组");
+    auto *bookButton = DYNAMIC_DOWNCAST(CMFCRibbonButton, mine->GetElement(0));
+    ASSERT_NE(bookButton, nullptr);
+    ASSERT_EQ(bookButton->GetSubItemCount(), 3);
+    EXPECT_EQ(bookButton->GetSubItem(1)->GetText(), "导入生词");
+    for (UINT nID : {32974u, 33169u, 33168u, 33176u, 33177u, 33278u, 33182u, 33188u, 33185u, 33187u,
+                     33173u, 33172u})
+        EXPECT_GT(afxtest::ShownImageSize(Element(nID)), 0) << nID;
+
+    struct Case
+    {
+        const char *key;
+        bool bookCommands, randomEnabled, bookChecked, randomChecked, idiomsChecked, wordsChecked,
+            phrasesChecked, bookWordsChecked;
+    };
+    const Case cases[] = {
+        {"UNKOWNWORD", true, true, true, false, false, false, false, false},
+        {"RANDOMDIVIDE", false, true, false, true, false, false, false, false},
+        {"REALEXAMIDIOMS", false, false, false, false, true, false, false, false},
+        {"CURRENTUNITWORD", false, false, false, false, false, true, false, false},
+        {"CURRENTUNITPHASE", false, false, false, false, false, false, true, false},
+        {"UNITUNKOWNWORD", false, false, false, false, false, false, false, true},
+        {"", false, false, false, false, false, false, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        theApp.m_strWordListKey = c.key;
+        afxtest::RunIdle();
+        // The drop-down's items take their state when the drop-down opens.
+        for (int i = 0; i < bookButton->GetSubItemCount(); ++i) {
+            bookButton->GetSubItem(i)->OnUpdateCmdUI(frame, TRUE);
+            EXPECT_EQ(!bookButton->GetSubItem(i)->IsDisabled(), c.bookCommands) << i;
+        }
+        EXPECT_EQ(!Element(33169)->IsDisabled(), c.randomEnabled);
+        EXPECT_EQ(bool(Element(32974)->IsChecked()), c.bookChecked);
+        EXPECT_EQ(bool(Element(33169)->IsChecked()), c.randomChecked);
+        EXPECT_EQ(bool(Element(33168)->IsChecked()), c.idiomsChecked);
+        EXPECT_EQ(bool(Element(33176)->IsChecked()), c.wordsChecked);
+        EXPECT_EQ(bool(Element(33177)->IsChecked()), c.phrasesChecked);
+        EXPECT_EQ(bool(Element(33278)->IsChecked()), c.bookWordsChecked);
+        for (UINT nID : {32974u, 33168u, 33278u, 33182u, 33188u, 33185u, 33187u, 33176u, 33177u})
+            EXPECT_FALSE(Element(nID)->IsDisabled()) << nID;
+    }
+
+    // Without loaded subtitles the current talk's lists are disabled and unchecked.
+    theApp.m_strWordListKey = "CURRENTUNITWORD";
+    theApp.m_strScriptLoaded.Empty();
+    afxtest::RunIdle();
+    EXPECT_TRUE(Element(33176)->IsDisabled());
+    EXPECT_FALSE(Element(33176)->IsChecked());
+    EXPECT_TRUE(Element(33177)->IsDisabled());
+
+    // The switches: automatic playback, the video window, the judgement of the selected word.
+    theApp.m_strAutoPlayExample = "true";
+    theApp.m_bPlayerWndShown = 1;
+    view->m_strSelWord = "x";
+    afxtest::RunIdle();
+    EXPECT_TRUE(Element(33182)->IsChecked());
+    EXPECT_TRUE(Element(33188)->IsChecked());
+    EXPECT_TRUE(Element(33173)->IsDisabled());
+    EXPECT_TRUE(Element(33172)->IsDisabled());
+    view->m_strSelWord = "ab";
+    theApp.m_strAutoPlayExample.Empty();
+    theApp.m_bPlayerWndShown = 0;
+    afxtest::RunIdle();
+    EXPECT_FALSE(Element(33182)->IsChecked());
+    EXPECT_FALSE(Element(33188)->IsChecked());
+    EXPECT_FALSE(Element(33173)->IsDisabled());
+    EXPECT_FALSE(Element(33172)->IsDisabled());
+
+    // Elsewhere 33271 is the frame's own "保存" again, with the frame's rule and action.
+    ASSERT_TRUE(frame->m_wndRibbonBar.SetActiveCategory(frame->m_wndRibbonBar.GetCategory(0)));
+    EXPECT_NE(frame->GetActiveView(), view);
+    CMFCRibbonBaseElement *save = frame->m_wndRibbonBar.GetCategory(0)->FindByID(33271);
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->GetText(), "保存");
+    theApp.m_strWordListKey = "UNKOWNWORD";
+    theApp.m_nSubtitleOffset = 0;
+    afxtest::RunIdle();
+    EXPECT_TRUE(save->IsDisabled()) << "nothing to save";
+    theApp.m_nSubtitleOffset = 200;
+    afxtest::RunIdle();
+    ASSERT_FALSE(save->IsDisabled());
+    const size_t nDialogs = afxtest::FileDialogs().size();
+    ASSERT_TRUE(afxtest::ClickElement(save));
+    EXPECT_EQ(afxtest::FileDialogs().size(), nDialogs) << "no import dialog";
+}
+
+TEST_F(WordManagementViewTest, PressesPickALineLookItUpAndTheJudgementFillsTheBook)
+{
+    Command(ID_OUTLINEWORD); // bread, child, study, word
+    ASSERT_EQ(ListText(), "bread\nchild\nstudy\nword\n");
+    afxtest::RunIdle();
+    EXPECT_TRUE(Element(ID_JUDGEUNKOWN)->IsDisabled()) << "no word selected yet";
+
+    afxtest::ClearNavigations();
+    PressListLine(2);
+    EXPECT_EQ(CountText(), "第3个/共4个");
+    EXPECT_EQ(view->m_strSelWord, "study");
+    EXPECT_EQ(LastNavigation(view->m_browserWord), theApp.m_strWordHtmlPath);
+    CHARFORMAT2 cf{};
+    cf.cbSize = sizeof(cf);
+    const long nStart = view->m_editWordList.LineIndex(2);
+    view->m_editWordList.SetSel(nStart, nStart + 5);
+    view->m_editWordList.GetSelectionCharFormat(cf);
+    EXPECT_EQ(cf.crTextColor, COLORREF(0xFFFFFF));
+    EXPECT_EQ(cf.crBackColor, COLORREF(0x578B2E));
+    EXPECT_TRUE(cf.dwEffects & CFE_BOLD);
+
+    // "不认识" leaves the word in the frame's mailbox; the frame's next tick saves it.
+    ASSERT_FALSE(Element(ID_JUDGEUNKOWN)->IsDisabled());
+    ASSERT_TRUE(afxtest::ClickElement(Element(ID_JUDGEUNKOWN)));
+    EXPECT_EQ(theApp.m_strWordButtonCmd, "OnBnClickedButtonSaveword:");
+    ASSERT_TRUE(afxtest::FireTimer(frame->GetSafeHwnd(), 1300));
+    EXPECT_EQ(BookWords(), (std::vector<std::string>{"ab", "don*t", "study", "x"}));
+    ASSERT_TRUE(afxtest::ClickElement(Element(ID_JUDGEKOWN)));
+    EXPECT_EQ(theApp.m_strWordButtonCmd, "OnBnClickedButtonDelword:");
+    ASSERT_TRUE(afxtest::FireTimer(frame->GetSafeHwnd(), 1300));
+    EXPECT_EQ(BookWords(), (std::vector<std::string>{"ab", "don*t", "x"}));
+
+    // The next line: the old mark goes back to the list's own format.
+    PressListLine(0);
+    EXPECT_EQ(view->m_strSelWord, "bread");
+    view->m_editWordList.SetSel(nStart, nStart + 5);
+    view->m_editWordList.GetSelectionCharFormat(cf);
+    EXPECT_EQ(cf.crTextColor, theApp.m_crText);
+
+    // Below the last entry: no word, nothing selected.
+    view->m_strSelWord.Empty();
+    CRichEditCtrl &list = view->m_editWordList;
+    CRect rcList;
+    list.GetClientRect(rcList);
+    afxtest::SimulateMouse(list.GetSafeHwnd(), WM_LBUTTONDOWN, {20, rcList.bottom - 10});
+    afxtest::SimulateMouse(list.GetSafeHwnd(), WM_LBUTTONUP, {20, rcList.bottom - 10});
+    EXPECT_EQ(CountText(), "没有单词");
+    EXPECT_TRUE(view->m_strSelWord.IsEmpty());
+
+    // A right press on the examples opens the talk menu only for an example with its database.
+    afxtest::ClearPopupMenus();
+    afxtest::QueuePopupMenuAnswer([](const afxtest::PopupMenuRecord &) { return 0u; });
+    const auto rightPress = [&] {
+        const POINT inExamples{60, 10};
+        afxtest::SimulateMouse(view->m_editExamples.GetSafeHwnd(), WM_RBUTTONDOWN, inExamples);
+        afxtest::SimulateMouse(view->m_editExamples.GetSafeHwnd(), WM_RBUTTONUP, inExamples);
+    };
+    rightPress();
+    EXPECT_TRUE(afxtest::PopupMenus().empty());
+    view->m_nExampleCount = 1;
+    view->m_nCurExample = 0;
+    view->m_arrExampleScript.Add(theApp.m_strCurScriptPath);
+    rightPress();
+    ASSERT_EQ(afxtest::PopupMenus().size(), 1u);
+    EXPECT_EQ(afxtest::PopupMenus()[0].owner, view->GetSafeHwnd());
+    theApp.m_strSourceKind = "local";
+    rightPress();
+    EXPECT_EQ(afxtest::PopupMenus().size(), 1u);
+
+    // A double click anywhere in the view starts the example-box look-up.
+    afxtest::SimulateMouse(list.GetSafeHwnd(), WM_LBUTTONDOWN, {20, 5});
+    afxtest::SimulateMouse(list.GetSafeHwnd(), WM_LBUTTONUP, {20, 5});
+    afxtest::SimulateMouse(list.GetSafeHwnd(), WM_LBUTTONDBLCLK, {20, 5});
+    EXPECT_EQ(afxtest::TimerPeriod(view->GetSafeHwnd(), 300), 200u);
+}
+
+TEST_F(WordManagementViewTest, EachListShowsItsEntriesAndLooksUpTheFirstSilently)
+{
+    struct Case
+    {
+        UINT command;
+        const char *key;
+        const char *text;
+    };
+    const Case cases[] = {
+        {ID_UNKOWNWORD, "UNKOWNWORD", "ab\ndon't\nstudy\n"},
+        {ID_OUTLINEWORD, "OUTLINE", "bread\nchild\nstudy\nword\n"},
+        {ID_REALEXAMWORD, "REALEXAMWORD", "together\n"},
+        {ID_REALEXAMIDIOMS, "REALEXAMIDIOMS", "stop running\n"},
+        {ID_CURRENTUNITWORD, "CURRENTUNITWORD", "study\nthe\n"},
+        {ID_CURRENTUNITPHASE, "CURRENTUNITPHASE", "stop running\n"},
+        {ID_CURRENTUNITUNKOWNW, "UNITUNKOWNWORD", "study\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        afxtest::ClearNavigations();
+        theApp.m_strSilentLookup.Empty();
+        Command(c.command);
+        EXPECT_EQ(theApp.m_strWordListKey, c.key);
+        EXPECT_EQ(ListText(), c.text);
+        const int n = CString(c.text).Replace("\n", "\n");
+        CString strCount;
+        strCount.Format("  共%d个", n);
+        EXPECT_EQ(CountText(), strCount);
+        EXPECT_EQ(view->m_nListCount, n);
+        EXPECT_EQ(theApp.m_strSilentLookup, "true");
+        EXPECT_EQ(LastNavigation(view->m_browserWord), theApp.m_strWordHtmlPath);
+    }
+    // The book's words are cached as stored; the talk's words are the frame's too.
+    ASSERT_EQ(view->m_arrVocabWords.GetSize(), 3);
+    EXPECT_EQ(view->m_arrVocabWords[1], "don*t");
+    ASSERT_EQ(theApp.m_arrTalkWords.GetSize(), 2);
+    EXPECT_EQ(theApp.m_arrTalkWords[0], "study");
+
+    // Without MASTER.script an exam list changes nothing but the key.
+    fs::remove(folder.file("AppData/BasicDict/MASTER.script"));
+    Command(ID_OUTLINEWORD);
+    EXPECT_EQ(theApp.m_strWordListKey, "OUTLINE");
+    EXPECT_EQ(ListText(), "study\n");
+    EXPECT_FALSE(fs::exists(folder.file("AppData/BasicDict/MASTER.script")));
+}
+
+TEST_F(WordManagementViewTest, RandomGroupDrawsFiftyDistinctWordsTheSameAfterAReset)
+{
+    std::vector<std::string> words = sampledata::BookWords(120);
+    words.push_back("q"); // one letter: never drawn
+    fs::remove(book());
+    sampledata::WriteVocabularyBook(book(), words);
+    Command(ID_UNKOWNWORD);
+    ASSERT_EQ(view->m_nListCount, 120);
+
+    auto drawGroup = [&] {
+        afxtest::ResetRandomSequence();
+        Command(ID_RANDOMDIVIDE);
+        return std::string(ListText());
+    };
+    const std::string first = drawGroup();
+    EXPECT_EQ(theApp.m_strWordListKey, "RANDOMDIVIDE");
+    EXPECT_EQ(CountText(), "  共50个");
+    const std::vector<std::string> stored = Column(folder.file("AppData/UserData/UNIT.script"),
+                                                   "select stroriginalword from tablename;");
+    EXPECT_EQ(stored.size(), 50u);
+    EXPECT_EQ(std::set<std::string>(stored.begin(), stored.end()).size(), 50u);
+    std::string joined;
+    for (const std::string &w : stored)
+        joined += w + "\n";
+    EXPECT_EQ(first, joined) << "the list shows the group in draw order";
+    EXPECT_EQ(view->m_nListCount, 120) << "the group leaves the book's count";
+    EXPECT_EQ(drawGroup(), first);
+
+    // Fewer distinct words than a group holds: the draw ends with all of them.
+    view->m_arrVocabWords.RemoveAll();
+    for (int i = 0; i < 100; ++i)
+        view->m_arrVocabWords.Add(i % 2 ? "alpha" : "beta");
+    Command(ID_RANDOMDIVIDE);
+    EXPECT_EQ(CountText(), "  共2个");
+
+    // A stale count over an empty cache draws nothing.
+    view->m_arrVocabWords.RemoveAll();
+    view->m_nListCount = 150;
+    Command(ID_RANDOMDIVIDE);
+    EXPECT_EQ(TakePendingStatus(), "少于100个单词，没有必要分组！");
+    EXPECT_EQ(CountText(), "  共0个");
+
+    // 99 words: the message, an empty group.
+    fs::remove(book());
+    sampledata::WriteVocabularyBook(book(), sampledata::BookWords(99));
+    Command(ID_UNKOWNWORD);
+    TakePendingStatus();
+    Command(ID_RANDOMDIVIDE);
+    EXPECT_EQ(TakePendingStatus(), "少于100个单词，没有必要分组！");
+    EXPECT_EQ(ListText(), "");
+    EXPECT_EQ(CountText(), "  共0个");
+    EXPECT_TRUE(Column(folder.file("AppData/UserData/UNIT.script"),
+                       "select stroriginalword from tablename;")
+                    .empty());
+}
+
+TEST_F(WordManagementViewTest, ExportImportAndEmptyingKeepTheBookWhole)
+{
+    fs::remove(book());
+    sampledata::WriteVocabularyBook(book(), {"ab", "don't", "x"});
+    Command(ID_UNKOWNWORD);
+    CMFCRibbonBaseElement *bookButton = Element(ID_UNKOWNWORD);
+
+    const fs::path exported = folder.file("exported.txt");
+    afxtest::QueueFileDialogAnswer({FromOsPath(exported.string())});
+    ASSERT_TRUE(afxtest::ChooseSubItem(bookButton, ID_EXPORT_WORD));
+    EXPECT_EQ(ReadBytes(exported), "ab\r\ndon*t\r\n");
+    ASSERT_FALSE(afxtest::ShellOpens().empty());
+    EXPECT_EQ(afxtest::ShellOpens().back().verb, "open");
+    EXPECT_EQ(afxtest::ShellOpens().back().file, FromOsPath(exported.string()));
+    EXPECT_EQ(afxtest::FileDialogs().back().fileName, "生词库.txt");
+    EXPECT_EQ(ListText(), "ab\ndon't\n") << "the export leaves the list";
+
+    // Emptying: Cancel keeps the book, OK empties it; both reload the list.
+    afxtest::QueueMessageBoxAnswer(IDCANCEL);
+    ASSERT_TRUE(afxtest::ChooseSubItem(bookButton, ID_DELETE_ALLWORD));
+    EXPECT_EQ(afxtest::MessageBoxes().back().text, "您确定要清空生词库吗？");
+    EXPECT_EQ(BookWords().size(), 3u);
+    afxtest::QueueMessageBoxAnswer(IDOK);
+    ASSERT_TRUE(afxtest::ChooseSubItem(bookButton, ID_DELETE_ALLWORD));
+    EXPECT_TRUE(BookWords().empty());
+    EXPECT_EQ(TakePendingStatus(), "成功删除全部生词！");
+    EXPECT_EQ(ListText(), "");
+
+    // The exported file comes back whole.
+    afxtest::QueueFileDialogAnswer({FromOsPath(exported.string())});
+    ASSERT_TRUE(afxtest::ChooseSubItem(bookButton, ID_IMPORT_WORD));
+    EXPECT_EQ(BookWords(), (std::vector<std::string>{"ab", "don*t"}));
+    EXPECT_EQ(TakePendingStatus(), "共导入了2个单词!");
+    EXPECT_EQ(ListText(), "ab\ndon't\n");
+
+    // Repeats and blank lines are not stored; a quote is stored as the book stores it and a
+    // line is one word, never a statement.
+    const fs::path lines = folder.file("lines.txt");
+    std::ofstream(lines, std::ios::binary)
+        << "abc\r\nabc\r\n\r\nit's\r\nx'); delete from tablename; --\r\n";
+    afxtest::QueueFileDialogAnswer({FromOsPath(lines.string())});
+    ASSERT_TRUE(afxtest::ChooseSubItem(bookButton, ID_IMPORT_WORD));
+    EXPECT_EQ(TakePendingStatus(), "共导入了3个单词!");
+    EXPECT_EQ(BookWords(), (std::vector<std::string>{"ab", "abc", "don*t", "it*s",
+                                                     "x*); delete from tablename; --"}));
+
+    // A cancelled import reports none and reloads; unreadable or uncreatable files leave the
+    // book alone with an error.
+    afxtest::QueueFileDialogAnswer({});
+    ASSERT_TRUE(afxtest::ChooseSubItem(bookButton, ID_IMPORT_WORD));
+    EXPECT_EQ(TakePendingStatus(), "共导入了0个单词!");
+    afxtest::QueueFileDialogAnswer({FromOsPath(folder.file("missing.txt").string())});
+    ASSERT_TRUE(afxtest::ChooseSubItem(bookButton, ID_IMPORT_WORD));
+    int nKind = 0;
+    EXPECT_EQ(TakePendingStatus(&nKind), "打开文件失败！");
+    EXPECT_EQ(nKind, 1);
+    afxtest::QueueFileDialogAnswer({FromOsPath(folder.file("no/such/folder/w.txt").string())});
+    ASSERT_TRUE(afxtest::ChooseSubItem(bookButton, ID_EXPORT_WORD));
+    EXPECT_EQ(TakePendingStatus(&nKind), "创建文件失败！");
+    EXPECT_EQ(BookWords().size(), 5u);
+}
+
+TEST_F(WordManagementViewTest, TheWordChangeWalksTheListAndStopsOutsideTheView)
+{
+    Command(ID_OUTLINEWORD);
+    theApp.m_nAutoWordIndex = 0;
+    Command(ID_CHANGEWORD);
+    EXPECT_EQ(theApp.m_strAutoChangeWord, "true");
+    EXPECT_EQ(afxtest::TimerPeriod(view->GetSafeHwnd(), 200), 6000u);
+    afxtest::RunIdle();
+    EXPECT_TRUE(frame->m_wndRibbonBar.FindByID(ID_CHANGEWORD) == nullptr)
+        << "no element offers the word change";
+
+    afxtest::ClearNavigations();
+    ASSERT_TRUE(afxtest::FireTimer(view->GetSafeHwnd(), 200));
+    EXPECT_EQ(view->m_strSelWord, "bread");
+    EXPECT_EQ(CountText(), "  第1个/共4个");
+    EXPECT_EQ(LastNavigation(view->m_browserWord), theApp.m_strWordHtmlPath);
+    EXPECT_EQ(theApp.m_nAutoWordIndex, 1);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(afxtest::FireTimer(view->GetSafeHwnd(), 200));
+    EXPECT_EQ(theApp.m_nAutoWordIndex, 0) << "back to the top after the empty last line";
+
+    // Automatic playback turns the word change off.
+    Command(ID_PLAYEXAMPLESENTENCE);
+    EXPECT_EQ(theApp.m_strAutoPlayExample, "true");
+    EXPECT_TRUE(theApp.m_strAutoChangeWord.IsEmpty());
+    EXPECT_EQ(afxtest::TimerPeriod(view->GetSafeHwnd(), 400), 100u);
+    Command(ID_PLAYEXAMPLESENTENCE);
+    EXPECT_TRUE(theApp.m_strAutoPlayExample.IsEmpty());
+
+    // Outside the view the next tick ends the change.
+    Command(ID_CHANGEWORD);
+    theApp.m_strActiveViewClass = "CQuillmereReaderView";
+    ASSERT_TRUE(afxtest::FireTimer(view->GetSafeHwnd(), 200));
+    EXPECT_TRUE(theApp.m_strAutoChangeWord.IsEmpty());
+    const std::vector<UINT_PTR> timers = afxtest::RunningTimers(view->GetSafeHwnd());
+    EXPECT_EQ(std::count(timers.begin(), timers.end(), UINT_PTR(200)), 0);
+}
+
+TEST_F(WordManagementViewTest, AnotherTalkShowsItsOwnWordsOnTheNextEntry)
+{
+    Command(ID_OUTLINEWORD);
+    CMFCRibbonBar &ribbon = frame->m_wndRibbonBar;
+    ASSERT_TRUE(ribbon.SetActiveCategory(ribbon.GetCategory(0)));
+    ASSERT_TRUE(ribbon.SetActiveCategory(ribbon.GetCategory(kVocabularyCategory)));
+    EXPECT_EQ(theApp.m_strWordListKey, "OUTLINE");
+    EXPECT_EQ(ListText(), "bread\nchild\nstudy\nword\n");
+
+    WriteTalkLists(folder.file("Playlist/other.script"), {"river", "stone"}, {});
+    ASSERT_TRUE(ribbon.SetActiveCategory(ribbon.GetCategory(0)));
+    theApp.m_strCurScriptPath = ProgramPath("Playlist/other.script");
+    ASSERT_TRUE(ribbon.SetActiveCategory(ribbon.GetCategory(kVocabularyCategory)));
+    EXPECT_EQ(theApp.m_strWordListKey, "CURRENTUNITWORD");
+    EXPECT_EQ(ListText(), "river\nstone\n");
+}
+
+} // namespace
