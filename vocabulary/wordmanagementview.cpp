@@ -215,7 +215,7 @@ CString CWordManagementView::FilePathToUtf8(const CString &strPath)
 }
 
 const SqlTable *CWordManagementView::GetTable(const char *pszSql,
-                                              const std::vector<CString> &params)
+                                              const std::vector<SqlValue> &params)
 {
     return m_db.GetTable(pszSql, params);
 }

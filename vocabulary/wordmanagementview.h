@@ -100,7 +100,7 @@ public:
     // The query pattern of the view's databases: one connection opened and closed within each
     // operation, one result reused by every query.
     static CString FilePathToUtf8(const CString &strPath);
-    const SqlTable *GetTable(const char *pszSql, const std::vector<CString> &params = {});
+    const SqlTable *GetTable(const char *pszSql, const std::vector<SqlValue> &params = {});
     static const char *GetCell(const SqlTable *pResult, int nRow, int nColumn);
 
     CRichEditCtrl m_editWordList; // 1014
