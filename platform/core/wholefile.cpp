@@ -59,6 +59,16 @@ BOOL CWholeFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException *pEr
         return FALSE;
     }
     const std::string strTarget = ResolvedTarget(ToOsPath(lpszFileName));
+    // A folder is never replaced: it fails here, as opening it as a file does.
+    struct stat st;
+    const bool bExists = stat(strTarget.c_str(), &st) == 0;
+    if (bExists && S_ISDIR(st.st_mode)) {
+        if (pError != nullptr)
+            *pError = CFileException(CFileException::accessDenied, EISDIR, lpszFileName);
+        AfxTrace(TraceLevel::Warning, "CWholeFile: cannot write %s: %s", lpszFileName,
+                 std::strerror(EISDIR));
+        return FALSE;
+    }
     std::string strTemp;
     int fd = -1;
     do {
@@ -74,8 +84,7 @@ BOOL CWholeFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException *pEr
         return FALSE;
     }
     // The file replaced keeps its permissions, as a file rewritten in place does.
-    struct stat st;
-    if (stat(strTarget.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    if (bExists)
         fchmod(fd, st.st_mode & 07777);
     if (!AttachDescriptor(fd, nOpenFlags, lpszFileName, pError)) {
         unlink(strTemp.c_str());

@@ -90,13 +90,19 @@ TEST(CWholeFileTest, FailuresLeaveTheTargetAndNoTemporaryFile)
     EXPECT_FALSE(file.Open(dir.Program("a.txt"), CFile::modeRead));
     EXPECT_EQ(dir.ReadFile("a.txt"), "old");
 
-    // A folder of the target's name cannot be replaced.
+    // A folder of the target's name is not replaced.
     fs::create_directory(dir.Os("folder"));
-    ASSERT_TRUE(file.Open(dir.Program("folder"), CFile::modeCreate | CFile::modeWrite));
-    file.WriteString("x");
-    EXPECT_FALSE(file.Commit());
+    EXPECT_FALSE(file.Open(dir.Program("folder"), CFile::modeCreate | CFile::modeWrite));
     EXPECT_TRUE(fs::is_directory(dir.Os("folder")));
-    EXPECT_EQ(Names(dir.Os()), (std::vector<std::string>{"a.txt", "folder"}));
+
+    // A rename that fails (the folder appeared meanwhile) fails the commit.
+    ASSERT_TRUE(file.Open(dir.Program("late"), CFile::modeCreate | CFile::modeWrite));
+    file.WriteString("x");
+    fs::create_directory(dir.Os("late"));
+    fs::create_directory(dir.Os("late/inside"));
+    EXPECT_FALSE(file.Commit());
+    EXPECT_TRUE(fs::is_directory(dir.Os("late/inside")));
+    EXPECT_EQ(Names(dir.Os()), (std::vector<std::string>{"a.txt", "folder", "late"}));
     EXPECT_GE(trace.Count(TraceLevel::Error), 1) << trace.Text();
 }
 
