@@ -142,8 +142,9 @@ void CMainFrame::LoadUiSettings()
 
 void CMainFrame::SaveUiSettings()
 {
-    // A file that cannot be created is silently not written, and nothing in memory changes.
-    CStdioFile file;
+    // A file that cannot be created is silently not written, and nothing in memory changes. It
+    // is written whole, so a kill while saving leaves the settings saved before.
+    CWholeFile file;
     if (!file.Open(theApp.m_strUiDataPath, CFile::modeCreate | CFile::modeWrite | CFile::typeText))
         return;
 
@@ -175,5 +176,5 @@ void CMainFrame::SaveUiSettings()
     writeLine(theApp.m_strClickPauseMode);
     for (int i = 0; i < kReservedLines; ++i)
         writeLine("999");
-    file.Close();
+    file.Commit();
 }

@@ -113,7 +113,8 @@ void CQuillmereReaderApp::WriteAssFiles([[maybe_unused]] CString strScriptPath)
     if (!strFolder.IsEmpty())
         CreateFolderPath(strFolder);
 
-    CStdioFile files[3];
+    // Each written whole: a player reading one never sees it cut off.
+    CWholeFile files[3];
     const CString *paths[3] = {&m_strAssBothPath, &m_strAssEngPath, &m_strAssChnPath};
     bool bOpened[3] = {};
     for (int f = 0; f < 3; ++f)
@@ -151,7 +152,7 @@ void CQuillmereReaderApp::WriteAssFiles([[maybe_unused]] CString strScriptPath)
     }
     for (int f = 0; f < 3; ++f)
         if (bOpened[f])
-            files[f].Close();
+            files[f].Commit();
 }
 
 const CString &CQuillmereReaderApp::GeneratedAssPath(int nSubtitleState) const
