@@ -100,8 +100,9 @@ BOOL CWholeFile::Commit()
 {
     if (m_pStream == nullptr)
         return FALSE;
+    // The bytes need only reach the system: its cache outlives the program, and a wait for the
+    // disk would cost every word look-up, which writes its page each time.
     bool bWritten = fflush(m_pStream) == 0 && !ferror(m_pStream);
-    bWritten = bWritten && fdatasync(fileno(m_pStream)) == 0;
     int error = errno;
     FILE *pStream = m_pStream;
     m_pStream = nullptr;
