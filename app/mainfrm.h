@@ -377,6 +377,7 @@ public:
     // manual check of command 33157 (timer 1800) and its hand-over to the downloader.
     CString ResolveServerAddress();
     int CheckForUpdate();
+    BOOL WriteProductIdFile(const CString &strProductId);
     void RunUpdateCheckTimer();
     void OnUpdateSoft();
     void OnUpdateUpdateSoft(CCmdUI *pCmdUI);

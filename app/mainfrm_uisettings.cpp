@@ -204,8 +204,9 @@ bool CMainFrame::CanSaveUiSettings() const
 bool CMainFrame::SaveUiSettings()
 {
     // A file that cannot be created is not written (the learner was told at start-up), and
-    // nothing in memory changes.
-    CStdioFile file;
+    // nothing in memory changes. It is written whole, so a kill while saving leaves the settings
+    // saved before.
+    CWholeFile file;
     if (!file.Open(theApp.m_strUiDataPath, CFile::modeCreate | CFile::modeWrite | CFile::typeText))
         return false;
 
@@ -237,6 +238,5 @@ bool CMainFrame::SaveUiSettings()
     writeLine(theApp.m_strClickPauseMode);
     for (int i = 0; i < kReservedLines; ++i)
         writeLine("999");
-    file.Close();
-    return true;
+    return file.Commit() != FALSE;
 }

@@ -32,6 +32,17 @@ void CMainFrame::RunUpdateCheckTimer()
         QueueDownloaderCommand("DorvSoftUpdate: ");
 }
 
+// PrdID.data, the product id for the downloader, written whole: a kill while writing leaves the
+// id written before. FALSE (logged) when the file could not be written.
+BOOL CMainFrame::WriteProductIdFile(const CString &strProductId)
+{
+    CWholeFile filePrdId;
+    if (!filePrdId.Open(theApp.m_strPrdIdPath, CFile::modeCreate | CFile::modeWrite))
+        return FALSE;
+    filePrdId.WriteString(strProductId + "\n");
+    return filePrdId.Commit();
+}
+
 // 1 when the server's update.data differs in length from the local one; 0 when it does not and
 // on every failure, each with its message.
 int CMainFrame::CheckForUpdate()
@@ -55,17 +66,7 @@ int CMainFrame::CheckForUpdate()
         return 0;
     }
     // The downloader reads the product id from this file; the check goes ahead without it.
-    CStdioFile filePrdId;
-    if (filePrdId.Open(theApp.m_strPrdIdPath, CFile::modeCreate | CFile::modeWrite)) {
-        try {
-            filePrdId.WriteString(strProductId + "\n");
-        } catch (CException *e) {
-            e->Delete();
-        }
-        filePrdId.Close();
-    } else {
-        TRACE("cannot write %s\n", theApp.m_strPrdIdPath.GetString());
-    }
+    WriteProductIdFile(strProductId);
 
     CString strServerStamp;
     if (CUpdateDlg::QueryServerStamp(strServer, strProductId, strServerStamp)

@@ -115,7 +115,8 @@ bool CQuillmereReaderApp::WriteAssFiles([[maybe_unused]] CString strScriptPath)
     if (!strFolder.IsEmpty())
         CreateFolderPath(strFolder);
 
-    CStdioFile files[3];
+    // Each written whole: a player reading one never sees it cut off.
+    CWholeFile files[3];
     const CString *paths[3] = {&m_strAssBothPath, &m_strAssEngPath, &m_strAssChnPath};
     bool bOpened[3] = {};
     for (int f = 0; f < 3; ++f)
@@ -153,9 +154,7 @@ bool CQuillmereReaderApp::WriteAssFiles([[maybe_unused]] CString strScriptPath)
     }
     bool bWritten = true;
     for (int f = 0; f < 3; ++f) {
-        if (bOpened[f])
-            files[f].Close();
-        else
+        if (!bOpened[f] || !files[f].Commit())
             bWritten = false;
     }
     if (!bWritten && !m_bAssWriteFailureTold) {

@@ -235,6 +235,8 @@ public:
     int CountVocabularyHits(CString strScriptPath);
     // Stores the score text of the talk id; a failed update is skipped.
     void UpdateWordFrequency(CString strTalkId, CString strScore);
+    // Stores the rebuild's (talk id, score text) pairs in one transaction: all or none.
+    void StoreWordFrequencies(const std::vector<std::pair<CString, CString>> &scores);
     // hits x 1000 / word count, truncated; 0 for a word count (its leading decimal number) that
     // is not positive.
     static int WordFrequencyScore(int nHits, const CString &strWordCount);

@@ -109,13 +109,22 @@ CString FolderFailureText(const CString &strFolder)
     return "创建目录[" + strFolder + "]失败！\n" + "请手动创建目录。";
 }
 
-// Creates the file anew in text mode; on failure tells the user.
-bool CreateTextFile(CStdioFile &file, const CString &strPath)
+// Starts the file anew in text mode, written whole on Commit so that the previous export stays
+// until the new one is complete; on failure tells the user.
+bool CreateTextFile(CWholeFile &file, const CString &strPath)
 {
     if (file.Open(strPath, CFile::modeCreate | CFile::modeWrite | CFile::typeText))
         return true;
     theApp.PostStatusMessage("创建文件[" + strPath + "]失败！", "error", 5000);
     return false;
+}
+
+// Puts the written file in place of the old one; a file that could not be written completely is
+// told as one that could not be created.
+void CommitTextFile(CWholeFile &file)
+{
+    if (!file.Commit())
+        theApp.PostStatusMessage("创建文件[" + file.GetFilePath() + "]失败！", "error", 5000);
 }
 
 // The export folder, created when missing; false after the failure message.
@@ -154,7 +163,7 @@ enum class SrtTexts { Both, English, Chinese };
 
 void ExportSrt(CPlayListPane &pane, const CString &strScriptPath, SrtTexts texts)
 {
-    CStdioFile file;
+    CWholeFile file;
     if (!CreateTextFile(file, ReplaceFileExtension(strScriptPath, ".srt")))
         return;
     const CString strDbPath =
@@ -176,7 +185,7 @@ void ExportSrt(CPlayListPane &pane, const CString &strScriptPath, SrtTexts texts
             strEntry += strChinese;
         file.WriteString(strEntry + "\n");
     }
-    file.Close();
+    CommitTextFile(file);
 }
 
 } // namespace
@@ -217,7 +226,7 @@ void CPlayListPane::ExportTextFile(const CString &strScriptPath, const CString &
         }
     }
 
-    CStdioFile file;
+    CWholeFile file;
     if (!CreateTextFile(file, strTextPath))
         return;
     const CString strSite = AfxGetServerHost(HOST_DOMAIN_SERVER);
@@ -252,7 +261,7 @@ void CPlayListPane::ExportTextFile(const CString &strScriptPath, const CString &
     }
     if (nBuffered > 0)
         writeParagraph();
-    file.Close();
+    CommitTextFile(file);
 }
 
 void CPlayListPane::ExportLrcFile(const CString &strScriptPath, const CString &strLrcPath)
@@ -266,7 +275,7 @@ void CPlayListPane::ExportLrcFile(const CString &strScriptPath, const CString &s
     db.Select("select starttime, fgntxt from tablename;", table);
     if (table.nRow < 1)
         return;
-    CStdioFile file;
+    CWholeFile file;
     if (!CreateTextFile(file, strLrcPath))
         return;
     const CString strSite = AfxGetServerHost(HOST_DOMAIN_SERVER);
@@ -278,7 +287,7 @@ void CPlayListPane::ExportLrcFile(const CString &strScriptPath, const CString &s
         const CString strEnglish = AsLine(StoredText(table.Cell(i, 1)));
         file.WriteString(FormatLrcTime(strStart) + (strEnglish.IsEmpty() ? "\n" : strEnglish));
     }
-    file.Close();
+    CommitTextFile(file);
 }
 
 CString CPlayListPane::FormatSrtTime(const CString &strMilliseconds)

@@ -94,14 +94,16 @@ void CPlayListPane::ShowTalkInfo(const CString &strItemText)
 
     // The window would otherwise show the page of the talk before.
     const CString strPage = TalkInfoPage(strTalkSummary, strSpeakerSummary);
-    CFile page;
-    if (!page.Open(theApp.m_strTalkInfoHtmlPath, CFile::modeCreate | CFile::modeWrite)) {
+    CWholeFile page;
+    if (!page.Open(theApp.m_strTalkInfoHtmlPath,
+                   CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) {
         AfxTrace(TraceLevel::Warning, "talk info: cannot write %s\n",
                  theApp.m_strTalkInfoHtmlPath.GetString());
         return;
     }
     page.Write(strPage.GetString(), static_cast<UINT>(strPage.GetLength()));
-    page.Close();
+    if (!page.Commit())
+        return;
 
     // The cursor is in screen coordinates, the height is the pane's client height.
     GetCursorPos(&m_ptCursor);

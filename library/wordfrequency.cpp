@@ -2,8 +2,11 @@
 // words found in its word list, per thousand words of the talk, in the catalogue column wordfrq.
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -91,9 +94,13 @@ int CPlayListPane::CountVocabularyHits(CString strScriptPath)
 
 void CPlayListPane::UpdateWordFrequency(CString strTalkId, CString strScore)
 {
-    TalkDbConnection db(*this, kTalkDbOpenFailed);
-    if (!db)
-        return;
+    // Within a rebuild the catalogue is open already, inside the rebuild's transaction.
+    std::optional<TalkDbConnection> db;
+    if (m_pTalkDb == nullptr) {
+        db.emplace(*this, kTalkDbOpenFailed);
+        if (!*db)
+            return;
+    }
     CString strSql = kSqlUpdateWordFrequency;
     strSql.Replace("tmpwordfrq", "?");
     strSql.Replace("tmpid", "?");
@@ -124,6 +131,9 @@ void CPlayListPane::RebuildWordFrequency()
     dlg.m_progress.SetBgColor(theApp.m_crBack);
     dlg.m_progress.SetTextColor(theApp.m_crText);
 
+    // The scores are gathered first and stored together at the end.
+    std::vector<std::pair<CString, CString>> scores;
+
     for (int i = 0; i < nCount; ++i) {
         dlg.m_progress.SetPos(i);
         CString strText;
@@ -138,9 +148,32 @@ void CPlayListPane::RebuildWordFrequency()
                 continue;
             CString strScore;
             strScore.Format("%d", WordFrequencyScore(nHits, m_arrTalkFiles[t + 2]));
-            UpdateWordFrequency(m_arrTalkFiles[t + 1], strScore);
+            scores.emplace_back(m_arrTalkFiles[t + 1], strScore);
             break;
         }
     }
+    StoreWordFrequencies(scores);
     dlg.DestroyWindow();
+}
+
+// Every score in one transaction, so that a rebuild stopped on the way (a kill, a crash, a
+// failed commit) leaves the catalogue scored as before, never half with the old book and half
+// with the new one. A single update that fails is skipped as before.
+void CPlayListPane::StoreWordFrequencies(const std::vector<std::pair<CString, CString>> &scores)
+{
+    if (scores.empty())
+        return;
+    TalkDbConnection db(*this, kTalkDbOpenFailed);
+    if (!db)
+        return;
+    if (sqlite3_exec(m_pTalkDb, "begin immediate;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        TRACE("word frequency: cannot start the update: %s", sqlite3_errmsg(m_pTalkDb));
+        return;
+    }
+    for (const auto &[strTalkId, strScore] : scores)
+        UpdateWordFrequency(strTalkId, strScore);
+    if (sqlite3_exec(m_pTalkDb, "commit;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        TRACE("word frequency: cannot commit the scores: %s", sqlite3_errmsg(m_pTalkDb));
+        sqlite3_exec(m_pTalkDb, "rollback;", nullptr, nullptr, nullptr);
+    }
 }

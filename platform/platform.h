@@ -19,6 +19,7 @@
 #include "platform/core/trace.h"
 #include "platform/core/types.h"
 #include "platform/core/version.h"
+#include "platform/core/wholefile.h"
 #include "platform/framework/desktopalert.h"
 #include "platform/framework/framewndex.h"
 #include "platform/framework/mfctoolbar.h"

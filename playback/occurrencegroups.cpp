@@ -1,6 +1,7 @@
 #include "playback/occurrencegroups.h"
 
 #include <climits>
+#include <cstring>
 
 namespace {
 
@@ -24,24 +25,31 @@ bool ParseDecimal(CString strText, int &nValue)
 
 } // namespace
 
-void AppendOccurrenceGroups(const char *pszCell, CStringArray &arrGroups)
+BOOL AppendOccurrenceGroups(const char *pszCell, CStringArray &arrGroups)
 {
-    CString strRest(pszCell ? pszCell : "");
-    strRest.Trim();
-    while (strRest.Find('(') >= 0 && strRest.GetLength() >= 2) {
-        const int nOpen = strRest.Find('(');
-        const int nClose = strRest.Find(')');
-        if (nClose < 0)
-            break;
-        if (nClose > nOpen) {
-            CString strGroup = strRest.Mid(nOpen + 1, nClose - nOpen - 1);
-            strGroup.Trim();
-            if (strGroup.GetLength() >= 2)
-                arrGroups.Add(strGroup);
+    const char *const p = pszCell ? pszCell : "";
+    const size_t nLength = std::strlen(p);
+    if (nLength > kMaxOccurrenceCellBytes)
+        return FALSE;
+    // One walk over the characters: a group runs from the first "(" after the last ")" to the
+    // next ")". Neither bracket is ever a trail byte, but a walk by characters keeps the other
+    // bytes of a double-byte character together as the text's searches do.
+    int nOpen = -1;
+    for (int i = 0, n = int(nLength); i < n;) {
+        const int nChar = GbkCharLength(p + i, n - i);
+        if (nChar == 1 && p[i] == '(' && nOpen < 0) {
+            nOpen = i;
+        } else if (nChar == 1 && p[i] == ')') {
+            if (nOpen >= 0) {
+                CString strGroup(p + nOpen + 1, i - nOpen - 1);
+                if (strGroup.Trim().GetLength() >= 2)
+                    arrGroups.Add(strGroup);
+            }
+            nOpen = -1;
         }
-        strRest = strRest.Mid(nClose + 1);
-        strRest.Trim();
+        i += nChar;
     }
+    return TRUE;
 }
 
 BOOL SplitOccurrenceGroup(const CString &strGroup, OccurrenceGroup &group)

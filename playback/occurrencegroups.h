@@ -6,9 +6,14 @@
 #include "platform/core/collections.h"
 #include "platform/core/cstring.h"
 
-// The groups of one cell in order: the texts between each "(" and the next ")", trimmed, of two
-// or more characters. A "(" that no ")" follows ends the list.
-void AppendOccurrenceGroups(const char *pszCell, CStringArray &arrGroups);
+// The longest cell read. A cell holds one short group per occurrence of a word or phrase in one
+// talk; a longer one is damaged or made to stall the reader.
+constexpr size_t kMaxOccurrenceCellBytes = 1 << 20;
+
+// Appends the groups of one cell in order: the texts between each "(" and the next ")", trimmed,
+// of two or more characters. A "(" that no ")" follows ends the list. A cell longer than
+// kMaxOccurrenceCellBytes is refused whole: FALSE, nothing appended. Time is linear in the cell.
+BOOL AppendOccurrenceGroups(const char *pszCell, CStringArray &arrGroups);
 
 // One group: the form as written in the subtitles (before the first ":"), the sentence's index
 // (between the first and the last ":") and the form's character offset in the sentence's English

@@ -238,6 +238,7 @@ private:
     // an error and answers false.
     bool OpenMarkDatabase(const CString &strPath, const char *pszFailure);
     void MarkGroupsOfOpenDatabase(const CStringArray &arrGroups);
+    void RefuseMarkDatabase(const char *pszFailure);
 
     // Steps every loader shares around its own reading.
     void PrepareSubtitleLoad();

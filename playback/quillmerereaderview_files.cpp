@@ -80,6 +80,10 @@ void CQuillmereReaderView::LoadSubtitleFile(SubtitleEntries (*pfnParse)(const CS
     // A file that cannot be read (the layer logs why) loads like an empty one: nothing of the
     // previous talk stays.
     ReadSubtitleLines(arrLines);
+    if (HasOverlongLine(arrLines)) {
+        arrLines.RemoveAll();
+        theApp.PostStatusMessage("字幕文件有超长的行，不能载入！", "error", 5000);
+    }
     const SubtitleEntries result = pfnParse(arrLines, MAX_SENTENCE_COUNT);
 
     CString strJoined;

@@ -79,6 +79,16 @@ bool CQuillmereReaderView::OpenMarkDatabase(const CString &strPath, const char *
     return false;
 }
 
+// A mark database with a cell too long to read is handled as one that cannot be opened: closed,
+// the message posted, nothing marked.
+void CQuillmereReaderView::RefuseMarkDatabase(const char *pszFailure)
+{
+    m_pTableResult.reset();
+    sqlite3_close(m_pDb);
+    m_pDb = nullptr;
+    theApp.PostStatusMessage(pszFailure, "error", 5000);
+}
+
 // Closes the mark database, marks every group found in it and shows the text from its start.
 void CQuillmereReaderView::MarkGroupsOfOpenDatabase(const CStringArray &arrGroups)
 {
@@ -121,8 +131,11 @@ void CQuillmereReaderView::OnMarkWords()
     for (INT_PTR i = 0; i < arrBook.GetSize(); ++i) {
         const QueryResult *pResult =
             GetTable(" select * from wordlist where stroriginalword = ? ;", {arrBook[i]});
-        if (pResult && pResult->nRow > 0)
-            AppendOccurrenceGroups(GetCell(pResult, 0, 1), arrGroups);
+        if (pResult && pResult->nRow > 0
+            && !AppendOccurrenceGroups(GetCell(pResult, 0, 1), arrGroups)) {
+            RefuseMarkDatabase("打开数据文件失败!");
+            return;
+        }
     }
     MarkGroupsOfOpenDatabase(arrGroups);
 }
@@ -147,7 +160,10 @@ void CQuillmereReaderView::OnMarkPhrases()
     CStringArray arrGroups;
     if (const QueryResult *pResult = GetTable(" select * from phaselist  ;"))
         for (int i = 0; i < pResult->nRow; ++i)
-            AppendOccurrenceGroups(GetCell(pResult, i, 1), arrGroups);
+            if (!AppendOccurrenceGroups(GetCell(pResult, i, 1), arrGroups)) {
+                RefuseMarkDatabase("打开当前播放数据文件失败!");
+                return;
+            }
     MarkGroupsOfOpenDatabase(arrGroups);
 }
 

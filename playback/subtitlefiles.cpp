@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -206,17 +207,32 @@ int IsCreditLine(const CString &strText)
 
 CString StripAssTags(CString strText)
 {
-    for (int nOpen = strText.Find('{'); nOpen >= 0; nOpen = strText.Find('{')) {
-        const int nClose = strText.Find('}', nOpen);
-        if (nClose < 0) {
-            strText.Truncate(nOpen);
-            break;
+    // One walk: text outside blocks is kept, a block is skipped up to and with its "}", an
+    // unclosed "{" ends the text. Braces count only as characters of their own, never as the
+    // trail byte of a double-byte character.
+    const char *const p = strText.GetString();
+    const int n = strText.GetLength();
+    std::string strKept;
+    strKept.reserve(size_t(n));
+    bool bInBlock = false;
+    for (int i = 0; i < n;) {
+        const int nChar = GbkCharLength(p + i, n - i);
+        if (nChar == 1 && p[i] == (bInBlock ? '}' : '{')) {
+            bInBlock = !bInBlock;
+        } else if (!bInBlock) {
+            strKept.append(p + i, size_t(nChar));
         }
-        const CString strBlock = strText.Mid(nOpen, nClose - nOpen + 1);
-        if (strText.Replace(strBlock, "") == 0)
-            strText.Truncate(nOpen); // cannot happen for a block found at a character boundary
+        i += nChar;
     }
-    return strText;
+    return CString(strKept.c_str(), int(strKept.size()));
+}
+
+bool HasOverlongLine(const CStringArray &arrLines)
+{
+    for (INT_PTR i = 0; i < arrLines.GetSize(); ++i)
+        if (arrLines[i].GetLength() > kMaxSubtitleLineBytes)
+            return true;
+    return false;
 }
 
 CString NormalizePunctuation(CString strText)

@@ -27,6 +27,11 @@ struct SubtitleEntries
     bool bTruncated = false;
 };
 
+// The longest line a subtitle file may hold. Real lines are a sentence or two; a file with a
+// longer one is damaged or made to stall the loader, and is refused whole.
+constexpr int kMaxSubtitleLineBytes = 1 << 20;
+bool HasOverlongLine(const CStringArray &arrLines);
+
 // The lrc end time of the last tagged line: past the end of any talk.
 constexpr int kLrcOpenEndMs = 10000000;
 
@@ -42,8 +47,8 @@ int IsMostlySingleByteText(CString strText);
 // mark ...) at a position greater than 0; a marker at the very start does not count.
 int IsCreditLine(const CString &strText);
 
-// The text without its override blocks: each "{...}" is removed wherever it occurs again; an
-// unclosed "{" ends the text.
+// The text without its override blocks: each "{" up to the next "}" is removed, left to right;
+// an unclosed "{" ends the text. Time is linear in the text.
 CString StripAssTags(CString strText);
 
 // Full-width full stop, question and exclamation marks, comma, semicolon and quotation marks to

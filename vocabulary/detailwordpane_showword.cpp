@@ -1,7 +1,5 @@
 // The look-up of a word: the local dictionary (table `oxford7`) with the inflection fallback,
 // the word page it writes, and the online dictionary page when nothing is found.
-#include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -85,28 +83,13 @@ bool CDetailWordPane::writeWordPage(const char *pszEntry)
     page += body;
     page += "</body></html>";
 
-    // The page is written over the old one and then cut to its length: emptying a file before
-    // rewriting it makes some file systems flush it to disk on close, many times the look-up's
-    // own cost.
-    CStdioFile file;
+    // Written whole: the view never shows half a page, nor an empty one after a kill.
+    CWholeFile file;
     if (!file.Open(theApp.m_strWordHtmlPath,
-                   CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite | CFile::typeText))
+                   CFile::modeCreate | CFile::modeWrite | CFile::typeText))
         return false;
     file.Write(page.data(), UINT(page.size()));
-    file.Flush();
-    // Text mode writes each line feed as two bytes.
-    const auto nExpected =
-        ULONGLONG(page.size() + size_t(std::count(page.begin(), page.end(), '\n')));
-    bool bComplete = !std::ferror(file.m_pStream) && file.GetPosition() == nExpected;
-    if (bComplete) {
-        file.SetLength(nExpected);
-        bComplete = file.GetLength() == nExpected;
-    }
-    file.Close();
-    if (!bComplete)
-        AfxTrace(TraceLevel::Error, "word page not written: %s",
-                 theApp.m_strWordHtmlPath.GetString());
-    return bComplete;
+    return file.Commit() != FALSE;
 }
 
 bool CDetailWordPane::showEntry(const char *pszEntry)

@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "playback/occurrencegroups.h"
+
 namespace exercisedb {
 
 namespace {
@@ -41,23 +43,16 @@ CString StoredText(CString strText)
     return strText;
 }
 
-void AppendOccurrenceForms(CString strGroups, CStringArray &arrForms)
+BOOL AppendOccurrenceForms(const char *pszGroups, CStringArray &arrForms)
 {
-    strGroups.Trim();
-    while (strGroups.Find('(') >= 0 && strGroups.GetLength() > 1) {
-        const int p = strGroups.Find('(');
-        const int q = strGroups.Find(')');
-        if (q < 0)
-            break;
-        // A ")" before the "(" closes an empty group: the scan goes on after it.
-        CString strGroup = q > p ? strGroups.Mid(p + 1, q - p - 1) : CString();
-        if (strGroup.Trim().GetLength() > 1) {
-            const int nColon = strGroup.Find(':');
-            arrForms.Add(nColon >= 0 ? strGroup.Left(nColon) : CString());
-        }
-        strGroups = strGroups.Mid(q + 1);
-        strGroups.Trim();
+    CStringArray arrGroups;
+    if (!AppendOccurrenceGroups(pszGroups, arrGroups))
+        return FALSE;
+    for (INT_PTR i = 0; i < arrGroups.GetSize(); ++i) {
+        const int nColon = arrGroups[i].Find(':');
+        arrForms.Add(nColon >= 0 ? arrGroups[i].Left(nColon) : CString());
     }
+    return TRUE;
 }
 
 } // namespace exercisedb

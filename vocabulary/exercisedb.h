@@ -51,8 +51,9 @@ CString HandInTime(const SYSTEMTIME &st);
 CString StoredText(CString strText);
 // Appends the forms of a talk word's occurrence list, a run of groups "(form:line:pos)": each
 // group's text before its first ":" ("" for a group without one), for every group longer than
-// one character. A "(" without a ")" after it ends the list.
-void AppendOccurrenceForms(CString strGroups, CStringArray &arrForms);
+// one character. A "(" without a ")" after it ends the list. A list too long to read is refused
+// as AppendOccurrenceGroups refuses it: FALSE, nothing appended.
+BOOL AppendOccurrenceForms(const char *pszGroups, CStringArray &arrForms);
 
 } // namespace exercisedb
 

@@ -122,8 +122,10 @@ bool CExerciseDlg::BuildExerciseTable()
             const SqlTable *pRow = GetTable(kSelectWordList, {m_arrVocabWords[w]});
             if (!pRow || pRow->nRow == 0)
                 continue;
-            const char *pszGroups = GetCell(pRow, 0, 1);
-            exercisedb::AppendOccurrenceForms(pszGroups ? pszGroups : "", m_arrCandidates);
+            if (!exercisedb::AppendOccurrenceForms(GetCell(pRow, 0, 1), m_arrCandidates)) {
+                m_db.Close();
+                return false;
+            }
         }
         m_db.Close();
     } else {

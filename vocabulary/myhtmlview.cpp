@@ -56,7 +56,7 @@ void CMyHtmlView::OnAddressGo()
 
 // The address first unless it is listed already, then the listed addresses in their order, at
 // most kMaxOlderAddresses of them; every address written is added to the ribbon's list too. The
-// file is rewritten in place: when it cannot be written, the history stays as it was.
+// file is written whole: when it cannot be written, the history stays as it was.
 void CMyHtmlView::updateHistory(const CString &strAddress)
 {
     m_arrHistoryLines.RemoveAll();
@@ -68,8 +68,8 @@ void CMyHtmlView::updateHistory(const CString &strAddress)
     const int nSlash = m_strHistoryPath.ReverseFind('\\');
     if (nSlash > 0 && !PathFileExists(m_strHistoryPath.Left(nSlash)))
         CreateDirectory(m_strHistoryPath.Left(nSlash), nullptr);
-    if (!m_fileHistory.Open(m_strHistoryPath,
-                            CFile::modeCreate | CFile::modeWrite | CFile::typeText)) {
+    CWholeFile fileNew;
+    if (!fileNew.Open(m_strHistoryPath, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) {
         AfxTrace(TraceLevel::Warning, "address history: cannot write %s",
                  m_strHistoryPath.GetString());
         return;
@@ -78,15 +78,15 @@ void CMyHtmlView::updateHistory(const CString &strAddress)
     for (m_nIndex = 0; m_nIndex < m_arrHistoryLines.GetSize(); ++m_nIndex)
         bListed = bListed || m_arrHistoryLines[m_nIndex] == strAddress;
     if (!bListed) {
-        m_fileHistory.WriteString(strAddress + "\n");
+        fileNew.WriteString(strAddress + "\n");
         m_pAddressBox->AddItem(strAddress);
     }
     for (m_nIndex = 0; m_nIndex < m_arrHistoryLines.GetSize() && m_nIndex < kMaxOlderAddresses;
          ++m_nIndex) {
-        m_fileHistory.WriteString(m_arrHistoryLines[m_nIndex] + "\n");
+        fileNew.WriteString(m_arrHistoryLines[m_nIndex] + "\n");
         m_pAddressBox->AddItem(m_arrHistoryLines[m_nIndex]);
     }
-    m_fileHistory.Close();
+    fileNew.Commit();
 }
 
 void CMyHtmlView::OnBack()

@@ -83,7 +83,7 @@ void CWordView::WriteWordListPage()
             arrWords.Add(strLine);
     file.Close();
 
-    CStdioFile page;
+    CWholeFile page;
     if (!page.Open(strFolder + "word.html",
                    CFile::modeCreate | CFile::modeWrite | CFile::typeText)) {
         AfxTrace(TraceLevel::Warning, "word page: cannot write %sword.html", strFolder.GetString());
@@ -114,5 +114,5 @@ void CWordView::WriteWordListPage()
     }
     fillRow(nInGroup, kGroupLooks[nLook]);
     page.WriteString("</tr>\n</tbody>\n</table>\n</body>\n</html>\n");
-    page.Close();
+    page.Commit();
 }

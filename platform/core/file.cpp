@@ -359,6 +359,12 @@ BOOL CStdioFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException *pEr
     int fd = OpenDescriptor(lpszFileName, nOpenFlags, pError);
     if (fd < 0)
         return FALSE;
+    return AttachDescriptor(fd, nOpenFlags, lpszFileName, pError);
+}
+
+BOOL CStdioFile::AttachDescriptor(int fd, UINT nOpenFlags, LPCTSTR lpszFileName,
+                                  CFileException *pError)
+{
     UINT access = nOpenFlags & 3;
     m_pStream = fdopen(fd, access == modeRead ? "rb" : access == modeWrite ? "wb" : "r+b");
     if (m_pStream == nullptr) {

@@ -143,6 +143,11 @@ public:
 
     FILE *m_pStream;
 
+protected:
+    // Makes an open descriptor this file's stream, as Open does after opening it; on failure the
+    // descriptor is closed.
+    BOOL AttachDescriptor(int fd, UINT nOpenFlags, LPCTSTR lpszFileName, CFileException *pError);
+
 private:
     enum class Direction { None, Read, Write };
     void SwitchTo(Direction direction);

@@ -16,6 +16,7 @@
 #include "app/quillmerereader.h"
 #include "tests/app/startedprogram.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/killwrite.h"
 #include "tests/support/status.h"
 #include "tools/fixtures.h"
 
@@ -451,3 +452,16 @@ TEST_F(UiSettingsAtStart, ASettingsFileThatCannotBeWrittenIsToldAtStart)
 }
 
 } // namespace
+
+// A save killed at any moment leaves the settings saved before or the new ones, never an empty
+// or cut-off file that the next start would read as a first run.
+TEST_F(UiSettings, ASaveKilledAnywhereLeavesTheOldOrTheNewFile)
+{
+    kValid.ToApp();
+    ExpectKilledWritesLeaveOldOrNew(
+        [this](int nRound) {
+            theApp.m_nVolume = nRound % 2 == 0 ? 40 : 60;
+            frame.SaveUiSettings();
+        },
+        [this] { return fileBytes(); });
+}

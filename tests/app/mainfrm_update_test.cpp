@@ -19,6 +19,7 @@
 #include "resources/resource.h"
 #include "tests/playback/media.h"
 #include "tests/support/httpserver.h"
+#include "tests/support/killwrite.h"
 #include "tests/support/status.h"
 #include "tools/fixtures.h"
 
@@ -214,3 +215,10 @@ TEST_F(FrameUpdateThreads, TheStartUpTimerFindsTheServerAndChecksOnTheWorker)
 }
 
 } // namespace
+
+TEST_F(FrameUpdate, AProductIdWriteKilledAnywhereLeavesTheOldOrTheNewId)
+{
+    ExpectKilledWritesLeaveOldOrNew(
+        [this](int nRound) { frame->WriteProductIdFile(nRound % 2 == 0 ? "P1" : "QRPRO"); },
+        [this] { return FileBytes(PrdId()); });
+}

@@ -11,6 +11,7 @@
 #include "app/quillmerereader.h"
 #include "platform/core/paths.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/killwrite.h"
 #include "tests/support/status.h"
 #include "tools/fixtures.h"
 
@@ -275,3 +276,21 @@ TEST_F(AssFiles, FilesThatCannotBeWrittenAreToldOnce)
 }
 
 } // namespace
+
+TEST_F(AssFiles, AWriteKilledAnywhereLeavesTheOldOrTheNewFiles)
+{
+    // Enough sentences that a write takes a while.
+    for (int i = 0; i < 2000; ++i) {
+        theApp.m_SentenceTable[i] = {i + 1, i * 1000, i * 1000 + 900, 0, 0, 0, 0};
+        theApp.m_arrEngLines.Add("An English sentence of ordinary length for the file.\n");
+        theApp.m_arrChnLines.Add("中文的句子\n");
+    }
+    theApp.m_nLineCount = 2000;
+    ExpectKilledWritesLeaveOldOrNew(
+        [](int nRound) {
+            theApp.m_nAssCounter = 0; // the same file names every time
+            theApp.m_strSubtitleFontSize = nRound % 2 == 0 ? "16" : "18";
+            theApp.WriteAssFiles(theApp.m_strCurScriptPath);
+        },
+        [this] { return Read("Both1.ass"); });
+}

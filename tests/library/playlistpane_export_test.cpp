@@ -16,6 +16,7 @@
 #include "library/playlistpane.h"
 #include "platform/testing/hooks.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/killwrite.h"
 #include "tests/support/status.h"
 #include "tools/sampledata.h"
 
@@ -222,6 +223,39 @@ TEST_F(Exports, SubRipWritersReadThePlainDatabaseBesideTheGivenName)
                   std::string("1\r\n01:02:03,004 --> 01:02:04,000\r\n") + c.first
                       + "\r\n2\r\n00:00:00,000 --> 00:00:00,005\r\n" + c.second + "\r\n");
     }
+}
+
+// An export killed at any moment leaves the previous export or the new one, whole.
+TEST_F(Exports, AnExportKilledAnywhereLeavesTheOldOrTheNewFile)
+{
+    std::vector<Sentence> first, second;
+    for (int i = 0; i < 600; ++i) {
+        first.push_back({i * 1000, i * 1000 + 900, "The first talk's sentence.", "c"});
+        second.push_back({i * 1000, i * 1000 + 900, "The second talk says it otherwise.", ""});
+    }
+    const CString scripts[] = {Talk("A.script", first), Talk("B.script", second)};
+    const struct
+    {
+        const char *name;
+        void (CPlayListPane::*write)(const CString &, const CString &);
+    } cases[] = {{"a.txt", &CPlayListPane::ExportTextFile},
+                 {"a.lrc", &CPlayListPane::ExportLrcFile}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectKilledWritesLeaveOldOrNew(
+            [&](int nRound) { (pane.*c.write)(scripts[nRound % 2], Out(c.name)); },
+            [&] { return FileBytes(OutFile(c.name)); });
+    }
+    // The SubRip file lies beside the database it is made from: the old or new content of one
+    // talk's file.
+    ExpectKilledWritesLeaveOldOrNew(
+        [&](int nRound) {
+            if (nRound % 2 == 0)
+                pane.ExportSrtEnglish(scripts[0]);
+            else
+                pane.ExportSrtChinese(scripts[0]);
+        },
+        [&] { return FileBytes(dir.path() / "Playlist" / "A.srt"); });
 }
 
 TEST_F(Exports, CommandsWriteOneFilePerHighlightedTalkAfterOpeningTheFolder)

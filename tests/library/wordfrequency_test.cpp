@@ -13,6 +13,7 @@
 #include "app/quillmerereader.h"
 #include "library/playlistpane.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/killwrite.h"
 #include "tests/support/sqlite.h"
 #include "tests/support/status.h"
 #include "tools/sampledata.h"
@@ -167,6 +168,42 @@ TEST_F(WordFrequency, WithoutTheBookEveryTalkScoresZero)
     theApp.m_strTalkDbPath = dir.programPath() + "missing.script";
     pane.UpdateWordFrequency("1", "5");
     EXPECT_EQ(TakePendingStatus(), "打开播放列表数据库失败！");
+}
+
+// A rebuild killed at any moment leaves every talk scored with one book: the scores from before
+// the rebuild, or all of the new ones.
+TEST_F(WordFrequency, ARebuildKilledAnywhereLeavesTheScoresOfOneBook)
+{
+    constexpr int kTalks = 30;
+    std::vector<sampledata::TalkRecord> talks;
+    for (int i = 1; i <= kTalks; ++i) {
+        sampledata::TalkRecord t;
+        t.nId = i;
+        t.nWordCount = 1000;
+        t.strVedioName = "T" + std::to_string(i) + ".mp4";
+        talks.push_back(t);
+        // Talk i holds "alpha" i times and "beta" once: the two books score it differently.
+        std::vector<std::string> words(size_t(i), "alpha");
+        words.push_back("beta");
+        writeWordList(("T" + std::to_string(i) + ".script").c_str(), words);
+    }
+    sampledata::WriteCatalogue(catalogue(), talks, {});
+    const fs::path books = dir.path() / "AppData" / "UserData";
+    sampledata::WriteVocabularyBook(books / "alpha.script", {"alpha"});
+    sampledata::WriteVocabularyBook(books / "beta.script", {"beta"});
+    pane.LoadTalkInfoCache();
+    ExpectKilledWritesLeaveOldOrNew(
+        [this](int nRound) {
+            theApp.m_strVocabDbPath = dir.programPath() + "AppData\\UserData\\"
+                                      + (nRound % 2 == 0 ? "alpha.script" : "beta.script");
+            pane.RebuildWordFrequency();
+        },
+        [this] {
+            std::string text;
+            for (const auto &[nId, strScore] : scores())
+                text += std::to_string(nId) + "=" + strScore + " ";
+            return text;
+        });
 }
 
 TEST_F(WordFrequency, EmptyPlaylistFolderEndsAtOnce)

@@ -194,6 +194,32 @@ TEST_F(SubtitleFileLoad, AnUnreadableFileLoadsNothing)
     }
 }
 
+// A line longer than the bound refuses the whole file, as a file that cannot be read, and says
+// so; a line of exactly the bound is read (here a comment, which the loader skips).
+TEST_F(SubtitleFileLoad, AFileWithAnOverlongLineIsRefused)
+{
+    for (const int nExtra : {0, 1}) {
+        SCOPED_TRACE(nExtra);
+        sampledata::WriteAss(OsPath("long.ass"), Talk(), TextEncoding::Gbk);
+        dir.writeFile("long.ass", ReadBytes(OsPath("long.ass")) + "; "
+                                      + std::string(kMaxSubtitleLineBytes + nExtra - 2, 'x')
+                                      + "\r\n");
+        Load("long.ass");
+        CString strText;
+        int nKind = 0, nSeconds = 0;
+        if (nExtra == 0) {
+            EXPECT_EQ(theApp.m_nLineCount, 3);
+            EXPECT_FALSE(theApp.TakeStatusMessage(strText, nKind, nSeconds)) << strText;
+            continue;
+        }
+        ExpectEmptyModel();
+        ASSERT_TRUE(theApp.TakeStatusMessage(strText, nKind, nSeconds));
+        EXPECT_EQ(strText, "字幕文件有超长的行，不能载入！");
+        EXPECT_EQ(nKind, 1);
+        EXPECT_EQ(nSeconds, 5);
+    }
+}
+
 TEST_F(SubtitleFileLoad, MoreThanTheSentenceLimitLoadsTheFirst3000)
 {
     std::vector<sampledata::Sentence> sentences;

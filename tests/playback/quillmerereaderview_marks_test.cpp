@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "playback/occurrencegroups.h"
 #include "resources/resource.h"
 #include "tests/playback/readingview.h"
 #include "tests/support/status.h"
@@ -210,6 +211,33 @@ TEST_F(ReadingMarks, OccurrenceGroupsAreParsedAsStored)
     EXPECT_EQ(Painted(), Expected({{At(1, 4), 4}, {At(2, 4), 1}, {At(3, 9), 3}}));
     EXPECT_EQ(MarkSentence(),
               (std::vector<CString>{"1", "runs", "2", "a", "99", "run", "3", "ran"}));
+}
+
+// A cell longer than the bound is refused as a database that cannot be read: its message and no
+// marks at all. A cell of exactly the bound is read.
+TEST_F(ReadingMarks, ACellPastTheLengthBoundIsRefusedLikeAnUnreadableDatabase)
+{
+    std::string strCell = "(run:3:9)";
+    strCell.resize(kMaxOccurrenceCellBytes, ' ');
+    SetGroups("wordlist", "run", strCell.c_str());
+    WriteBook({"run"});
+    Command(ID_MARK_WORDS);
+    EXPECT_EQ(Painted(), Expected({{At(3, 9), 3}}));
+    EXPECT_EQ(TakePendingStatus(), "");
+    Command(ID_MARK_WORDS);
+
+    strCell += " ";
+    SetGroups("wordlist", "run", strCell.c_str());
+    Command(ID_MARK_WORDS);
+    EXPECT_EQ(Painted(), Expected({}));
+    EXPECT_EQ(view->m_arrMarkSentence.GetSize(), 0);
+    EXPECT_EQ(TakePendingStatus(), "打开数据文件失败!");
+
+    SetGroups("phaselist", "stop running", ("(stop running:0:6)" + strCell).c_str());
+    Command(ID_MARK_PHRASES);
+    EXPECT_EQ(Painted(), Expected({}));
+    EXPECT_EQ(view->m_nMarkCount, 0);
+    EXPECT_EQ(TakePendingStatus(), "打开当前播放数据文件失败!");
 }
 
 TEST_F(ReadingMarks, DatabasesThatCannotBeOpenedAreReportedAndLeaveTheFlagSet)

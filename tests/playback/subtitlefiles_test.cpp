@@ -176,7 +176,10 @@ TEST(SubtitleFileGrammar, CreditLinesTagsAndPunctuation)
         {"{", ""},
         {"{a{b}c", "c"},
         {"中{\\b1}文", "中文"},
-        {"\x81{", "\x81{"}, // the brace is the trail byte of a double-byte character
+        {"\x81{", "\x81{"},     // the brace is the trail byte of a double-byte character
+        {"a{\x81}b}c", "ac"},   // so is the first closing brace: the block ends at the second
+        {"{a}b{c{a}d}", "bd}"}, // blocks are removed left to right, a "{" inside one is text
+        {"}{}{\\k1}", "}"},
     };
     for (const TagCase &c : tags) {
         SCOPED_TRACE(c.in);

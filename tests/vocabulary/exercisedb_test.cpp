@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "playback/occurrencegroups.h"
 #include "vocabulary/exercisedb.h"
 
 namespace {
@@ -35,6 +36,19 @@ TEST(ExerciseDb, OccurrenceListsGiveTheirFormsAndDamagedOnesEnd)
             got.push_back(forms[i].GetString());
         EXPECT_EQ(got, c.forms) << c.groups;
     }
+}
+
+// A list past the length bound is refused whole; one of exactly the bound is read.
+TEST(ExerciseDb, AnOverlongOccurrenceListIsRefused)
+{
+    std::string strList = "(made:1:5)";
+    strList.resize(kMaxOccurrenceCellBytes, ' ');
+    CStringArray forms;
+    EXPECT_TRUE(exercisedb::AppendOccurrenceForms(strList.c_str(), forms));
+    ASSERT_EQ(forms.GetSize(), 1);
+    strList += "(make:4:4)";
+    EXPECT_FALSE(exercisedb::AppendOccurrenceForms(strList.c_str(), forms));
+    EXPECT_EQ(forms.GetSize(), 1);
 }
 
 TEST(ExerciseDb, HandInTimeEditionAndStoredText)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/web/navigation.h"
+#include "tests/support/killwrite.h"
 #include "tests/support/text.h"
 #include "tests/vocabulary/wordpanefixture.h"
 #include "tools/fixtures.h"
@@ -224,3 +225,14 @@ TEST_F(ShowWord, HasDictEntryChecksTheWordAndItsStemsWithoutAPage)
 }
 
 } // namespace
+
+// A look-up killed while it writes the page leaves the page before or the new one, never half.
+TEST_F(ShowWord, APageWriteKilledAnywhereLeavesTheOldOrTheNewPage)
+{
+    sampledata::WriteDictionary(dictFile(), {{"run", "<b>run</b>" + std::string(40000, 'r')},
+                                             {"lead", "<b>lead</b>" + std::string(60000, 'l')}});
+    theApp.m_strSilentLookup = "true";
+    ExpectKilledWritesLeaveOldOrNew(
+        [this](int nRound) { pane.ShowWord(nRound % 2 == 0 ? "run" : "lead"); },
+        [this] { return FileBytes(pageFile()); });
+}

@@ -1,0 +1,36 @@
+#pragma once
+// A file written whole: the program crashing or killed at any moment leaves either the old file
+// or the complete new one, never an empty or cut-off file.
+
+#include <string>
+
+#include "platform/core/file.h"
+
+// Open creates a temporary file beside the target and leaves the target untouched; writes go
+// to the temporary file. Commit flushes the buffered bytes to the system and renames the
+// temporary file over the target in one step. Close, Abort or destruction without Commit
+// remove the temporary file, so the target keeps its old content. A target that is a symbolic
+// link is replaced where the link points; an existing target's permissions carry over.
+class CWholeFile : public CStdioFile
+{
+public:
+    CWholeFile() = default;
+    ~CWholeFile() override;
+
+    // For writing only (modeWrite, with typeText or typeBinary as CStdioFile); modeNoTruncate
+    // and reading modes fail. FALSE, with one log line, when the temporary file cannot be made.
+    BOOL Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException *pError = nullptr) override;
+    // TRUE when every byte written reached the system and the target was replaced. On FALSE
+    // (a write, flush or rename failed; logged) the target is as it was and the temporary file
+    // is gone. The file is closed either way.
+    BOOL Commit();
+    // Discard what was written.
+    void Close() override;
+    void Abort() override;
+
+private:
+    void Discard();
+
+    std::string m_strTempOsPath;
+    std::string m_strTargetOsPath;
+};

@@ -1,0 +1,133 @@
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/wholefile.h"
+#include "tempdir.h"
+#include "tracecapture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The names in a folder, to show that no temporary file stays behind.
+std::vector<std::string> Names(const std::string &folder)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+TEST(CWholeFileTest, CommitReplacesTheFileAndNothingBeforeIt)
+{
+    TempDir dir;
+    dir.WriteFile("UI.data", "old\r\n");
+    const CString path = dir.Program("UI.data");
+    CWholeFile file;
+    ASSERT_TRUE(file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText));
+    EXPECT_EQ(file.GetFilePath(), path);
+    file.WriteString("new\nlines\n");
+    file.Flush();
+    // Written and flushed, but not committed: the old file is still there, whole.
+    EXPECT_EQ(dir.ReadFile("UI.data"), "old\r\n");
+    EXPECT_TRUE(file.Commit());
+    EXPECT_EQ(file.m_pStream, nullptr);
+    EXPECT_EQ(dir.ReadFile("UI.data"), "new\r\nlines\r\n"); // text mode, as CStdioFile
+    EXPECT_EQ(Names(dir.Os()), std::vector<std::string>{"UI.data"});
+    EXPECT_FALSE(file.Commit()); // closed already
+
+    // Opening again drops what was written; binary mode passes bytes unchanged; a file that
+    // did not exist is created.
+    ASSERT_TRUE(file.Open(dir.Program("page.html"), CFile::modeCreate | CFile::modeWrite));
+    file.Write("dropped", 7);
+    ASSERT_TRUE(file.Open(dir.Program("page.html"),
+                          CFile::modeCreate | CFile::modeWrite | CFile::typeBinary));
+    file.Write("a\nb", 3);
+    EXPECT_TRUE(file.Commit());
+    EXPECT_EQ(dir.ReadFile("page.html"), "a\nb");
+    EXPECT_EQ(Names(dir.Os()), (std::vector<std::string>{"UI.data", "page.html"}));
+}
+
+TEST(CWholeFileTest, WithoutCommitTheOldFileStays)
+{
+    TempDir dir;
+    dir.WriteFile("a.txt", "old");
+    for (int nEnd = 0; nEnd < 3; ++nEnd) {
+        SCOPED_TRACE(nEnd);
+        {
+            CWholeFile file;
+            ASSERT_TRUE(file.Open(dir.Program("a.txt"), CFile::modeCreate | CFile::modeWrite));
+            file.WriteString(std::string(100000, 'x').c_str());
+            if (nEnd == 0)
+                file.Close();
+            else if (nEnd == 1)
+                file.Abort();
+        } // nEnd == 2: destroyed while open
+        EXPECT_EQ(dir.ReadFile("a.txt"), "old");
+        EXPECT_EQ(Names(dir.Os()), std::vector<std::string>{"a.txt"});
+    }
+}
+
+TEST(CWholeFileTest, FailuresLeaveTheTargetAndNoTemporaryFile)
+{
+    TempDir dir;
+    TraceCapture trace;
+    CWholeFile file;
+    // No folder to put the temporary file in; modes other than a plain write.
+    EXPECT_FALSE(file.Open(dir.Program("missing\\a.txt"), CFile::modeCreate | CFile::modeWrite));
+    dir.WriteFile("a.txt", "old");
+    EXPECT_FALSE(file.Open(dir.Program("a.txt"),
+                           CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite));
+    EXPECT_FALSE(file.Open(dir.Program("a.txt"), CFile::modeRead));
+    EXPECT_EQ(dir.ReadFile("a.txt"), "old");
+
+    // A folder of the target's name is not replaced.
+    fs::create_directory(dir.Os("folder"));
+    EXPECT_FALSE(file.Open(dir.Program("folder"), CFile::modeCreate | CFile::modeWrite));
+    EXPECT_TRUE(fs::is_directory(dir.Os("folder")));
+
+    // A rename that fails (the folder appeared meanwhile) fails the commit.
+    ASSERT_TRUE(file.Open(dir.Program("late"), CFile::modeCreate | CFile::modeWrite));
+    file.WriteString("x");
+    fs::create_directory(dir.Os("late"));
+    fs::create_directory(dir.Os("late/inside"));
+    EXPECT_FALSE(file.Commit());
+    EXPECT_TRUE(fs::is_directory(dir.Os("late/inside")));
+    EXPECT_EQ(Names(dir.Os()), (std::vector<std::string>{"a.txt", "folder", "late"}));
+    EXPECT_GE(trace.Count(TraceLevel::Error), 1) << trace.Text();
+}
+
+TEST(CWholeFileTest, KeepsLinksPermissionsAndFoldersOfOtherCase)
+{
+    TempDir dir;
+    // A link is followed: the file it points to gets the content, the link stays a link.
+    dir.WriteFile("real/page.html", "old");
+    fs::create_symlink(dir.Os("real/page.html"), dir.Os("page.html"));
+    chmod(dir.Os("real/page.html").c_str(), 0640);
+    CWholeFile file;
+    ASSERT_TRUE(file.Open(dir.Program("page.html"), CFile::modeCreate | CFile::modeWrite));
+    file.WriteString("new");
+    ASSERT_TRUE(file.Commit());
+    EXPECT_TRUE(fs::is_symlink(dir.Os("page.html")));
+    EXPECT_EQ(dir.ReadFile("real/page.html"), "new");
+    struct stat st = {};
+    ASSERT_EQ(stat(dir.Os("real/page.html").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(Names(dir.Os("real")), std::vector<std::string>{"page.html"});
+
+    // A folder named in another letter case is the existing one.
+    fs::create_directory(dir.Os("Temp"));
+    ASSERT_TRUE(file.Open(dir.Program("TEMP\\x.ass"), CFile::modeCreate | CFile::modeWrite));
+    file.WriteString("ass");
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(dir.ReadFile("Temp/x.ass"), "ass");
+}
