@@ -39,14 +39,6 @@ void ShowEditMenu(CWnd *pOwner, CPoint ptScreen)
         pManager->ShowPopupMenu(IDR_POPUP_EDIT, ptScreen.x, ptScreen.y, pOwner, TRUE);
 }
 
-// The main frame's play and pause commands (its handlers keep the player state and the
-// status texts); nothing while there is no main window.
-void FrameCommand(UINT nID)
-{
-    if (CWnd *pMain = AfxGetMainWnd())
-        pMain->SendMessage(WM_COMMAND, nID, 0);
-}
-
 } // namespace
 
 BOOL CQuillmereReaderView::PreTranslateMessage(MSG *pMsg)

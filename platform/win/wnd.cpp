@@ -960,7 +960,9 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT *pResult
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     UINT nID = LOWORD(wParam);
-    int nCode = HIWORD(wParam);
+    // Without a control the high word only tells a menu (0) from an accelerator (1): both are
+    // the command.
+    int nCode = lParam ? HIWORD(wParam) : CN_COMMAND;
     // A control's notification goes to the control first (reflection).
     if (CWnd *child = FromHandle(reinterpret_cast<HWND>(lParam)); child && child != this) {
         LRESULT result = 0;
