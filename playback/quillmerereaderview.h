@@ -296,6 +296,9 @@ private:
     void OnLeftButtonReleased();
     void ShowSelectionMenu();
     void ReadClickedSentence();
+    // Plays the sentence from its lead-in and sets m_nClickStopTime to the end of its lead-out
+    // (timer 400 pauses there); false when there is no player or no such sentence.
+    bool PlaySentenceFromLeadIn(int nSentence);
     void HoverSentenceAt(CPoint ptClient);
     bool m_bOverSentence = false; // the last move hovered a sentence in click-to-read
     // Timer 400: pauses the clicked sentence at its end. Timer 2000: pauses while the button

@@ -4,21 +4,16 @@
 // the text's alignment and colour, and the array read.
 
 #include <algorithm>
-#include <climits>
 
 #include "app/quillmerereader.h"
-#include "playback/mainplayer.h"
 #include "playback/quillmerereaderview.h"
 #include "playback/showchndlg.h"
-#include "playback/vlcplayer.h"
 #include "resources/resource.h"
 
 namespace {
 
-constexpr int kPlayerPlaying = 3;
 constexpr int kCaptionHeight = 30;
 constexpr int kMaxRepeatCount = 8;
-constexpr int kMarginUnits = 5; // lead-in and lead-out, in theApp.m_nMarginUnit
 
 // The stream callbacks: the cookie is the open file.
 DWORD ReadFromFile(DWORD_PTR dwCookie, BYTE *pbBuff, LONG cb, LONG *pcb)
@@ -151,18 +146,8 @@ void CQuillmereReaderView::OnRepeatCount()
     }
     theApp.m_strRepeatOn = "true";
     const int i = theApp.m_nCurSentence;
-    CVlcPlayer *pPlayer = GetMainPlayer();
-    if (!pPlayer || i < 0 || i >= std::min(theApp.m_nLineCount, MAX_SENTENCE_COUNT))
+    if (!PlaySentenceFromLeadIn(i))
         return;
-    const SentenceRecord &record = theApp.m_SentenceTable[i];
-    const long long nMargin = (long long)kMarginUnits * theApp.m_nMarginUnit;
-    const long long nSeekMs = record.starttime - nMargin + theApp.m_nSubtitleOffset;
-    if (pPlayer->GetState() == kPlayerPlaying) // the pause toggle would resume a paused player
-        pPlayer->Pause();
-    pPlayer->SetTime(nSeekMs);
-    pPlayer->Play();
-    m_nClickStopTime = int(std::clamp<long long>(
-        nSeekMs + ((long long)record.endtime - record.starttime) + nMargin, INT_MIN, INT_MAX));
     SetTimer(400, 50, nullptr);
     HighlightSentence(i);
     ShowSentenceCaption(i);

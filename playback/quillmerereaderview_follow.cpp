@@ -204,12 +204,11 @@ void CQuillmereReaderView::HighlightSentence(int nSentence)
         ScrollToSentence(m_nSelStart);
 }
 
-void CQuillmereReaderView::ShowSentenceCaption(int nSentence)
+void CQuillmereReaderView::ShowSentenceCaption(int i)
 {
     // The caption strip shows the Chinese line, unless it has less than two bytes.
     if (!m_pChnTip || !m_pChnTip->GetSafeHwnd())
         return;
-    const int i = nSentence;
     const CString strChn =
         i >= 0 && i < theApp.m_arrChnLines.GetSize() ? theApp.m_arrChnLines[i] : CString();
     CString strTrimmed = strChn;

@@ -101,11 +101,19 @@ void CQuillmereReaderView::ShowSelectionMenu()
 void CQuillmereReaderView::ReadClickedSentence()
 {
     const int nSentence = m_nHoverSentence;
+    if (!PlaySentenceFromLeadIn(nSentence))
+        return;
+    theApp.m_nCurSentence = nSentence - 1; // the next following step highlights it again
+    if (theApp.m_strClickPauseMode == "Pause")
+        SetTimer(400, 50, nullptr);
+}
+
+bool CQuillmereReaderView::PlaySentenceFromLeadIn(int nSentence)
+{
     CVlcPlayer *pPlayer = GetMainPlayer();
     if (!pPlayer || nSentence < 0 || nSentence >= std::min(theApp.m_nLineCount, MAX_SENTENCE_COUNT))
-        return;
+        return false;
     const SentenceRecord &record = theApp.m_SentenceTable[nSentence];
-    theApp.m_nCurSentence = nSentence - 1; // the next following step highlights it again
     const long long nSeekMs = record.starttime - Margin() + theApp.m_nSubtitleOffset;
     if (pPlayer->GetState() == kPlayerPlaying) // the pause toggle would resume a paused player
         pPlayer->Pause();
@@ -114,8 +122,7 @@ void CQuillmereReaderView::ReadClickedSentence()
     // The seek time carries the offset already: the stop is the shifted end.
     m_nClickStopTime =
         ClampToInt(nSeekMs + ((long long)record.endtime - record.starttime) + Margin());
-    if (theApp.m_strClickPauseMode == "Pause")
-        SetTimer(400, 50, nullptr);
+    return true;
 }
 
 void CQuillmereReaderView::PauseAtClickStop()

@@ -960,9 +960,8 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT *pResult
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     UINT nID = LOWORD(wParam);
-    // Without a control the high word only tells a menu (0) from an accelerator (1): both are
-    // the command.
-    int nCode = lParam ? HIWORD(wParam) : CN_COMMAND;
+    // An accelerator's command comes without a control and with 1 in the high word.
+    int nCode = !lParam && HIWORD(wParam) == 1 ? CN_COMMAND : HIWORD(wParam);
     // A control's notification goes to the control first (reflection).
     if (CWnd *child = FromHandle(reinterpret_cast<HWND>(lParam)); child && child != this) {
         LRESULT result = 0;
