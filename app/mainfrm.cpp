@@ -107,6 +107,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
     ON_COMMAND(ID_SAVE_SCRIPTCHANGE, &CMainFrame::OnSaveScriptChange)
     ON_UPDATE_COMMAND_UI(ID_SAVE_SCRIPTCHANGE, &CMainFrame::OnUpdateSaveScriptChange)
     ON_COMMAND(ID_LOOKUP_CLIPBOARD_TEXT, &CMainFrame::LookupClipboardText)
+    ON_COMMAND(ID_REFRESH_TREE_COLORS, &CMainFrame::OnRefreshTreeColors)
 END_MESSAGE_MAP()
 
 namespace {

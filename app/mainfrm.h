@@ -386,6 +386,8 @@ public:
     // ID_LOOKUP_CLIPBOARD_TEXT, sent by the web views after they copied a selection. The same
     // text is never looked up twice in a row; a playing talk is paused.
     void LookupClipboardText();
+    // Command ID_REFRESH_TREE_COLORS: the playlist tree in the program's colours.
+    void OnRefreshTreeColors();
     int m_nPlayerStateRead = 0;
 
     DECLARE_MESSAGE_MAP()

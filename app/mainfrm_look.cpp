@@ -119,6 +119,11 @@ void CMainFrame::OnUpdateApplicationLook(CCmdUI *pCmdUI)
     pCmdUI->SetRadio(theApp.m_nAppLook == int(pCmdUI->m_nID));
 }
 
+void CMainFrame::OnRefreshTreeColors()
+{
+    m_wndPlaylistPane.SetTreeColors();
+}
+
 // The colour pair of the look; with a talk open, the colour version moves on and the active
 // text view takes the new colours at once.
 void CMainFrame::ApplyLookColors(UINT id)

@@ -136,6 +136,71 @@ public:
     void OnClearMarks();
     void OnUpdateClearMarks(CCmdUI *pCmdUI);
 
+    // The text-format group of the ribbon and printing (quillmerereaderview_format.cpp).
+    // Colours, face and size are program-wide and move the colour version on; bold, italic,
+    // underline and margins act on the current text only.
+    void OnFontColor();
+    void OnBackColor();
+    // Bold, italic and underline pause a playing talk, select the whole text and toggle the
+    // effect one second later (timers 800, 900, 1000), resuming a paused talk.
+    void OnFontBold();
+    void OnFontItalic();
+    void OnFontUnderline();
+    void OnUpdateFontBold(CCmdUI *pCmdUI);
+    void OnUpdateFontItalic(CCmdUI *pCmdUI);
+    void OnUpdateFontUnderline(CCmdUI *pCmdUI);
+    // 20 pixels more or less margin on each side of the text and of the caption strip's text.
+    void OnIncreaseMargins();
+    void OnDecreaseMargins();
+    void OnFontFace();
+    void OnFontSize();
+    // Colours, margins and the two combos: while a talk's text is loaded.
+    void OnUpdateFormatCommand(CCmdUI *pCmdUI);
+    // A point-size text in twips: -1 for an empty text, -2 for one with more than a number, 0
+    // for a negative number, else the number x 20, truncated.
+    static long PointsTextToTwips(LPCTSTR lpszText);
+    // Twips as a point-size text to the half point ("10", "10.5"); empty for a negative value.
+    static CString TwipsToPointsText(long lTwips);
+    void OnSelChange(NMHDR *pNMHDR, LRESULT *pResult);
+    // The face and size combos show the selection's font, unless the font combo is in use.
+    virtual void UpdateRibbonFontControls();
+    BOOL OnPreparePrinting(CPrintInfo *pInfo) override;
+    void OnBeginPrinting(CDC *pDC, CPrintInfo *pInfo) override;
+    void OnEndPrinting(CDC *pDC, CPrintInfo *pInfo) override;
+
+    // Commands of the view that nothing in the program sends, and operations nothing calls
+    // (quillmerereaderview_extras.cpp).
+    void OnStrikeThrough();
+    void OnListenTest();
+    void OnFollowRead();
+    void OnRepeatRead();
+    void OnUpdateListenTest(CCmdUI *pCmdUI);
+    void OnUpdateFollowRead(CCmdUI *pCmdUI);
+    void OnUpdateRepeatRead(CCmdUI *pCmdUI);
+    void OnDoubleLang();
+    void OnUpdateDoubleLang(CCmdUI *pCmdUI);
+    void OnListenLevel();
+    void OnChnTipUp();
+    void OnChnTipDown();
+    void OnRepeatNext();
+    void OnUpdateRepeatNext(CCmdUI *pCmdUI);
+    void OnRepeatCount();
+    void OnPauseFactor();
+    // Plain text or RTF from a file into the view, and the view as RTF into a file; FALSE when
+    // the file cannot be opened.
+    BOOL StreamInTextFile(CString strPath);
+    BOOL StreamInRtfFile(CString strPath);
+    BOOL StreamOutRtfFile(CString strPath);
+    // The caption strip above ("Up"), below ("Down") or right of the current sentence's first
+    // line, with the sentence's Chinese line as its tip text.
+    void LayoutChnTip();
+    // The whole text centred or left-aligned, as theApp.m_strCenterCaption says.
+    void AlignViewText();
+    // The whole text in one colour (automatic colour off); the caret goes to 0.
+    void SetWholeTextColor(COLORREF crText);
+    // The element at nIndex; 0 outside the array.
+    static int GetArrayValue(const CArray<int, int> &arrValues, int nIndex);
+
     // Subtitle loading (quillmerereaderview_script.cpp). Each loader replaces the subtitle model
     // of theApp and the view's text, and starts timer 5000.
     void LoadSubtitleForMedia();
@@ -198,6 +263,21 @@ public:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The main frame's command (its play and pause keep the player state and status texts);
+    // nothing while there is no main window.
+    static void FrameCommand(UINT nID);
+    // The ribbon element of the parent frame with the id; null when there is none.
+    CMFCRibbonBaseElement *FindRibbonElement(UINT nID) const;
+    // The bold, italic and underline commands and their timers.
+    void StartCharEffect(UINT_PTR nTimer);
+    void ToggleCharEffect(UINT_PTR nTimer, DWORD dwEffect);
+    void ShiftMargins(int nPixels);
+    // Selects sentence i as the highlight and scrolls it into view.
+    void HighlightSentence(int nSentence);
+    // The caption strip's position flag toggled between the value and "".
+    void ToggleChnTipPos(const char *pszPos);
+    BOOL StreamFile(CString strPath, int nFormat, bool bIn);
+
     // Puts the caption strip along the bottom edge of the view, 30 pixels high.
     void PlaceChnTip();
     // Timer 5000: each sentence's position and length from its display line in the "script"
@@ -217,6 +297,9 @@ private:
     void OnLeftButtonReleased();
     void ShowSelectionMenu();
     void ReadClickedSentence();
+    // Plays the sentence from its lead-in and sets m_nClickStopTime to the end of its lead-out
+    // (timer 400 pauses there); false when there is no player or no such sentence.
+    bool PlaySentenceFromLeadIn(int nSentence);
     void HoverSentenceAt(CPoint ptClient);
     bool m_bOverSentence = false; // the last move hovered a sentence in click-to-read
     // Timer 400: pauses the clicked sentence at its end. Timer 2000: pauses while the button

@@ -52,7 +52,7 @@ void CQuillmereReaderView::StartSentenceTracking(CString)
 
 void CQuillmereReaderView::OnTimer(UINT_PTR nIDEvent)
 {
-    // The look-up timers act whatever the play state.
+    // The look-up and character-effect timers act whatever the play state.
     switch (nIDEvent) {
     case 100:
         KillTimer(100); // one-shot: a double click's look-up
@@ -66,6 +66,15 @@ void CQuillmereReaderView::OnTimer(UINT_PTR nIDEvent)
         return;
     case 1200:
         LookUpHoverWord();
+        return;
+    case 800:
+        ToggleCharEffect(800, CFE_BOLD);
+        return;
+    case 900:
+        ToggleCharEffect(900, CFE_ITALIC);
+        return;
+    case 1000:
+        ToggleCharEffect(1000, CFE_UNDERLINE);
         return;
     default:
         break;
@@ -179,20 +188,24 @@ void CQuillmereReaderView::TrackCurrentSentence()
         m_nLastAutoLookup = i;
     }
 
-    int nStart = 0, nEnd = 0;
-    if (GetSentenceRange(i, nStart, nEnd)) {
-        m_nSelStart = nStart;
-        m_nSelEnd = nEnd;
-        GetRichEditCtrl().SetSel(m_nSelStart, m_nSelEnd); // -1: no highlight
-        if (m_nSelStart >= 0)
-            ScrollToSentence(m_nSelStart);
-    }
-
+    HighlightSentence(i);
     ShowChnLine(i);
 }
 
+void CQuillmereReaderView::HighlightSentence(int nSentence)
+{
+    int nStart = 0, nEnd = 0;
+    if (!GetSentenceRange(nSentence, nStart, nEnd))
+        return;
+    m_nSelStart = nStart;
+    m_nSelEnd = nEnd;
+    GetRichEditCtrl().SetSel(m_nSelStart, m_nSelEnd); // -1: no highlight
+    if (m_nSelStart >= 0)
+        ScrollToSentence(m_nSelStart);
+}
+
 // The strip is a window of its own over the view, so it goes when another view takes the
-// view's place.
+// view's place; it shows the Chinese line unless the line has less than two bytes.
 void CQuillmereReaderView::ShowChnLine(int nSentence)
 {
     if (!m_pChnTip || !m_pChnTip->GetSafeHwnd())

@@ -56,12 +56,6 @@ bool HasSentenceHighlight(int nStart, int nEnd)
     return nStart >= 0 && nEnd > 0 && nEnd > nStart;
 }
 
-void FrameCommand(UINT nID)
-{
-    if (CWnd *pMain = AfxGetMainWnd())
-        pMain->SendMessage(WM_COMMAND, nID, 0);
-}
-
 } // namespace
 
 // Timer 100, 200 ms after a double click: the control has selected the word by then.

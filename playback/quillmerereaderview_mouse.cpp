@@ -39,14 +39,6 @@ void ShowEditMenu(CWnd *pOwner, CPoint ptScreen)
         pManager->ShowPopupMenu(IDR_POPUP_EDIT, ptScreen.x, ptScreen.y, pOwner, TRUE);
 }
 
-// The main frame's play and pause commands (its handlers keep the player state and the
-// status texts); nothing while there is no main window.
-void FrameCommand(UINT nID)
-{
-    if (CWnd *pMain = AfxGetMainWnd())
-        pMain->SendMessage(WM_COMMAND, nID, 0);
-}
-
 } // namespace
 
 BOOL CQuillmereReaderView::PreTranslateMessage(MSG *pMsg)
@@ -109,11 +101,19 @@ void CQuillmereReaderView::ShowSelectionMenu()
 void CQuillmereReaderView::ReadClickedSentence()
 {
     const int nSentence = m_nHoverSentence;
+    if (!PlaySentenceFromLeadIn(nSentence))
+        return;
+    theApp.m_nCurSentence = nSentence - 1; // the next following step highlights it again
+    if (theApp.m_strClickPauseMode == "Pause")
+        SetTimer(400, 50, nullptr);
+}
+
+bool CQuillmereReaderView::PlaySentenceFromLeadIn(int nSentence)
+{
     CVlcPlayer *pPlayer = GetMainPlayer();
     if (!pPlayer || nSentence < 0 || nSentence >= std::min(theApp.m_nLineCount, MAX_SENTENCE_COUNT))
-        return;
+        return false;
     const SentenceRecord &record = theApp.m_SentenceTable[nSentence];
-    theApp.m_nCurSentence = nSentence - 1; // the next following step highlights it again
     const long long nSeekMs = record.starttime - Margin() + theApp.m_nSubtitleOffset;
     if (pPlayer->GetState() == kPlayerPlaying) // the pause toggle would resume a paused player
         pPlayer->Pause();
@@ -122,8 +122,7 @@ void CQuillmereReaderView::ReadClickedSentence()
     // The seek time carries the offset already: the stop is the shifted end.
     m_nClickStopTime =
         ClampToInt(nSeekMs + ((long long)record.endtime - record.starttime) + Margin());
-    if (theApp.m_strClickPauseMode == "Pause")
-        SetTimer(400, 50, nullptr);
+    return true;
 }
 
 void CQuillmereReaderView::PauseAtClickStop()

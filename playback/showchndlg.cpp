@@ -26,6 +26,9 @@ void CShowChnDlg::DoDataExchange(CDataExchange *pDX)
     DDX_Control(pDX, IDC_RICHEDIT_CHNTIP, m_richChn);
 }
 
+void CShowChnDlg::SetTipText(const CString &)
+{}
+
 void CShowChnDlg::ApplyTextFormat()
 {
     if (!m_richChn.GetSafeHwnd())

@@ -16,6 +16,9 @@ public:
     // Blue bold text in the program's face and size on orange, read-only, as the control's
     // default format (text put in later takes it).
     void ApplyTextFormat();
+    // Takes the tip text of the strip's placement beside the current line; the strip's text
+    // stays as the reading view puts it.
+    void SetTipText(const CString &strText);
 
     CRichEditCtrl m_richChn; // 1014
     CHARFORMAT2 m_cf{};

@@ -447,6 +447,8 @@
 #define ID_SITE_FOURTH 32850
 #define ID_SITE_FIFTH 32851
 #define ID_LOOKUP_CLIPBOARD_TEXT 33401
+// Lower libraries ask the frame to give the playlist tree the program's colours again.
+#define ID_REFRESH_TREE_COLORS 33402
 #define ID_SHOW_HELP 33156
 #define IDD_DICT_VIEW 314
 #define IDD_TRANSLATION_FORM 315
@@ -455,3 +457,27 @@
 #define IDD_POPDICT 324
 #define IDC_POPDICT_ICON 1200
 #define IDC_POPDICT_TEXT 1201
+
+// The reading view's text-format group (ribbon "文本格式"), the warning for a font the font
+// combo does not list, and the view's commands that nothing sends.
+#define ID_FONT_ITALIC 32785
+#define ID_FONT_UNDERLINE 32786
+#define ID_FONT_COLOR 32787
+#define ID_BUTTON_BACKCOLOR 32788
+#define ID_DECREASE 32791
+#define ID_INCREASE 32792
+#define ID_FONT_BOLD 32795
+#define ID_FONT_FONT 32797
+#define ID_FONT_FONTSIZE 32798
+#define IDS_UNKNOWN_FONT 511
+#define ID_STRIKE_THROUGH 32810
+#define ID_LISTEN_TEST 32900
+#define ID_DOUBLE_LANG 32901
+#define ID_LISTEN_LEVEL 32905
+#define ID_FOLLOW_READ 32907
+#define ID_REPEAT_READ 32908
+#define ID_CHN_UP 32929
+#define ID_CHN_DOWN 32931
+#define ID_REPEAT_NEXT 33090
+#define ID_REPEAT_COUNT 33091
+#define ID_PAUSE_FACTOR 33092

@@ -40,6 +40,15 @@ const std::pair<UINT, const char *> kStrings[] = {
     {ID_CHANGEWORD, "启用自动换词功能\nChange Word"},
     {ID_OUTLINEWORD, "查看四六级大纲词汇\n大纲词汇"},
     {ID_REALEXAMWORD, "查看四六级历年真题词汇\n真题词汇"},
+    {IDS_UNKNOWN_FONT, "字体列表中没有“%s”，请从列表中选择字体。"},
+    {ID_STRIKE_THROUGH, "设置删除线字体\nStrike Through"},
+    {ID_LISTEN_TEST, "听力测试\nListening Test"},
+    {ID_FOLLOW_READ, "使用跟读功能\nFollow Reading"},
+    {ID_REPEAT_READ, "使用复读功能\nRepeat Reading"},
+    {ID_DOUBLE_LANG, "启动双语对照\nDouble Languages"},
+    {ID_CHN_UP, "在英文上边显示中文\nShow Above"},
+    {ID_CHN_DOWN, "在英文下边显示中文\nShow Blow"},
+    {ID_REPEAT_NEXT, "放弃当前句复读跳到下一句\nNext"},
 };
 
 void registerDialogs()
@@ -361,6 +370,8 @@ void RegisterProgramResources()
     registerDialogs();
     registerMenus();
     registerToolBars();
+    // The main frame's accelerator: Ctrl+P prints.
+    AfxRegisterAcceleratorTable(IDR_MAINFRAME, {{FVIRTKEY | FCONTROL, 'P', ID_FILE_PRINT}});
     RegisterExerciseResources();
     RegisterProgramIcons();
     RegisterProgramBitmaps();

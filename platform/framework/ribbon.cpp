@@ -1,11 +1,17 @@
 #include "platform/framework/ribbon.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <utility>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -18,6 +24,7 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "platform/framework/framewndex.h"
 #include "platform/framework/framewndex_p.h"
@@ -76,6 +83,28 @@ void sendElementCommand(const CMFCRibbonBaseElement *pElem)
     if (!pElem->IsDisabled())
         sendCommand(pElem->m_hOwner, pElem->GetID());
 }
+
+// Runs an action for Enter pressed in the watched widget, which then never sees the key.
+class ReturnKeyFilter : public QObject
+{
+public:
+    ReturnKeyFilter(QObject *parent, std::function<void()> onReturn)
+        : QObject(parent), m_onReturn(std::move(onReturn))
+    {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        m_onReturn();
+        return true;
+    }
+
+private:
+    std::function<void()> m_onReturn;
+};
 
 // Before a button's menu shows: each item's update handler runs, and its action takes the
 // item's state.
@@ -154,6 +183,8 @@ QWidget *makeElementWidget(CMFCRibbonBaseElement *pElem, HWND hOwner, QWidget *p
         if (auto *combo = DYNAMIC_DOWNCAST(CMFCRibbonComboBox, pElem)) {
             auto *c = new QComboBox(box);
             c->setEditable(true);
+            c->setInsertPolicy(QComboBox::NoInsert); // a typed text is no new item
+            c->setCompleter(nullptr);                // and stays as typed
             for (int i = 0; i < combo->GetCount(); ++i)
                 c->addItem(ToQString(combo->GetItem(i)));
             QObject::connect(c, &QComboBox::activated, ctx, [combo, c](int index) {
@@ -161,6 +192,15 @@ QWidget *makeElementWidget(CMFCRibbonBaseElement *pElem, HWND hOwner, QWidget *p
                 combo->SetEditText(FromQString(c->itemText(index)));
                 sendElementCommand(combo);
             });
+            // Enter sends whatever was typed, an item's text or not, as the edit text; the
+            // toolkit's own handling of the key (activating a matching item) does not run.
+            // The combo passes its keys on to its edit field: the filter watches the combo.
+            c->installEventFilter(new ReturnKeyFilter(ctx, [combo, c]() {
+                const CString strText = FromQString(c->currentText());
+                combo->SetEditText(strText);
+                combo->SelectItem(combo->FindItem(strText));
+                sendElementCommand(combo);
+            }));
             layout->addWidget(c);
         } else {
             auto *line = new QLineEdit(box);
@@ -309,6 +349,20 @@ void CMFCRibbonBaseElement::SetVisible(BOOL bIsVisible)
     UpdateWidget();
 }
 
+BOOL CMFCRibbonBaseElement::HasFocus() const
+{
+    QWidget *w = widgetOf(this);
+    QWidget *focus = QApplication::focusWidget();
+    return w && focus && (focus == w || w->isAncestorOf(focus));
+}
+
+BOOL CMFCRibbonBaseElement::IsDroppedDown() const
+{
+    QWidget *w = widgetOf(this);
+    auto *c = w ? w->findChild<QComboBox *>() : nullptr;
+    return c && c->view() && c->view()->isVisible();
+}
+
 void CMFCRibbonBaseElement::Redraw()
 {
     UpdateWidget();
@@ -426,6 +480,14 @@ int CMFCRibbonComboBox::AddItem(LPCTSTR lpszItem)
     return int(m_items.Add(lpszItem));
 }
 
+int CMFCRibbonComboBox::FindItem(LPCTSTR lpszText) const
+{
+    for (int i = 0; i < GetCount(); ++i)
+        if (m_items[i].CompareNoCase(lpszText ? lpszText : "") == 0)
+            return i;
+    return -1;
+}
+
 BOOL CMFCRibbonComboBox::SelectItem(int i)
 {
     if (i < 0 || i >= GetCount())
@@ -433,6 +495,22 @@ BOOL CMFCRibbonComboBox::SelectItem(int i)
     m_nCurSel = i;
     SetEditText(m_items[i]);
     return TRUE;
+}
+
+CMFCRibbonFontComboBox::CMFCRibbonFontComboBox(UINT nID, int nWidth, LPCTSTR lpszLabel)
+    : CMFCRibbonComboBox(nID, nWidth, lpszLabel)
+{
+    // Families whose names the program's code page cannot hold are left out.
+    for (const QString &family : QFontDatabase::families()) {
+        const CString strName = FromQString(family);
+        if (ToQString(strName) == family)
+            AddItem(strName);
+    }
+}
+
+BOOL CMFCRibbonFontComboBox::SetFont(LPCTSTR lpszName, BYTE, BOOL)
+{
+    return SelectItem(FindItem(lpszName));
 }
 
 CMFCRibbonSlider::CMFCRibbonSlider(UINT nID, int nWidth) : m_nWidth(nWidth)
@@ -1171,6 +1249,11 @@ LRESULT CMFCRibbonStatusBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
 
 #include "platform/testing/ribbon_hooks.h"
 
+// The toolkit's window-system entry for keys, as its own test library declares it.
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow *window, QEvent::Type type, int key,
+                                    Qt::KeyboardModifiers mods, const QString &text, bool autorep,
+                                    ushort count);
+
 namespace afxtest {
 
 bool ClickElement(CMFCRibbonBaseElement *pElement)
@@ -1198,6 +1281,39 @@ bool ChooseSubItem(CMFCRibbonBaseElement *pElement, unsigned nSubID)
         }
     }
     return false;
+}
+
+bool EnterElementText(CMFCRibbonBaseElement *pElement, const char *gbk)
+{
+    QWidget *w = pElement ? widgetOf(pElement) : nullptr;
+    auto *line = w ? w->findChild<QLineEdit *>() : nullptr;
+    if (!line || !line->isVisible() || !line->window()->windowHandle())
+        return false;
+    line->setFocus(Qt::OtherFocusReason);
+    line->selectAll();
+    QWindow *window = line->window()->windowHandle();
+    auto key = [window](int nKey, const QString &text) {
+        qt_handleKeyEvent(window, QEvent::KeyPress, nKey, Qt::NoModifier, text, false, 1);
+        qt_handleKeyEvent(window, QEvent::KeyRelease, nKey, Qt::NoModifier, text, false, 1);
+    };
+    key(Qt::Key_Backspace, QString()); // the old text goes
+    for (QChar ch : ToQString(gbk))
+        key(Qt::Key_unknown, QString(ch));
+    key(Qt::Key_Return, QStringLiteral("\r"));
+    return true;
+}
+
+bool DropDownElement(CMFCRibbonBaseElement *pElement, bool bDown)
+{
+    QWidget *w = pElement ? widgetOf(pElement) : nullptr;
+    auto *c = w ? w->findChild<QComboBox *>() : nullptr;
+    if (!c || !c->isVisible())
+        return false;
+    if (bDown)
+        c->showPopup();
+    else
+        c->hidePopup();
+    return true;
 }
 
 bool MoveSlider(CMFCRibbonSlider *pSlider, int nPos)

@@ -92,6 +92,9 @@ public:
     virtual void SetVisible(BOOL bIsVisible);
     BOOL IsDisabled() const { return m_bIsDisabled; }
     BOOL IsChecked() const { return m_bIsChecked; }
+    // The element's widget has the keyboard focus / its list is dropped down.
+    BOOL HasFocus() const;
+    BOOL IsDroppedDown() const;
     void Redraw();
 
     // The element or one of its sub-items with the id; nullptr when none.
@@ -204,6 +207,8 @@ public:
     using CMFCRibbonEdit::CMFCRibbonEdit;
     int AddItem(LPCTSTR lpszItem);
     int GetCount() const { return int(m_items.GetSize()); }
+    // The index of the item with this text (letter case aside); -1 when none.
+    int FindItem(LPCTSTR lpszText) const;
     LPCTSTR GetItem(int i) const { return m_items[i]; }
     BOOL SelectItem(int i);
     int GetCurSel() const { return m_nCurSel; }
@@ -213,11 +218,15 @@ protected:
     int m_nCurSel = -1;
 };
 
+// Lists the font families installed on the machine by name.
 class CMFCRibbonFontComboBox : public CMFCRibbonComboBox
 {
     DECLARE_DYNAMIC(CMFCRibbonFontComboBox)
 public:
-    using CMFCRibbonComboBox::CMFCRibbonComboBox;
+    CMFCRibbonFontComboBox(UINT nID, int nWidth, LPCTSTR lpszLabel = nullptr);
+    // Selects the listed font of the name; FALSE (the selection unchanged) when none is. The
+    // character set does not matter here: every family covers the sets it has.
+    BOOL SetFont(LPCTSTR lpszName, BYTE nCharSet = DEFAULT_CHARSET, BOOL bExact = FALSE);
     // Font names are drawn in their own font.
     static BOOL m_bDrawUsingFont;
 };

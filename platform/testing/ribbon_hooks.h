@@ -15,6 +15,11 @@ namespace afxtest {
 bool ClickElement(CMFCRibbonBaseElement *pElement);
 // Chooses the menu item with the id under the element; FALSE when there is none.
 bool ChooseSubItem(CMFCRibbonBaseElement *pElement, unsigned nSubID);
+// Types GBK text into an edit or combo element as the user would, in place of its text, and
+// presses Enter; FALSE when the element shows no edit field.
+bool EnterElementText(CMFCRibbonBaseElement *pElement, const char *gbk);
+// Drops the list of a combo element down (TRUE) or closes it; FALSE when it shows no list.
+bool DropDownElement(CMFCRibbonBaseElement *pElement, bool bDown);
 // Moves the slider to the position as the user would; FALSE when it is not shown.
 bool MoveSlider(CMFCRibbonSlider *pSlider, int nPos);
 // The edge in pixels of the square image the element shows; 0 for none, -1 for one not square.

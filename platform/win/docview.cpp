@@ -7,6 +7,7 @@
 
 #include "platform/core/trace.h"
 #include "platform/win/dialog.h"
+#include "platform/win/keys.h"
 #include "platform/win/winapp.h"
 #include "platform/win/wnd_p.h"
 
@@ -172,6 +173,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd *pParentW
                           CCreateContext *pContext)
 {
     m_nIDHelp = nIDResource;
+    m_pAccelTable = AfxFindAcceleratorTable(nIDResource);
     CString title;
     title.LoadString(nIDResource);
     int end = title.Find('\n');
@@ -303,6 +305,23 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void *pExtra, void *pHandlerInfo)
         return TRUE;
     CWinApp *app = AfxGetApp();
     return app && app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+BOOL CFrameWnd::PreTranslateMessage(MSG *pMsg)
+{
+    if (!m_pAccelTable || (pMsg->message != WM_KEYDOWN && pMsg->message != WM_SYSKEYDOWN))
+        return CWnd::PreTranslateMessage(pMsg);
+    auto held = [](int nVirtKey) { return (GetKeyState(nVirtKey) & 0x8000) != 0; };
+    const BYTE fModifiers = BYTE((held(VK_SHIFT) ? FSHIFT : 0) | (held(VK_CONTROL) ? FCONTROL : 0)
+                                 | (held(VK_MENU) ? FALT : 0));
+    for (const ACCEL &accel : *m_pAccelTable) {
+        if ((accel.fVirt & FVIRTKEY) && accel.key == pMsg->wParam
+            && (accel.fVirt & (FSHIFT | FCONTROL | FALT)) == fModifiers) {
+            SendMessage(WM_COMMAND, MAKEWPARAM(accel.cmd, 1), 0);
+            return TRUE;
+        }
+    }
+    return CWnd::PreTranslateMessage(pMsg);
 }
 
 void CFrameWnd::OnClose()

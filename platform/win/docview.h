@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/file.h"
+#include "platform/win/resources.h"
 #include "platform/win/wnd.h"
 
 class CDocument;
@@ -111,6 +112,9 @@ public:
     virtual void OnUpdateFrameTitle(BOOL bAddToTitle);
     BOOL OnCmdMsg(UINT nID, int nCode, void *pExtra, void *pHandlerInfo) override;
     void PostNcDestroy() override;
+    // A key of the frame's accelerator table, pressed with exactly its modifiers, becomes its
+    // command (WM_COMMAND with 1 in the high word) sent to the frame; the key goes no further.
+    BOOL PreTranslateMessage(MSG *pMsg) override;
 
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnDestroy();
@@ -126,6 +130,8 @@ protected:
 
     CView *m_pViewActive = nullptr;
     CString m_strTitle;
+    // The accelerator table registered under LoadFrame's id; null when there is none.
+    const std::vector<ACCEL> *m_pAccelTable = nullptr;
 
 private:
     static const CFrameWnd *s_pFrameWithWindow;

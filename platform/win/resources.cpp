@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -20,6 +21,12 @@ std::map<UINT, AfxMenuTemplate> &menus()
 std::map<UINT, AfxToolBarTemplate> &toolBars()
 {
     static std::map<UINT, AfxToolBarTemplate> map;
+    return map;
+}
+
+std::map<UINT, std::vector<ACCEL>> &accelerators()
+{
+    static std::map<UINT, std::vector<ACCEL>> map;
     return map;
 }
 
@@ -66,6 +73,17 @@ const AfxToolBarTemplate *AfxFindToolBarTemplate(UINT nID)
 {
     auto it = toolBars().find(nID);
     return it == toolBars().end() ? nullptr : &it->second;
+}
+
+void AfxRegisterAcceleratorTable(UINT nID, std::vector<ACCEL> entries)
+{
+    accelerators()[nID] = std::move(entries);
+}
+
+const std::vector<ACCEL> *AfxFindAcceleratorTable(UINT nID)
+{
+    auto it = accelerators().find(nID);
+    return it == accelerators().end() ? nullptr : &it->second;
 }
 
 // The dialog font's base units: 6 x 13 pixels per average character, a dialog unit being a

@@ -63,6 +63,23 @@ struct AfxToolBarTemplate
 void AfxRegisterToolBarTemplate(const AfxToolBarTemplate &tmpl);
 const AfxToolBarTemplate *AfxFindToolBarTemplate(UINT nID);
 
+// Accelerator tables: key combinations that send a command. A frame loads the table of the id it
+// is loaded from (LoadFrame) and translates its keys before the window with the focus sees them.
+#define FVIRTKEY 0x01
+#define FSHIFT 0x04
+#define FCONTROL 0x08
+#define FALT 0x10
+
+struct ACCEL
+{
+    BYTE fVirt; // FVIRTKEY with the modifiers that must be held (and no others)
+    WORD key;   // a virtual key
+    WORD cmd;
+};
+
+void AfxRegisterAcceleratorTable(UINT nID, std::vector<ACCEL> entries);
+const std::vector<ACCEL> *AfxFindAcceleratorTable(UINT nID);
+
 // Converts dialog units of the dialog font ("MS Shell Dlg" 8) to pixels.
 int AfxDialogUnitsToPixelsX(int x);
 int AfxDialogUnitsToPixelsY(int y);

@@ -962,7 +962,8 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT *pResult
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     UINT nID = LOWORD(wParam);
-    int nCode = HIWORD(wParam);
+    // An accelerator's command comes without a control and with 1 in the high word.
+    int nCode = !lParam && HIWORD(wParam) == 1 ? CN_COMMAND : HIWORD(wParam);
     // A control's notification goes to the control first (reflection).
     if (CWnd *child = FromHandle(reinterpret_cast<HWND>(lParam)); child && child != this) {
         LRESULT result = 0;

@@ -664,3 +664,91 @@ TEST(WaitCursor, ShowsTheWaitCursorWhileItLivesAndSharedIconsAreMadeOnce)
 }
 
 } // namespace
+
+// The accelerator table of the frame's resource id turns its keys into commands before the
+// window with the focus sees them; other keys and other modifiers reach that window.
+TEST(Accelerators, TheFramesTableTranslatesItsKeysBeforeTheFocusedWindow)
+{
+    constexpr UINT kFrameId = 9400;
+    AfxRegisterAcceleratorTable(
+        kFrameId, {{FVIRTKEY | FCONTROL, 'P', 57607}, {FVIRTKEY | FCONTROL | FSHIFT, 'Q', 41}});
+    auto *frame = new RecordingFrame; // deletes itself with its window
+    ASSERT_TRUE(frame->LoadFrame(kFrameId, WS_OVERLAPPEDWINDOW));
+    frame->ShowWindow(SW_SHOW);
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 30), frame, 1));
+    afxtest::ProcessEvents();
+
+    afxtest::PressKey(edit.m_hWnd, 'P', false, true);
+    afxtest::PressKey(edit.m_hWnd, 'Q', true, true);
+    afxtest::PressKey(edit.m_hWnd, 'Q', false, true); // without Shift: not in the table
+    afxtest::TypeText(edit.m_hWnd, "pq");
+    std::vector<UINT> commands = frame->commands;
+    std::erase(commands, 1u); // the edit's change notifications
+    EXPECT_EQ(commands, (std::vector<UINT>{57607, 41}));
+    CString strText;
+    edit.GetWindowText(strText);
+    EXPECT_EQ(strText, "pq"); // the translated keys typed nothing
+    frame->DestroyWindow();
+
+    // A frame without a table passes every key on.
+    auto *plain = new RecordingFrame;
+    ASSERT_TRUE(plain->LoadFrame(kFrameId + 1, WS_OVERLAPPEDWINDOW));
+    plain->ShowWindow(SW_SHOW);
+    CEdit other;
+    ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 30), plain, 1));
+    afxtest::PressKey(other.m_hWnd, 'P', false, true);
+    EXPECT_TRUE(plain->commands.empty());
+    plain->DestroyWindow();
+}
+
+// The font combo lists the machine's font families; typed texts and chosen items reach the
+// frame as the combo's command with its edit text, once each; focus and the dropped list show
+// that the user is working in it.
+TEST_F(FrameBars, ComboElementsTakeTypedTextAndTheFontComboListsFamilies)
+{
+    using R = AfxRibbonRow;
+    AfxRegisterRibbonResource(kRibbonId + 5, {{R::Category, 0, "主页"},
+                                              {R::Panel, 0, "文本格式"},
+                                              {R::FontComboBox, 32797, ""},
+                                              {R::ComboBox, 32798, ""}});
+    CMFCRibbonBar ribbon;
+    ASSERT_TRUE(ribbon.Create(frame));
+    ASSERT_TRUE(ribbon.LoadFromResource(kRibbonId + 5));
+    frame->ShowWindow(SW_SHOW);
+    afxtest::ProcessEvents();
+    auto *font = DYNAMIC_DOWNCAST(CMFCRibbonFontComboBox, ribbon.FindByID(32797));
+    auto *size = DYNAMIC_DOWNCAST(CMFCRibbonComboBox, ribbon.FindByID(32798));
+    ASSERT_NE(font, nullptr);
+    ASSERT_NE(size, nullptr);
+
+    ASSERT_GT(font->GetCount(), 0);
+    const CString strFamily = font->GetItem(font->GetCount() - 1);
+    CString strLower = strFamily;
+    strLower.MakeLower();
+    EXPECT_EQ(font->FindItem(strLower), font->GetCount() - 1);
+    EXPECT_EQ(font->FindItem("No Such Family 123"), -1);
+    EXPECT_FALSE(font->SetFont("No Such Family 123"));
+    EXPECT_EQ(font->GetCurSel(), -1);
+    EXPECT_TRUE(font->SetFont(strFamily));
+    EXPECT_EQ(font->GetCurSel(), font->GetCount() - 1);
+    EXPECT_EQ(font->GetEditText(), strFamily);
+
+    EXPECT_FALSE(size->HasFocus());
+    ASSERT_TRUE(afxtest::EnterElementText(size, "10.5"));
+    EXPECT_TRUE(size->HasFocus());
+    EXPECT_FALSE(font->HasFocus());
+    EXPECT_EQ(size->GetEditText(), "10.5");
+    ASSERT_TRUE(afxtest::EnterElementText(font, "No Such Family 123"));
+    EXPECT_EQ(font->GetEditText(), "No Such Family 123");
+    EXPECT_EQ(font->FindItem("No Such Family 123"), -1); // typing adds no item
+    ASSERT_TRUE(afxtest::EnterElementText(font, strFamily));
+    EXPECT_EQ(font->GetEditText(), strFamily);
+    EXPECT_EQ(frame->commands, (std::vector<UINT>{32798, 32797, 32797}));
+
+    EXPECT_FALSE(font->IsDroppedDown());
+    ASSERT_TRUE(afxtest::DropDownElement(font, true));
+    EXPECT_TRUE(font->IsDroppedDown());
+    ASSERT_TRUE(afxtest::DropDownElement(font, false));
+    EXPECT_FALSE(font->IsDroppedDown());
+}

@@ -1,0 +1,473 @@
+// The reading view's text-format group inside the real main frame: the ribbon's colour, effect,
+// margin, face and size controls, Ctrl+P printing, the file streams and the commands nothing in
+// the program sends. The player is real libvlc on a WAV tone; keys and typed texts go through
+// the window-system path, timers fire through the layer's hook.
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/mainfrm.h"
+#include "app/quillmerereader.h"
+#include "platform/testing/hooks.h"
+#include "platform/testing/input.h"
+#include "platform/testing/printing.h"
+#include "platform/testing/ribbon_hooks.h"
+#include "playback/quillmerereaderview.h"
+#include "playback/showchndlg.h"
+#include "playback/vlcplayer.h"
+#include "resources/resource.h"
+#include "tests/playback/media.h"
+#include "tests/support/wait.h"
+#include "tools/fixtures.h"
+
+namespace {
+
+constexpr int kPlaying = 3, kPaused = 4;
+
+class ReaderFormat : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        afxtest::ClearRecords();
+        AfxSetCommandLine({});
+        ASSERT_TRUE(theApp.InitInstance());
+        frame = dynamic_cast<CMainFrame *>(theApp.m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        view = frame->ActiveReaderView();
+        ASSERT_NE(view, nullptr);
+        theApp.m_strDisplayMode = "script";
+        theApp.m_strClickMode.Empty();
+        theApp.m_strNetMedia.Empty();
+        theApp.m_nSubtitleOffset = 0;
+        theApp.m_nRepeatCount = 0;
+        theApp.m_strChnTipPos.Empty();
+        theApp.m_nFontSize = 16;
+        theApp.m_bHasScript = 1;
+
+        sampledata::WriteTalkScript(folder.file("talk.script"),
+                                    {{1000, 3000, "Alpha one two.", "甲乙丙。"},
+                                     {4000, 6000, "Bravo three four.", "丁戊己。"},
+                                     {7000, 9000, "Charlie five six.", "庚辛壬。"}},
+                                    sampledata::SmallLexicon());
+        theApp.m_strCurScriptPath = FromOsPath(folder.file("talk.script").string());
+        view->LoadSubtitleForMedia();
+        ASSERT_EQ(theApp.m_nLineCount, 3);
+        view->CreateChnTipWindow();
+        theApp.m_strChnTipCreated = "true";
+
+        sampledata::WriteToneWav(folder.file("tone.wav"), 20000, 8000);
+        player().OpenMedia(theApp.FilePathToUtf8(FromOsPath(folder.file("tone.wav").string())));
+        frame->OnPlay();
+        ASSERT_TRUE(WaitFor([&] { return player().GetState() == kPlaying; }));
+        theApp.m_strPlaybackStarted = "true";
+        ASSERT_TRUE(afxtest::FireTimer(hWnd(), 5000));
+        view->StartSentenceTracking(theApp.m_strCurScriptPath);
+        afxtest::RunIdle();
+        int nKind = 0;
+        TakeStatus(nKind); // what the start left for the status bar
+    }
+    void TearDown() override
+    {
+        afxtest::SetPrintToFile("");
+        theApp.m_nRepeatCount = 0;
+        theApp.m_strRepeatOn.Empty();
+        theApp.m_strChnTipPos.Empty();
+        theApp.m_nReadMode = 0;
+        theApp.m_strPlaybackStarted.Empty();
+        theApp.m_strPlayerState.Empty();
+        if (theApp.m_pMainWnd)
+            theApp.m_pMainWnd->DestroyWindow();
+        afxtest::ClearRecords();
+    }
+
+    CVlcPlayer &player() { return frame->MainPlayer(); }
+    HWND hWnd() const { return view->GetSafeHwnd(); }
+    CRichEditCtrl &edit() const { return view->GetRichEditCtrl(); }
+    CMFCRibbonBaseElement *Element(UINT nID) { return frame->m_wndRibbonBar.FindByID(nID); }
+    CMFCRibbonComboBox *Combo(UINT nID)
+    {
+        return DYNAMIC_DOWNCAST(CMFCRibbonComboBox, Element(nID));
+    }
+    bool TimerRunning(UINT_PTR nID) const
+    {
+        const std::vector<UINT_PTR> timers = afxtest::RunningTimers(hWnd());
+        return std::find(timers.begin(), timers.end(), nID) != timers.end();
+    }
+    // The format shared by the whole text, and the mask of what is the same over all of it.
+    DWORD WholeTextFormat(CHARFORMAT2 &cf)
+    {
+        long nStart = 0, nEnd = 0;
+        edit().GetSel(nStart, nEnd);
+        edit().SetSel(0, -1);
+        cf = CHARFORMAT2{};
+        cf.cbSize = sizeof(CHARFORMAT2);
+        const DWORD dwMask = edit().GetSelectionCharFormat(cf);
+        edit().SetSel(nStart, nEnd);
+        return dwMask;
+    }
+    // Types into a combo of the ribbon as the user would, dropping its folded panel down first.
+    bool Type(UINT nID, const char *pszText)
+    {
+        CMFCRibbonCategory *pCategory = frame->m_wndRibbonBar.GetActiveCategory();
+        for (int i = 0; pCategory && i < pCategory->GetPanelCount(); ++i) {
+            CMFCRibbonPanel *pPanel = pCategory->GetPanel(i);
+            if (pPanel->FindByID(nID) && pPanel->IsCollapsed())
+                afxtest::ClickFoldedPanel(pPanel);
+        }
+        return afxtest::EnterElementText(Element(nID), pszText);
+    }
+    CString TakeStatus(int &nKind)
+    {
+        CString strText;
+        int nSeconds = 0;
+        theApp.TakeStatusMessage(strText, nKind, nSeconds);
+        return strText;
+    }
+    CString Text() const
+    {
+        CString strText;
+        edit().GetTextRange(0, edit().GetTextLength(), strText);
+        return strText;
+    }
+
+    PlayerFolder folder;
+    CMainFrame *frame = nullptr;
+    CQuillmereReaderView *view = nullptr;
+};
+
+TEST(PointSizeTexts, ConvertBetweenPointTextsAndTwips)
+{
+    const struct
+    {
+        const char *text;
+        long twips;
+    } toTwips[] = {{"10.5", 210},   {" \t12", 240}, {"12 \t", 240}, {"0.9", 18}, {"1638", 32760},
+                   {"1639", 32780}, {"12 pt", -2},  {"", -1},       {"  ", -1},  {"-3", 0},
+                   {"abc", -2},     {".5", 10},     {"7.", 140},    {"1e2", -2}};
+    for (const auto &c : toTwips)
+        EXPECT_EQ(CQuillmereReaderView::PointsTextToTwips(c.text), c.twips) << c.text;
+    const struct
+    {
+        long twips;
+        const char *text;
+    } toText[] = {{210, "10.5"}, {200, "10"}, {204, "10"}, {205, "10.5"}, {215, "11"}, {-1, ""}};
+    for (const auto &c : toText)
+        EXPECT_EQ(CQuillmereReaderView::TwipsToPointsText(c.twips), c.text) << c.twips;
+}
+
+// The whole group is enabled once a talk's text is loaded; bold shows the selection's state.
+TEST_F(ReaderFormat, TheTextFormatGroupIsEnabledWithATalkLoaded)
+{
+    for (UINT nID : {ID_FONT_COLOR, ID_BUTTON_BACKCOLOR, ID_FONT_BOLD, ID_FONT_ITALIC,
+                     ID_FONT_UNDERLINE, ID_INCREASE, ID_DECREASE, ID_FONT_FONT, ID_FONT_FONTSIZE}) {
+        ASSERT_NE(Element(nID), nullptr) << nID;
+        EXPECT_FALSE(Element(nID)->IsDisabled()) << nID;
+    }
+    EXPECT_TRUE(Element(ID_FONT_BOLD)->IsChecked()); // the text format is bold
+    EXPECT_FALSE(Element(ID_FONT_ITALIC)->IsChecked());
+    theApp.m_strScriptLoaded.Empty();
+    afxtest::RunIdle();
+    EXPECT_TRUE(Element(ID_FONT_COLOR)->IsDisabled());
+    EXPECT_TRUE(Element(ID_FONT_FONTSIZE)->IsDisabled());
+}
+
+// Sizes typed into the size combo: accepted sizes format the whole text, refused ones restore
+// the combo and post the error, an empty text changes nothing.
+TEST_F(ReaderFormat, TypedSizesFormatTheTextOrAreRefused)
+{
+    const struct
+    {
+        const char *typed;
+        long twips; // of the whole text afterwards
+        int fontSize;
+        const char *shown;
+        bool refused;
+    } cases[] = {{"10.5", 210, 10, "10.5", false},     {"0.9", 210, 10, "10.5", true},
+                 {"1639", 210, 10, "10.5", true},      {"1638", 32760, 1638, "1638", false},
+                 {"12 pt", 32760, 1638, "1638", true}, {"", 32760, 1638, "", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const int nVersion = theApp.m_nColorVersion;
+        ASSERT_TRUE(Type(ID_FONT_FONTSIZE, c.typed));
+        CHARFORMAT2 cf;
+        EXPECT_TRUE(WholeTextFormat(cf) & CFM_SIZE);
+        EXPECT_EQ(cf.yHeight, c.twips);
+        EXPECT_EQ(theApp.m_nFontSize, c.fontSize);
+        EXPECT_EQ(Combo(ID_FONT_FONTSIZE)->GetEditText(), c.shown);
+        int nKind = 0;
+        const CString strStatus = TakeStatus(nKind);
+        EXPECT_EQ(strStatus, c.refused ? "The number must be between 1 and 1638." : "");
+        if (c.refused) {
+            EXPECT_EQ(nKind, 1);
+        }
+        const bool bChanged = !c.refused && *c.typed;
+        EXPECT_EQ(theApp.m_nColorVersion, nVersion + (bChanged ? 1 : 0));
+    }
+}
+
+// With the view focused, a selection change shows the selection's size and face in the combos.
+TEST_F(ReaderFormat, TheFontCombosFollowTheSelectionWhileTheViewHasTheFocus)
+{
+    view->SetFocus();
+    edit().SetSel(2, 5);
+    EXPECT_EQ(Combo(ID_FONT_FONTSIZE)->GetEditText(), "16");
+    EXPECT_EQ(Combo(ID_FONT_FONT)->GetEditText(), theApp.m_strFontName);
+    EXPECT_EQ(CWnd::GetFocus(), view);
+}
+
+// "粗体" pauses a playing talk, and a second later makes the whole text bold or not and resumes.
+TEST_F(ReaderFormat, BoldTogglesTheWholeTextASecondLaterAndResumesPlayback)
+{
+    for (int nPress = 0; nPress < 2; ++nPress) {
+        SCOPED_TRACE(nPress);
+        ASSERT_EQ(theApp.m_strPlayerState, "OnPlay");
+        CHARFORMAT2 before;
+        WholeTextFormat(before);
+        ASSERT_TRUE(afxtest::ClickElement(Element(ID_FONT_BOLD)));
+        EXPECT_EQ(theApp.m_strPlayerState, "OnPause");
+        ASSERT_TRUE(WaitFor([&] { return player().GetState() == kPaused; }));
+        EXPECT_TRUE(TimerRunning(800));
+        ASSERT_TRUE(afxtest::FireTimer(hWnd(), 800));
+        EXPECT_FALSE(TimerRunning(800));
+        CHARFORMAT2 after;
+        ASSERT_TRUE(WholeTextFormat(after) & CFM_BOLD);
+        EXPECT_NE(after.dwEffects & CFE_BOLD, before.dwEffects & CFE_BOLD);
+        EXPECT_EQ(theApp.m_strPlayerState, "OnPlay");
+        ASSERT_TRUE(WaitFor([&] { return player().GetState() == kPlaying; }));
+        afxtest::RunIdle();
+        EXPECT_EQ(Element(ID_FONT_BOLD)->IsChecked(), (after.dwEffects & CFE_BOLD) != 0);
+    }
+
+    // With the talk stopped the timer still acts, and starts nothing.
+    frame->SendMessage(WM_COMMAND, ID_STOP);
+    ASSERT_NE(theApp.m_strPlayerState, "OnPlay");
+    const CString strState = theApp.m_strPlayerState;
+    ASSERT_TRUE(afxtest::ClickElement(Element(ID_FONT_UNDERLINE)));
+    ASSERT_TRUE(afxtest::FireTimer(hWnd(), 1000));
+    CHARFORMAT2 cf;
+    ASSERT_TRUE(WholeTextFormat(cf) & CFM_UNDERLINE);
+    EXPECT_TRUE(cf.dwEffects & CFE_UNDERLINE);
+    EXPECT_EQ(theApp.m_strPlayerState, strState);
+}
+
+// The colour buttons: the whole text, the playlist tree and the colour version follow; the
+// automatic colours are the system's.
+TEST_F(ReaderFormat, ColourButtonsColourTheTextTheTreeAndMoveTheVersionOn)
+{
+    auto *pText = DYNAMIC_DOWNCAST(CMFCRibbonColorButton, Element(ID_FONT_COLOR));
+    auto *pBack = DYNAMIC_DOWNCAST(CMFCRibbonColorButton, Element(ID_BUTTON_BACKCOLOR));
+    ASSERT_NE(pText, nullptr);
+    ASSERT_NE(pBack, nullptr);
+    const CTreeCtrl &tree = frame->m_wndPlaylistPane.m_wndTalkTree;
+    for (COLORREF cr : {COLORREF(0x123456), COLORREF(-1)}) {
+        SCOPED_TRACE(cr);
+        const COLORREF crExpected = cr == COLORREF(-1) ? GetSysColor(COLOR_WINDOWTEXT) : cr;
+        int nVersion = theApp.m_nColorVersion;
+        pText->SetColor(cr);
+        ASSERT_TRUE(afxtest::ClickElement(pText));
+        CHARFORMAT2 cf;
+        ASSERT_TRUE(WholeTextFormat(cf) & CFM_COLOR);
+        EXPECT_FALSE(cf.dwEffects & CFE_AUTOCOLOR);
+        EXPECT_EQ(cf.crTextColor, crExpected);
+        EXPECT_EQ(theApp.m_crText, crExpected);
+        EXPECT_EQ(tree.GetTextColor(), crExpected);
+        EXPECT_EQ(theApp.m_nColorVersion, nVersion + 1);
+
+        const COLORREF crBack = cr == COLORREF(-1) ? GetSysColor(COLOR_WINDOW) : 0x00C0E0;
+        nVersion = theApp.m_nColorVersion;
+        pBack->SetColor(cr == COLORREF(-1) ? cr : crBack);
+        ASSERT_TRUE(afxtest::ClickElement(pBack));
+        EXPECT_EQ(theApp.m_crBack, crBack);
+        EXPECT_EQ(tree.GetBkColor(), crBack);
+        EXPECT_EQ(theApp.m_nColorVersion, nVersion + 1);
+        CRect rc;
+        view->GetClientRect(&rc);
+        EXPECT_EQ(afxtest::WindowPixel(hWnd(), CPoint(rc.right - 30, rc.bottom - 5)), crBack);
+    }
+}
+
+// "增加" and "减少" move both formatting rectangles by 20 pixels a side and recount the visible
+// lines; a rectangle of 20 pixels or less stays.
+TEST_F(ReaderFormat, MarginButtonsMoveBothTextRectanglesUnlessTooSmall)
+{
+    CRichEditCtrl &chn = view->m_pChnTip->m_richChn;
+    chn.MoveWindow(0, 0, 400, 60);
+    CRect rcView, rcChn, rcAfter;
+    edit().GetRect(&rcView);
+    chn.GetRect(&rcChn);
+    theApp.m_nVisibleLines = -1;
+    ASSERT_TRUE(afxtest::ClickElement(Element(ID_INCREASE)));
+    edit().GetRect(&rcAfter);
+    EXPECT_EQ(rcAfter,
+              CRect(rcView.left + 20, rcView.top + 20, rcView.right - 20, rcView.bottom - 20));
+    CRect rcChnAfter;
+    chn.GetRect(&rcChnAfter);
+    EXPECT_EQ(rcChnAfter,
+              CRect(rcChn.left + 20, rcChn.top + 20, rcChn.right - 20, rcChn.bottom - 20));
+    CRect rcClient;
+    view->GetClientRect(&rcClient);
+    EXPECT_EQ(theApp.m_nVisibleLines, rcClient.Height() / theApp.m_nLineHeight);
+    ASSERT_TRUE(afxtest::ClickElement(Element(ID_DECREASE)));
+    edit().GetRect(&rcAfter);
+    EXPECT_EQ(rcAfter, rcView);
+
+    const CRect rcNarrow(rcView.left, rcView.top, rcView.left + 20, rcView.bottom);
+    edit().SetRect(&rcNarrow);
+    CRect rcSet;
+    edit().GetRect(&rcSet);
+    ASSERT_EQ(rcSet.Width(), 20);
+    ASSERT_TRUE(afxtest::ClickElement(Element(ID_INCREASE)));
+    edit().GetRect(&rcAfter);
+    EXPECT_EQ(rcAfter, rcSet);
+}
+
+// A face the combo lists becomes the program's font; any other restores the combo and warns.
+TEST_F(ReaderFormat, TypedFaceIsTakenWhenListedAndRefusedOtherwise)
+{
+    auto *pFont = DYNAMIC_DOWNCAST(CMFCRibbonFontComboBox, Element(ID_FONT_FONT));
+    ASSERT_NE(pFont, nullptr);
+    ASSERT_GT(pFont->GetCount(), 0);
+    const CString strFace = pFont->GetItem(0);
+    const int nVersion = theApp.m_nColorVersion;
+    ASSERT_TRUE(Type(ID_FONT_FONT, strFace));
+    EXPECT_EQ(theApp.m_strFontName, strFace);
+    EXPECT_EQ(theApp.m_nColorVersion, nVersion + 1);
+    CHARFORMAT2 cf;
+    ASSERT_TRUE(WholeTextFormat(cf) & CFM_FACE);
+    EXPECT_STREQ(cf.szFaceName, strFace);
+
+    ASSERT_TRUE(Type(ID_FONT_FONT, "No Such Face"));
+    EXPECT_EQ(theApp.m_strFontName, strFace);
+    EXPECT_EQ(pFont->GetEditText(), strFace);
+    int nKind = 0;
+    const CString strStatus = TakeStatus(nKind);
+    EXPECT_EQ(nKind, 2);
+    EXPECT_NE(strStatus.Find("No Such Face"), -1) << strStatus;
+}
+
+// Ctrl+P, typed in the reading view, prints its text through the frame's accelerator; the RTF
+// stream gives the text back.
+TEST_F(ReaderFormat, CtrlPPrintsTheTalkAndTheRtfStreamKeepsTheText)
+{
+    const std::string pdf = folder.file("print.pdf").string();
+    afxtest::SetPrintToFile(pdf.c_str());
+    afxtest::PressKey(hWnd(), 'P', false, true);
+    const std::string command = "pdftotext '" + pdf + "' -";
+    FILE *pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string printed;
+    char buffer[256];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        printed.append(buffer, n);
+    ASSERT_EQ(pclose(pipe), 0) << "pdftotext (poppler-utils) must be installed";
+    EXPECT_NE(printed.find("Alpha one two."), std::string::npos) << printed;
+
+    const CString strText = Text();
+    const CString strRtf = FromOsPath(folder.file("talk.rtf").string());
+    ASSERT_TRUE(view->StreamOutRtfFile(strRtf));
+    edit().SetWindowText("");
+    ASSERT_TRUE(view->StreamInRtfFile(strRtf));
+    EXPECT_EQ(Text(), strText);
+    EXPECT_FALSE(view->StreamInTextFile(FromOsPath(folder.file("missing.txt").string())));
+}
+
+// Commands nothing in the program sends, through a combo added to the ribbon: the repeat count
+// starts on the current sentence; the caption position toggles and places the strip.
+TEST_F(ReaderFormat, RepeatCountAndCaptionPositionCommands)
+{
+    CMFCRibbonPanel *pPanel = frame->m_wndRibbonBar.GetCategory(0)->GetPanel(0);
+    auto *pRepeat = new CMFCRibbonComboBox(ID_REPEAT_COUNT, 60);
+    pPanel->Add(pRepeat);
+    theApp.m_nCurSentence = 1;
+    pRepeat->SetEditText("3");
+    frame->SendMessage(WM_COMMAND, ID_REPEAT_COUNT);
+    EXPECT_EQ(theApp.m_nRepeatCount, 3);
+    EXPECT_EQ(theApp.m_strRepeatOn, "true");
+    EXPECT_TRUE(TimerRunning(400));
+    EXPECT_EQ(edit().GetSelText(), "Bravo three four.\r");
+    ASSERT_TRUE(WaitFor([&] { return player().GetTime() >= 3500; }));
+    EXPECT_LT(player().GetTime(), 4000 + 1500);
+
+    frame->SendMessage(WM_COMMAND, ID_CHN_UP);
+    EXPECT_EQ(theApp.m_strChnTipPos, "Up");
+    view->LayoutChnTip();
+    CRect rcTip;
+    view->m_pChnTip->GetWindowRect(&rcTip);
+    CPoint ptLine =
+        edit().PosFromChar(UINT(edit().LineIndex(edit().LineFromChar(view->m_nSelStart))));
+    view->ClientToScreen(&ptLine);
+    EXPECT_LE(rcTip.bottom, ptLine.y);
+    EXPECT_GT(rcTip.Height(), 0);
+    theApp.m_strChnTipPos = "Down";
+    view->LayoutChnTip();
+    view->m_pChnTip->GetWindowRect(&rcTip);
+    EXPECT_GE(rcTip.top, ptLine.y + theApp.m_nLineHeight);
+    frame->SendMessage(WM_COMMAND, ID_CHN_DOWN);
+    EXPECT_EQ(theApp.m_strChnTipPos, "");
+    EXPECT_FALSE(view->m_pChnTip->IsWindowVisible());
+    frame->SendMessage(WM_COMMAND, ID_CHN_UP);
+    frame->SendMessage(WM_COMMAND, ID_CHN_UP);
+    EXPECT_EQ(theApp.m_strChnTipPos, "");
+
+    // 0 ends the repeat, plays on and resets the pause factor.
+    auto *pFactor = new CMFCRibbonComboBox(ID_PAUSE_FACTOR, 60);
+    pPanel->Add(pFactor);
+    theApp.m_dPauseFactor = 2.0;
+    pRepeat->SetEditText("0");
+    frame->SendMessage(WM_COMMAND, ID_REPEAT_COUNT);
+    EXPECT_EQ(theApp.m_nRepeatCount, 0);
+    EXPECT_EQ(theApp.m_strRepeatOn, "");
+    EXPECT_EQ(theApp.m_strPlayerState, "OnPlay");
+    EXPECT_EQ(pFactor->GetEditText(), "0.0倍句长");
+    EXPECT_EQ(theApp.m_dPauseFactor, 0.0);
+}
+
+// The read modes tick their commands; the level and pause factor read their combos only in
+// their mode; the double-language command is always disabled.
+TEST_F(ReaderFormat, ReadModeLevelAndPauseFactorCommands)
+{
+    CMFCRibbonPanel *pPanel = frame->m_wndRibbonBar.GetCategory(0)->GetPanel(0);
+    auto *pLevel = new CMFCRibbonComboBox(ID_LISTEN_LEVEL, 60);
+    auto *pFactor = new CMFCRibbonComboBox(ID_PAUSE_FACTOR, 60);
+    auto *pMode = new CMFCRibbonButton(ID_FOLLOW_READ, "跟读");
+    auto *pDouble = new CMFCRibbonButton(ID_DOUBLE_LANG, "双语");
+    for (CMFCRibbonBaseElement *p :
+         std::initializer_list<CMFCRibbonBaseElement *>{pLevel, pFactor, pMode, pDouble})
+        pPanel->Add(p);
+
+    theApp.m_nListenLevel = 0;
+    pLevel->SetEditText("等级7");
+    frame->SendMessage(WM_COMMAND, ID_LISTEN_LEVEL);
+    EXPECT_EQ(theApp.m_nListenLevel, 0); // not in the listening test
+    frame->SendMessage(WM_COMMAND, ID_LISTEN_TEST);
+    EXPECT_EQ(theApp.m_nReadMode, 3);
+    frame->SendMessage(WM_COMMAND, ID_LISTEN_LEVEL);
+    EXPECT_EQ(theApp.m_nListenLevel, 7);
+    pLevel->SetEditText("无");
+    frame->SendMessage(WM_COMMAND, ID_LISTEN_LEVEL);
+    EXPECT_EQ(theApp.m_nListenLevel, 1);
+
+    pFactor->SetEditText("1.5倍句长");
+    theApp.m_dPauseFactor = 0;
+    frame->SendMessage(WM_COMMAND, ID_PAUSE_FACTOR);
+    EXPECT_EQ(theApp.m_dPauseFactor, 0.0); // not in follow reading
+    frame->SendMessage(WM_COMMAND, ID_FOLLOW_READ);
+    EXPECT_EQ(theApp.m_nReadMode, 1);
+    frame->SendMessage(WM_COMMAND, ID_PAUSE_FACTOR);
+    EXPECT_EQ(theApp.m_dPauseFactor, 1.5);
+
+    afxtest::RunIdle();
+    EXPECT_TRUE(pMode->IsChecked());
+    EXPECT_TRUE(pDouble->IsDisabled());
+    frame->SendMessage(WM_COMMAND, ID_REPEAT_READ);
+    afxtest::RunIdle();
+    EXPECT_FALSE(pMode->IsChecked());
+    EXPECT_EQ(theApp.m_nReadMode, 2);
+}
+
+} // namespace
