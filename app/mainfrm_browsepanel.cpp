@@ -7,10 +7,6 @@
 
 namespace {
 
-// The ribbon's text and background colour buttons.
-constexpr UINT kFontColorButton = 32787;
-constexpr UINT kBackColorButton = 32788;
-
 struct NamedColor
 {
     COLORREF color;
@@ -101,7 +97,7 @@ void CMainFrame::CreateBrowsePanel(CMFCRibbonCategory *pCategory)
     pPanel->Add(new CMFCRibbonButton(ID_SITE_THIRD, "Baidu"));
 
     CreateDocumentColors();
-    for (UINT nID : {kFontColorButton, kBackColorButton}) {
+    for (UINT nID : {ID_FONT_COLOR, ID_BUTTON_BACKCOLOR}) {
         if (auto *pButton =
                 DYNAMIC_DOWNCAST(CMFCRibbonColorButton, m_wndRibbonBar.FindByID(nID, FALSE))) {
             pButton->SetDocumentColors("附加颜色", m_lstAdditionalColors);
