@@ -80,7 +80,7 @@ void CPanHtmlView::OnBeforeNavigate2(LPCTSTR lpszURL, DWORD, LPCTSTR, void *, LP
     strUrl.Replace(kOldServerAddress, kNewServerAddress);
     m_strFileName = "dorvsoft.mp4";
     theApp.m_nSavedPlayTime = 0;
-    if (!theApp.IsProcessRunning("DorvSoftDownloader.exe"))
+    if (!theApp.IsProcessRunning(theApp.m_strDownloaderExePath))
         ShellExecute(nullptr, "open", theApp.m_strDownloaderExePath, nullptr, nullptr, SW_HIDE);
     m_strCommand = "DorvSoftDlAndPlay:    " + strUrl + "    " + theApp.m_strDownloadDir + "    "
                    + m_strFileName;

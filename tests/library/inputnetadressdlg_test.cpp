@@ -141,7 +141,7 @@ TEST_F(AddressBar, OtherTextIsRefusedWithAMessageBoxAndNothingPosted)
 
 TEST_F(AddressBar, TheDownloaderIsStartedHiddenOnlyWhenItIsNotRunning)
 {
-    const bool bRunning = theApp.IsProcessRunning("DorvSoftDownloader.exe");
+    const bool bRunning = theApp.IsProcessRunning(theApp.m_strDownloaderExePath);
     Go("http://a/b.mp4");
     if (!bRunning) {
         ASSERT_EQ(afxtest::ShellOpens().size(), 1u);
