@@ -131,7 +131,8 @@ BOOL CPlayListPane::PreTranslateMessage(MSG *pMsg)
         if (hItem) {
             const CString strPath =
                 theApp.m_strPlaylistDir + MediaNameOfItem(m_wndTalkTree.GetItemText(hItem));
-            if (FileFound(strPath)) {
+            // A file still being downloaded is not played from here.
+            if (IsDownloadedMedia(strPath)) {
                 theApp.m_strCurMediaPath = strPath;
                 theApp.m_strPlayLocalCmd = "true";
                 theApp.m_strNetMedia.Empty();
