@@ -34,7 +34,7 @@ constexpr int kStallTicks = 10;
 // Moving the mouse in full screen makes the player window show its controls.
 constexpr int kCursorNudgePx = 30;
 
-// A download that failed for good is told as an error for this long.
+// A download that failed for good is told as an error message for 10 seconds.
 constexpr int kKindError = 1;
 constexpr int kFailureMessageSeconds = 10;
 

@@ -61,7 +61,7 @@ struct Task
     QElapsedTimer sinceByte; // since the task was queued or its last byte arrived
 };
 
-// The texts of this program are GBK bytes in its sources.
+// A literal text of this program (GBK bytes, as its sources are compiled) for Qt.
 QString LocalText(const char *gbk);
 
 class Engine : public QObject
