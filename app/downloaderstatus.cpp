@@ -40,6 +40,7 @@ BOOL ParseDownloaderStatus(const CStringArray &arrLines, DownloaderStatusFields 
     fields.nPercent = ClampToInt(DownloaderStatusNumber(arrLines[4]));
     fields.strSpeed = arrLines[5];
     fields.nSpeed = ClampToInt(DownloaderStatusNumber(arrLines[5]));
+    fields.nState = ClampToInt(DownloaderStatusNumber(arrLines[6]));
     fields.nRunning = ClampToInt(DownloaderStatusNumber(arrLines[8]));
     fields.strTaskText = arrLines[9];
     fields.nReadyBytes = 0;

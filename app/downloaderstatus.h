@@ -9,6 +9,8 @@
 
 // A status file needs at least this many lines.
 constexpr int kDownloaderStatusLines = 10;
+// The state of line 7 of a download that failed for good (one being tried again stays running).
+constexpr int kDownloaderTaskFailed = 3;
 
 struct DownloaderStatusFields
 {
@@ -19,6 +21,7 @@ struct DownloaderStatusFields
     int nPercent = 0;   // the integer part of line 5 ("45.6" gives 45, "100" gives 100)
     CString strSpeed;   // line 6, bytes per second
     int nSpeed = 0;
+    int nState = 0;           // line 7; kDownloaderTaskFailed once the download failed for good
     int nRunning = 0;         // line 9; 0 means no transfer
     CString strTaskText;      // line 10
     LONGLONG nReadyBytes = 0; // bytes usable from the file's start (lines 11 on)

@@ -350,7 +350,11 @@ public:
     void WatchDownloadPosition();
     void WatchDownloadStall();
     void BeginBuffering();
+    // The status just read reports its download failed for good: told once per task, and a
+    // wait for it to buffer ends.
+    void OnDownloadFailed();
     CString m_strLastReadyTask;
+    CString m_strLastFailedTask;
     LONGLONG m_nBufferNeedBytes = 0;
     int m_nBufferPercent = 0;
     LONGLONG m_nDlReadyAtStall = 0;

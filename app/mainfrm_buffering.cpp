@@ -34,6 +34,10 @@ constexpr int kStallTicks = 10;
 // Moving the mouse in full screen makes the player window show its controls.
 constexpr int kCursorNudgePx = 30;
 
+// A download that failed for good is told as an error message for 10 seconds.
+constexpr int kKindError = 1;
+constexpr int kFailureMessageSeconds = 10;
+
 const char kNetPlayRequest[] = "DorvEnglishPlayNetFile:";
 const char kRestartCommand[] = "RestartDorvSoftDownloader: ";
 const char kDeleteTaskCommand[] = "Delete0N1DownloaderTask: ";
@@ -130,6 +134,27 @@ void CMainFrame::WatchDownloadStall()
         m_nStallCount = 0;
     }
     m_nLastPlayTime = nTime;
+}
+
+// The download being watched is the one whose start buffer is still awaited (the request
+// stopped every other download first) or the one playing.
+void CMainFrame::OnDownloadFailed()
+{
+    if (m_strDlTaskText == m_strLastFailedTask)
+        return;
+    m_strLastFailedTask = m_strDlTaskText;
+    CString strPath = m_strStatusMediaPath;
+    strPath.Trim();
+    const CString strName = strPath.Mid(strPath.ReverseFind('\\') + 1);
+    theApp.PostStatusMessageKind(kKindError, "下载失败：" + strName, kFailureMessageSeconds);
+
+    if (theApp.m_strNetMedia.IsEmpty() || (m_bDlTaskStarted && strPath != theApp.m_strCurMediaPath))
+        return;
+    KillTimer(kStartBufferTimer);
+    KillTimer(kResumeBufferTimer);
+    theApp.m_strNetMedia.Empty();
+    if (theApp.m_strPlayerState == "OnBuffering")
+        OnStop();
 }
 
 void CMainFrame::OnBufferingTimer(UINT_PTR nIDEvent)

@@ -12,7 +12,6 @@
 
 namespace {
 
-const char kDownloaderExeName[] = "DorvSoftDownloader.exe";
 // Status files are numbered below this; it is also the number looked for when none is.
 constexpr ULONGLONG kStatusNumberStart = 10000000;
 // A status file still too short on this many polls in a row is given up.
@@ -38,7 +37,7 @@ BOOL CMainFrame::QueueDownloaderCommand(CString strCommand)
         AfxTrace(TraceLevel::Warning, "downloader: command refused: %s", strCommand.GetString());
         return FALSE;
     }
-    if (!theApp.IsProcessRunning(kDownloaderExeName)) {
+    if (!theApp.IsProcessRunning(theApp.m_strDownloaderExePath)) {
         // A command left for a downloader that did not run is dropped with the restart.
         DeleteIfExists(theApp.m_strPlayer2DlCmdPath);
         DeleteIfExists(theApp.m_strPlayer2DlCopyPath);
@@ -211,6 +210,8 @@ void CMainFrame::ReadDownloaderStatus()
                 m_nDlIdleCount = 0;
             }
             ShowDownloadInfo(strText);
+            if (fields.nState == kDownloaderTaskFailed)
+                OnDownloadFailed();
         }
     } catch (const std::exception &e) {
         AfxTrace(TraceLevel::Warning, "downloader status %s: %s", strPath.GetString(), e.what());

@@ -287,8 +287,8 @@ void CMainFrame::RunStartupChores()
         DeleteFile(m_strFirstStartMarkerPath);
     }
     if (PathFileExists(m_strNewDownloaderExePath)) {
-        if (theApp.IsProcessRunning("DorvSoftDownloader.exe"))
-            theApp.KillProcessByName("DorvSoftDownloader.exe");
+        if (theApp.IsProcessRunning(theApp.m_strDownloaderExePath))
+            theApp.KillProcessByName(theApp.m_strDownloaderExePath);
         SetTimer(3200, 6000, nullptr);
     }
 

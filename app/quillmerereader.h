@@ -69,9 +69,10 @@ public:
     void FindScriptFiles(CString strFolder);
     void FindDataFiles(CString strFolder);
     CString BrowseForFolder(HWND hOwner, CString strTitle);
-    // Compare executable file names exactly, letter case included.
-    int IsProcessRunning(CString strExeName);
-    void KillProcessByName(CString strExeName);
+    // Find or end the processes of one executable, given by its full path (program form),
+    // compared exactly, letter case included.
+    int IsProcessRunning(CString strExePath);
+    void KillProcessByName(CString strExePath);
     BOOL IsUtf8Text(const void *pData, int nSize);
     CString GetCloudUrlKey(CString strUrl);
     int IsPlayableUrl(CString strUrl);

@@ -160,43 +160,62 @@ CString CQuillmereReaderApp::BrowseForFolder(HWND hOwner, CString strTitle)
     return strFolder;
 }
 
-int CQuillmereReaderApp::IsProcessRunning(CString strExeName)
-{
-    HANDLE hSnapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (hSnapshot == INVALID_HANDLE_VALUE)
-        return 0;
-    PROCESSENTRY32 entry{};
-    entry.dwSize = sizeof entry;
-    int nRunning = 0;
-    for (BOOL bMore = Process32First(hSnapshot, &entry); bMore;
-         bMore = Process32Next(hSnapshot, &entry)) {
-        if (strExeName == entry.szExeFile) {
-            nRunning = 1;
-            break;
-        }
-    }
-    CloseHandle(hSnapshot);
-    return nRunning;
-}
+namespace {
 
-void CQuillmereReaderApp::KillProcessByName(CString strExeName)
+// Calls onMatch with the id of every running process whose executable is strExePath (full path
+// in program form, compared exactly), until onMatch answers false.
+template <typename OnMatch> void ForEachProcessOf(const CString &strExePath, OnMatch onMatch)
 {
     HANDLE hSnapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (hSnapshot == INVALID_HANDLE_VALUE)
         return;
+    const CString strName = strExePath.Mid(strExePath.ReverseFind('\\') + 1);
     PROCESSENTRY32 entry{};
     entry.dwSize = sizeof entry;
     for (BOOL bMore = Process32First(hSnapshot, &entry); bMore;
          bMore = Process32Next(hSnapshot, &entry)) {
-        if (strExeName != entry.szExeFile)
+        // The file name sorts out the other programs before their paths are read.
+        if (strName != entry.szExeFile)
             continue;
-        HANDLE hProcess = OpenProcess(PROCESS_TERMINATE, FALSE, entry.th32ProcessID);
+        HANDLE hProcess =
+            OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
+        if (hProcess == nullptr)
+            continue;
+        char szPath[MAX_PATH] = {};
+        DWORD dwSize = sizeof szPath;
+        const bool bMatch =
+            QueryFullProcessImageName(hProcess, 0, szPath, &dwSize) && strExePath == szPath;
+        CloseHandle(hProcess);
+        if (bMatch && !onMatch(entry.th32ProcessID))
+            break;
+    }
+    CloseHandle(hSnapshot);
+}
+
+} // namespace
+
+// A program is known by its full path: a copy of the same name in another folder (another
+// installation, another user's test) is not ours to find or end.
+int CQuillmereReaderApp::IsProcessRunning(CString strExePath)
+{
+    int nRunning = 0;
+    ForEachProcessOf(strExePath, [&nRunning](DWORD) {
+        nRunning = 1;
+        return false;
+    });
+    return nRunning;
+}
+
+void CQuillmereReaderApp::KillProcessByName(CString strExePath)
+{
+    ForEachProcessOf(strExePath, [](DWORD dwProcessId) {
+        HANDLE hProcess = OpenProcess(PROCESS_TERMINATE, FALSE, dwProcessId);
         if (hProcess != nullptr) {
             TerminateProcess(hProcess, 0);
             CloseHandle(hProcess);
         }
-    }
-    CloseHandle(hSnapshot);
+        return true;
+    });
 }
 
 BOOL CQuillmereReaderApp::IsUtf8Text(const void *pData, int nSize)

@@ -15,6 +15,7 @@
 #include <QSaveFile>
 #include <QUrl>
 
+#include "downloader/taskfile.h"
 #include "platform/core/codepage.h"
 #include "platform/core/paths.h"
 #include "platform/core/trace.h"
@@ -30,6 +31,12 @@ constexpr int kTickMs = 1000;
 constexpr int kMaxStatusFiles = 120;
 constexpr unsigned kStatusNumberLimit = 10000000;
 constexpr qint64 kMaxUpdateBytes = 64 * 1024 * 1024;
+// Waits between attempts of a failing transfer, in retry units: 1, 2, 4, 8, 16, then 30.
+constexpr int kMaxRetryShift = 5;
+constexpr qint64 kMaxRetryUnits = 30;
+// A task that failed is reported by its last status this many times: the player drops the first
+// few statuses after a request and reads one only while a later one exists.
+constexpr int kFailedStatusCopies = 6;
 
 QString OsPath(const std::string &programPath)
 {
@@ -104,7 +111,9 @@ QByteArray ValidatorOf(const QNetworkReply *reply)
     return reply->rawHeader("Last-Modified").trimmed();
 }
 
-// The validator is kept beside the partial file, hidden: ".<name>.validator".
+// The validator is kept beside the partial file, hidden: ".<name>.validator". The file exists
+// from the first answer until the download is complete, empty when the answer had no
+// validator, so the player can tell a file still being written from a downloaded one.
 QString ValidatorPath(const QString &osPath)
 {
     const QFileInfo info(osPath);
@@ -119,16 +128,48 @@ QByteArray ReadValidator(const QString &osPath)
     return file.read(1024).trimmed();
 }
 
+// An empty validator cannot vouch for the bytes: the next resume starts from byte 0.
 void WriteValidator(const QString &osPath, const QByteArray &validator)
 {
-    if (validator.isEmpty()) {
-        QFile::remove(ValidatorPath(osPath));
-        return;
-    }
     QSaveFile file(ValidatorPath(osPath));
     if (!file.open(QIODevice::WriteOnly) || file.write(validator) != validator.size()
-        || !file.commit())
-        QFile::remove(ValidatorPath(osPath)); // without it the next resume starts from 0
+        || !file.commit()) {
+        QFile file(ValidatorPath(osPath));
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.close(); // at least the mark of a file being written
+    }
+}
+
+// Errors of the network, after which the same request may well succeed later.
+bool IsNetworkError(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::UnknownProxyError:
+    case QNetworkReply::ProtocolFailure:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString HttpFailureText(int status)
+{
+    if (status == 404)
+        return LocalText("服务器没有这个文件 (404)");
+    if (status == 403)
+        return LocalText("服务器拒绝下载这个文件 (403)");
+    return LocalText("服务器出错 (%1)").arg(status);
 }
 
 qint64 EnvMs(const char *name, qint64 fallback)
@@ -142,6 +183,11 @@ qint64 EnvMs(const char *name, qint64 fallback)
 
 } // namespace
 
+QString LocalText(const char *gbk)
+{
+    return QString::fromStdString(GbkToUtf8(gbk));
+}
+
 Engine::Engine(const QString &programDir, QObject *parent) : QObject(parent)
 {
     m_programDir = QDir::cleanPath(QDir(programDir).absolutePath());
@@ -150,6 +196,7 @@ Engine::Engine(const QString &programDir, QObject *parent) : QObject(parent)
     m_markerPath = m_programDir + "/AppData/CommandExchange/Player2Downloader/commandcopy.data";
     m_statusTempDir = m_programDir + "/AppData/DataExchange";
     m_statusDir = m_statusTempDir + "/DownloaderData";
+    m_taskFilePath = m_statusTempDir + "/DownloaderTasks.data";
     QDir().mkpath(m_programDir + "/AppData/CommandExchange/Player2Downloader");
     QDir().mkpath(m_statusDir);
     ClearStatusFolder();
@@ -158,6 +205,11 @@ Engine::Engine(const QString &programDir, QObject *parent) : QObject(parent)
     // QUILLMERE_NET_TIMEOUT_MS sets both (tests use short ones).
     m_headersMs = EnvMs("QUILLMERE_NET_TIMEOUT_MS", m_headersMs);
     m_idleMs = EnvMs("QUILLMERE_NET_TIMEOUT_MS", m_idleMs);
+    // Tests shorten the retry waits and period and the quiet time before a restart.
+    m_retryUnitMs = EnvMs("QUILLMERE_RETRY_UNIT_MS", m_retryUnitMs);
+    m_retryForMs = EnvMs("QUILLMERE_RETRY_FOR_MS", m_retryForMs);
+    m_stalledMs = EnvMs("QUILLMERE_STALLED_MS", m_stalledMs);
+    m_clock.start();
 
     QNetworkProxyFactory::setApplicationProxyFactory(new ProxyFactory);
     m_net.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -179,7 +231,48 @@ void Engine::Start()
 {
     m_pollTimer.start();
     m_tickTimer.start();
+    LoadTasks();
     PollCommands();
+}
+
+// The unfinished downloads of an earlier run go on, under their ids. Their targets are checked
+// as a request's are: the file is ours, but it lies in a folder anyone may write.
+void Engine::LoadTasks()
+{
+    QFile file(m_taskFilePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const std::vector<SavedTask> saved = ParseTaskFile(file.read(1024 * 1024));
+    file.close();
+    for (const SavedTask &task : saved) {
+        const size_t slash = task.target.rfind('\\');
+        if (slash == std::string::npos || HasControlCharacter(task.target))
+            continue;
+        const QString osPath = QDir::cleanPath(OsPath(task.target));
+        if (!osPath.startsWith(m_programDir + "/"))
+            continue;
+        Queue(task.id, task.url, task.target, FromGbk(task.target.substr(slash + 1)), osPath);
+    }
+    SaveTasks();
+    StartNext();
+}
+
+// The queued and running downloads, written whole whenever they change.
+void Engine::SaveTasks()
+{
+    std::vector<SavedTask> unfinished;
+    for (auto &task : m_tasks) {
+        if (!task->isUpdate && !task->refused
+            && (task->state == TaskState::Queued || task->state == TaskState::Running))
+            unfinished.push_back({task->id, task->url, task->targetPath});
+    }
+    const QByteArray text = FormatTaskFile(unfinished);
+    if (text == m_savedTasks && QFileInfo::exists(m_taskFilePath))
+        return;
+    if (WriteTaskFile(m_taskFilePath, text))
+        m_savedTasks = text;
+    else
+        AfxTrace(TraceLevel::Warning, "downloader: cannot write the task file");
 }
 
 void Engine::ClearStatusFolder()
@@ -204,15 +297,21 @@ void Engine::PollCommands()
         return;
     }
 
-    // Time-outs of the running transfers are checked here, five times a second.
+    // Time-outs of the running transfers and the due retries are checked here, five times a
+    // second.
     for (auto &owned : m_tasks) {
         Task *task = owned.get();
         if (task->state != TaskState::Running || !task->reply)
             continue;
         qint64 limit = task->headersChecked ? m_idleMs : m_headersMs;
-        if (task->sinceProgress.elapsed() > limit)
-            Fail(task, task->headersChecked ? "time-out: no data" : "time-out: no answer");
+        if (task->sinceProgress.elapsed() <= limit)
+            continue;
+        if (task->headersChecked)
+            Retry(task, LocalText("连接中断"), "time-out: no data");
+        else
+            Retry(task, LocalText("无法连接服务器"), "time-out: no answer");
     }
+    StartDueRetries();
 
     if (!QFileInfo::exists(m_markerPath))
         return;
@@ -281,19 +380,30 @@ void Engine::AddDownload(const Command &command)
             return;
     }
 
-    auto task = std::make_unique<Task>();
-    task->id =
+    std::string id =
         std::to_string(QDateTime::currentMSecsSinceEpoch()) + "-" + std::to_string(++m_taskCount);
-    task->url = command.url;
+    if (!Queue(std::move(id), command.url, target, FromGbk(command.name), osPath))
+        return;
+    SaveTasks();
+    StartNext();
+}
+
+bool Engine::Queue(std::string id, const std::string &url, const std::string &target,
+                   const QString &name, const QString &osPath)
+{
+    auto task = std::make_unique<Task>();
+    task->id = std::move(id);
+    task->url = url;
     task->targetPath = target;
     task->osPath = osPath;
-    task->name = FromGbk(command.name);
+    task->name = name;
+    task->sinceByte.start();
     if (osPath.isEmpty()) {
         Refuse(std::move(task));
-        return;
+        return false;
     }
     m_tasks.push_back(std::move(task));
-    StartNext();
+    return true;
 }
 
 // A request that would write outside the program folder, or whose folder or name could break
@@ -305,9 +415,8 @@ void Engine::Refuse(std::unique_ptr<Task> task)
              task->targetPath.c_str());
     task->refused = true;
     task->state = TaskState::Failed;
-    task->message = "refused: the target folder or name is not allowed";
-    WriteStatus(*task);
-    WriteStatus(*task);
+    task->message = LocalText("不允许的保存位置");
+    WriteFinalStatus(*task);
     m_tasks.push_back(std::move(task));
 }
 
@@ -345,25 +454,28 @@ void Engine::StopAll()
         if (task->isUpdate)
             continue;
         if (task->state == TaskState::Running || task->state == TaskState::Queued)
-            End(task.get(), TaskState::Stopped, "stopped");
+            End(task.get(), TaskState::Stopped, QString());
     }
 }
 
 void Engine::Cancel(Task *task)
 {
     if (task->state == TaskState::Running || task->state == TaskState::Queued) {
-        End(task, TaskState::Stopped, "cancelled");
+        End(task, TaskState::Stopped, QString());
         StartNext();
         emit TasksChanged();
     }
 }
 
-// A transfer that lags is dropped and started again from the bytes already in the file. The
-// task keeps its id, so the player goes on treating it as the download it is playing. When
+// A transfer on which no byte arrived for a while (or one waiting to be tried again) is dropped
+// and started again from the bytes already in the file; one that moves keeps its connection.
+// The task keeps its id, so the player goes on treating it as the download it is playing. When
 // nothing runs, the last download that failed is tried again.
 void Engine::RestartTransfers()
 {
     if (m_current) {
+        if (m_current->sinceByte.elapsed() < m_stalledMs)
+            return;
         DropTransfer(m_current);
         Begin(m_current);
         return;
@@ -375,17 +487,21 @@ void Engine::RestartTransfers()
         if (task->state == TaskState::Failed && !task->refused) {
             task->state = TaskState::Queued;
             task->message.clear();
+            task->failingSince.invalidate();
+            task->sinceByte.start();
+            SaveTasks();
             StartNext();
         }
         break;
     }
 }
 
-// Removes the tasks that have ended (done, failed, stopped) from the list; their files stay.
+// Removes the downloads that are done or were stopped from the list; their files stay. Failed
+// ones stay for a restart request to try again.
 void Engine::RemoveEnded()
 {
     std::erase_if(m_tasks, [](const std::unique_ptr<Task> &task) {
-        return task->state != TaskState::Running && task->state != TaskState::Queued;
+        return task->state == TaskState::Done || task->state == TaskState::Stopped;
     });
 }
 
@@ -405,6 +521,7 @@ void Engine::StartNext()
 void Engine::Begin(Task *task)
 {
     task->state = TaskState::Running;
+    task->retryAtMs = -1;
     task->headersChecked = false;
     task->fetched = 0;
     task->body.clear();
@@ -418,7 +535,7 @@ void Engine::Begin(Task *task)
     if (!task->isUpdate) {
         QString folder = QFileInfo(task->osPath).absolutePath();
         if (!QDir().mkpath(folder)) {
-            Fail(task, "cannot create the folder");
+            Fail(task, LocalText("无法建立文件夹"));
             return;
         }
         QFileInfo existing(task->osPath);
@@ -437,7 +554,7 @@ void Engine::Begin(Task *task)
         }
     }
     if (!request.url().isValid() || request.url().scheme().isEmpty()) {
-        Fail(task, "not a valid address");
+        Fail(task, LocalText("下载地址无效"));
         return;
     }
     QNetworkReply *reply = m_net.get(request);
@@ -460,7 +577,7 @@ bool Engine::CheckHeaders(Task *task)
 
     if (task->isUpdate) {
         if (status != 200) {
-            Fail(task, QString("HTTP %1").arg(status));
+            Fail(task, HttpFailureText(status));
             return false;
         }
         task->total = length.isValid() ? length.toLongLong() : 0;
@@ -484,7 +601,7 @@ bool Engine::CheckHeaders(Task *task)
             || first != task->ready || (!version.isEmpty() && version != task->validator)) {
             if (task->withoutRange || task->ready == 0) {
                 // Asked for the whole file and still given a part.
-                Fail(task, "the server's answer does not fit the request");
+                Fail(task, LocalText("服务器的回答与请求不符"));
                 return false;
             }
             task->withoutRange = true;
@@ -511,7 +628,7 @@ bool Engine::CheckHeaders(Task *task)
         return false;
     } else {
         // An error page is never written as the file.
-        Fail(task, QString("HTTP %1").arg(status));
+        Fail(task, HttpFailureText(status));
         return false;
     }
 
@@ -529,7 +646,7 @@ bool Engine::OpenTarget(Task *task)
     auto *file = new QFile(task->osPath);
     if (!file->open(QIODevice::ReadWrite | QIODevice::Unbuffered) || !file->seek(task->ready)) {
         delete file;
-        Fail(task, "cannot write the file");
+        Fail(task, LocalText("无法写入文件"));
         return false;
     }
     task->file = file;
@@ -547,17 +664,21 @@ void Engine::OnReadyRead(Task *task)
         return;
     task->fetched += data.size();
     task->sinceProgress.restart();
+    task->sinceByte.restart();
+    task->failingSince.invalidate();
+    task->retries = 0;
+    task->message.clear();
     if (task->isUpdate) {
         task->body += data;
         task->ready = task->body.size();
         if (task->body.size() > kMaxUpdateBytes)
-            Fail(task, "update file too large");
+            Fail(task, LocalText("更新文件过大"));
         return;
     }
     if (!task->file && !OpenTarget(task))
         return;
     if (task->file->write(data) != data.size()) {
-        Fail(task, "cannot write the file (disk full?)");
+        Fail(task, LocalText("无法写入文件 (磁盘已满?)"));
         return;
     }
     task->ready += data.size();
@@ -571,7 +692,10 @@ void Engine::OnFinished(Task *task)
     if (!task->headersChecked) {
         if (reply->error() != QNetworkReply::NoError
             && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 0) {
-            Fail(task, reply->errorString());
+            if (IsNetworkError(reply->error()))
+                Retry(task, LocalText("无法连接服务器"), reply->errorString());
+            else
+                Fail(task, LocalText("无法下载 (%1)").arg(int(reply->error())));
             return;
         }
         if (!CheckHeaders(task))
@@ -581,13 +705,16 @@ void Engine::OnFinished(Task *task)
     if (task->reply != reply)
         return; // ended while writing
     if (reply->error() != QNetworkReply::NoError) {
-        Fail(task, reply->errorString());
+        if (IsNetworkError(reply->error()))
+            Retry(task, LocalText("连接中断"), reply->errorString());
+        else
+            Fail(task, LocalText("无法下载 (%1)").arg(int(reply->error())));
         return;
     }
     qint64 expected = task->total;
     qint64 have = task->isUpdate ? task->body.size() : task->ready;
     if (expected > 0 && have < expected) {
-        Fail(task, "the answer ended early");
+        Retry(task, LocalText("连接中断"), "the answer ended early");
         return;
     }
     DropTransfer(task);
@@ -602,7 +729,7 @@ void Engine::Finish(Task *task)
         QDir().mkpath(QFileInfo(task->osPath).absolutePath());
         if (!out.open(QIODevice::WriteOnly) || out.write(task->body) != task->body.size()
             || !out.commit()) {
-            Fail(task, "cannot write the update file");
+            Fail(task, LocalText("无法写入更新文件"));
             return;
         }
         task->total = task->body.size();
@@ -616,13 +743,13 @@ void Engine::Finish(Task *task)
         QFile file(task->osPath);
         if (!file.open(QIODevice::ReadWrite)
             || (file.size() > task->ready && !file.resize(task->ready))) {
-            Fail(task, "cannot write the file");
+            Fail(task, LocalText("无法写入文件"));
             return;
         }
     }
     if (task->total == 0)
         task->total = task->ready;
-    WriteValidator(task->osPath, QByteArray()); // complete: nothing left to continue
+    QFile::remove(ValidatorPath(task->osPath)); // complete: nothing left to continue
     End(task, TaskState::Done, QString());
 }
 
@@ -630,6 +757,40 @@ void Engine::Fail(Task *task, const QString &message)
 {
     AfxTrace(TraceLevel::Warning, "downloader: %s: %s", task->url.c_str(), Gbk(message).c_str());
     End(task, TaskState::Failed, message);
+}
+
+void Engine::Retry(Task *task, const QString &message, const QString &why)
+{
+    if (task->isUpdate) {
+        Fail(task, message);
+        return;
+    }
+    DropTransfer(task);
+    if (!task->failingSince.isValid()) {
+        task->failingSince.start();
+        task->retries = 0;
+    }
+    if (task->failingSince.elapsed() >= m_retryForMs) {
+        Fail(task, message);
+        return;
+    }
+    const qint64 units =
+        std::min<qint64>(qint64(1) << std::min(task->retries, kMaxRetryShift), kMaxRetryUnits);
+    ++task->retries;
+    task->retryAtMs = m_clock.elapsed() + units * m_retryUnitMs;
+    task->message = message;
+    task->speed = 0;
+    AfxTrace(TraceLevel::Info, "downloader: %s: %s; trying again in %lld ms", task->url.c_str(),
+             Gbk(why).c_str(), units * m_retryUnitMs);
+    emit TasksChanged();
+}
+
+void Engine::StartDueRetries()
+{
+    for (auto &task : m_tasks) {
+        if (task->Waiting() && m_clock.elapsed() >= task->retryAtMs)
+            Begin(task.get());
+    }
 }
 
 void Engine::End(Task *task, TaskState state, const QString &message)
@@ -646,11 +807,10 @@ void Engine::End(Task *task, TaskState state, const QString &message)
     task->state = state;
     task->message = message;
     task->speed = 0;
-    if (!task->isUpdate && wasRunning) {
-        // The last status twice: the player reads a status only while a later one exists.
-        WriteStatus(*task);
-        WriteStatus(*task);
-    }
+    task->retryAtMs = -1;
+    if (!task->isUpdate && wasRunning)
+        WriteFinalStatus(*task);
+    SaveTasks();
     if (task == m_current) {
         m_current = nullptr;
         QTimer::singleShot(0, this, [this] {
@@ -659,6 +819,15 @@ void Engine::End(Task *task, TaskState state, const QString &message)
         });
     }
     emit TasksChanged();
+}
+
+// The last status twice, as the player reads a status only while a later one exists; a
+// failure more often, so that it outlasts the statuses the player drops after a request.
+void Engine::WriteFinalStatus(const Task &task)
+{
+    const int copies = task.state == TaskState::Failed ? kFailedStatusCopies : 2;
+    for (int i = 0; i < copies; ++i)
+        WriteStatus(task);
 }
 
 void Engine::DropTransfer(Task *task)

@@ -32,7 +32,14 @@ struct Task
     QString name;           // the file name, for the window
     bool isUpdate = false;  // the update file: kept in memory, saved whole at the end
     TaskState state = TaskState::Queued;
-    QString message; // why a task failed or stopped
+    QString message; // why a task failed or waits to be tried again, for the window
+
+    // A transfer that failed from the network is tried again after a wait: while it waits the
+    // task stays running without a reply.
+    QElapsedTimer failingSince; // valid from the first failure since the last byte arrived
+    int retries = 0;            // attempts since then
+    qint64 retryAtMs = -1;      // engine clock time of the next attempt; -1 when none waits
+    bool Waiting() const { return state == TaskState::Running && retryAtMs >= 0; }
 
     qint64 total = 0;   // size of the whole file; 0 while unknown
     qint64 ready = 0;   // bytes in the file from its start
@@ -51,7 +58,11 @@ struct Task
     bool refused = false;      // the request would write outside the program folder: never run
     QByteArray validator;      // ETag or Last-Modified of the file being continued
     QElapsedTimer sinceProgress;
+    QElapsedTimer sinceByte; // since the task was queued or its last byte arrived
 };
+
+// A literal text of this program (GBK bytes, as its sources are compiled) for Qt.
+QString LocalText(const char *gbk);
 
 class Engine : public QObject
 {
@@ -77,6 +88,11 @@ private:
     void PollCommands();
     void Tick();
     void AddDownload(const Command &command);
+    // Queues a download of the given id; false when its target is refused.
+    bool Queue(std::string id, const std::string &url, const std::string &target,
+               const QString &name, const QString &osPath);
+    void LoadTasks();
+    void SaveTasks();
     // The request's target on the system, or "" when it leaves the program folder or its folder
     // or name holds a control character.
     QString ResolveTarget(const std::string &target, const Command &command) const;
@@ -94,10 +110,15 @@ private:
     void OnFinished(Task *task);
     void Finish(Task *task);
     void Fail(Task *task, const QString &message);
+    // A transfer that failed from the network: tried again later, or failed for good once it
+    // has failed for the retry period without a byte arriving.
+    void Retry(Task *task, const QString &message, const QString &why);
+    void StartDueRetries();
     void End(Task *task, TaskState state, const QString &message);
     void DropTransfer(Task *task);
 
     void WriteStatus(const Task &task);
+    void WriteFinalStatus(const Task &task);
     void ClearStatusFolder();
 
     QString m_programDir;  // system form, no trailing slash
@@ -106,6 +127,8 @@ private:
     QString m_markerPath;
     QString m_statusDir;
     QString m_statusTempDir;
+    QString m_taskFilePath;
+    QByteArray m_savedTasks; // the task file's content as last written
 
     QNetworkAccessManager m_net;
     QTimer m_pollTimer;
@@ -116,6 +139,10 @@ private:
     unsigned m_taskCount = 0;
     qint64 m_headersMs = 10000;
     qint64 m_idleMs = 20000;
+    QElapsedTimer m_clock;
+    qint64 m_retryUnitMs = 1000;  // the first wait; later waits double up to 30 of them
+    qint64 m_retryForMs = 600000; // how long a transfer may fail before its task fails
+    qint64 m_stalledMs = 10000;   // a restart request re-opens only a transfer this quiet
 };
 
 } // namespace downloader

@@ -10,31 +10,24 @@
 #include <QVBoxLayout>
 
 #include "downloader/engine.h"
-#include "platform/core/codepage.h"
 
 namespace downloader {
 
 namespace {
 
-// Literal texts are GBK bytes in this program.
-QString Text(const char *gbk)
-{
-    return QString::fromStdString(GbkToUtf8(gbk));
-}
-
 QString StateText(const Task &task)
 {
     switch (task.state) {
     case TaskState::Queued:
-        return Text("等待");
+        return LocalText("等待");
     case TaskState::Running:
-        return Text("下载中");
+        return task.Waiting() ? LocalText("等待重试：") + task.message : LocalText("下载中");
     case TaskState::Done:
-        return Text("完成");
+        return LocalText("完成");
     case TaskState::Failed:
-        return Text("失败: ") + task.message;
+        return LocalText("下载失败：") + task.message;
     case TaskState::Stopped:
-        return Text("已停止");
+        return LocalText("已停止");
     }
     return QString();
 }
@@ -48,11 +41,11 @@ QString SpeedText(qint64 bytesPerSecond)
 
 Window::Window(Engine &engine) : m_engine(engine)
 {
-    setWindowTitle(Text("下载管理"));
+    setWindowTitle(LocalText("下载管理"));
     resize(640, 300);
     m_table = new QTableWidget(0, 5, this);
     m_table->setHorizontalHeaderLabels(
-        {Text("文件"), Text("进度"), Text("速度"), Text("状态"), QString()});
+        {LocalText("文件"), LocalText("进度"), LocalText("速度"), LocalText("状态"), QString()});
     m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_table->horizontalHeader()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
     m_table->verticalHeader()->hide();
@@ -89,7 +82,7 @@ void Window::Refresh()
 
         bool active = task->state == TaskState::Running || task->state == TaskState::Queued;
         if (active && !task->isUpdate) {
-            auto *cancel = new QPushButton(Text("取消"));
+            auto *cancel = new QPushButton(LocalText("取消"));
             connect(cancel, &QPushButton::clicked, this, [this, task] { m_engine.Cancel(task); });
             m_table->setCellWidget(row, 4, cancel);
         } else {

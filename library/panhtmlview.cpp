@@ -85,7 +85,7 @@ void CPanHtmlView::OnBeforeNavigate2(LPCTSTR lpszURL, DWORD, LPCTSTR, void *, LP
         return;
     }
     theApp.m_nSavedPlayTime = 0;
-    if (!theApp.IsProcessRunning("DorvSoftDownloader.exe"))
+    if (!theApp.IsProcessRunning(theApp.m_strDownloaderExePath))
         ShellExecute(nullptr, "open", theApp.m_strDownloaderExePath, nullptr, nullptr, SW_HIDE);
     m_strCommand = strCommand;
     theApp.m_strForwardCommand = m_strCommand;

@@ -131,7 +131,8 @@ BOOL CPlayListPane::PreTranslateMessage(MSG *pMsg)
         if (hItem) {
             const CString strName = MediaNameOfItem(m_wndTalkTree.GetItemText(hItem));
             const CString strPath = theApp.m_strPlaylistDir + strName;
-            if (!strName.IsEmpty() && FileFound(strPath)) {
+            // A file still being downloaded is not played from here.
+            if (!strName.IsEmpty() && IsDownloadedMedia(strPath)) {
                 theApp.m_strCurMediaPath = strPath;
                 theApp.m_strPlayLocalCmd = "true";
                 theApp.m_strNetMedia.Empty();

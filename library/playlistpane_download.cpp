@@ -13,7 +13,6 @@ namespace {
 
 constexpr const char kDownloadCommandWord[] = "DorvSoftDlAndPlay:";
 constexpr const char kSeparator[] = "    ";
-constexpr const char kDownloaderExeName[] = "DorvSoftDownloader.exe";
 // A copied text this long or shorter is not confirmed.
 constexpr int kShortCopiedText = 10;
 
@@ -204,7 +203,7 @@ CString CPlayListPane::BuildPodcastUrl(const CString &strMediaName)
 
 void CPlayListPane::EnsureDownloaderRunning()
 {
-    m_nDownloaderRunning = theApp.IsProcessRunning(kDownloaderExeName) ? 1 : 0;
+    m_nDownloaderRunning = theApp.IsProcessRunning(theApp.m_strDownloaderExePath) ? 1 : 0;
     if (!m_nDownloaderRunning)
         ShellExecute(nullptr, "open", theApp.m_strDownloaderExePath, nullptr, nullptr, SW_HIDE);
 }

@@ -55,11 +55,13 @@ void CPlayListPane::LoadPlaylist(CString strCategory, CString strSortKey)
     const bool bFamousOnly = theApp.m_strFamousOnly.GetLength() > 1;
     const CString strSearch = theApp.m_strPlaylistSearch;
 
-    // The playlist folder is read once for all the rows' files.
+    // The playlist folder is read once for all the rows' files. A media file the downloader
+    // still writes counts as missing.
     const CString &strDir = theApp.m_strPlaylistDir;
     const CFolderSnapshot playlistFiles(strDir);
     const TalkFileTest inPlaylist = [&](const CString &strName) {
-        return playlistFiles.HasFile(strName);
+        return playlistFiles.HasFile(strName)
+               && !playlistFiles.HasFile(DownloadMarkPathOf(strName));
     };
     const auto found = [&](const CString &strPath) {
         return strPath.Left(strDir.GetLength()) == strDir
@@ -70,7 +72,7 @@ void CPlayListPane::LoadPlaylist(CString strCategory, CString strSortKey)
     for (int nRow = 0; pResult && nRow < pResult->nRow; ++nRow) {
         const TalkRow row =
             ReadTalkRow(*pResult, nRow, strDir, theApp.m_strPlaylistLang, inPlaylist);
-        const bool bMedia = found(row.strMediaPath);
+        const bool bMedia = found(row.strMediaPath) && !found(DownloadMarkPathOf(row.strMediaPath));
         const bool bScript = found(row.strScriptPath);
         bool bShown = false;
         if (strFilter == "Vedio") {

@@ -73,7 +73,7 @@ CString FindTalkMediaName(const CString &strPlaylistDir, const CString &strVedio
                           const TalkFileTest &fileExists)
 {
     const auto exists = [&](const CString &strName) {
-        return fileExists ? fileExists(strName) : IsExistingFile(strPlaylistDir + strName);
+        return fileExists ? fileExists(strName) : IsDownloadedMedia(strPlaylistDir + strName);
     };
     if (exists(strVedioName))
         return strVedioName;
@@ -84,6 +84,17 @@ CString FindTalkMediaName(const CString &strPlaylistDir, const CString &strVedio
                 return strName;
         }
     return strVedioName;
+}
+
+CString DownloadMarkPathOf(const CString &strMediaPath)
+{
+    const int nSlash = strMediaPath.ReverseFind('\\');
+    return strMediaPath.Left(nSlash + 1) + "." + strMediaPath.Mid(nSlash + 1) + ".validator";
+}
+
+bool IsDownloadedMedia(const CString &strMediaPath)
+{
+    return IsExistingFile(strMediaPath) && !IsExistingFile(DownloadMarkPathOf(strMediaPath));
 }
 
 CString SubtitleScriptPathOf(const CString &strMediaPath)

@@ -52,7 +52,8 @@ struct TalkRow
     CString strScriptPath; // the media's subtitle database (SubtitleScriptPathOf)
     CString strItemText;   // "[id][title][third field][media name][display field]\n", "*" as "'"
 };
-// Whether a file of the name exists in the playlist folder; empty: asks the file system.
+// Whether a downloaded media file of the name is in the playlist folder; empty: asks the file
+// system.
 using TalkFileTest = std::function<bool(const CString &strName)>;
 
 // Row nRow of a "select *" result; strLang "eng" takes columns 4 and 6, anything else 5 and 7.
@@ -60,11 +61,17 @@ using TalkFileTest = std::function<bool(const CString &strName)>;
 TalkRow ReadTalkRow(const SqlTable &table, int nRow, const CString &strPlaylistDir,
                     const CString &strLang, const TalkFileTest &fileExists = {});
 
-// The media name of a talk in the playlist folder: column 8 when that file exists, else the first
-// existing of its ".mp3", "-480p.mp4" and "-light.mp4" variants (for a name ending in ".mp4"),
-// else column 8 unchanged.
+// The media name of a talk in the playlist folder: column 8 when that file is downloaded, else
+// the first downloaded of its ".mp3", "-480p.mp4" and "-light.mp4" variants (for a name ending in
+// ".mp4"), else column 8 unchanged.
 CString FindTalkMediaName(const CString &strPlaylistDir, const CString &strVedioName,
                           const TalkFileTest &fileExists = {});
+
+// The mark the downloader keeps beside a file it is still writing: ".<file name>.validator" in
+// the same folder. A media file with its mark counts as not downloaded.
+CString DownloadMarkPathOf(const CString &strMediaPath);
+// A media file that exists and is not being written.
+bool IsDownloadedMedia(const CString &strMediaPath);
 
 // The subtitle database of a media file: the file name's extension replaced by ".script", then
 // every "-light" and every "-480p" removed from the file name (folders stay as they are), so

@@ -99,7 +99,7 @@ void CNetAddressBar::OnGo()
         return;
     }
     // Not checked: the command is posted anyway, as the downloader may still come up.
-    if (!theApp.IsProcessRunning("DorvSoftDownloader.exe"))
+    if (!theApp.IsProcessRunning(theApp.m_strDownloaderExePath))
         ShellExecute(nullptr, "open", theApp.m_strDownloaderExePath, nullptr, nullptr, SW_HIDE);
     theApp.m_nSavedPlayTime = 0;
     // The main window queues exactly this text for the downloader.

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "platform/core/codepage.h"
+#include "platform/core/paths.h"
 #include "platform/core/trace.h"
 
 extern char **environ;
@@ -65,19 +66,27 @@ bool IsGone(pid_t pid)
     return state == 0 || state == 'Z' || state == 'X';
 }
 
-// The file name of the process's executable: the target of /proc/<pid>/exe (without the
-// " (deleted)" mark of a replaced file), else argv[0].
-std::string ExecutableName(const std::string &procDir)
+// The target of /proc/<pid>/exe without the " (deleted)" mark of a replaced file; "" when the
+// link cannot be read.
+std::string ExecutablePath(const std::string &procDir)
 {
     char target[4096];
     ssize_t n = readlink((procDir + "/exe").c_str(), target, sizeof target - 1);
-    if (n > 0) {
-        std::string path(target, size_t(n));
-        const std::string deleted = " (deleted)";
-        if (path.size() > deleted.size() && path.ends_with(deleted))
-            path.resize(path.size() - deleted.size());
+    if (n <= 0)
+        return std::string();
+    std::string path(target, size_t(n));
+    const std::string deleted = " (deleted)";
+    if (path.size() > deleted.size() && path.ends_with(deleted))
+        path.resize(path.size() - deleted.size());
+    return path;
+}
+
+// The file name of the process's executable: from its path, else argv[0].
+std::string ExecutableName(const std::string &procDir)
+{
+    const std::string path = ExecutablePath(procDir);
+    if (!path.empty())
         return Basename(path);
-    }
     std::ifstream in(procDir + "/cmdline", std::ios::binary);
     std::string argv0;
     std::getline(in, argv0, '\0');
@@ -188,6 +197,22 @@ HANDLE OpenProcess(DWORD, BOOL, DWORD dwProcessId)
     // Where pidfd is unavailable (old kernels, sandboxes) the id alone is used.
     process->pidfd = PidfdOpen(pid);
     return process->Handle();
+}
+
+BOOL QueryFullProcessImageName(HANDLE hProcess, DWORD, LPSTR lpExeName, DWORD *lpdwSize)
+{
+    auto *process = dynamic_cast<ProcessHandle *>(AfxKernelObject::FromHandle(hProcess));
+    if (process == nullptr || lpExeName == nullptr || lpdwSize == nullptr || IsGone(process->pid))
+        return FALSE;
+    const std::string path = ExecutablePath("/proc/" + std::to_string(process->pid));
+    if (path.empty())
+        return FALSE;
+    const CString strPath = FromOsPath(path);
+    if (DWORD(strPath.GetLength()) >= *lpdwSize)
+        return FALSE;
+    std::memcpy(lpExeName, strPath.GetString(), size_t(strPath.GetLength()) + 1);
+    *lpdwSize = DWORD(strPath.GetLength());
+    return TRUE;
 }
 
 BOOL TerminateProcess(HANDLE hProcess, UINT)

@@ -15,6 +15,7 @@
 
 constexpr DWORD TH32CS_SNAPPROCESS = 0x00000002;
 constexpr DWORD PROCESS_TERMINATE = 0x0001;
+constexpr DWORD PROCESS_QUERY_LIMITED_INFORMATION = 0x1000;
 
 struct PROCESSENTRY32
 {
@@ -41,6 +42,11 @@ BOOL Process32Next(HANDLE hSnapshot, PROCESSENTRY32 *lppe);
 // Opens a running process of the current user; nullptr when it does not exist, has ended or
 // may not be signalled. Release it with CloseHandle.
 HANDLE OpenProcess(DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwProcessId);
+// The full path of the process's executable in program form (GBK, backslashes), links
+// resolved; the flags are ignored. *lpdwSize is the buffer's size in characters on entry and
+// the path's length without its NUL on success. FALSE when the process has ended, its
+// executable cannot be read, or the buffer is too small.
+BOOL QueryFullProcessImageName(HANDLE hProcess, DWORD dwFlags, LPSTR lpExeName, DWORD *lpdwSize);
 // Kills the process (the exit code cannot be chosen here and is ignored) and waits up to one
 // second for it to end, so that a snapshot taken afterwards no longer lists it.
 BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode);

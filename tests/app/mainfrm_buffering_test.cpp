@@ -76,7 +76,7 @@ protected:
     // the position after the file's end), read by the frame's status reader. A later file lies
     // beside it, since the reader takes a file only when another exists.
     void Feed(const std::string &media, long long size, const std::string &percent,
-              const std::string &task, long long ready)
+              const std::string &task, long long ready, const std::string &state = "1")
     {
         const std::vector<std::string> lines{media,
                                              std::to_string(size),
@@ -84,9 +84,9 @@ protected:
                                              std::to_string(ready),
                                              percent,
                                              "204800",
-                                             "1",
+                                             state,
                                              "0",
-                                             "1",
+                                             state == "1" ? "1" : "0",
                                              task,
                                              std::to_string(ready),
                                              std::to_string(size + 1)};
@@ -477,6 +477,48 @@ TEST_F(FrameBuffering, PlayingALocalFileEndsBothBufferTimers)
     EXPECT_FALSE(Running(1400));
     EXPECT_FALSE(Running(1500));
     EXPECT_TRUE(Running(CMainFrame::TIMER_OPEN_SCRIPT_MEDIA));
+}
+
+// A download that failed for good ends the wait for it: the start buffer of a file that never
+// arrived, or the buffering of the playing file. Each failed task is told once; a failed
+// download of another file leaves the wait alone.
+TEST_F(FrameBuffering, ADownloadThatFailedForGoodEndsItsWaitAndIsToldOnce)
+{
+    auto running = [&](UINT_PTR nTimer) {
+        const std::vector<UINT_PTR> timers = afxtest::RunningTimers(frame->m_hWnd);
+        return std::find(timers.begin(), timers.end(), nTimer) != timers.end();
+    };
+    int kind = 0, seconds = 0;
+
+    // The start buffer of a request the server answered with an error.
+    theApp.m_strNetMedia = "true";
+    frame->m_bDlTaskStarted = FALSE;
+    frame->SetTimer(1400, 1000, nullptr);
+    Feed(kVideo, 0, "0", "task-9", 0, "3");
+    EXPECT_FALSE(running(1400));
+    EXPECT_EQ(theApp.m_strNetMedia, "");
+    EXPECT_EQ(TakePendingStatus(&kind, &seconds), "下载失败：talk.mp4");
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(seconds, 10);
+    Feed(kVideo, 0, "0", "task-9", 0, "3");
+    EXPECT_EQ(TakePendingStatus(), "") << "told twice";
+
+    // The playing file, buffering, while a batch download of another file fails.
+    theApp.m_strNetMedia = "true";
+    frame->m_bDlTaskStarted = TRUE;
+    theApp.m_strCurMediaPath = kVideo;
+    frame->SetBufferingState();
+    frame->SetTimer(1500, 1000, nullptr);
+    Feed("\\home\\u\\Playlist\\other.mp4", 5000, "3.0", "task-10", 150, "3");
+    EXPECT_EQ(TakePendingStatus(), "下载失败：other.mp4");
+    EXPECT_TRUE(running(1500));
+    EXPECT_EQ(StatePane(), "正在缓冲...");
+    Feed(kVideo, 90000000, "12.5", "task-11", 11250000, "3");
+    EXPECT_EQ(TakePendingStatus(), "下载失败：talk.mp4");
+    EXPECT_FALSE(running(1500));
+    EXPECT_EQ(theApp.m_strNetMedia, "");
+    EXPECT_EQ(theApp.m_strPlayerState, "OnStop");
+    EXPECT_NE(StatePane(), "正在缓冲...");
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/httpserver.h"
 #include "tests/support/sleeper.h"
+#include "tests/support/status.h"
 #include "tests/support/wait.h"
 
 namespace {
@@ -70,7 +71,6 @@ protected:
         afxtest::ClearRecords();
         afxtest::SetScreenSize(1280, 800);
         AfxSetCommandLine({});
-        theApp.KillProcessByName("DorvSoftDownloader.exe");
         ASSERT_TRUE(theApp.InitInstance());
         frame = dynamic_cast<CMainFrame *>(theApp.m_pMainWnd);
         ASSERT_NE(frame, nullptr);
@@ -82,7 +82,8 @@ protected:
     void TearDown() override
     {
         afxtest::SetShellStartsPrograms(false);
-        theApp.KillProcessByName("DorvSoftDownloader.exe");
+        // Only this test's own downloader: the program folder is the test's.
+        theApp.KillProcessByName(theApp.m_strDownloaderExePath);
         if (theApp.m_pMainWnd)
             theApp.m_pMainWnd->DestroyWindow();
         afxtest::ClearRecords();
@@ -135,9 +136,6 @@ TEST_F(DownloaderExchange, QueueStartsAMissingDownloaderHiddenAfterDroppingAStal
     const fs::path marker = Os(theApp.m_strPlayer2DlCopyPath);
     std::ofstream(command) << "StopAllDownloadTask: ";
     std::ofstream(marker).close();
-    // A copy ended by an earlier test may take a moment to leave the process list.
-    ASSERT_TRUE(
-        WaitFor([] { return theApp.IsProcessRunning("DorvSoftDownloader.exe") == 0; }, 10s));
 
     frame->QueueDownloaderCommand("ShowDorvSoftDownloader: ");
     EXPECT_FALSE(fs::exists(command));
@@ -154,7 +152,7 @@ TEST_F(DownloaderExchange, QueueStartsAMissingDownloaderHiddenAfterDroppingAStal
     fs::create_directories(dir.path() / "Downloader");
     SleeperProcess running(dir.path() / "Downloader", "DorvSoftDownloader.exe");
     ASSERT_TRUE(
-        WaitFor([] { return theApp.IsProcessRunning("DorvSoftDownloader.exe") != 0; }, 10s));
+        WaitFor([] { return theApp.IsProcessRunning(theApp.m_strDownloaderExePath) != 0; }, 10s));
     std::ofstream(command) << "StopAllDownloadTask: ";
     std::ofstream(marker).close();
     frame->QueueDownloaderCommand("StopAllDownloadTask: ");
@@ -529,6 +527,43 @@ TEST_F(DownloaderExchange, DownloadAndPlayRefusesAnUnsafeForwardedCommand)
         EXPECT_NE(id, 1400u);
     EXPECT_TRUE(afxtest::ShellOpens().empty()) << "the downloader was started for nothing";
     theApp.m_strPlayWhileDownloading.Empty();
+}
+
+// A watched download the server answers with 404 fails at once; its failure outlasts the
+// statuses the frame drops after a request, ends the wait for the start buffer and is told.
+TEST_F(DownloaderExchange, AWatchedDownloadThatFailsEndsTheWaitWithAMessage)
+{
+    TestHttpServer server;
+    server.Route("/talks/missing.mp4", 404, "<html>not found</html>");
+    exchangetest::DownloaderProcess::Install(dir);
+    afxtest::SetShellStartsPrograms(true);
+    TakePendingStatus();
+    const CString folder = dir.programPath() + "Playlist";
+    // As a watch request leaves the frame: the old statuses dropped, the start buffer waiting.
+    theApp.m_strNetMedia = "true";
+    frame->m_bDlTaskStarted = FALSE;
+    frame->m_nStatusRetries = 3;
+    frame->SetTimer(1400, 1000, nullptr);
+    frame->QueueDownloaderCommand("DorvSoftDlAndPlay:    "
+                                  + CString(server.Url("/talks/missing.mp4").c_str()) + "    "
+                                  + folder + "    missing.mp4");
+
+    CString message;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            frame->ReadDownloaderCommand();
+            frame->ReadDownloaderStatus();
+            frame->WriteDownloaderCommand();
+            message = TakePendingStatus();
+            return !message.IsEmpty();
+        },
+        60s));
+    EXPECT_EQ(message, "下载失败：missing.mp4");
+    EXPECT_EQ(theApp.m_strNetMedia, "");
+    const std::vector<UINT_PTR> timers = afxtest::RunningTimers(frame->m_hWnd);
+    EXPECT_EQ(std::find(timers.begin(), timers.end(), UINT_PTR(1400)), timers.end());
+    EXPECT_EQ(server.Requests().size(), 1u);
+    EXPECT_FALSE(fs::exists(Os(folder + "\\missing.mp4")));
 }
 
 } // namespace

@@ -375,12 +375,14 @@ TEST_F(FrameTimers, ANewDownloaderCopyEndsTheRunningOneAndReplacesIt)
     const fs::path dir = folder.file("Downloader");
     fs::create_directories(dir);
     SleeperProcess running(dir, "DorvSoftDownloader.exe");
-    ASSERT_TRUE(WaitFor([] { return theApp.IsProcessRunning("DorvSoftDownloader.exe") != 0; }, 10s))
+    ASSERT_TRUE(
+        WaitFor([] { return theApp.IsProcessRunning(theApp.m_strDownloaderExePath) != 0; }, 10s))
         << "the old downloader running";
     media::WriteText(dir / "DorvSoftDownloaderNew.exe", "new program");
 
     ASSERT_TRUE(afxtest::FireTimer(hWnd, 900));
-    EXPECT_TRUE(WaitFor([] { return theApp.IsProcessRunning("DorvSoftDownloader.exe") == 0; }, 10s))
+    EXPECT_TRUE(
+        WaitFor([] { return theApp.IsProcessRunning(theApp.m_strDownloaderExePath) == 0; }, 10s))
         << "the old downloader ended";
     EXPECT_EQ(afxtest::TimerPeriod(hWnd, 3200), 6000u);
     ASSERT_TRUE(afxtest::FireTimer(hWnd, 3200));

@@ -128,24 +128,31 @@ TEST_F(AppFiles, BrowseForFolderReturnsTheChoiceOrNothing)
     afxtest::ClearRecords();
 }
 
-TEST_F(AppFiles, DownloaderProcessIsFoundByItsExactNameAndKilled)
+// Two program folders, each with its own downloader running: each is found and ended by its
+// full path only, never by its file name.
+TEST_F(AppFiles, DownloaderProcessIsFoundAndKilledByItsFullPathOnly)
 {
-    // The downloader's stand-in: a copy of sleep under a name of this test's own, so that no
-    // process of the user (a running downloader) is found or ended.
-    CString name, otherCase, noExtension;
-    name.Format("QuillDownloaderTest%u.exe", unsigned(getpid()));
-    otherCase.Format("quilldownloadertest%u.exe", unsigned(getpid()));
-    noExtension.Format("QuillDownloaderTest%u", unsigned(getpid()));
-    SleeperProcess downloader(dir.path(), name.GetString());
-    ASSERT_NE(downloader.pid(), 0u);
+    TempProgramDir other;
+    AfxSetProgramDirectory(dir.path().c_str()); // this test's folder stays the program's
+    SleeperProcess mine(dir.path(), "DorvSoftDownloader.exe");
+    SleeperProcess theirs(other.path(), "DorvSoftDownloader.exe");
+    ASSERT_NE(mine.pid(), 0u);
+    ASSERT_NE(theirs.pid(), 0u);
+    const CString minePath = FromOsPath(mine.path().string());
+    const CString theirPath = FromOsPath(theirs.path().string());
+    CString otherCase = minePath;
+    otherCase.Replace("DorvSoftDownloader.exe", "dorvsoftdownloader.exe");
 
-    EXPECT_EQ(theApp.IsProcessRunning(name), 1);
+    EXPECT_EQ(theApp.IsProcessRunning(minePath), 1);
+    EXPECT_EQ(theApp.IsProcessRunning(theirPath), 1);
+    EXPECT_EQ(theApp.IsProcessRunning("DorvSoftDownloader.exe"), 0) << "a bare name is no path";
     EXPECT_EQ(theApp.IsProcessRunning(otherCase), 0);
-    EXPECT_EQ(theApp.IsProcessRunning(noExtension), 0);
     theApp.KillProcessByName(otherCase); // other letter case: kills nothing
-    EXPECT_EQ(theApp.IsProcessRunning(name), 1);
-    theApp.KillProcessByName(name);
-    EXPECT_EQ(theApp.IsProcessRunning(name), 0);
+    theApp.KillProcessByName("DorvSoftDownloader.exe");
+    EXPECT_EQ(theApp.IsProcessRunning(minePath), 1);
+    theApp.KillProcessByName(minePath);
+    EXPECT_EQ(theApp.IsProcessRunning(minePath), 0);
+    EXPECT_EQ(theApp.IsProcessRunning(theirPath), 1) << "another folder's downloader was ended";
 }
 
 class VideoDialog : public testing::Test

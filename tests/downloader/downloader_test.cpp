@@ -3,8 +3,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
+#include <thread>
 
 #include <sys/wait.h>
 
@@ -55,9 +57,9 @@ TEST_F(DownloaderTest, DownloadsTheRequestedFileAndRunsOncePerUser)
     server.Route("/talks/one.mp4", 200, body);
     DownloaderProcess downloader(dir);
 
-    // The main window's process test finds it.
-    ASSERT_TRUE(
-        WaitFor([] { return theApp.IsProcessRunning("DorvSoftDownloader.exe") != 0; }, 20s));
+    // The main window's process test finds it by its full path.
+    const CString exe = FromOsPath(DownloaderProcess::Install(dir).string());
+    ASSERT_TRUE(WaitFor([&] { return theApp.IsProcessRunning(exe) != 0; }, 20s));
 
     // Once it serves (an unknown command is taken and ignored), a second start for the same
     // user leaves at once and the first keeps running.
@@ -189,6 +191,8 @@ TEST_F(DownloaderTest, StopAllEndsRunningAndQueuedTasksWithinASecond)
         EXPECT_NE(request.path, "/talks/next.mp4");
 }
 
+// Error answers fail at once; network failures are tried again, here for a short while only,
+// before they fail too.
 TEST_F(DownloaderTest, FailedRequestsLeaveNoFileAndTheQueueGoesOn)
 {
     server.Route("/missing.mp4", 404, "<html>not found</html>");
@@ -202,7 +206,8 @@ TEST_F(DownloaderTest, FailedRequestsLeaveNoFileAndTheQueueGoesOn)
     stalled.bodyDelayMs = 10000;
     server.Route("/stalled.mp4", stalled);
     server.Route("/good.mp4", 200, Bytes(5000));
-    DownloaderProcess downloader(dir, {"QUILLMERE_NET_TIMEOUT_MS=1000"});
+    DownloaderProcess downloader(dir, {"QUILLMERE_NET_TIMEOUT_MS=1000",
+                                       "QUILLMERE_RETRY_UNIT_MS=50", "QUILLMERE_RETRY_FOR_MS=300"});
 
     struct Case
     {
@@ -228,9 +233,16 @@ TEST_F(DownloaderTest, FailedRequestsLeaveNoFileAndTheQueueGoesOn)
             ++failedStatuses;
         }
     }
-    EXPECT_EQ(failedStatuses, 2 * int(std::size(failures))) << "each failure ends with its status";
+    EXPECT_EQ(failedStatuses, 6 * int(std::size(failures))) << "each failure ends with its status";
     for (const Case &failure : failures)
         EXPECT_FALSE(fs::exists(Target(failure.name))) << failure.name;
+    std::map<std::string, int> requests;
+    for (const auto &request : server.Requests())
+        ++requests[request.path];
+    EXPECT_EQ(requests["/missing.mp4"], 1);
+    EXPECT_EQ(requests["/broken.mp4"], 1);
+    EXPECT_GE(requests["/silent.mp4"], 2) << "a time-out is tried again";
+    EXPECT_GE(requests["/stalled.mp4"], 2);
 }
 
 // Bytes on disk without the validator of their version cannot be continued: the file is
@@ -381,7 +393,7 @@ TEST_F(DownloaderTest, RefusesTargetsOutsideTheProgramFolder)
             ++refused;
         }
     }
-    EXPECT_EQ(refused, 2 * int(std::size(requests))) << "each refusal ends with its status";
+    EXPECT_EQ(refused, 6 * int(std::size(requests))) << "each refusal ends with its status";
     for (const auto &request : server.Requests())
         EXPECT_EQ(request.path, "/good.mp4");
     for (const fs::path &leak : {outside / "outside" / name, outside.parent_path() / "x" / name,
@@ -416,45 +428,175 @@ TEST_F(DownloaderTest, UpdateReplacesTheUpdateFileOnlyWithAGoodAnswer)
 
 namespace {
 
-TEST_F(DownloaderTest, RestartKeepsTheTaskAndGoesOnFromTheFile)
+// A restart request re-opens only a transfer on which nothing arrived for a while: one that
+// moves keeps its connection. The task keeps its id either way.
+TEST_F(DownloaderTest, RestartReopensOnlyAQuietTransferAndKeepsTheTask)
 {
-    const std::string body = Bytes(128 * 1024);
-    TestHttpServer::Response slow;
-    slow.body = body;
-    slow.dripBytesPerSecond = 48 * 1024;
-    slow.ranges = true;
-    slow.headers = {"Last-Modified: Tue, 01 Dec 2026 08:00:00 GMT"};
-    server.Route("/talks/restart.mp4", slow);
-    DownloaderProcess downloader(dir);
+    const std::string body = Bytes(64 * 1024);
+    TestHttpServer::Response moving;
+    moving.body = body;
+    moving.dripBytesPerSecond = 32 * 1024;
+    server.Route("/talks/moving.mp4", moving);
+    TestHttpServer::Response quiet;
+    quiet.body = body;
+    quiet.bodyDelayMs = 30000; // headers, then nothing
+    server.Route("/talks/quiet.mp4", quiet);
+    DownloaderProcess downloader(dir, {"QUILLMERE_STALLED_MS=1500"});
 
     ASSERT_TRUE(
-        player.Send(DownloadCommand(server.Url("/talks/restart.mp4"), Folder(), "restart.mp4")));
-    fs::path target = Target("restart.mp4");
-    ASSERT_TRUE(
-        WaitFor([&] { return fs::exists(target) && fs::file_size(target) > 8 * 1024; }, 20s));
+        player.Send(DownloadCommand(server.Url("/talks/moving.mp4"), Folder(), "moving.mp4")));
+    const fs::path moved = Target("moving.mp4");
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(moved) && fs::file_size(moved) > 8 * 1024; }, 20s));
     ASSERT_TRUE(player.Send("RestartDorvSoftDownloader: "));
+    ASSERT_TRUE(WaitFor([&] { return ReadFile(moved) == body; }, 30s));
 
+    ASSERT_TRUE(
+        player.Send(DownloadCommand(server.Url("/talks/quiet.mp4"), Folder(), "quiet.mp4")));
+    auto requestsOf = [&](const std::string &path) {
+        std::vector<TestHttpServer::Request> found;
+        for (const auto &request : server.Requests())
+            if (request.path == path)
+                found.push_back(request);
+        return found;
+    };
+    ASSERT_TRUE(WaitFor([&] { return requestsOf("/talks/quiet.mp4").size() == 1; }, 20s));
+    player.TakeStatuses();
+    ASSERT_TRUE(player.Send("RestartDorvSoftDownloader: ")); // too early: still within 1.5 s
+    ASSERT_TRUE(player.WaitTaken());
+    std::this_thread::sleep_for(2s); // the transfer grows quiet for longer than 1.5 s
+    TestHttpServer::Response prompt;
+    prompt.body = body;
+    server.Route("/talks/quiet.mp4", prompt);
+    ASSERT_TRUE(player.Send("RestartDorvSoftDownloader: "));
+    ASSERT_TRUE(WaitFor([&] { return ReadFile(Target("quiet.mp4")) == body; }, 30s));
+
+    EXPECT_EQ(requestsOf("/talks/moving.mp4").size(), 1u) << "a moving transfer was restarted";
+    EXPECT_EQ(requestsOf("/talks/quiet.mp4").size(), 2u);
     std::set<std::string> ids;
-    bool done = false;
     WaitFor(
         [&] {
+            bool done = false;
             for (const Status &status : player.TakeStatuses()) {
                 ids.insert(status.Line(10));
                 done = done || status.Line(5) == "100";
             }
             return done;
         },
-        60s);
-    ASSERT_TRUE(done);
+        10s);
     EXPECT_EQ(ids.size(), 1u) << "the player keeps following the same task";
-    EXPECT_EQ(ReadFile(target), body);
+}
 
-    std::vector<std::string> ranges;
-    for (const auto &request : server.Requests())
-        ranges.push_back(request.Header("Range"));
-    ASSERT_EQ(ranges.size(), 2u);
-    EXPECT_EQ(ranges[0], "");
-    EXPECT_TRUE(ranges[1].starts_with("bytes=") && ranges[1] != "bytes=0-") << ranges[1];
+// A transfer cut by the network (the server gone for a while) goes on by itself from the bytes
+// on disk with the kept validator once the server is back; meanwhile the task reports running
+// and a clean-up request leaves it alone.
+TEST_F(DownloaderTest, ADroppedTransferGoesOnFromTheFileWhenTheServerIsBack)
+{
+    const std::string body = Bytes(160 * 1024);
+    TestHttpServer::Response slow;
+    slow.body = body;
+    slow.ranges = true;
+    slow.headers = {"ETag: \"e1\""};
+    slow.dripBytesPerSecond = 64 * 1024;
+    server.Route("/talks/cut.mp4", slow);
+    DownloaderProcess downloader(dir, {"QUILLMERE_RETRY_UNIT_MS=200"});
+
+    ASSERT_TRUE(player.Send(DownloadCommand(server.Url("/talks/cut.mp4"), Folder(), "cut.mp4")));
+    const fs::path target = Target("cut.mp4");
+    ASSERT_TRUE(
+        WaitFor([&] { return fs::exists(target) && fs::file_size(target) > 32 * 1024; }, 20s));
+    server.SetDown(true);
+    ASSERT_TRUE(player.Send("Delete0N1DownloaderTask: "));
+    std::this_thread::sleep_for(3s);
+    int waiting = 0;
+    for (const Status &status : player.TakeStatuses()) {
+        EXPECT_EQ(status.Line(7), "1") << "status " << status.number;
+        EXPECT_EQ(status.Line(9), "1") << "status " << status.number;
+        ++waiting;
+    }
+    EXPECT_GE(waiting, 2);
+    EXPECT_LT(fs::file_size(target), body.size());
+    server.SetDown(false);
+
+    ASSERT_TRUE(WaitFor([&] { return ReadFile(target) == body; }, 40s));
+    const fs::path validator = target.parent_path() / ".cut.mp4.validator";
+    EXPECT_TRUE(WaitFor([&] { return !fs::exists(validator); }, 10s));
+    const std::vector<TestHttpServer::Request> requests = server.Requests();
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(requests.front().Header("Range"), "");
+    EXPECT_TRUE(requests.back().Header("Range").starts_with("bytes="))
+        << requests.back().Header("Range");
+    EXPECT_NE(requests.back().Header("Range"), "bytes=0-");
+    EXPECT_EQ(requests.back().Header("If-Range"), "\"e1\"");
+}
+
+// A transfer that keeps failing from the network reports running until the retry period is
+// over, then fails for good.
+TEST_F(DownloaderTest, ATransferThatKeepsFailingFailsAfterTheRetryPeriod)
+{
+    DownloaderProcess downloader(dir,
+                                 {"QUILLMERE_RETRY_UNIT_MS=100", "QUILLMERE_RETRY_FOR_MS=2000"});
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_TRUE(player.Send(DownloadCommand("http://127.0.0.1:1/gone.mp4", Folder(), "gone.mp4")));
+    bool failed = false;
+    int running = 0;
+    WaitFor(
+        [&] {
+            for (const Status &status : player.TakeStatuses()) {
+                if (status.Line(7) == "3")
+                    failed = true;
+                else if (!failed && status.Line(7) == "1" && status.Line(9) == "1")
+                    ++running;
+            }
+            return failed;
+        },
+        30s);
+    ASSERT_TRUE(failed);
+    EXPECT_GE(std::chrono::steady_clock::now() - sent, 2s);
+    EXPECT_GE(running, 1);
+}
+
+// A downloader killed midway goes on with its unfinished tasks when it is started again, with
+// no new request: the one it was running from the bytes on disk, then the queued one.
+TEST_F(DownloaderTest, AKilledDownloaderGoesOnWithItsTasksOnStart)
+{
+    const std::string first = Bytes(192 * 1024);
+    const std::string second = Bytes(3000);
+    TestHttpServer::Response slow;
+    slow.body = first;
+    slow.ranges = true;
+    slow.headers = {"ETag: \"k1\""};
+    slow.dripBytesPerSecond = 64 * 1024;
+    server.Route("/talks/first.mp4", slow);
+    server.Route("/talks/second.mp4", 200, second);
+    {
+        DownloaderProcess killed(dir);
+        ASSERT_TRUE(
+            player.Send(DownloadCommand(server.Url("/talks/first.mp4"), Folder(), "first.mp4")));
+        ASSERT_TRUE(
+            player.Send(DownloadCommand(server.Url("/talks/second.mp4"), Folder(), "second.mp4")));
+        ASSERT_TRUE(player.WaitTaken());
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                return fs::exists(Target("first.mp4"))
+                       && fs::file_size(Target("first.mp4")) > 32 * 1024;
+            },
+            20s));
+    }
+    const auto partial = fs::file_size(Target("first.mp4"));
+    ASSERT_LT(partial, first.size());
+
+    DownloaderProcess again(dir);
+    EXPECT_TRUE(WaitFor([&] { return ReadFile(Target("first.mp4")) == first; }, 30s));
+    EXPECT_TRUE(WaitFor([&] { return ReadFile(Target("second.mp4")) == second; }, 30s));
+    const std::vector<TestHttpServer::Request> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[1].path, "/talks/first.mp4");
+    EXPECT_EQ(requests[1].Header("Range"), "bytes=" + std::to_string(partial) + "-");
+    EXPECT_EQ(requests[2].path, "/talks/second.mp4");
+
+    // Nothing is left to go on with: a third start fetches nothing.
+    const fs::path tasks = dir.path() / "AppData" / "DataExchange" / "DownloaderTasks.data";
+    EXPECT_TRUE(WaitFor([&] { return fs::exists(tasks) && fs::file_size(tasks) == 0; }, 10s));
 }
 
 TEST_F(DownloaderTest, IgnoresIncompleteOrUnsafeRequests)

@@ -141,18 +141,20 @@ TEST_F(AddressBar, OtherTextIsRefusedWithAMessageBoxAndNothingPosted)
 
 TEST_F(AddressBar, TheDownloaderIsStartedHiddenOnlyWhenItIsNotRunning)
 {
-    const bool bRunning = theApp.IsProcessRunning("DorvSoftDownloader.exe");
+    // One of the same name in another folder is not this program's downloader.
+    TempProgramDir other;
+    AfxSetProgramDirectory(dir.path().c_str());
+    SleeperProcess elsewhere(other.path(), "DorvSoftDownloader.exe");
     Go("http://a/b.mp4");
-    if (!bRunning) {
-        ASSERT_EQ(afxtest::ShellOpens().size(), 1u);
-        EXPECT_EQ(afxtest::ShellOpens()[0].verb, "open");
-        EXPECT_EQ(afxtest::ShellOpens()[0].file, theApp.m_strDownloaderExePath);
-        EXPECT_EQ(afxtest::ShellOpens()[0].nShowCmd, SW_HIDE);
-    }
+    ASSERT_EQ(afxtest::ShellOpens().size(), 1u);
+    EXPECT_EQ(afxtest::ShellOpens()[0].verb, "open");
+    EXPECT_EQ(afxtest::ShellOpens()[0].file, theApp.m_strDownloaderExePath);
+    EXPECT_EQ(afxtest::ShellOpens()[0].nShowCmd, SW_HIDE);
     EXPECT_EQ(TakeCommands().size(), 1u) << "posted without a started downloader too";
 
     afxtest::ClearRecords();
-    SleeperProcess downloader(dir.path(), "DorvSoftDownloader.exe");
+    std::filesystem::create_directories(dir.path() / "Downloader");
+    SleeperProcess downloader(dir.path() / "Downloader", "DorvSoftDownloader.exe");
     Show();
     Go("http://a/c.mp4");
     EXPECT_TRUE(afxtest::ShellOpens().empty());

@@ -14,6 +14,7 @@
 #include "platform/testing/input.h"
 #include "platform/testing/menu_hooks.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/sleeper.h"
 #include "tests/support/status.h"
 
 namespace {
@@ -257,17 +258,21 @@ TEST_F(Downloads, ThePodcastAddressAndTheDownloaderStart)
         EXPECT_EQ(pane.m_strPodcastUrl, c.url);
     }
 
-    // Another session's downloader may run: the pane starts one only when none does.
+    // The pane starts its own downloader only when it does not run; one of the same name
+    // elsewhere is not its own.
+    TempProgramDir dir;
+    SleeperProcess elsewhere(dir.path(), "DorvSoftDownloader.exe");
     theApp.m_strDownloaderExePath = "\\opt\\q\\Downloader\\DorvSoftDownloader.exe";
-    const bool bRunning = theApp.IsProcessRunning("DorvSoftDownloader.exe") != 0;
     pane.EnsureDownloaderRunning();
-    EXPECT_EQ(pane.m_nDownloaderRunning, bRunning ? 1 : 0);
-    ASSERT_EQ(afxtest::ShellOpens().size(), bRunning ? 0u : 1u);
-    if (!bRunning) {
-        EXPECT_EQ(afxtest::ShellOpens()[0].file, theApp.m_strDownloaderExePath);
-        EXPECT_EQ(afxtest::ShellOpens()[0].verb, "open");
-        EXPECT_EQ(afxtest::ShellOpens()[0].nShowCmd, SW_HIDE);
-    }
+    EXPECT_EQ(pane.m_nDownloaderRunning, 0);
+    ASSERT_EQ(afxtest::ShellOpens().size(), 1u);
+    EXPECT_EQ(afxtest::ShellOpens()[0].file, theApp.m_strDownloaderExePath);
+    EXPECT_EQ(afxtest::ShellOpens()[0].verb, "open");
+    EXPECT_EQ(afxtest::ShellOpens()[0].nShowCmd, SW_HIDE);
+    theApp.m_strDownloaderExePath = FromOsPath(elsewhere.path().string());
+    pane.EnsureDownloaderRunning();
+    EXPECT_EQ(pane.m_nDownloaderRunning, 1);
+    EXPECT_EQ(afxtest::ShellOpens().size(), 1u) << "started while it runs";
     theApp.m_strDownloaderExePath.Empty();
 }
 

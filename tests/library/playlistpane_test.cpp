@@ -223,6 +223,39 @@ TEST_F(PlaylistPane, TheMediaFilterChoosesTalksByTheirFilesAndImages)
     EXPECT_EQ(theApp.m_strPlaylistCategory, "99");
 }
 
+// A media file the downloader still writes (its mark beside it) is not downloaded: its talk is
+// listed under "Script", not "Both", a downloaded variant is taken in its place, and a
+// double-click does not play it. Once the mark is gone, the reverse.
+TEST_F(PlaylistPane, AFileStillBeingDownloadedCountsAsNotDownloaded)
+{
+    place({"talk1.mp4", ".talk1.mp4.validator", "talk1.script", "talk2.script", "talk4.mp4",
+           ".talk4.mp4.validator", "talk4-480p.mp4", "talk4.script"});
+    theApp.m_strMediaFilter = "Script";
+    pane.LoadPlaylist("", "id");
+    EXPECT_EQ(ids(), (std::vector<std::string>{"2", "1"}));
+    theApp.m_strMediaFilter = "Both";
+    pane.LoadPlaylist("", "id");
+    EXPECT_EQ(ids(), std::vector<std::string>{"4"});
+    EXPECT_NE(tree().GetItemText(itemOf("4")).Find("[talk4-480p.mp4]"), -1);
+
+    for (const char *mark : {".talk1.mp4.validator", ".talk4.mp4.validator"})
+        fs::remove(dir.path() / "Playlist" / mark);
+    pane.LoadPlaylist("", "id");
+    EXPECT_EQ(ids(), (std::vector<std::string>{"4", "1"}));
+    EXPECT_NE(tree().GetItemText(itemOf("4")).Find("[talk4.mp4]"), -1);
+    theApp.m_strMediaFilter = "Script";
+    pane.LoadPlaylist("", "id");
+    EXPECT_EQ(ids(), std::vector<std::string>{"2"});
+
+    // Listed while complete, then written again: not played.
+    theApp.m_strMediaFilter = "Both";
+    pane.LoadPlaylist("", "id");
+    place({".talk1.mp4.validator"});
+    doubleClick(itemOf("1"));
+    EXPECT_EQ(theApp.m_strPlayLocalCmd, "");
+    EXPECT_EQ(TakePendingStatus(), "没有视频文件！");
+}
+
 TEST_F(PlaylistPane, ASearchIsCaseSensitiveAppliesOnceAndTheCaptionCountsEveryListing)
 {
     place({"talk1.mp4", "talk1.script", "talk4-480p.mp4", "talk4.script"});

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/paths.h"
 #include "platform/core/process.h"
 #include "tempdir.h"
 #include "tests/support/sleeper.h"
@@ -60,6 +61,30 @@ TEST(Process, DetachedProgramIsFoundByItsFullFileNameAndTerminated)
     // Gone (or a zombie of whoever adopted it) as soon as TerminateProcess returns.
     EXPECT_TRUE(FindByName(name.c_str()).empty());
     EXPECT_EQ(OpenProcess(PROCESS_TERMINATE, FALSE, pid), nullptr);
+}
+
+// Two copies of one program name in two folders are told apart by their full paths, in
+// program form; a buffer without room for the path and its NUL gets nothing.
+TEST(Process, FullImagePathTellsCopiesOfOneNameApart)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir.Os("甲"));
+    std::filesystem::create_directories(dir.Os("乙"));
+    SleeperProcess first(dir.Os("甲"), "QuillImageProbe.exe");
+    SleeperProcess second(dir.Os("乙"), "QuillImageProbe.exe");
+    for (const SleeperProcess *sleeper : {&first, &second}) {
+        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, sleeper->pid());
+        ASSERT_NE(process, nullptr);
+        char path[MAX_PATH] = {};
+        DWORD size = sizeof path;
+        ASSERT_TRUE(QueryFullProcessImageName(process, 0, path, &size));
+        const CString expected = FromOsPath(sleeper->path().string());
+        EXPECT_STREQ(path, expected.GetString());
+        EXPECT_EQ(size, DWORD(expected.GetLength()));
+        DWORD tooSmall = DWORD(expected.GetLength());
+        EXPECT_FALSE(QueryFullProcessImageName(process, 0, path, &tooSmall));
+        CloseHandle(process);
+    }
 }
 
 TEST(Process, SnapshotListsThisProcessAndEnumeratesFromTheStart)

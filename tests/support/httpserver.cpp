@@ -73,23 +73,40 @@ bool TestHttpServer::Request::HasHeader(const std::string &name) const
 
 TestHttpServer::TestHttpServer()
 {
+    if (pipe2(m_wakePipe, O_CLOEXEC) != 0)
+        throw std::runtime_error("test server: no pipe");
+    if (!Listen(0))
+        throw std::runtime_error("test server: cannot listen on 127.0.0.1");
+    m_deadline = Clock::now() + kLifetime;
+    m_thread = std::thread(&TestHttpServer::Serve, this);
+}
+
+bool TestHttpServer::Listen(int port)
+{
     m_listenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (m_listenFd < 0 || pipe2(m_wakePipe, O_CLOEXEC) != 0)
-        throw std::runtime_error("test server: no socket");
+    if (m_listenFd < 0)
+        return false;
     int one = 1;
     setsockopt(m_listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
+    address.sin_port = htons(uint16_t(port));
     socklen_t length = sizeof address;
     if (bind(m_listenFd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
         || listen(m_listenFd, 16) != 0
-        || getsockname(m_listenFd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-        throw std::runtime_error("test server: cannot listen on 127.0.0.1");
+        || getsockname(m_listenFd, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
+        close(m_listenFd);
+        m_listenFd = -1;
+        return false;
+    }
     m_port = ntohs(address.sin_port);
-    m_deadline = Clock::now() + kLifetime;
-    m_thread = std::thread(&TestHttpServer::Serve, this);
+    return true;
+}
+
+void TestHttpServer::SetDown(bool down)
+{
+    m_down.store(down);
 }
 
 TestHttpServer::~TestHttpServer()
@@ -162,8 +179,10 @@ bool TestHttpServer::Sleep(int fd, int ms)
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
         if (left.count() <= 0)
             return m_stopping.load();
+        if (m_down.load())
+            return true;
         pollfd fds[2] = {{fd, POLLIN, 0}, {m_wakePipe[0], POLLIN, 0}};
-        if (poll(fds, 2, int(left.count())) > 0) {
+        if (poll(fds, 2, int(std::min<long long>(left.count(), 50))) > 0) {
             if (m_stopping.load())
                 return true;
             // The client spoke again or hung up: a hang-up ends the wait (and the answer).
@@ -177,6 +196,13 @@ bool TestHttpServer::Sleep(int fd, int ms)
 void TestHttpServer::Serve()
 {
     while (!m_stopping.load() && Clock::now() < m_deadline) {
+        if (m_down.load() && m_listenFd >= 0) {
+            close(m_listenFd);
+            m_listenFd = -1;
+        } else if (!m_down.load() && m_listenFd < 0) {
+            Listen(m_port);
+        }
+        // A closed socket (-1) is not polled: the loop wakes every 200 ms to look again.
         pollfd fds[2] = {{m_listenFd, POLLIN, 0}, {m_wakePipe[0], POLLIN, 0}};
         if (poll(fds, 2, 200) <= 0 || !(fds[0].revents & POLLIN))
             continue;

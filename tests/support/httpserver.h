@@ -72,8 +72,14 @@ public:
 
     // Stops serving and waits for the thread; also done by the destructor.
     void Stop();
+    // Goes down, as a server that was stopped: the port refuses connections and answers in
+    // progress are cut. Comes back on the same port with SetDown(false). Takes effect within
+    // a fifth of a second.
+    void SetDown(bool down);
 
 private:
+    // Listens on 127.0.0.1 at the port (0: one the system picks); false when it cannot.
+    bool Listen(int port);
     void Serve();
     void Handle(int fd);
     bool ReadRequest(int fd, Request &request);
@@ -87,6 +93,7 @@ private:
     int m_wakePipe[2] = {-1, -1};
     int m_port = 0;
     std::atomic<bool> m_stopping{false};
+    std::atomic<bool> m_down{false};
     std::chrono::steady_clock::time_point m_deadline;
     std::thread m_thread;
 

@@ -1,0 +1,53 @@
+#include "downloader/taskfile.h"
+
+#include <QSaveFile>
+
+namespace downloader {
+
+namespace {
+
+// Tasks beyond this many, and longer lines, are not read: the file is ours and small.
+constexpr size_t kMaxTasks = 1000;
+constexpr qsizetype kMaxLine = 16 * 1024;
+
+} // namespace
+
+QByteArray FormatTaskFile(const std::vector<SavedTask> &tasks)
+{
+    QByteArray text;
+    for (const SavedTask &task : tasks) {
+        text += QByteArray::fromStdString(task.id).toPercentEncoding() + ' '
+                + QByteArray::fromStdString(task.url).toPercentEncoding() + ' '
+                + QByteArray::fromStdString(task.target).toPercentEncoding() + '\n';
+    }
+    return text;
+}
+
+std::vector<SavedTask> ParseTaskFile(const QByteArray &text)
+{
+    std::vector<SavedTask> tasks;
+    for (const QByteArray &line : text.split('\n')) {
+        if (tasks.size() >= kMaxTasks)
+            break;
+        if (line.size() > kMaxLine)
+            continue;
+        const QList<QByteArray> fields = line.trimmed().split(' ');
+        if (fields.size() != 3)
+            continue;
+        SavedTask task{QByteArray::fromPercentEncoding(fields[0]).toStdString(),
+                       QByteArray::fromPercentEncoding(fields[1]).toStdString(),
+                       QByteArray::fromPercentEncoding(fields[2]).toStdString()};
+        if (task.id.empty() || task.url.empty() || task.target.empty())
+            continue;
+        tasks.push_back(std::move(task));
+    }
+    return tasks;
+}
+
+bool WriteTaskFile(const QString &path, const QByteArray &text)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
+}
+
+} // namespace downloader
