@@ -197,6 +197,9 @@ public:
     // Brings the playlist pane forward, across the screen for the catalogue.
     void OnPlaylist();
     void OnUpdatePlaylist(CCmdUI *pCmdUI);
+    // "查看" of "配置" while another view is active: the help view becomes the central view and
+    // shows the help page (mainfrm_views.cpp).
+    void OnShowHelp();
 
     // Pane widths and layouts (mainfrm_panes.cpp). A setter takes the width (the height for a
     // pane docked at the top or bottom); a floating pane keeps its size.

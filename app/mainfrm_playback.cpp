@@ -74,6 +74,10 @@ void CMainFrame::OnStop()
     theApp.m_strPlayerState = "OnStop";
     MainPlayer().Stop();
     SetPlayerStateText("停止");
+    if (m_pProgressSlider) {
+        m_pProgressSlider->SetPos(0);
+        m_pProgressSlider->Redraw();
+    }
     if (CMFCRibbonBaseElement *pTime = m_wndStatusBar.FindElement(ID_STATUSBAR_PROGRESS_PANE)) {
         pTime->SetText("00:00/00:00");
         pTime->Redraw();

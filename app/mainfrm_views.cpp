@@ -108,6 +108,17 @@ void CMainFrame::OnPlaylist()
 void CMainFrame::OnUpdatePlaylist(CCmdUI *)
 {}
 
+// The active help view takes the command itself; any other view gives way to it first.
+void CMainFrame::OnShowHelp()
+{
+    SwitchView(424);
+    auto *pHelp = DYNAMIC_DOWNCAST(CUpdateFormView, GetActiveView());
+    if (!pHelp)
+        return;
+    theApp.m_strActiveViewClass = "CUpdateFormView";
+    pHelp->OnShowHelp();
+}
+
 // The steps test the category's name one after another; a step that stops ends the handler.
 // "配置" switches nothing.
 LRESULT CMainFrame::OnChangeRibbonCategory(WPARAM, LPARAM)

@@ -1,7 +1,10 @@
 #include "playback/vlcplayer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -46,6 +49,24 @@ libvlc_instance_t *CreateInstance(const std::vector<const char *> &options)
     if (!best)
         AfxTrace(TraceLevel::Error, "libvlc: no instance could be made");
     return best;
+}
+
+// libvlc takes extra plug-in folders from the environment only (its command-line option is gone):
+// the folder "./plugins" of the working directory is added ahead of any the user named.
+void UseLocalPlugins()
+{
+    constexpr const char *kFolder = "./plugins";
+    std::error_code error;
+    if (!std::filesystem::is_directory(kFolder, error))
+        return;
+    std::string paths = kFolder;
+    if (const char *current = std::getenv("VLC_PLUGIN_PATH"); current && *current) {
+        const std::string existing = current;
+        if (existing == paths || existing.starts_with(paths + ":"))
+            return;
+        paths += ":" + existing;
+    }
+    setenv("VLC_PLUGIN_PATH", paths.c_str(), 1);
 }
 
 // Video callbacks: libvlc's video output thread writes each frame into the window's surface.
@@ -132,8 +153,8 @@ private:
 
 CVlcPlayerImpl::CVlcPlayerImpl()
 {
-    m_instance = CreateInstance({"--no-ignore-config", "--config=./AppData/CommonData/Player.cfg",
-                                 "--plugin-path=./plugins"});
+    UseLocalPlugins();
+    m_instance = CreateInstance({"--no-ignore-config", "--config=./AppData/CommonData/Player.cfg"});
     if (m_instance)
         m_player = libvlc_media_player_new(m_instance);
     if (m_player)

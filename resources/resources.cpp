@@ -49,6 +49,25 @@ const std::pair<UINT, const char *> kStrings[] = {
     {ID_CHN_UP, "在英文上边显示中文\nShow Above"},
     {ID_CHN_DOWN, "在英文下边显示中文\nShow Blow"},
     {ID_REPEAT_NEXT, "放弃当前句复读跳到下一句\nNext"},
+    {ID_SHOW_HELP, "查看帮助文件\nHelp"},
+    // Commands that no element shows.
+    {ID_BILINGUAL_VIEW, "启用双语对照视图\nBilingual"},
+    {ID_PLAYLIST_SORTSPEAKER, "按照演讲者姓名来排序\nSpeaker"},
+    {ID_PLAYLIST_SORTTITLE, "按照演讲标题来排序\nTitle"},
+    {ID_PLAYLIST_SORTVEDIONAME, "按照演视频名称来排序\nVedio Name"},
+    {ID_PLAYLIST_SORTWORDFRQ, "按单词指数从高到低排序\nOrder By WordFRQ"},
+    {ID_PLAYLIST_VEDIO, "只有媒体文件的演讲\nVedio Only"},
+    {ID_SUBTITLE_OFFSET_RESET, "取消字幕调节\n-0.0S"},
+    {ID_REBUILD_WORDFRQ, "重新生成单词指数\nReCreate"},
+    {ID_FAMOUS_FILTER, "筛选出人气度较高的演讲\nFamous Speech"},
+    {ID_HIDE_ALL_PANES, "下载网络资源，边下载边看\n边下边看"},
+    // The cloud pane's browser toolbar.
+    {ID_PAN_BACK, "跳转到前一页"},
+    {ID_PAN_FORWARD, "跳转到下一页"},
+    {ID_PAN_STOP, "停止载入页面"},
+    {ID_PAN_REFRESH, "刷新页面"},
+    {ID_PAN_HOMEPAGE, "返回主页"},
+    {ID_PAN_SEARCH, "查找"},
 };
 
 void registerDialogs()

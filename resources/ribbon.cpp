@@ -125,8 +125,10 @@ void RegisterProgramRibbon()
         {R::Button, 33129, "导出", IDI_RIBBON_SAVE, TRUE},
 
         {R::Category, 0, "配置"},
-        {R::Panel, 0, "软件"},
+        {R::Panel, 0, "软件更新"},
         {R::Button, 33157, "更新软件", IDI_STATUS_RESET, TRUE},
+        {R::Panel, 0, "帮助"},
+        {R::Button, 33156, "查看", IDI_RIBBON_BOOK, TRUE},
     });
     // clang-format on
 }

@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -24,6 +25,7 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QVariant>
 #include <QWindow>
 
 #include "platform/framework/framewndex.h"
@@ -121,6 +123,26 @@ void updateSubItems(CMFCRibbonButton *button, QMenu *menu)
         actions[i]->setChecked(sub->IsChecked());
     }
 }
+
+// The property of a status-bar pane's widget that holds the widest its text has made it.
+constexpr const char *kWidestPane = "quill_widestpane";
+
+// A status bar lays its panes out when it is resized, each as wide as its text has ever been,
+// and keeps those widths while texts change, so that a shorter text never moves the panes to
+// its right.
+class StatusPaneLayout : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            for (QWidget *pane : static_cast<QWidget *>(watched)->findChildren<QWidget *>())
+                if (const QVariant widest = pane->property(kWidestPane); widest.isValid())
+                    pane->setFixedWidth(std::max(widest.toInt(), pane->sizeHint().width()));
+        return false;
+    }
+};
 
 // The frame that receives a bar's commands: the bar's parent.
 HWND ownerOf(HWND hBar)
@@ -259,6 +281,8 @@ QWidget *makeElementWidget(CMFCRibbonBaseElement *pElem, HWND hOwner, QWidget *p
         QObject::connect(b, &QToolButton::clicked, ctx, [pElem]() { sendElementCommand(pElem); });
         w = b;
     }
+    if (bStatusBar && !DYNAMIC_DOWNCAST(CMFCRibbonSlider, pElem))
+        w->setProperty(kWidestPane, 0);
     linkOf(pElem)->widget = w;
     pElem->Redraw();
     return w;
@@ -422,11 +446,18 @@ void CMFCRibbonBaseElement::UpdateWidget()
         b->setText(m_strText.IsEmpty() && bMainButton && b->icon().isNull()
                        ? QStringLiteral("\u2630")
                        : ToQString(m_strText));
+        // The state changes while the button is checkable, so that it is painted again; a button
+        // that is no check box is checkable only while checked, so a click does not unpress it.
+        if (b->isChecked() != m_bIsChecked) {
+            b->setCheckable(true);
+            b->setChecked(m_bIsChecked);
+        }
         if (!IsKindOf(RUNTIME_CLASS(CMFCRibbonCheckBox)))
             b->setCheckable(m_bIsChecked);
-        b->setChecked(m_bIsChecked);
     } else if (auto *l = qobject_cast<QLabel *>(w))
         l->setText(ToQString(m_strText));
+    if (const QVariant widest = w->property(kWidestPane); widest.isValid())
+        w->setProperty(kWidestPane, std::max(widest.toInt(), w->sizeHint().width()));
     QString tip = ToQString(m_strToolTip.IsEmpty() ? m_strDescription : m_strToolTip);
     w->setToolTip(tip.replace('\n', QStringLiteral(" - ")));
     w->setVisible(m_bIsVisible);
@@ -1147,6 +1178,7 @@ HWND CMFCRibbonStatusBar::CreateNativeWindow(CREATESTRUCT &cs, UINT nID)
             return nullptr;
         w = new QWidget(cs.hwndParent ? ClientWidget(cs.hwndParent) : nullptr);
     }
+    w->installEventFilter(new StatusPaneLayout(w));
     auto *row = new QWidget(w);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -1385,6 +1417,12 @@ bool BarHasScrollBar(CWnd *pBar)
         if (bar->isVisible())
             return true;
     return false;
+}
+
+bool ShownPressed(CMFCRibbonBaseElement *pElement)
+{
+    auto *b = qobject_cast<QToolButton *>(pElement ? widgetOf(pElement) : nullptr);
+    return b && b->isChecked();
 }
 
 const char *ShownText(CMFCRibbonBaseElement *pElement)

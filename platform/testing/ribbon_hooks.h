@@ -37,5 +37,7 @@ bool ClickFoldedPanel(CMFCRibbonPanel *pPanel);
 bool BarHasScrollBar(CWnd *pBar);
 // What the element's widget shows.
 const char *ShownText(CMFCRibbonBaseElement *pElement);
+// Whether the element's button shows pressed.
+bool ShownPressed(CMFCRibbonBaseElement *pElement);
 
 } // namespace afxtest

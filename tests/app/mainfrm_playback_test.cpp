@@ -72,7 +72,7 @@ protected:
     CMainFrame *frame = nullptr;
 };
 
-TEST_F(FramePlayback, PlayPauseAndStopKeepStateTextsAndTheProgressTimer)
+TEST_F(FramePlayback, PlayPauseAndStopKeepStateTextsTheProgressTimerAndSlider)
 {
     PlayTone();
     EXPECT_EQ(theApp.m_strPlayerState, "OnPlay");
@@ -99,7 +99,13 @@ TEST_F(FramePlayback, PlayPauseAndStopKeepStateTextsAndTheProgressTimer)
     EXPECT_GE(player().GetTime(), 1900);
     EXPECT_LT(player().GetTime(), 3500);
 
-    frame->OnStop();
+    ASSERT_TRUE(afxtest::FireTimer(frame->GetSafeHwnd(), 300));
+    ASSERT_NE(frame->m_pProgressSlider, nullptr);
+    EXPECT_GT(frame->m_pProgressSlider->GetPos(), 0);
+    theApp.m_strPlaybackStarted = "true";
+    afxtest::RunIdle();
+    ASSERT_TRUE(afxtest::ClickElement(frame->m_wndStatusBar.FindElement(ID_STOP)));
+    EXPECT_EQ(frame->m_pProgressSlider->GetPos(), 0);
     EXPECT_EQ(theApp.m_strPlayerState, "OnStop");
     EXPECT_EQ(PaneText(ID_STATUSBAR_PLAYSTATE), "停止");
     EXPECT_EQ(theApp.m_strPlayStatusText, "停止");

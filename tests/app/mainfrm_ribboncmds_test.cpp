@@ -12,9 +12,12 @@
 
 #include "app/mainfrm.h"
 #include "app/quillmerereader.h"
+#include "library/updateformview.h"
 #include "platform/net/hosts.h"
 #include "platform/testing/hooks.h"
 #include "platform/testing/ribbon_hooks.h"
+#include "platform/web/navigation.h"
+#include "playback/quillmerereaderview.h"
 #include "resources/messageids.h"
 #include "resources/resource.h"
 #include "tests/app/startedprogram.h"
@@ -337,6 +340,37 @@ TEST_F(RibbonCommands, FrameOperations)
         frame->SetMediaTypeText();
         EXPECT_EQ(theApp.m_strMediaType, c.type) << c.name;
     }
+}
+
+// "配置" holds the update panel and the help panel; its "查看" brings the help view forward with
+// the help page, and "主页" brings the reading view back.
+TEST_F(RibbonCommands, TheHelpButtonShowsTheHelpViewWithTheHelpPage)
+{
+    CMFCRibbonCategory *settings = Ribbon().GetCategory(4);
+    ASSERT_EQ(settings->GetName(), "配置");
+    ASSERT_EQ(settings->GetPanelCount(), 2);
+    EXPECT_EQ(settings->GetPanel(0)->GetName(), "软件更新");
+    EXPECT_EQ(settings->GetPanel(1)->GetName(), "帮助");
+    EXPECT_EQ(Element(ID_SHOW_HELP)->GetText(), "查看");
+    CString strPrompt;
+    EXPECT_TRUE(strPrompt.LoadString(ID_SHOW_HELP));
+    EXPECT_EQ(strPrompt, "查看帮助文件\nHelp");
+
+    afxtest::ClearNavigations();
+    Click("配置", ID_SHOW_HELP);
+    afxtest::RunIdle();
+    EXPECT_TRUE(frame->GetActiveView()->IsKindOf(RUNTIME_CLASS(CUpdateFormView)));
+    EXPECT_EQ(theApp.m_strActiveViewClass, "CUpdateFormView");
+    ASSERT_FALSE(afxtest::Navigations().empty());
+    EXPECT_EQ(afxtest::Navigations().back().url, theApp.m_strHelpHtmlPath);
+    EXPECT_EQ(theApp.m_strHelpMark, "help");
+
+    Ribbon().SetActiveCategory(Ribbon().GetCategory(0));
+    afxtest::ProcessEvents();
+    EXPECT_TRUE(frame->GetActiveView()->IsKindOf(RUNTIME_CLASS(CQuillmereReaderView)));
+    CWnd *pHelp = frame->GetDlgItem(424);
+    ASSERT_NE(pHelp, nullptr);
+    EXPECT_FALSE(pHelp->IsWindowVisible());
 }
 
 } // namespace

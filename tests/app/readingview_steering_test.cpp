@@ -122,6 +122,16 @@ TEST_F(ReaderSteering, TheRibbonsDisplayButtonsDriveTheView)
         EXPECT_EQ(ribbon.FindByID(nID)->IsChecked(), nID == ID_SCRIPT_PARA || nID == ID_SHOWCHN);
     }
     theApp.m_strShowChn.Empty();
+
+    // Each layout button shows pressed after its switch, and the other two unpressed.
+    const UINT layouts[] = {ID_SCRIPT_DOUBLE, ID_SCRIPT_SCRIPT, ID_SCRIPT_PARA, ID_SCRIPT_SCRIPT};
+    for (UINT nChosen : layouts) {
+        ASSERT_TRUE(afxtest::ClickElement(ribbon.FindByID(nChosen)));
+        afxtest::RunIdle();
+        for (UINT nID : {ID_SCRIPT_SCRIPT, ID_SCRIPT_PARA, ID_SCRIPT_DOUBLE})
+            EXPECT_EQ(afxtest::ShownPressed(ribbon.FindByID(nID)), nID == nChosen)
+                << "after " << nChosen << ", button " << nID;
+    }
 }
 
 TEST_F(ReaderSteering, AHeldButtonPausesAShortClickDoesNot)

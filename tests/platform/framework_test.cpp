@@ -2,6 +2,7 @@
 // elements, docking panes, and the tree control with its image list.
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -287,6 +288,7 @@ TEST(BarUpdates, IdleUpdatesSetTheElementsStateAndDisabledElementsIgnoreTheUser)
     afxtest::RunIdle();
     EXPECT_FALSE(open->IsDisabled());
     EXPECT_TRUE(ribbon.FindByID(120)->IsChecked());
+    EXPECT_TRUE(afxtest::ShownPressed(ribbon.FindByID(120)));
     EXPECT_TRUE(afxtest::ClickElement(open));
     EXPECT_TRUE(afxtest::ClickElement(play));
     EXPECT_EQ(frame->commands, (std::vector<UINT>{100, 32804}));
@@ -298,6 +300,11 @@ TEST(BarUpdates, IdleUpdatesSetTheElementsStateAndDisabledElementsIgnoreTheUser)
     EXPECT_TRUE(ribbon.FindByID(205)->IsChecked());
     EXPECT_FALSE(ribbon.FindByID(216)->IsChecked());
     EXPECT_EQ(frame->commands, (std::vector<UINT>{216}));
+
+    // The next idle update shows the check taken away.
+    frame->nAutoCheck = 0;
+    afxtest::RunIdle();
+    EXPECT_FALSE(afxtest::ShownPressed(ribbon.FindByID(120)));
 
     app.m_pMainWnd = nullptr;
     ribbon.DestroyWindow();
@@ -423,6 +430,48 @@ TEST_F(FrameBars, StatusBarElementsShowTheirTextAndReportTheUser)
     ASSERT_TRUE(afxtest::MoveSlider(slider, 2500));
     EXPECT_EQ(slider->GetPos(), 2500);
     EXPECT_EQ(frame->commands, (std::vector<UINT>{32814, 32963}));
+}
+
+// A pane keeps the width it was laid out with while its text changes; a resize lays the bar out
+// again with each pane as wide as its widest text so far.
+TEST_F(FrameBars, StatusPanesKeepTheirWidthUntilTheBarIsResized)
+{
+    CMFCRibbonStatusBar bar;
+    ASSERT_TRUE(bar.Create(frame));
+    auto *state = new CMFCRibbonStatusBarPane(32816, "播放中", TRUE);
+    auto *play = new CMFCRibbonStatusBarPane(32804, "Play", FALSE);
+    auto *time = new CMFCRibbonStatusBarPane(32814, "00:00/00:00", FALSE);
+    bar.AddElement(state, "");
+    bar.AddElement(play, "Play");
+    bar.AddElement(time, "");
+    frame->ShowWindow(SW_SHOW);
+    afxtest::ProcessEvents();
+    const auto place = [](CMFCRibbonBaseElement *pElement) {
+        RECT rc{};
+        EXPECT_TRUE(afxtest::ElementScreenRect(pElement, &rc));
+        return std::pair(rc.left, rc.right - rc.left);
+    };
+    const auto [playX, playWidth] = place(play);
+    const int timeX = place(time).first;
+    for (const char *text : {"暂停", "播放中", "停止", "正在缓冲...", "暂停"}) {
+        state->SetText(text);
+        afxtest::ProcessEvents();
+        EXPECT_EQ(place(play).first, playX) << text;
+        EXPECT_EQ(place(time).first, timeX) << text;
+        EXPECT_STREQ(afxtest::ShownText(state), text);
+    }
+
+    // The resize lays the bar out for the widest state text; shorter texts then move nothing.
+    frame->MoveWindow(0, 0, 820, 600);
+    afxtest::ProcessEvents();
+    const int widerPlayX = place(play).first;
+    EXPECT_GT(widerPlayX, playX);
+    EXPECT_EQ(place(play).second, playWidth);
+    for (const char *text : {"停止", "正在缓冲..."}) {
+        state->SetText(text);
+        afxtest::ProcessEvents();
+        EXPECT_EQ(place(play).first, widerPlayX) << text;
+    }
 }
 
 TEST_F(FrameBars, PanesDockOnTheSideTheyAllowAndKeepTheirShownState)

@@ -4,8 +4,12 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -343,9 +347,8 @@ TEST(VlcPlayer, RefusedInstanceOptionsAreLeftOut)
         CVlcPlayer player;
         const std::string noIgnore = "--no-ignore-config";
         const std::string config = "--config=./AppData/CommonData/Player.cfg";
-        const std::string plugins = "--plugin-path=./plugins";
         const std::vector<std::vector<std::string>> want = {
-            {noIgnore, config, plugins}, {noIgnore}, {noIgnore, config}, {noIgnore, plugins}};
+            {noIgnore, config}, {noIgnore}, {noIgnore, config}};
         EXPECT_EQ(instanceRequests, want);
         // The instance made without the refused option plays.
         player.OpenMedia(folder.file("tone.wav").c_str());
@@ -354,6 +357,62 @@ TEST(VlcPlayer, RefusedInstanceOptionsAreLeftOut)
         player.Stop();
     }
     VlcSetInstanceFactory(previous);
+}
+
+// What the process writes to its standard error while the test body runs.
+template <typename Body> std::string CaptureStderr(Body body)
+{
+    std::fflush(stderr);
+    FILE *capture = std::tmpfile();
+    const int saved = dup(2);
+    dup2(fileno(capture), 2);
+    body();
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::string text;
+    std::rewind(capture);
+    for (int c; (c = std::fgetc(capture)) != EOF;)
+        text += char(c);
+    std::fclose(capture);
+    return text;
+}
+
+// The plug-in folder of the working directory reaches libvlc through its environment, only
+// when it exists, and the start prints nothing about the option libvlc no longer has.
+TEST(VlcPlayer, LocalPluginFolderGoesThroughTheEnvironment)
+{
+    const char *before = std::getenv("VLC_PLUGIN_PATH");
+    const std::string saved = before ? before : "";
+    struct Case
+    {
+        bool folder;
+        const char *userPath;
+        const char *expected;
+    };
+    const Case cases[] = {{false, nullptr, nullptr},
+                          {true, nullptr, "./plugins"},
+                          {true, "/opt/more", "./plugins:/opt/more"},
+                          {true, "./plugins", "./plugins"}};
+    for (const Case &c : cases) {
+        PlayerFolder folder;
+        if (c.folder)
+            std::filesystem::create_directory("plugins");
+        if (c.userPath)
+            setenv("VLC_PLUGIN_PATH", c.userPath, 1);
+        else
+            unsetenv("VLC_PLUGIN_PATH");
+        const std::string printed = CaptureStderr([] { CVlcPlayer player; });
+        EXPECT_EQ(printed.find("--plugin-path"), std::string::npos) << printed;
+        const char *now = std::getenv("VLC_PLUGIN_PATH");
+        EXPECT_EQ(now ? std::string(now) : "<unset>",
+                  c.expected ? std::string(c.expected) : "<unset>")
+            << "folder " << c.folder << ", user path " << (c.userPath ? c.userPath : "none");
+    }
+    if (before)
+        setenv("VLC_PLUGIN_PATH", saved.c_str(), 1);
+    else
+        unsetenv("VLC_PLUGIN_PATH");
 }
 
 } // namespace
