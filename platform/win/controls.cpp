@@ -125,7 +125,13 @@ public:
         }
         if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)
             && m_combo->lineEdit()) {
-            switch (static_cast<QKeyEvent *>(e)->key()) {
+            const int nKey = static_cast<QKeyEvent *>(e)->key();
+            // Enter with no entry of the list chosen keeps the typed text: the list closes, as
+            // the toolkit closes it only over a chosen entry, and the key goes on to the program.
+            if (e->type() == QEvent::KeyPress && (nKey == Qt::Key_Return || nKey == Qt::Key_Enter)
+                && !m_combo->view()->currentIndex().isValid())
+                m_combo->hidePopup();
+            switch (nKey) {
             case Qt::Key_Up:
             case Qt::Key_Down:
             case Qt::Key_PageUp:

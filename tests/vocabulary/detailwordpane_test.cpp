@@ -102,6 +102,23 @@ TEST_F(WordPane, EnterLooksUpOncePerKeyDown)
     EXPECT_EQ(theApp.m_strCurWord, "run");
 }
 
+// Enter while the completions are open closes the list, then looks the typed word up once.
+TEST_F(WordPane, EnterClosesTheOpenListAndLooksTheTypedWordUp)
+{
+    sampledata::WriteDictionary(dictFile(), {{"went", "x"}, {"wentletrap", "x"}});
+    pane.m_comboWord.SetWindowText("");
+    afxtest::TypeText(combo, "went");
+    ASSERT_TRUE(pane.m_comboWord.GetDroppedState());
+    EXPECT_TRUE(pane.m_lookedUp.empty());
+
+    afxtest::PressKey(combo, VK_RETURN);
+    EXPECT_FALSE(pane.m_comboWord.GetDroppedState());
+    EXPECT_EQ(pane.m_lookedUp, std::vector<CString>{"went"});
+    CString text;
+    pane.m_comboWord.GetWindowText(text);
+    EXPECT_EQ(text, "went");
+}
+
 TEST_F(WordPane, ToolbarFollowsTheHistoryAndTheSource)
 {
     theApp.m_arrWordHistory.RemoveAll();
