@@ -91,6 +91,12 @@ void Window::Refresh()
     }
 }
 
+std::string Window::ShownState(int nRow) const
+{
+    const QTableWidgetItem *state = m_table->item(nRow, 3);
+    return state ? state->text().toStdString() : std::string();
+}
+
 void Window::closeEvent(QCloseEvent *event)
 {
     hide();

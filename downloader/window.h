@@ -2,6 +2,8 @@
 // The downloader's own window: one row per task with its progress, speed and state, and a
 // button that cancels a task. Closing the window hides it; the program keeps running.
 
+#include <string>
+
 #include <QWidget>
 
 class QTableWidget;
@@ -17,6 +19,8 @@ public:
     explicit Window(Engine &engine);
 
     void Refresh();
+    // The state text the window shows for a task's row, as UTF-8; empty for no such row.
+    std::string ShownState(int nRow) const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

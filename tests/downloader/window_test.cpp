@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <string>
 
-#include <QTableWidget>
 #include <gtest/gtest.h>
 
 #include "downloader/command.h"
@@ -19,11 +18,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-QString Utf8(const char *gbk)
-{
-    return QString::fromStdString(GbkToUtf8(gbk));
-}
-
 TEST(DownloaderWindow, FailuresAndRetriesAreToldInTheProgramsOwnWords)
 {
     TempProgramDir dir;
@@ -35,8 +29,6 @@ TEST(DownloaderWindow, FailuresAndRetriesAreToldInTheProgramsOwnWords)
     downloader::Engine engine(QString::fromStdString(dir.path().string()));
     unsetenv("QUILLMERE_RETRY_UNIT_MS");
     downloader::Window window(engine);
-    auto *table = window.findChild<QTableWidget *>();
-    ASSERT_NE(table, nullptr);
 
     struct Case
     {
@@ -53,15 +45,14 @@ TEST(DownloaderWindow, FailuresAndRetriesAreToldInTheProgramsOwnWords)
         engine.Execute(downloader::ParseCommand("DorvSoftDlAndPlay:    " + cases[i].url
                                                 + "    Playlist    file" + std::to_string(i)
                                                 + ".mp4"));
-        const QString expected = Utf8(cases[i].expected);
+        const std::string expected = GbkToUtf8(cases[i].expected);
         EXPECT_TRUE(WaitFor(
             [&] {
                 window.Refresh();
-                QTableWidgetItem *state = table->item(int(i), 3);
-                return state && state->text() == expected;
+                return window.ShownState(int(i)) == expected;
             },
             20s))
-            << (table->item(int(i), 3) ? table->item(int(i), 3)->text().toStdString() : "");
+            << window.ShownState(int(i));
     }
 }
 
