@@ -20,83 +20,44 @@
 #include "playback/showchndlg.h"
 #include "playback/vlcplayer.h"
 #include "resources/resource.h"
+#include "tests/app/playingtalk.h"
 #include "tests/playback/media.h"
 #include "tests/support/wait.h"
 #include "tools/fixtures.h"
 
 namespace {
 
-constexpr int kPlaying = 3, kPaused = 4;
-
-class ReaderFormat : public testing::Test
+class ReaderFormat : public PlayingTalk
 {
 protected:
     void SetUp() override
     {
-        afxtest::ClearRecords();
-        AfxSetCommandLine({});
-        ASSERT_TRUE(theApp.InitInstance());
-        frame = dynamic_cast<CMainFrame *>(theApp.m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
-        view = frame->ActiveReaderView();
-        ASSERT_NE(view, nullptr);
-        theApp.m_strDisplayMode = "script";
-        theApp.m_strClickMode.Empty();
-        theApp.m_strNetMedia.Empty();
-        theApp.m_nSubtitleOffset = 0;
-        theApp.m_nRepeatCount = 0;
-        theApp.m_strChnTipPos.Empty();
-        theApp.m_nFontSize = 16;
-        theApp.m_bHasScript = 1;
-
-        sampledata::WriteTalkScript(folder.file("talk.script"),
-                                    {{1000, 3000, "Alpha one two.", "甲乙丙。"},
-                                     {4000, 6000, "Bravo three four.", "丁戊己。"},
-                                     {7000, 9000, "Charlie five six.", "庚辛壬。"}},
-                                    sampledata::SmallLexicon());
-        theApp.m_strCurScriptPath = FromOsPath(folder.file("talk.script").string());
-        view->LoadSubtitleForMedia();
-        ASSERT_EQ(theApp.m_nLineCount, 3);
+        ASSERT_NO_FATAL_FAILURE(StartWithTalk({"甲乙丙。", "丁戊己。", "庚辛壬。"}));
         view->CreateChnTipWindow();
         theApp.m_strChnTipCreated = "true";
-
-        sampledata::WriteToneWav(folder.file("tone.wav"), 20000, 8000);
-        player().OpenMedia(theApp.FilePathToUtf8(FromOsPath(folder.file("tone.wav").string())));
-        frame->OnPlay();
-        ASSERT_TRUE(WaitFor([&] { return player().GetState() == kPlaying; }));
-        theApp.m_strPlaybackStarted = "true";
-        ASSERT_TRUE(afxtest::FireTimer(hWnd(), 5000));
-        view->StartSentenceTracking(theApp.m_strCurScriptPath);
+        ASSERT_NO_FATAL_FAILURE(PlayAndFollow());
         afxtest::RunIdle();
         int nKind = 0;
         TakeStatus(nKind); // what the start left for the status bar
     }
+    void BeforeTalkLoads() override
+    {
+        theApp.m_strChnTipPos.Empty();
+        theApp.m_nFontSize = 16;
+    }
     void TearDown() override
     {
         afxtest::SetPrintToFile("");
-        theApp.m_nRepeatCount = 0;
         theApp.m_strRepeatOn.Empty();
         theApp.m_strChnTipPos.Empty();
         theApp.m_nReadMode = 0;
-        theApp.m_strPlaybackStarted.Empty();
-        theApp.m_strPlayerState.Empty();
-        if (theApp.m_pMainWnd)
-            theApp.m_pMainWnd->DestroyWindow();
-        afxtest::ClearRecords();
+        PlayingTalk::TearDown();
     }
 
-    CVlcPlayer &player() { return frame->MainPlayer(); }
-    HWND hWnd() const { return view->GetSafeHwnd(); }
-    CRichEditCtrl &edit() const { return view->GetRichEditCtrl(); }
     CMFCRibbonBaseElement *Element(UINT nID) { return frame->m_wndRibbonBar.FindByID(nID); }
     CMFCRibbonComboBox *Combo(UINT nID)
     {
         return DYNAMIC_DOWNCAST(CMFCRibbonComboBox, Element(nID));
-    }
-    bool TimerRunning(UINT_PTR nID) const
-    {
-        const std::vector<UINT_PTR> timers = afxtest::RunningTimers(hWnd());
-        return std::find(timers.begin(), timers.end(), nID) != timers.end();
     }
     // The format shared by the whole text, and the mask of what is the same over all of it.
     DWORD WholeTextFormat(CHARFORMAT2 &cf)
@@ -134,10 +95,6 @@ protected:
         edit().GetTextRange(0, edit().GetTextLength(), strText);
         return strText;
     }
-
-    PlayerFolder folder;
-    CMainFrame *frame = nullptr;
-    CQuillmereReaderView *view = nullptr;
 };
 
 TEST(PointSizeTexts, ConvertBetweenPointTextsAndTwips)

@@ -17,74 +17,26 @@
 #include "playback/quillmerereaderview.h"
 #include "playback/vlcplayer.h"
 #include "resources/resource.h"
+#include "tests/app/playingtalk.h"
 #include "tests/playback/media.h"
 #include "tests/support/wait.h"
 #include "tools/fixtures.h"
 
 namespace {
 
-constexpr int kPlaying = 3, kPaused = 4;
-
-class ReaderSteering : public testing::Test
+class ReaderSteering : public PlayingTalk
 {
 protected:
     void SetUp() override
     {
-        afxtest::ClearRecords();
-        afxtest::ClearPopupMenus();
-        AfxSetCommandLine({});
-        ASSERT_TRUE(theApp.InitInstance());
-        frame = dynamic_cast<CMainFrame *>(theApp.m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
-        view = frame->ActiveReaderView();
-        ASSERT_NE(view, nullptr);
-        theApp.m_strDisplayMode = "script";
-        theApp.m_strClickMode.Empty();
-        theApp.m_strNetMedia.Empty();
-        theApp.m_nSubtitleOffset = 0;
-        theApp.m_nRepeatCount = 0;
-        theApp.m_bHasScript = 1;
-
-        sampledata::WriteTalkScript(folder.file("talk.script"),
-                                    {{1000, 3000, "Alpha one two.", "甲。"},
-                                     {4000, 6000, "Bravo three four.", "乙。"},
-                                     {7000, 9000, "Charlie five six.", "丙。"}},
-                                    sampledata::SmallLexicon());
-        theApp.m_strCurScriptPath = FromOsPath(folder.file("talk.script").string());
-        view->LoadSubtitleForMedia();
-        ASSERT_EQ(theApp.m_nLineCount, 3);
-
-        sampledata::WriteToneWav(folder.file("tone.wav"), 20000, 8000);
-        player().OpenMedia(theApp.FilePathToUtf8(FromOsPath(folder.file("tone.wav").string())));
-        frame->OnPlay();
-        ASSERT_TRUE(WaitFor([&] { return player().GetState() == kPlaying; }));
-        theApp.m_strPlaybackStarted = "true";
-        ASSERT_TRUE(afxtest::FireTimer(hWnd(), 5000));
-        view->StartSentenceTracking(theApp.m_strCurScriptPath);
-    }
-    void TearDown() override
-    {
-        theApp.m_nRepeatCount = 0;
-        theApp.m_strPlaybackStarted.Empty();
-        theApp.m_strPlayerState.Empty();
-        if (theApp.m_pMainWnd)
-            theApp.m_pMainWnd->DestroyWindow();
-        afxtest::ClearPopupMenus();
-        afxtest::ClearRecords();
+        ASSERT_NO_FATAL_FAILURE(StartWithTalk({"甲。", "乙。", "丙。"}));
+        ASSERT_NO_FATAL_FAILURE(PlayAndFollow());
     }
 
-    CVlcPlayer &player() { return frame->MainPlayer(); }
-    HWND hWnd() const { return view->GetSafeHwnd(); }
-    CRichEditCtrl &edit() const { return view->GetRichEditCtrl(); }
     CPoint PointOf(int nChar) const
     {
         CPoint pt = edit().PosFromChar(UINT(nChar));
         return CPoint(pt.x + 1, pt.y + 4);
-    }
-    bool TimerRunning(UINT_PTR nID) const
-    {
-        const std::vector<UINT_PTR> timers = afxtest::RunningTimers(hWnd());
-        return std::find(timers.begin(), timers.end(), nID) != timers.end();
     }
     // Drags the mouse over the text from one character to another.
     void Drag(int nFrom, int nTo)
@@ -99,10 +51,6 @@ protected:
         player().SetTime(nMs);
         ASSERT_TRUE(WaitFor([&] { return player().GetTime() >= nMs; })) << nMs;
     }
-
-    PlayerFolder folder;
-    CMainFrame *frame = nullptr;
-    CQuillmereReaderView *view = nullptr;
 };
 
 // The display-mode buttons of the ribbon reach the view and show its update handlers' states.
