@@ -4,13 +4,10 @@
 
 #include "app/quillmerereader.h"
 #include "vocabulary/detailwordpane.h"
+#include "vocabulary/vocabbooksql.h"
 
 namespace {
 
-// The layout the program gives the table when it first writes into a book without it.
-constexpr const char *kCreateSql =
-    "create table if not exists tablename(  stroriginalword varchar(100) primary key );";
-constexpr const char *kInsertSql = "insert into tablename values(  ?);";
 constexpr const char *kFindSql = "select *  from  tablename where stroriginalword = ?;";
 constexpr const char *kDeleteSql = "delete  from  tablename where stroriginalword = ?;";
 constexpr int kMessageMs = 3000;
@@ -35,7 +32,7 @@ void CDetailWordPane::OnSaveWord()
     const CString strWord = theApp.m_strCurWord;
     // An empty word is no entry of the book.
     const bool bStorable = IsStorable(strWord) && !strWord.IsEmpty();
-    if (bStorable && GetTable(kCreateSql) && GetTable(kInsertSql, {strWord})) {
+    if (bStorable && GetTable(kVocabBookCreateSql) && GetTable(kVocabBookInsertSql, {strWord})) {
         theApp.PostStatusMessage("保存成功！", "msg", kMessageMs);
     } else {
         const QueryResult *pFound = bStorable ? GetTable(kFindSql, {strWord}) : nullptr;
@@ -66,8 +63,8 @@ void CDetailWordPane::SaveWord(CString strWord)
     if (!openVocabBook(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
         return;
     const bool bQuiet = !theApp.m_strQuietSave.IsEmpty();
-    const bool bSaved = IsStorable(strWord) && !strWord.IsEmpty() && GetTable(kCreateSql)
-                        && GetTable(kInsertSql, {strWord});
+    const bool bSaved = IsStorable(strWord) && !strWord.IsEmpty() && GetTable(kVocabBookCreateSql)
+                        && GetTable(kVocabBookInsertSql, {strWord});
     if (!bQuiet) {
         if (bSaved)
             theApp.PostStatusMessage("保存成功！", "msg", kMessageMs);

@@ -5,14 +5,12 @@
 
 #include "app/quillmerereader.h"
 #include "controls/progressdlg.h"
+#include "vocabulary/vocabbooksql.h"
 #include "vocabulary/wordmanagementview.h"
 
 namespace {
 
 constexpr const char *kSelectBook = "select stroriginalword from tablename ;";
-constexpr const char *kCreateBook =
-    "create table if not exists tablename(  stroriginalword varchar(100) primary key );";
-constexpr const char *kInsertBook = "insert into tablename values(  ?);";
 constexpr const char *kDeleteBook = "delete  from  tablename;";
 // The dialogs add ".txt" to a name typed without an extension.
 constexpr const char *kTextExtension = "txt";
@@ -83,9 +81,9 @@ void CWordManagementView::OnImportWord()
             progress.m_progress.SetBgColor(theApp.m_crBack);
             progress.m_progress.SetTextColor(theApp.m_crText);
         }
-        GetTable(kCreateBook);
+        GetTable(kVocabBookCreateSql);
         for (int i = 0; i < n; ++i) {
-            if (GetTable(kInsertBook, {arrLines[i]}))
+            if (GetTable(kVocabBookInsertSql, {arrLines[i]}))
                 ++nImported;
             CString strProgress;
             strProgress.Format(n <= kQuietImportLines
