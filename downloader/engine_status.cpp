@@ -1,0 +1,107 @@
+// The engine's status files, which report a task's progress to the player.
+
+#include <algorithm>
+
+#include <QDir>
+#include <QFile>
+
+#include "downloader/engine.h"
+#include "downloader/engine_internal.h"
+
+namespace downloader {
+
+namespace {
+
+// Status files left unread (no player running) are capped: the oldest go first.
+constexpr int kMaxStatusFiles = 120;
+constexpr unsigned kStatusNumberLimit = 10000000;
+
+// A task that failed is reported by its last status this many times: the player drops the first
+// few statuses after a request and reads one only while a later one exists.
+constexpr int kFailedStatusCopies = 6;
+
+} // namespace
+// The last status twice, as the player reads a status only while a later one exists; a
+// failure more often, so that it outlasts the statuses the player drops after a request.
+void Engine::WriteFinalStatus(const Task &task)
+{
+    const int copies = task.state == TaskState::Failed ? kFailedStatusCopies : 2;
+    for (int i = 0; i < copies; ++i)
+        WriteStatus(task);
+}
+
+// One status file: ten fixed lines, then byte positions. Lines 3 and 4 are the bytes in the
+// file and the bytes received by the current transfer, line 7 the task's state (0 queued,
+// 1 running, 2 done, 3 failed, 4 stopped), line 8 the number of queued tasks. Line 11 is the
+// number of bytes ready from the file's start and line 12 the position one past the end of the
+// file, so the first position smaller than the one after it is the ready count. The file is
+// written beside the folder and renamed in, so it is never seen half-written.
+void Engine::WriteStatus(const Task &task)
+{
+    const bool done = task.state == TaskState::Done;
+    QByteArray percent;
+    if (done) {
+        percent = "100";
+    } else if (task.total > 0) {
+        qint64 permille = std::min<qint64>(task.ready * 1000 / task.total, 999);
+        percent = QByteArray::number(permille / 10) + "." + QByteArray::number(permille % 10);
+    } else {
+        percent = "0";
+    }
+    int queued = 0;
+    for (auto &other : m_tasks)
+        queued += other->state == TaskState::Queued ? 1 : 0;
+
+    QByteArray text;
+    auto line = [&text](const QByteArray &value) { text += value + "\n"; };
+    // One value per line: a control character in the path would move every later line.
+    QByteArray path = QByteArray::fromStdString(task.targetPath);
+    for (char &c : path) {
+        if ((unsigned char)c < 0x20 || c == 0x7F)
+            c = '?';
+    }
+    line(path);
+    line(QByteArray::number(task.total));
+    line(QByteArray::number(task.ready));
+    line(QByteArray::number(task.fetched));
+    line(percent);
+    line(QByteArray::number(task.speed));
+    line(QByteArray::number(int(task.state)));
+    line(QByteArray::number(queued));
+    line(task.state == TaskState::Running ? "1" : "0");
+    line(QByteArray::fromStdString(task.id));
+    line(QByteArray::number(task.ready));
+    line(QByteArray::number(std::max(task.total, task.ready) + 1));
+
+    QDir().mkpath(m_statusDir);
+    if (m_nextStatus >= kStatusNumberLimit)
+        ClearStatusFolder();
+    const unsigned number = m_nextStatus++;
+    QString temp = m_statusTempDir + QString("/.DownloaderData-%1.tmp").arg(number);
+    QString final = m_statusDir + QString("/%1.data").arg(number);
+    QFile out(temp);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(text) != text.size()) {
+        out.close();
+        QFile::remove(temp);
+        return;
+    }
+    out.close();
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(final).constData())
+        != 0) {
+        QFile::remove(temp);
+        return;
+    }
+
+    // Nobody reads them while the player is closed: keep the newest ones only.
+    QDir dir(m_statusDir);
+    QStringList names = dir.entryList({"*.data"}, QDir::Files);
+    if (names.size() > kMaxStatusFiles) {
+        std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+            return a.section('.', 0, 0).toLongLong() < b.section('.', 0, 0).toLongLong();
+        });
+        for (int i = 0; i < names.size() - kMaxStatusFiles; ++i)
+            dir.remove(names[i]);
+    }
+}
+
+} // namespace downloader

@@ -1,0 +1,467 @@
+// The engine's transfers: requests, their answers and the files they write, retries and
+// failures.
+
+#include <algorithm>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+#include <QUrl>
+
+#include "downloader/engine.h"
+#include "downloader/engine_internal.h"
+#include "platform/core/trace.h"
+
+namespace downloader {
+
+namespace {
+
+constexpr qint64 kMaxUpdateBytes = 64 * 1024 * 1024;
+// Waits between attempts of a failing transfer, in retry units: 1, 2, 4, 8, 16, then 30.
+constexpr int kMaxRetryShift = 5;
+constexpr qint64 kMaxRetryUnits = 30;
+
+std::string Gbk(const QString &text)
+{
+    return std::string(Utf8ToGbk(text.toStdString()).GetString());
+}
+
+// "bytes 100-199/1000" gives 100 and 1000; "bytes */1000" gives -1 and 1000. A total of "*"
+// gives 0.
+bool ParseContentRange(const QByteArray &value, qint64 &first, qint64 &total)
+{
+    QByteArray text = value.trimmed();
+    if (!text.startsWith("bytes "))
+        return false;
+    text = text.mid(6).trimmed();
+    int slash = text.indexOf('/');
+    if (slash < 0)
+        return false;
+    QByteArray range = text.left(slash);
+    QByteArray size = text.mid(slash + 1);
+    bool ok = true;
+    total = size == "*" ? 0 : size.toLongLong(&ok);
+    if (!ok)
+        return false;
+    if (range == "*") {
+        first = -1;
+        return true;
+    }
+    int dash = range.indexOf('-');
+    if (dash <= 0)
+        return false;
+    first = range.left(dash).toLongLong(&ok);
+    return ok;
+}
+
+// What identifies the version of the file an answer carries: its strong ETag, else its
+// Last-Modified date; empty when it has neither. A weak ETag cannot vouch for ranges.
+QByteArray ValidatorOf(const QNetworkReply *reply)
+{
+    const QByteArray etag = reply->rawHeader("ETag").trimmed();
+    if (!etag.isEmpty() && !etag.startsWith("W/"))
+        return etag;
+    return reply->rawHeader("Last-Modified").trimmed();
+}
+
+// The validator is kept beside the partial file, hidden: ".<name>.validator". The file exists
+// from the first answer until the download is complete, empty when the answer had no
+// validator, so the player can tell a file still being written from a downloaded one.
+QString ValidatorPath(const QString &osPath)
+{
+    const QFileInfo info(osPath);
+    return info.absolutePath() + "/." + info.fileName() + ".validator";
+}
+
+QByteArray ReadValidator(const QString &osPath)
+{
+    QFile file(ValidatorPath(osPath));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.read(1024).trimmed();
+}
+
+// An empty validator cannot vouch for the bytes: the next resume starts from byte 0.
+void WriteValidator(const QString &osPath, const QByteArray &validator)
+{
+    QSaveFile file(ValidatorPath(osPath));
+    if (!file.open(QIODevice::WriteOnly) || file.write(validator) != validator.size()
+        || !file.commit()) {
+        QFile file(ValidatorPath(osPath));
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.close(); // at least the mark of a file being written
+    }
+}
+
+// Errors of the network, after which the same request may well succeed later.
+bool IsNetworkError(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::UnknownProxyError:
+    case QNetworkReply::ProtocolFailure:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString HttpFailureText(int status)
+{
+    if (status == 404)
+        return LocalText("服务器没有这个文件 (404)");
+    if (status == 403)
+        return LocalText("服务器拒绝下载这个文件 (403)");
+    return LocalText("服务器出错 (%1)").arg(status);
+}
+
+} // namespace
+void Engine::Begin(Task *task)
+{
+    task->state = TaskState::Running;
+    task->retryAtMs = -1;
+    task->headersChecked = false;
+    task->fetched = 0;
+    task->body.clear();
+    task->sinceProgress.start();
+
+    QNetworkRequest request(QUrl(FromGbk(task->url)));
+    // The bytes as stored: a compressed answer would not match its length or the ranges.
+    request.setRawHeader("Accept-Encoding", "identity");
+    request.setRawHeader("Cache-Control", "no-cache");
+    request.setMaximumRedirectsAllowed(10);
+    if (!task->isUpdate) {
+        QString folder = QFileInfo(task->osPath).absolutePath();
+        if (!QDir().mkpath(folder)) {
+            Fail(task, LocalText("无法建立文件夹"));
+            return;
+        }
+        QFileInfo existing(task->osPath);
+        // A new task trusts the bytes already in the file; a task that has written before
+        // goes on from the bytes it wrote itself. Either only continues the version those
+        // bytes came from: without its validator the file is fetched from byte 0, and with it
+        // the server sends the whole file when its version changed.
+        qint64 onDisk = existing.exists() ? existing.size() : 0;
+        task->ready = task->started ? std::min(task->ready, onDisk) : onDisk;
+        task->validator = ReadValidator(task->osPath);
+        if (task->validator.isEmpty() || task->withoutRange)
+            task->ready = 0;
+        if (task->ready > 0) {
+            request.setRawHeader("Range", "bytes=" + QByteArray::number(task->ready) + "-");
+            request.setRawHeader("If-Range", task->validator);
+        }
+    }
+    if (!request.url().isValid() || request.url().scheme().isEmpty()) {
+        Fail(task, LocalText("下载地址无效"));
+        return;
+    }
+    QNetworkReply *reply = m_net.get(request);
+    task->reply = reply;
+    connect(reply, &QNetworkReply::readyRead, this, [this, task] { OnReadyRead(task); });
+    connect(reply, &QNetworkReply::finished, this, [this, task] { OnFinished(task); });
+}
+
+// Decides from the answer's status what to do with its body. False when the transfer was
+// ended or started again.
+bool Engine::CheckHeaders(Task *task)
+{
+    QNetworkReply *reply = task->reply;
+    int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 0)
+        return false; // no answer yet (or none at all: the finished handler reports it)
+    task->headersChecked = true;
+    task->sinceProgress.restart();
+    QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+
+    if (task->isUpdate) {
+        if (status != 200) {
+            Fail(task, HttpFailureText(status));
+            return false;
+        }
+        task->total = length.isValid() ? length.toLongLong() : 0;
+        return true;
+    }
+
+    qint64 offset = 0;
+    if (status == 200) {
+        // Once the file was rewritten from byte 0, whatever lies past the written bytes is
+        // not trusted again for this task. The answer's version is kept before its first
+        // byte is written, so a later resume continues only this version.
+        task->fromStart = true;
+        task->total = length.isValid() ? length.toLongLong() : 0;
+        task->validator = ValidatorOf(reply);
+        WriteValidator(task->osPath, task->validator);
+    } else if (status == 206) {
+        qint64 first = 0;
+        qint64 total = 0;
+        const QByteArray version = ValidatorOf(reply);
+        if (!ParseContentRange(reply->rawHeader("Content-Range"), first, total)
+            || first != task->ready || (!version.isEmpty() && version != task->validator)) {
+            if (task->withoutRange || task->ready == 0) {
+                // Asked for the whole file and still given a part.
+                Fail(task, LocalText("服务器的回答与请求不符"));
+                return false;
+            }
+            task->withoutRange = true;
+            DropTransfer(task);
+            Begin(task);
+            return false;
+        }
+        offset = first;
+        task->total = total;
+    } else if (status == 416 && task->ready > 0) {
+        // Nothing after the bytes we have: complete when the server's size says so.
+        qint64 first = 0;
+        qint64 total = 0;
+        if (ParseContentRange(reply->rawHeader("Content-Range"), first, total)
+            && total == task->ready) {
+            task->total = total;
+            DropTransfer(task);
+            Finish(task);
+        } else {
+            task->withoutRange = true;
+            DropTransfer(task);
+            Begin(task);
+        }
+        return false;
+    } else {
+        // An error page is never written as the file.
+        Fail(task, HttpFailureText(status));
+        return false;
+    }
+
+    task->ready = offset;
+    task->started = true;
+    return true;
+}
+
+// The file is opened with the first byte of the body, so a failed request or an answer that
+// never sends its body leaves no file behind. It is written unbuffered, so the bytes counted
+// as ready are in the file when a status names them; it is not truncated, so an answer that
+// starts again from byte 0 overwrites what is there rather than dropping it first.
+bool Engine::OpenTarget(Task *task)
+{
+    auto *file = new QFile(task->osPath);
+    if (!file->open(QIODevice::ReadWrite | QIODevice::Unbuffered) || !file->seek(task->ready)) {
+        delete file;
+        Fail(task, LocalText("无法写入文件"));
+        return false;
+    }
+    task->file = file;
+    return true;
+}
+
+void Engine::OnReadyRead(Task *task)
+{
+    if (!task->reply)
+        return;
+    if (!task->headersChecked && !CheckHeaders(task))
+        return;
+    QByteArray data = task->reply->readAll();
+    if (data.isEmpty())
+        return;
+    task->fetched += data.size();
+    task->sinceProgress.restart();
+    task->sinceByte.restart();
+    task->failingSince.invalidate();
+    task->retries = 0;
+    task->message.clear();
+    if (task->isUpdate) {
+        task->body += data;
+        task->ready = task->body.size();
+        if (task->body.size() > kMaxUpdateBytes)
+            Fail(task, LocalText("更新文件过大"));
+        return;
+    }
+    if (!task->file && !OpenTarget(task))
+        return;
+    if (task->file->write(data) != data.size()) {
+        Fail(task, LocalText("无法写入文件 (磁盘已满?)"));
+        return;
+    }
+    task->ready += data.size();
+}
+
+void Engine::OnFinished(Task *task)
+{
+    QNetworkReply *reply = task->reply;
+    if (!reply)
+        return;
+    if (!task->headersChecked) {
+        if (reply->error() != QNetworkReply::NoError
+            && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 0) {
+            if (IsNetworkError(reply->error()))
+                Retry(task, LocalText("无法连接服务器"), reply->errorString());
+            else
+                Fail(task, LocalText("无法下载 (%1)").arg(int(reply->error())));
+            return;
+        }
+        if (!CheckHeaders(task))
+            return;
+    }
+    OnReadyRead(task);
+    if (task->reply != reply)
+        return; // ended while writing
+    if (reply->error() != QNetworkReply::NoError) {
+        if (IsNetworkError(reply->error()))
+            Retry(task, LocalText("连接中断"), reply->errorString());
+        else
+            Fail(task, LocalText("无法下载 (%1)").arg(int(reply->error())));
+        return;
+    }
+    qint64 expected = task->total;
+    qint64 have = task->isUpdate ? task->body.size() : task->ready;
+    if (expected > 0 && have < expected) {
+        Retry(task, LocalText("连接中断"), "the answer ended early");
+        return;
+    }
+    DropTransfer(task);
+    Finish(task);
+}
+
+void Engine::Finish(Task *task)
+{
+    if (task->isUpdate) {
+        // Replaced whole or not at all.
+        QSaveFile out(task->osPath);
+        QDir().mkpath(QFileInfo(task->osPath).absolutePath());
+        if (!out.open(QIODevice::WriteOnly) || out.write(task->body) != task->body.size()
+            || !out.commit()) {
+            Fail(task, LocalText("无法写入更新文件"));
+            return;
+        }
+        task->total = task->body.size();
+        task->body.clear();
+        End(task, TaskState::Done, QString());
+        return;
+    }
+    {
+        // The answer may have been written over a longer older copy: drop what lies past its
+        // end. An empty answer makes an empty file.
+        QFile file(task->osPath);
+        if (!file.open(QIODevice::ReadWrite)
+            || (file.size() > task->ready && !file.resize(task->ready))) {
+            Fail(task, LocalText("无法写入文件"));
+            return;
+        }
+    }
+    if (task->total == 0)
+        task->total = task->ready;
+    QFile::remove(ValidatorPath(task->osPath)); // complete: nothing left to continue
+    End(task, TaskState::Done, QString());
+}
+
+void Engine::Fail(Task *task, const QString &message)
+{
+    AfxTrace(TraceLevel::Warning, "downloader: %s: %s", task->url.c_str(), Gbk(message).c_str());
+    End(task, TaskState::Failed, message);
+}
+
+void Engine::Retry(Task *task, const QString &message, const QString &why)
+{
+    if (task->isUpdate) {
+        Fail(task, message);
+        return;
+    }
+    DropTransfer(task);
+    if (!task->failingSince.isValid()) {
+        task->failingSince.start();
+        task->retries = 0;
+    }
+    if (task->failingSince.elapsed() >= m_retryForMs) {
+        Fail(task, message);
+        return;
+    }
+    const qint64 units =
+        std::min<qint64>(qint64(1) << std::min(task->retries, kMaxRetryShift), kMaxRetryUnits);
+    ++task->retries;
+    task->retryAtMs = m_clock.elapsed() + units * m_retryUnitMs;
+    task->message = message;
+    task->speed = 0;
+    AfxTrace(TraceLevel::Info, "downloader: %s: %s; trying again in %lld ms", task->url.c_str(),
+             Gbk(why).c_str(), units * m_retryUnitMs);
+    emit TasksChanged();
+}
+
+void Engine::StartDueRetries()
+{
+    for (auto &task : m_tasks) {
+        if (task->Waiting() && m_clock.elapsed() >= task->retryAtMs)
+            Begin(task.get());
+    }
+}
+
+void Engine::End(Task *task, TaskState state, const QString &message)
+{
+    bool wasRunning = task->state == TaskState::Running;
+    DropTransfer(task);
+    if (task->fromStart && state != TaskState::Done) {
+        // Past the bytes this transfer wrote lies an older copy that the server did not
+        // continue: it is not part of the file.
+        QFile file(task->osPath);
+        if (file.exists() && file.size() > task->ready)
+            file.resize(task->ready);
+    }
+    task->state = state;
+    task->message = message;
+    task->speed = 0;
+    task->retryAtMs = -1;
+    if (!task->isUpdate && wasRunning)
+        WriteFinalStatus(*task);
+    SaveTasks();
+    if (task == m_current) {
+        m_current = nullptr;
+        QTimer::singleShot(0, this, [this] {
+            StartNext();
+            emit TasksChanged();
+        });
+    }
+    emit TasksChanged();
+}
+
+void Engine::DropTransfer(Task *task)
+{
+    if (task->reply) {
+        QNetworkReply *reply = task->reply;
+        task->reply = nullptr;
+        reply->disconnect(this);
+        // A reply that already failed (an error status) is only deleted: aborting it would
+        // report a second error.
+        if (!reply->isFinished() && reply->error() == QNetworkReply::NoError)
+            reply->abort();
+        reply->deleteLater();
+    }
+    if (task->file) {
+        task->file->close();
+        delete task->file;
+        task->file = nullptr;
+    }
+}
+
+void Engine::Tick()
+{
+    for (auto &task : m_tasks) {
+        task->speed = task->ready - task->readyAtTick;
+        if (task->speed < 0 || task->state != TaskState::Running)
+            task->speed = 0;
+        task->readyAtTick = task->ready;
+    }
+    if (m_current && m_current->state == TaskState::Running)
+        WriteStatus(*m_current);
+    emit TasksChanged();
+}
+
+} // namespace downloader

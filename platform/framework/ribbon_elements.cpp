@@ -1,0 +1,596 @@
+// The ribbon's elements and the widgets that show them; panels and categories.
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <utility>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QSlider>
+#include <QToolButton>
+#include <QVariant>
+
+#include "platform/framework/ribbon_internal.h"
+#include "platform/gdi/icons_p.h"
+#include "platform/win/wnd_p.h"
+
+using namespace afx;
+
+namespace {
+
+// What ties an element to its widget: the widget, and the context of the widget's connections,
+// which goes with the element so that a widget that outlives it calls nothing.
+struct ElementLink
+{
+    QPointer<QWidget> widget;
+    QObject guard;
+};
+
+ElementLink *linkOf(const CMFCRibbonBaseElement *pElem)
+{
+    return static_cast<ElementLink *>(pElem->m_pWidget);
+}
+
+// A fresh link for the element; the connections of its former widget end here.
+QObject *newLink(CMFCRibbonBaseElement *pElem, HWND hOwner)
+{
+    delete linkOf(pElem);
+    auto *link = new ElementLink;
+    pElem->m_pWidget = link;
+    pElem->m_hOwner = hOwner;
+    return &link->guard;
+}
+
+void sendCommand(HWND hOwner, UINT nID)
+{
+    if (hOwner && nID)
+        ::SendMessage(hOwner, WM_COMMAND, nID, 0);
+}
+
+// A click on an element: a disabled one sends nothing.
+void sendElementCommand(const CMFCRibbonBaseElement *pElem)
+{
+    if (!pElem->IsDisabled())
+        sendCommand(pElem->m_hOwner, pElem->GetID());
+}
+
+// Runs an action for Enter pressed in the watched widget, which then never sees the key.
+class ReturnKeyFilter : public QObject
+{
+public:
+    ReturnKeyFilter(QObject *parent, std::function<void()> onReturn)
+        : QObject(parent), m_onReturn(std::move(onReturn))
+    {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        m_onReturn();
+        return true;
+    }
+
+private:
+    std::function<void()> m_onReturn;
+};
+
+} // namespace
+
+namespace afx {
+
+QWidget *widgetOf(const CMFCRibbonBaseElement *pElem)
+{
+    ElementLink *link = linkOf(pElem);
+    return link ? link->widget.data() : nullptr;
+}
+
+// Before a button's menu shows: each item's update handler runs, and its action takes the
+// item's state.
+void updateSubItems(CMFCRibbonButton *button, QMenu *menu)
+{
+    CWnd *owner = CWnd::FromHandle(button->m_hOwner);
+    const QList<QAction *> actions = menu->actions();
+    for (int i = 0; i < button->GetSubItemCount() && i < actions.size(); ++i) {
+        CMFCRibbonBaseElement *sub = button->GetSubItem(i);
+        if (owner)
+            sub->OnUpdateCmdUI(owner, TRUE);
+        actions[i]->setEnabled(!sub->IsDisabled());
+        actions[i]->setCheckable(sub->IsChecked());
+        actions[i]->setChecked(sub->IsChecked());
+    }
+}
+
+// The frame that receives a bar's commands: the bar's parent.
+HWND ownerOf(HWND hBar)
+{
+    WndRecord *rec = Record(hBar);
+    return rec ? rec->parent : nullptr;
+}
+
+// The picture of an icon at exactly the size asked; a null icon for no icon.
+QIcon sizedIcon(HICON hIcon, int size)
+{
+    const QIcon icon = IconOf(hIcon);
+    if (icon.isNull())
+        return {};
+    QPixmap pixmap = icon.pixmap(size, size);
+    if (pixmap.isNull())
+        return {};
+    if (pixmap.width() != size || pixmap.height() != size)
+        pixmap = pixmap.scaled(size, size, Qt::KeepAspectRatio,
+                               pixmap.width() < size ? Qt::FastTransformation
+                                                     : Qt::SmoothTransformation);
+    return QIcon(pixmap);
+}
+
+QFrame *makeSeparator(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+// The widget that shows one element; sub-items become menu items of their button.
+QWidget *makeElementWidget(CMFCRibbonBaseElement *pElem, HWND hOwner, QWidget *parent,
+                           bool bStatusBar)
+{
+    QWidget *w = nullptr;
+    const UINT nID = pElem->GetID();
+    QObject *ctx = newLink(pElem, hOwner);
+    if (auto *slider = DYNAMIC_DOWNCAST(CMFCRibbonSlider, pElem)) {
+        auto *s = new QSlider(Qt::Horizontal, parent);
+        s->setFixedWidth(slider->GetWidth());
+        QObject::connect(s, &QSlider::valueChanged, ctx, [slider](int value) {
+            if (!slider->IsDisabled())
+                slider->OnUserPos(value);
+        });
+        w = s;
+    } else if (auto *edit = DYNAMIC_DOWNCAST(CMFCRibbonEdit, pElem)) {
+        auto *box = new QWidget(parent);
+        auto *layout = new QHBoxLayout(box);
+        layout->setContentsMargins(0, 0, 0, 0);
+        if (const QIcon icon = sizedIcon(edit->GetIcon(), AFX_RIBBON_SMALL_IMAGE); !icon.isNull()) {
+            auto *image = new QLabel(box);
+            image->setObjectName(QStringLiteral("quill_elementimage"));
+            image->setPixmap(icon.pixmap(AFX_RIBBON_SMALL_IMAGE, AFX_RIBBON_SMALL_IMAGE));
+            layout->addWidget(image);
+        }
+        if (!edit->GetText().IsEmpty())
+            layout->addWidget(new QLabel(ToQString(edit->GetText()), box));
+        if (auto *combo = DYNAMIC_DOWNCAST(CMFCRibbonComboBox, pElem)) {
+            auto *c = new QComboBox(box);
+            c->setEditable(true);
+            c->setInsertPolicy(QComboBox::NoInsert); // a typed text is no new item
+            c->setCompleter(nullptr);                // and stays as typed
+            for (int i = 0; i < combo->GetCount(); ++i)
+                c->addItem(ToQString(combo->GetItem(i)));
+            QObject::connect(c, &QComboBox::activated, ctx, [combo, c](int index) {
+                combo->SelectItem(index);
+                combo->SetEditText(FromQString(c->itemText(index)));
+                sendElementCommand(combo);
+            });
+            // Enter sends whatever was typed, an item's text or not, as the edit text; the
+            // toolkit's own handling of the key (activating a matching item) does not run.
+            // The combo passes its keys on to its edit field: the filter watches the combo.
+            c->installEventFilter(new ReturnKeyFilter(ctx, [combo, c]() {
+                const CString strText = FromQString(c->currentText());
+                combo->SetEditText(strText);
+                combo->SelectItem(combo->FindItem(strText));
+                sendElementCommand(combo);
+            }));
+            layout->addWidget(c);
+        } else {
+            auto *line = new QLineEdit(box);
+            line->setFixedWidth(60);
+            QObject::connect(line, &QLineEdit::editingFinished, ctx, [edit, line]() {
+                edit->SetEditText(FromQString(line->text()));
+                sendElementCommand(edit);
+            });
+            layout->addWidget(line);
+        }
+        w = box;
+    } else if (DYNAMIC_DOWNCAST(CMFCRibbonSeparator, pElem)) {
+        w = makeSeparator(parent);
+    } else if (auto *pane = DYNAMIC_DOWNCAST(CMFCRibbonStatusBarPane, pElem);
+               pane && pane->IsStatic()) {
+        w = new QLabel(parent);
+    } else {
+        auto *button = DYNAMIC_DOWNCAST(CMFCRibbonButton, pElem);
+        auto *b = new QToolButton(parent);
+        b->setAutoRaise(true);
+        const bool bLarge = !bStatusBar && button && button->IsLargeImage();
+        const int size = bLarge ? AFX_RIBBON_LARGE_IMAGE : AFX_RIBBON_SMALL_IMAGE;
+        const QIcon icon = button ? sizedIcon(button->GetIcon(), size) : QIcon();
+        if (!icon.isNull()) {
+            b->setIcon(icon);
+            b->setIconSize(QSize(size, size));
+        }
+        if (icon.isNull())
+            b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        else if (DYNAMIC_DOWNCAST(CMFCRibbonApplicationButton, pElem))
+            b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        else
+            b->setToolButtonStyle(bLarge ? Qt::ToolButtonTextUnderIcon
+                                         : Qt::ToolButtonTextBesideIcon);
+        if (bLarge) {
+            // Large buttons stand out from the bar in the look's colours.
+            b->setObjectName(QStringLiteral("quill_largebutton"));
+            b->setAutoFillBackground(true);
+            b->setBackgroundRole(QPalette::Midlight);
+        }
+        b->setCheckable(DYNAMIC_DOWNCAST(CMFCRibbonCheckBox, pElem) != nullptr);
+        if (button && button->GetSubItemCount() > 0) {
+            auto *menu = new QMenu(b);
+            for (int i = 0; i < button->GetSubItemCount(); ++i) {
+                CMFCRibbonBaseElement *sub = button->GetSubItem(i);
+                sub->m_hOwner = hOwner;
+                QAction *action = menu->addAction(ToQString(sub->GetText()));
+                QObject::connect(action, &QAction::triggered, ctx,
+                                 [sub]() { sendElementCommand(sub); });
+            }
+            QObject::connect(menu, &QMenu::aboutToShow, ctx,
+                             [button, menu]() { updateSubItems(button, menu); });
+            b->setMenu(menu);
+            b->setPopupMode(nID ? QToolButton::MenuButtonPopup : QToolButton::InstantPopup);
+        }
+        QObject::connect(b, &QToolButton::clicked, ctx, [pElem]() { sendElementCommand(pElem); });
+        w = b;
+    }
+    if (bStatusBar && !DYNAMIC_DOWNCAST(CMFCRibbonSlider, pElem))
+        w->setProperty(kWidestPane, 0);
+    linkOf(pElem)->widget = w;
+    pElem->Redraw();
+    return w;
+}
+
+} // namespace afx
+// ---- elements -----------------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CMFCRibbonBaseElement, CObject)
+IMPLEMENT_DYNAMIC(CMFCRibbonButton, CMFCRibbonBaseElement)
+IMPLEMENT_DYNAMIC(CMFCRibbonSeparator, CMFCRibbonBaseElement)
+IMPLEMENT_DYNAMIC(CMFCRibbonCheckBox, CMFCRibbonButton)
+IMPLEMENT_DYNAMIC(CMFCRibbonLabel, CMFCRibbonButton)
+IMPLEMENT_DYNAMIC(CMFCRibbonColorButton, CMFCRibbonButton)
+
+namespace {
+
+std::map<COLORREF, CString> &colorNames()
+{
+    static std::map<COLORREF, CString> names;
+    return names;
+}
+
+} // namespace
+
+void CMFCRibbonColorButton::SetColorName(COLORREF color, const CString &strName)
+{
+    colorNames()[color] = strName;
+}
+
+CString CMFCRibbonColorButton::GetColorName(COLORREF color)
+{
+    const auto it = colorNames().find(color);
+    return it == colorNames().end() ? CString() : it->second;
+}
+
+void CMFCRibbonColorButton::SetDocumentColors(LPCTSTR lpszLabel,
+                                              CList<COLORREF, COLORREF> &lstColors)
+{
+    m_strDocColorsLabel = lpszLabel;
+    m_docColors.clear();
+    for (POSITION pos = lstColors.GetHeadPosition(); pos;)
+        m_docColors.push_back(lstColors.GetNext(pos));
+}
+
+void CMFCRibbonColorButton::EnableOtherButton(LPCTSTR lpszLabel, LPCTSTR lpszToolTip)
+{
+    m_strOtherLabel = lpszLabel;
+    m_strOtherToolTip = lpszToolTip ? lpszToolTip : "";
+}
+IMPLEMENT_DYNAMIC(CMFCRibbonEdit, CMFCRibbonButton)
+IMPLEMENT_DYNAMIC(CMFCRibbonComboBox, CMFCRibbonEdit)
+IMPLEMENT_DYNAMIC(CMFCRibbonFontComboBox, CMFCRibbonComboBox)
+IMPLEMENT_DYNAMIC(CMFCRibbonSlider, CMFCRibbonBaseElement)
+IMPLEMENT_DYNAMIC(CMFCRibbonStatusBarPane, CMFCRibbonButton)
+IMPLEMENT_DYNAMIC(CMFCRibbonApplicationButton, CMFCRibbonButton)
+IMPLEMENT_DYNAMIC(CMFCRibbonPanel, CObject)
+IMPLEMENT_DYNAMIC(CMFCRibbonCategory, CObject)
+
+BOOL CMFCRibbonFontComboBox::m_bDrawUsingFont = FALSE;
+
+CMFCRibbonBaseElement::~CMFCRibbonBaseElement()
+{
+    delete linkOf(this);
+}
+
+void CMFCRibbonBaseElement::SetText(LPCTSTR lpszText)
+{
+    m_strText = lpszText ? lpszText : "";
+    UpdateWidget();
+}
+
+void CMFCRibbonBaseElement::SetVisible(BOOL bIsVisible)
+{
+    m_bIsVisible = bIsVisible;
+    UpdateWidget();
+}
+
+BOOL CMFCRibbonBaseElement::HasFocus() const
+{
+    QWidget *w = widgetOf(this);
+    QWidget *focus = QApplication::focusWidget();
+    return w && focus && (focus == w || w->isAncestorOf(focus));
+}
+
+BOOL CMFCRibbonBaseElement::IsDroppedDown() const
+{
+    QWidget *w = widgetOf(this);
+    auto *c = w ? w->findChild<QComboBox *>() : nullptr;
+    return c && c->view() && c->view()->isVisible();
+}
+
+void CMFCRibbonBaseElement::Redraw()
+{
+    UpdateWidget();
+}
+
+CMFCRibbonBaseElement *CMFCRibbonBaseElement::FindByID(UINT nID)
+{
+    return nID && m_nID == nID ? this : nullptr;
+}
+
+// The state that update handlers set: a disabled element's widget ignores input, a checked one
+// shows pressed.
+class CMFCRibbonCmdUI : public CCmdUI
+{
+public:
+    explicit CMFCRibbonCmdUI(CMFCRibbonBaseElement *pElement) : m_pElement(pElement)
+    {
+        m_nID = pElement->GetID();
+    }
+    void Enable(BOOL bOn) override
+    {
+        CCmdUI::Enable(bOn);
+        m_pElement->m_bIsDisabled = !bOn;
+    }
+    void SetCheck(int nCheck) override
+    {
+        CCmdUI::SetCheck(nCheck);
+        m_pElement->m_bIsChecked = nCheck != 0;
+    }
+    void SetRadio(BOOL bOn) override { SetCheck(bOn ? 1 : 0); }
+
+private:
+    CMFCRibbonBaseElement *m_pElement;
+};
+
+void CMFCRibbonBaseElement::OnUpdateCmdUI(CCmdTarget *pTarget, BOOL bDisableIfNoHndler)
+{
+    const bool bStaticPane = IsKindOf(RUNTIME_CLASS(CMFCRibbonStatusBarPane))
+                             && static_cast<CMFCRibbonStatusBarPane *>(this)->IsStatic();
+    if (!pTarget || m_nID == 0 || m_nID == UINT(-1) || bStaticPane
+        || IsKindOf(RUNTIME_CLASS(CMFCRibbonLabel)))
+        return;
+    CMFCRibbonCmdUI state(this);
+    state.DoUpdate(pTarget, bDisableIfNoHndler);
+    UpdateWidget();
+}
+
+void CMFCRibbonBaseElement::UpdateWidget()
+{
+    QWidget *w = widgetOf(this);
+    if (!w)
+        return;
+    w->setEnabled(!m_bIsDisabled);
+    if (auto *b = qobject_cast<QToolButton *>(w)) {
+        // The application button without a text of its own shows a menu sign.
+        const bool bMainButton = IsKindOf(RUNTIME_CLASS(CMFCRibbonApplicationButton));
+        b->setText(m_strText.IsEmpty() && bMainButton && b->icon().isNull()
+                       ? QStringLiteral("\u2630")
+                       : ToQString(m_strText));
+        // The state changes while the button is checkable, so that it is painted again; a button
+        // that is no check box is checkable only while checked, so a click does not unpress it.
+        if (b->isChecked() != m_bIsChecked) {
+            b->setCheckable(true);
+            b->setChecked(m_bIsChecked);
+        }
+        if (!IsKindOf(RUNTIME_CLASS(CMFCRibbonCheckBox)))
+            b->setCheckable(m_bIsChecked);
+    } else if (auto *l = qobject_cast<QLabel *>(w))
+        l->setText(ToQString(m_strText));
+    if (const QVariant widest = w->property(kWidestPane); widest.isValid())
+        w->setProperty(kWidestPane, std::max(widest.toInt(), w->sizeHint().width()));
+    QString tip = ToQString(m_strToolTip.IsEmpty() ? m_strDescription : m_strToolTip);
+    w->setToolTip(tip.replace('\n', QStringLiteral(" - ")));
+    w->setVisible(m_bIsVisible);
+}
+
+CMFCRibbonButton::CMFCRibbonButton(UINT nID, LPCTSTR lpszText, HICON hIcon) : m_hIcon(hIcon)
+{
+    m_nID = nID;
+    m_strText = lpszText ? lpszText : "";
+}
+
+void CMFCRibbonButton::AddSubItem(CMFCRibbonBaseElement *pSubItem)
+{
+    m_subItems.emplace_back(pSubItem);
+}
+
+CMFCRibbonBaseElement *CMFCRibbonButton::FindByID(UINT nID)
+{
+    if (CMFCRibbonBaseElement *self = CMFCRibbonBaseElement::FindByID(nID))
+        return self;
+    for (auto &sub : m_subItems)
+        if (CMFCRibbonBaseElement *found = sub->FindByID(nID))
+            return found;
+    return nullptr;
+}
+
+CMFCRibbonEdit::CMFCRibbonEdit(UINT nID, int nWidth, LPCTSTR lpszLabel)
+    : CMFCRibbonButton(nID, lpszLabel), m_nWidth(nWidth)
+{}
+
+void CMFCRibbonEdit::SetEditText(CString strText)
+{
+    m_strEdit = strText;
+    UpdateWidget();
+}
+
+void CMFCRibbonEdit::UpdateWidget()
+{
+    QWidget *w = widgetOf(this);
+    if (!w)
+        return;
+    w->setVisible(m_bIsVisible);
+    w->setEnabled(!m_bIsDisabled);
+    const QString text = ToQString(m_strEdit);
+    if (auto *line = w->findChild<QLineEdit *>(); line && line->text() != text)
+        line->setText(text);
+}
+
+int CMFCRibbonComboBox::AddItem(LPCTSTR lpszItem)
+{
+    return int(m_items.Add(lpszItem));
+}
+
+int CMFCRibbonComboBox::FindItem(LPCTSTR lpszText) const
+{
+    for (int i = 0; i < GetCount(); ++i)
+        if (m_items[i].CompareNoCase(lpszText ? lpszText : "") == 0)
+            return i;
+    return -1;
+}
+
+BOOL CMFCRibbonComboBox::SelectItem(int i)
+{
+    if (i < 0 || i >= GetCount())
+        return FALSE;
+    m_nCurSel = i;
+    SetEditText(m_items[i]);
+    return TRUE;
+}
+
+CMFCRibbonFontComboBox::CMFCRibbonFontComboBox(UINT nID, int nWidth, LPCTSTR lpszLabel)
+    : CMFCRibbonComboBox(nID, nWidth, lpszLabel)
+{
+    // Families whose names the program's code page cannot hold are left out.
+    for (const QString &family : QFontDatabase::families()) {
+        const CString strName = FromQString(family);
+        if (ToQString(strName) == family)
+            AddItem(strName);
+    }
+}
+
+BOOL CMFCRibbonFontComboBox::SetFont(LPCTSTR lpszName, BYTE, BOOL)
+{
+    return SelectItem(FindItem(lpszName));
+}
+
+CMFCRibbonSlider::CMFCRibbonSlider(UINT nID, int nWidth) : m_nWidth(nWidth)
+{
+    m_nID = nID;
+}
+
+void CMFCRibbonSlider::SetRange(int nMin, int nMax)
+{
+    m_nMin = nMin;
+    m_nMax = nMax;
+    m_nPos = std::clamp(m_nPos, std::min(nMin, nMax), std::max(nMin, nMax));
+    UpdateWidget();
+}
+
+void CMFCRibbonSlider::SetPos(int nPos, BOOL)
+{
+    m_nPos = std::clamp(nPos, std::min(m_nMin, m_nMax), std::max(m_nMin, m_nMax));
+    UpdateWidget();
+}
+
+void CMFCRibbonSlider::OnUserPos(int nPos)
+{
+    if (nPos == m_nPos)
+        return;
+    m_nPos = nPos;
+    sendCommand(m_hOwner, m_nID);
+}
+
+void CMFCRibbonSlider::UpdateWidget()
+{
+    auto *s = qobject_cast<QSlider *>(widgetOf(this));
+    if (!s)
+        return;
+    QSignalBlocker block(s);
+    s->setRange(std::min(m_nMin, m_nMax), std::max(m_nMin, m_nMax));
+    s->setValue(m_nPos);
+    s->setVisible(m_bIsVisible);
+    s->setEnabled(!m_bIsDisabled);
+    s->setToolTip(ToQString(m_strDescription));
+}
+
+CMFCRibbonStatusBarPane::CMFCRibbonStatusBarPane(UINT nCmdID, LPCTSTR lpszText, BOOL bIsStatic,
+                                                 HICON hIcon, LPCTSTR)
+    : CMFCRibbonButton(nCmdID, lpszText, hIcon), m_bIsStatic(bIsStatic)
+{}
+
+CMFCRibbonStatusBarPane::CMFCRibbonStatusBarPane(UINT nCmdID, LPCTSTR lpszText,
+                                                 UINT uiAnimationListResID, int cxAnimation,
+                                                 COLORREF clrTransp, HICON hIcon, BOOL bIsStatic)
+    : CMFCRibbonButton(nCmdID, lpszText, hIcon), m_bIsStatic(bIsStatic),
+      m_nAnimationList(uiAnimationListResID), m_cxAnimation(cxAnimation),
+      m_clrTransparent(clrTransp)
+{}
+
+void CMFCRibbonApplicationButton::SetVisible(BOOL bIsVisible)
+{
+    CMFCRibbonBaseElement::SetVisible(bIsVisible);
+}
+
+// ---- panels, categories --------------------------------------------------------------------
+
+void CMFCRibbonPanel::Add(CMFCRibbonBaseElement *pElem)
+{
+    m_elements.emplace_back(pElem);
+}
+
+CMFCRibbonBaseElement *CMFCRibbonPanel::FindByID(UINT nID) const
+{
+    for (auto &e : m_elements)
+        if (CMFCRibbonBaseElement *found = e->FindByID(nID))
+            return found;
+    return nullptr;
+}
+
+CMFCRibbonPanel *CMFCRibbonCategory::AddPanel(LPCTSTR lpszName)
+{
+    m_panels.push_back(std::make_unique<CMFCRibbonPanel>(lpszName));
+    return m_panels.back().get();
+}
+
+CMFCRibbonBaseElement *CMFCRibbonCategory::FindByID(UINT nID) const
+{
+    for (auto &p : m_panels)
+        if (CMFCRibbonBaseElement *found = p->FindByID(nID))
+            return found;
+    return nullptr;
+}
+
+void CMFCRibbonCategory::GetElements(std::vector<CMFCRibbonBaseElement *> &elements) const
+{
+    for (auto &p : m_panels)
+        for (int i = 0; i < p->GetCount(); ++i)
+            elements.push_back(p->GetElement(i));
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Private to the ribbon's files: the widgets that show elements, made and found.
+
+#include <QIcon>
+
+#include "platform/framework/ribbon.h"
+
+class QFrame;
+class QMenu;
+class QWidget;
+
+namespace afx {
+
+// The property of a status-bar pane's widget that holds the widest its text has made it.
+inline constexpr const char *kWidestPane = "quill_widestpane";
+
+QWidget *widgetOf(const CMFCRibbonBaseElement *pElem);
+
+// Before a button's menu shows: each item's update handler runs, and its action takes the
+// item's state.
+void updateSubItems(CMFCRibbonButton *button, QMenu *menu);
+
+// The frame that receives a bar's commands: the bar's parent.
+HWND ownerOf(HWND hBar);
+
+// The picture of an icon at exactly the size asked; a null icon for no icon.
+QIcon sizedIcon(HICON hIcon, int size);
+
+QFrame *makeSeparator(QWidget *parent);
+
+// The widget that shows one element; sub-items become menu items of their button.
+QWidget *makeElementWidget(CMFCRibbonBaseElement *pElem, HWND hOwner, QWidget *parent,
+                           bool bStatusBar);
+
+} // namespace afx

@@ -1,0 +1,175 @@
+// RichEditWidget's lines and positions: the laid-out lines, scrolling by lines, wrapping and
+// the insets.
+
+#include <algorithm>
+#include <cmath>
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+
+#include "platform/richedit/richeditwidget_internal.h"
+#include "platform/richedit/richeditwidget_p.h"
+
+namespace afx {
+
+void RichEditWidget::ensureLayout()
+{
+    // A hidden window is not told its size by the toolkit; its lines depend on it. It is laid
+    // out once for each size it is given.
+    if (!isVisible() && size() != m_hiddenSize) {
+        m_hiddenSize = size();
+        setViewportMargins(0, 0, 0, 0); // places the text area in the window
+        QResizeEvent resize(size(), QSize());
+        QApplication::sendEvent(this, &resize);
+        setAttribute(Qt::WA_PendingResizeEvent, false);
+    }
+    if (m_wrap == Wrap::Window && !isVisible()
+        && document()->pageSize().width() != viewport()->width())
+        document()->setPageSize(QSizeF(viewport()->width(), -1));
+    document()->documentLayout()->documentSize();
+}
+
+const std::vector<RichEditWidget::VisualLine> &RichEditWidget::lines()
+{
+    ensureLayout();
+    if (!m_linesDirty)
+        return m_lines;
+    m_lines.clear();
+    QTextDocument *doc = document();
+    QAbstractTextDocumentLayout *layout = doc->documentLayout();
+    int number = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next(), ++number) {
+        const QTextLayout *tl = b.layout();
+        const int n = tl ? tl->lineCount() : 0;
+        if (n == 0) {
+            const QRectF rect = layout->blockBoundingRect(b);
+            m_lines.push_back(
+                {b.position(), b.length() - 1, number, -1, rect.top(), rect.height(), rect.left()});
+            continue;
+        }
+        // Paragraphs of the text sit in the document's one frame, whose layout positions are
+        // document coordinates.
+        const QPointF origin = tl->position();
+        for (int i = 0; i < n; ++i) {
+            const QTextLine line = tl->lineAt(i);
+            int len = line.textLength();
+            if (i == n - 1)
+                len = b.length() - 1 - line.textStart(); // up to the paragraph break
+            m_lines.push_back({b.position() + line.textStart(), len, number, i,
+                               origin.y() + line.y(), line.height(), origin.x() + line.x()});
+        }
+    }
+    m_linesDirty = false;
+    return m_lines;
+}
+
+int RichEditWidget::lineOf(int pos)
+{
+    const auto &all = lines();
+    if (pos < 0)
+        pos = textCursor().selectionStart();
+    pos = std::min(pos, length());
+    auto it = std::upper_bound(all.begin(), all.end(), pos,
+                               [](int p, const VisualLine &l) { return p < l.start; });
+    return it == all.begin() ? 0 : int(it - all.begin()) - 1;
+}
+
+int RichEditWidget::lineAtY(double y)
+{
+    const auto &all = lines();
+    // Lines run down the document: the first whose bottom lies below y.
+    auto it = std::partition_point(all.begin(), all.end(),
+                                   [y](const VisualLine &l) { return l.top + l.height <= y; });
+    return it == all.end() ? int(all.size()) - 1 : int(it - all.begin());
+}
+
+int RichEditWidget::firstVisibleLine()
+{
+    return lineAtY(verticalScrollBar()->value());
+}
+
+void RichEditWidget::lineScroll(int count, int chars)
+{
+    const auto &all = lines();
+    const int target = std::clamp(firstVisibleLine() + count, 0, int(all.size()) - 1);
+    verticalScrollBar()->setValue(target == 0 ? 0 : int(std::ceil(all[size_t(target)].top - 1e-6)));
+    if (chars)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value()
+                                        + chars * fontMetrics().averageCharWidth());
+}
+
+CPoint RichEditWidget::posFromChar(int pos)
+{
+    const auto &all = lines();
+    pos = std::clamp(pos, 0, length());
+    // The display line that starts at or before the position: at a wrap the character begins
+    // the next line, not the end of the one before.
+    const VisualLine vl = all[size_t(lineOf(pos))];
+    const QTextBlock b = document()->findBlockByNumber(vl.block);
+    const QTextLayout *tl = b.layout();
+    double x = vl.left, y = vl.top;
+    if (tl && vl.lineInBlock >= 0 && vl.lineInBlock < tl->lineCount())
+        x = tl->position().x() + tl->lineAt(vl.lineInBlock).cursorToX(pos - b.position());
+    return CPoint(int(std::ceil(x - 1e-6)) - horizontalScrollBar()->value(),
+                  int(std::ceil(y - 1e-6)) - verticalScrollBar()->value());
+}
+
+int RichEditWidget::charFromPos(CPoint pt)
+{
+    const auto &all = lines();
+    // A point names a pixel; its centre decides between neighbouring characters.
+    const double x = pt.x + horizontalScrollBar()->value() + 0.5;
+    const double y = pt.y + verticalScrollBar()->value() + 0.5;
+    const VisualLine vl = all[size_t(lineAtY(y))];
+    const QTextBlock b = document()->findBlockByNumber(vl.block);
+    const QTextLayout *tl = b.layout();
+    if (!tl || vl.lineInBlock < 0 || vl.lineInBlock >= tl->lineCount())
+        return vl.start;
+    const QTextLine line = tl->lineAt(vl.lineInBlock);
+    int c = b.position() + line.xToCursor(x - tl->position().x(), QTextLine::CursorOnCharacter);
+    const bool lastOfBlock = vl.lineInBlock == tl->lineCount() - 1;
+    c = std::clamp(c, vl.start, vl.start + vl.length);
+    if (!lastOfBlock && vl.length > 0 && c == vl.start + vl.length)
+        c -= 1; // past the end of a wrapped line: its last character
+    return c;
+}
+
+void RichEditWidget::applyWrap()
+{
+    switch (m_wrap) {
+    case Wrap::Window:
+        setLineWrapMode(QTextEdit::WidgetWidth);
+        break;
+    case Wrap::None:
+        setLineWrapMode(QTextEdit::NoWrap);
+        break;
+    case Wrap::Width:
+        setLineWrapMode(QTextEdit::FixedPixelWidth);
+        setLineWrapColumnOrWidth(m_wrapPixels + std::max(0, int(m_inset.left))
+                                 + std::max(0, int(m_inset.right)));
+        break;
+    }
+    m_linesDirty = true;
+}
+
+void RichEditWidget::applyInsets()
+{
+    QTextFrame *root = document()->rootFrame();
+    QTextFrameFormat f = root->frameFormat();
+    f.setLeftMargin(std::max(0, int(m_inset.left)));
+    f.setTopMargin(std::max(0, int(m_inset.top)));
+    f.setRightMargin(std::max(0, int(m_inset.right)));
+    f.setBottomMargin(std::max(0, int(m_inset.bottom)));
+    root->setFrameFormat(f);
+    if (m_wrap == Wrap::Width)
+        applyWrap();
+    m_linesDirty = true;
+}
+
+} // namespace afx
