@@ -203,9 +203,11 @@ void CWordManagementView::AddOccurrenceExample(const CString &strOccurrence)
     const int n = m_nExampleCount + 1;
     CString strPrefix;
     strPrefix.Format("%d.", n);
-    const long nOffset = m_editExamples.GetTextLength();
-    m_editExamples.SetSel(nOffset, nOffset);
+    const long nEndOfText = m_editExamples.GetTextLength();
+    m_editExamples.SetSel(nEndOfText, nEndOfText);
     m_editExamples.ReplaceSel(strPrefix + strEng + "\n");
+    // The list does not wrap: example n - 1 is line n - 1.
+    const long nOffset = m_editExamples.LineIndex(n - 1);
     m_arrExampleChn.Add(strChn);
     m_arrExampleScript.Add(m_strExampleScript);
     m_aExampleLines[n - 1][0] = nFirst;
