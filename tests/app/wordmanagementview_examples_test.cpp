@@ -178,14 +178,19 @@ protected:
         const std::vector<UINT_PTR> timers = afxtest::RunningTimers(view->GetSafeHwnd());
         return std::find(timers.begin(), timers.end(), nID) != timers.end();
     }
-    // The secondary player past the example's end, or at the media's end before it.
+    // The secondary player past the example's end, or at the media's end when the example ends
+    // after it.
     void PlayPastExampleEnd()
     {
-        secondary().SetTime(view->m_nPlayEnd + 100);
-        ASSERT_TRUE(WaitFor([&] {
-            return secondary().GetTime() > view->m_nPlayEnd || secondary().GetState() == 6;
-        })) << "the player past "
-            << view->m_nPlayEnd;
+        if (view->m_nPlayEnd < kToneMs) {
+            secondary().SetTime(view->m_nPlayEnd + 100);
+            ASSERT_TRUE(WaitFor([&] { return secondary().GetTime() > view->m_nPlayEnd; }))
+                << "the player past " << view->m_nPlayEnd;
+            return;
+        }
+        secondary().SetTime(kToneMs - 300);
+        ASSERT_TRUE(WaitFor([&] { return secondary().GetState() == 6; })) << "the tone's end";
+        ASSERT_LE(secondary().GetTime(), view->m_nPlayEnd);
     }
     void PressExample(int i) { PressLine(view->m_editExamples, i); }
 };
@@ -393,6 +398,8 @@ TEST_F(WordManagementExamplesTest, PlayTalkOpensTheExamplesTalkOrTellsThatItsMed
 
 TEST_F(WordManagementExamplesTest, ExamplesOfLoadedLinesRecordNoDatabaseAndOfferNoMenu)
 {
+    ASSERT_NO_FATAL_FAILURE(PressWord("first"));
+    ASSERT_EQ(view->m_arrExampleScript[0], theApp.m_strCurScriptPath);
     sampledata::WriteSrt(folder.file("Playlist/ideas.srt"), kTalk, sampledata::TextEncoding::Gbk);
     theApp.m_strCurScriptPath = ProgramPath("Playlist/ideas.srt");
     ASSERT_NO_FATAL_FAILURE(PressWord("idea"));
