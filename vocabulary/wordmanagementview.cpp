@@ -148,6 +148,20 @@ void CWordManagementView::ApplyListFormat()
     }
 }
 
+void CWordManagementView::MarkRange(CRichEditCtrl &ctrl, long nStart, long nEnd)
+{
+    if (nEnd <= nStart)
+        return;
+    CHARFORMAT2 cf{};
+    cf.cbSize = sizeof(CHARFORMAT2);
+    cf.dwMask = CFM_COLOR | CFM_BACKCOLOR | CFM_BOLD;
+    cf.dwEffects = CFE_BOLD;
+    cf.crTextColor = 0xFFFFFF;
+    cf.crBackColor = 0x578B2E;
+    ctrl.SetSel(nStart, nEnd);
+    ctrl.SetSelectionCharFormat(cf);
+}
+
 void CWordManagementView::HighlightListLine(long nStart, long nEnd)
 {
     if (m_nMarkEnd > m_nMarkStart) {
@@ -157,14 +171,7 @@ void CWordManagementView::HighlightListLine(long nStart, long nEnd)
         m_editWordList.SetSel(m_nMarkStart, m_nMarkEnd);
         m_editWordList.SetSelectionCharFormat(cfPlain);
     }
-    CHARFORMAT2 cf{};
-    cf.cbSize = sizeof(CHARFORMAT2);
-    cf.dwMask = CFM_COLOR | CFM_BACKCOLOR | CFM_BOLD;
-    cf.dwEffects = CFE_BOLD;
-    cf.crTextColor = 0xFFFFFF;
-    cf.crBackColor = 0x578B2E;
-    m_editWordList.SetSel(nStart, nEnd);
-    m_editWordList.SetSelectionCharFormat(cf);
+    MarkRange(m_editWordList, nStart, nEnd);
     m_nMarkStart = nStart;
     m_nMarkEnd = nEnd;
 }

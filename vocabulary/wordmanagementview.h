@@ -199,6 +199,9 @@ private:
     static constexpr int kListWidth = 180;
     // Moves a control that has its window.
     static void PlaceControl(CWnd &wnd, int x, int y, int cx, int cy);
+    // Marks the characters [nStart, nEnd) of ctrl bold white on green; an empty range marks
+    // nothing.
+    static void MarkRange(CRichEditCtrl &ctrl, long nStart, long nEnd);
     // Navigates a browser that has its window.
     static void NavigateBrowser(CExplorer1 &browser, const CString &strUrl);
     // The occurrence groups of entry strEntry in a subtitle database's table, as examples.

@@ -36,26 +36,6 @@ CString LoadedLine(const CStringArray &arrLines, int n)
     return strLine;
 }
 
-CHARFORMAT2 ExampleMarkFormat()
-{
-    CHARFORMAT2 cf{};
-    cf.cbSize = sizeof(CHARFORMAT2);
-    cf.dwMask = CFM_COLOR | CFM_BACKCOLOR | CFM_BOLD;
-    cf.dwEffects = CFE_BOLD;
-    cf.crTextColor = 0xFFFFFF;
-    cf.crBackColor = 0x578B2E;
-    return cf;
-}
-
-void MarkRange(CRichEditCtrl &ctrl, long nStart, long nEnd)
-{
-    if (nEnd <= nStart)
-        return;
-    CHARFORMAT2 cf = ExampleMarkFormat();
-    ctrl.SetSel(nStart, nEnd);
-    ctrl.SetSelectionCharFormat(cf);
-}
-
 CVlcPlayer *SecondaryPlayer()
 {
     return theApp.m_pPureWmpDlg ? &theApp.m_pPureWmpDlg->m_player : nullptr;

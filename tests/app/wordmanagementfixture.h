@@ -15,6 +15,21 @@ class WordManagementFixture : public StartedProgram
 protected:
     static constexpr int kVocabularyCategory = 2;
 
+    // The program started on a 1280 x 800 frame with a talk of the catalogue loaded from these
+    // program files while the reading view is active.
+    void StartWithTalk(const char *pszScript, const char *pszMedia)
+    {
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        frame->MoveWindow(0, 0, 1280, 800, TRUE);
+        theApp.m_strActiveViewClass = "CQuillmereReaderView";
+        theApp.m_strNetMedia.Empty();
+        theApp.m_strWordListKey.Empty();
+        theApp.m_strSourceKind = "qor";
+        theApp.m_strCurScriptPath = ProgramPath(pszScript);
+        theApp.m_strCurMediaPath = ProgramPath(pszMedia);
+        theApp.m_bHasScript = 1;
+        theApp.m_strScriptLoaded = "true";
+    }
     // The frame switches to the view when the vocabulary category becomes the active one.
     void EnterVocabularyView()
     {

@@ -89,17 +89,8 @@ protected:
         fs::remove(folder.file("AppData/BasicDict/WordRoot.script"));
         sampledata::WriteWordRoot(folder.file("AppData/BasicDict/WordRoot.script"),
                                   {{"don*t", "  do not: a*b <b>root</b>  "}});
-        ASSERT_NO_FATAL_FAILURE(StartProgram());
-        frame->MoveWindow(0, 0, 1280, 800, TRUE);
-        theApp.m_strActiveViewClass = "CQuillmereReaderView";
-        theApp.m_strNetMedia.Empty();
-        theApp.m_strWordListKey.Empty();
+        ASSERT_NO_FATAL_FAILURE(StartWithTalk("Playlist/ideas.script", "Playlist/ideas.wav"));
         theApp.m_strAutoPlayExample.Empty();
-        theApp.m_strSourceKind = "qor";
-        theApp.m_strCurScriptPath = ProgramPath("Playlist/ideas.script");
-        theApp.m_strCurMediaPath = ProgramPath("Playlist/ideas.wav");
-        theApp.m_bHasScript = 1;
-        theApp.m_strScriptLoaded = "true";
         // The loaded talk, as the reading view leaves it.
         theApp.m_arrEngLines.RemoveAll();
         theApp.m_arrChnLines.RemoveAll();

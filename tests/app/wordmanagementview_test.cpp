@@ -88,16 +88,7 @@ protected:
         WriteTalkLists(folder.file("Playlist/lists.script"), {"ok", "3rd", "the", "study"},
                        {"stop running", "x"});
         sampledata::WriteVocabularyBook(book(), {"ab", "don't", "x", "study"});
-        ASSERT_NO_FATAL_FAILURE(StartProgram());
-        frame->MoveWindow(0, 0, 1280, 800, TRUE);
-        theApp.m_strActiveViewClass = "CQuillmereReaderView";
-        theApp.m_strNetMedia.Empty();
-        theApp.m_strWordListKey.Empty();
-        theApp.m_strSourceKind = "qor";
-        theApp.m_strCurScriptPath = ProgramPath("Playlist/lists.script");
-        theApp.m_strCurMediaPath = ProgramPath("Playlist/talk1.mp4");
-        theApp.m_bHasScript = 1;
-        theApp.m_strScriptLoaded = "true";
+        ASSERT_NO_FATAL_FAILURE(StartWithTalk("Playlist/lists.script", "Playlist/talk1.mp4"));
         ASSERT_NO_FATAL_FAILURE(EnterVocabularyView());
         TakePendingStatus();
     }
