@@ -230,6 +230,14 @@ TEST_F(WordManagementExamplesTest, ExamplesJoinTheLinesOfTheirSentenceOncePerTex
     }
     EXPECT_EQ(view->m_arrExampleChn[1], "真的下雨了？ ");
 
+    // A phrase: its own list's groups.
+    RunSql(script(), "insert into phaselist values( ?, ? );", {"come first", "(come first:0:6)"});
+    Command(ID_CURRENTUNITPHASE);
+    ASSERT_NO_FATAL_FAILURE(PressWord("come first"));
+    EXPECT_EQ(Examples(), "1.Ideas come first. \n");
+    EXPECT_EQ(MarkedRange(0), std::make_pair(8L, 18L));
+    Command(ID_CURRENTUNITWORD);
+
     // Without the media or the database no example is built.
     fs::remove(folder.file("Playlist/ideas.wav"));
     ASSERT_NO_FATAL_FAILURE(PressWord("idea"));
@@ -440,6 +448,14 @@ TEST_F(WordManagementExamplesTest, TheSelectionLooksUpSilentlyAndShowsTheWordRoo
               "http://" + AfxGetServerHost(HOST_DICTIONARY_PAGE) + "/s?wd=a%26b");
     EXPECT_EQ(placed(view->m_browserWord), CRect(180, nTop, view->m_cx, nBottom));
     EXPECT_EQ(placed(view->m_browserRoot), CRect(180, nTop, 181, nTop + 1));
+
+    // Without the word-root database the layout stays and no database appears.
+    const fs::path roots = folder.file("AppData/BasicDict/WordRoot.script");
+    fs::remove(roots);
+    ASSERT_NO_FATAL_FAILURE(PressWord("don't"));
+    EXPECT_EQ(LastNavigation(view->m_browserWord), theApp.m_strWordHtmlPath);
+    EXPECT_EQ(placed(view->m_browserWord), CRect(180, nTop, view->m_cx, nBottom));
+    EXPECT_FALSE(fs::exists(roots));
 }
 
 TEST_F(WordManagementExamplesTest, ADoubleClickInTheExampleBoxLooksUpAndLeavesNoWordSelected)
