@@ -6,6 +6,7 @@
 #include "app/quillmerereader.h"
 #include "playback/occurrencegroups.h"
 #include "playback/purewmpdialog.h"
+#include "playback/talkfilenames.h"
 #include "resources/messageids.h"
 #include "vocabulary/exercisedb.h"
 #include "vocabulary/wordmanagementview.h"
@@ -56,7 +57,7 @@ void CWordManagementView::BuildExamples(CString strText)
 
     const CString strScript = theApp.m_strCurScriptPath;
     if (PathFileExists(strScript) && PathFileExists(theApp.m_strCurMediaPath)) {
-        const bool bScript = strScript.Find(".script") > 0;
+        const bool bScript = FileExtensionOf(strScript) == ".script";
         if (strText.Find(' ') > 0) {
             if (bScript)
                 ExamplesFromPhraseList(strScript, strText);

@@ -11,8 +11,9 @@ constexpr const char *kSelectWordRoot = "select strdetailtxt from tablename wher
 
 } // namespace
 
-// With an entry the two browsers share the lower right area; without one the word browser takes
-// all of it and the root browser shrinks to a point.
+// With an entry the two browsers share the lower right area; without one, or when its page
+// cannot be written (the page on disk would be another word's), the word browser takes all of it
+// and the root browser shrinks to a point.
 void CWordManagementView::ShowWordRoot(const CString &strWord)
 {
     if (!m_db.Open(FilePathToUtf8(theApp.m_strWordRootDbPath), SQLITE_OPEN_READWRITE))
@@ -22,23 +23,7 @@ void CWordManagementView::ShowWordRoot(const CString &strWord)
     const int nTop = m_cy / 3 + 40;
     const int nHeight = 2 * m_cy / 3 - 40;
     const int nWidth = m_cx - kListWidth;
-    if (pszDetail) {
-        CString strDetail = pszDetail;
-        strDetail.Trim();
-        strDetail += "\n";
-        strDetail.Replace("*", "'");
-        if (m_file.Open(theApp.m_strWordRootHtmlPath,
-                        CFile::modeCreate | CFile::modeWrite | CFile::typeText)) {
-            for (const char *pszPiece :
-                 {"<html>", "<head>",
-                  "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=GB2312\" />",
-                  "</head>", "<body style=\"font-size:16px\">"})
-                m_file.WriteString(pszPiece);
-            m_file.WriteString(strDetail);
-            m_file.WriteString("</body>");
-            m_file.WriteString("</html>");
-            m_file.Close();
-        }
+    if (pszDetail && WriteWordRootPage(pszDetail)) {
         NavigateBrowser(m_browserRoot, theApp.m_strWordRootHtmlPath);
         PlaceControl(m_browserWord, kListWidth, nTop, nWidth / 2, nHeight);
         PlaceControl(m_browserRoot, kListWidth + nWidth / 2, nTop, nWidth / 2, nHeight);
@@ -47,6 +32,27 @@ void CWordManagementView::ShowWordRoot(const CString &strWord)
         PlaceControl(m_browserRoot, kListWidth, nTop, 1, 1);
     }
     m_db.Close();
+}
+
+// The detail as stored (program text, "'" kept as "*"); the page declares GB2312.
+bool CWordManagementView::WriteWordRootPage(CString strDetail)
+{
+    strDetail.Trim();
+    strDetail += "\n";
+    strDetail.Replace("*", "'");
+    if (!m_file.Open(theApp.m_strWordRootHtmlPath,
+                     CFile::modeCreate | CFile::modeWrite | CFile::typeText))
+        return false;
+    for (const char *pszPiece :
+         {"<html>", "<head>",
+          "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=GB2312\" />", "</head>",
+          "<body style=\"font-size:16px\">"})
+        m_file.WriteString(pszPiece);
+    m_file.WriteString(strDetail);
+    m_file.WriteString("</body>");
+    m_file.WriteString("</html>");
+    m_file.Close();
+    return true;
 }
 
 void CWordManagementView::LookUpExampleSelection()

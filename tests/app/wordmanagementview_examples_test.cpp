@@ -399,8 +399,11 @@ TEST_F(WordManagementExamplesTest, ExamplesOfLoadedLinesRecordNoDatabaseAndOffer
 {
     ASSERT_NO_FATAL_FAILURE(PressWord("first"));
     ASSERT_EQ(view->m_arrExampleScript[0], theApp.m_strCurScriptPath);
-    sampledata::WriteSrt(folder.file("Playlist/ideas.srt"), kTalk, sampledata::TextEncoding::Gbk);
-    theApp.m_strCurScriptPath = ProgramPath("Playlist/ideas.srt");
+    // A folder name holding ".script" does not make the file a database.
+    fs::create_directories(folder.file("Playlist/old.script.d"));
+    sampledata::WriteSrt(folder.file("Playlist/old.script.d/ideas.srt"), kTalk,
+                         sampledata::TextEncoding::Gbk);
+    theApp.m_strCurScriptPath = ProgramPath("Playlist/old.script.d/ideas.srt");
     ASSERT_NO_FATAL_FAILURE(PressWord("idea"));
     EXPECT_EQ(Examples(), "1.Don't lose ideas, some ideas. \n"
                           "2.The ideas of children change the world \n");
@@ -448,6 +451,15 @@ TEST_F(WordManagementExamplesTest, TheSelectionLooksUpSilentlyAndShowsTheWordRoo
               "http://" + AfxGetServerHost(HOST_DICTIONARY_PAGE) + "/s?wd=a%26b");
     EXPECT_EQ(placed(view->m_browserWord), CRect(180, nTop, view->m_cx, nBottom));
     EXPECT_EQ(placed(view->m_browserRoot), CRect(180, nTop, 181, nTop + 1));
+
+    // A page that cannot be written is not shown: the word browser keeps the whole area.
+    const CString strPage = theApp.m_strWordRootHtmlPath;
+    theApp.m_strWordRootHtmlPath = ProgramPath("no/such/folder/root.html");
+    afxtest::ClearNavigations();
+    ASSERT_NO_FATAL_FAILURE(PressWord("don't"));
+    EXPECT_EQ(LastNavigation(view->m_browserRoot), "");
+    EXPECT_EQ(placed(view->m_browserWord), CRect(180, nTop, view->m_cx, nBottom));
+    theApp.m_strWordRootHtmlPath = strPage;
 
     // Without the word-root database the layout stays and no database appears.
     const fs::path roots = folder.file("AppData/BasicDict/WordRoot.script");
