@@ -174,6 +174,8 @@ public:
     void PlayFromCurrentSentence();
     void OpenScriptInReader();
     void OpenLocalMedia(CString strMediaPath);
+    // WM_OPEN_LOCAL_MEDIA: OpenLocalMedia for a lower library's view. Always 1.
+    LRESULT OnOpenLocalMediaRequest(WPARAM wParam, LPARAM lParam);
     void OnUseWebDict();
     void OnUseLocalDict();
     void OnUpdatePlay(CCmdUI *pCmdUI);

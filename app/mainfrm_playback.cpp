@@ -155,6 +155,13 @@ void CMainFrame::OpenScriptInReader()
     theApp.m_nLineHeight = pView->GetLineHeight();
 }
 
+LRESULT CMainFrame::OnOpenLocalMediaRequest(WPARAM, LPARAM lParam)
+{
+    if (lParam)
+        OpenLocalMedia(reinterpret_cast<LPCTSTR>(lParam));
+    return 1;
+}
+
 // A talk chosen in the vocabulary view: its media and subtitle database replace the current
 // ones, unless a talk opened before has not started playing yet.
 void CMainFrame::OpenLocalMedia(CString strMediaPath)

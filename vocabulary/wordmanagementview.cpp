@@ -30,6 +30,7 @@ BEGIN_MESSAGE_MAP(CWordManagementView, CFormView)
     ON_COMMAND(ID_PLAYEXAMPLESENTENCE, &CWordManagementView::OnPlayExampleSentence)
     ON_UPDATE_COMMAND_UI(ID_PLAYEXAMPLESENTENCE, &CWordManagementView::OnUpdatePlayExampleSentence)
     ON_COMMAND(ID_OPENPLAYERWND, &CWordManagementView::OnOpenPlayerWnd)
+    ON_COMMAND(ID_PLAYTALK, &CWordManagementView::OnPlayTalk)
     ON_UPDATE_COMMAND_UI(ID_OPENPLAYERWND, &CWordManagementView::OnUpdateOpenPlayerWnd)
     ON_COMMAND(ID_GENERATEEXERCISE, &CWordManagementView::OnGenerateExercise)
     ON_COMMAND(ID_CHECKHISTORY, &CWordManagementView::OnCheckHistory)
@@ -49,8 +50,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr int kListWidth = 180;
-
 CHARFORMAT2 ListFormat(const CString &strFace, DWORD dwMask, int nTwips, COLORREF crText)
 {
     CHARFORMAT2 cf{};
@@ -64,13 +63,21 @@ CHARFORMAT2 ListFormat(const CString &strFace, DWORD dwMask, int nTwips, COLORRE
     return cf;
 }
 
-void Place(CWnd &wnd, int x, int y, int cx, int cy)
+} // namespace
+
+void CWordManagementView::PlaceControl(CWnd &wnd, int x, int y, int cx, int cy)
 {
     if (wnd.GetSafeHwnd())
         wnd.MoveWindow(x, y, cx, cy, TRUE);
 }
 
-} // namespace
+void CWordManagementView::NavigateBrowser(CExplorer1 &browser, const CString &strUrl)
+{
+    if (!browser.GetSafeHwnd())
+        return;
+    VARIANT empty{};
+    browser.Navigate(strUrl, &empty, &empty, &empty, &empty);
+}
 
 CWordManagementView::CWordManagementView() : CFormView(IDD)
 {}
@@ -90,11 +97,11 @@ void CWordManagementView::OnSize(UINT nType, int cx, int cy)
 {
     m_cx = cx;
     m_cy = cy;
-    Place(m_editWordList, 0, 0, kListWidth, cy - 30);
-    Place(m_editCount, 0, cy - 30, kListWidth, 30);
-    Place(m_editExamples, kListWidth, 0, cx - kListWidth, cy / 3 - 40);
-    Place(m_editExample, kListWidth, cy / 3 - 40, cx - kListWidth, 80);
-    Place(m_browserWord, kListWidth, cy / 3 + 40, cx - kListWidth, 2 * cy / 3 - 40);
+    PlaceControl(m_editWordList, 0, 0, kListWidth, cy - 30);
+    PlaceControl(m_editCount, 0, cy - 30, kListWidth, 30);
+    PlaceControl(m_editExamples, kListWidth, 0, cx - kListWidth, cy / 3 - 40);
+    PlaceControl(m_editExample, kListWidth, cy / 3 - 40, cx - kListWidth, 80);
+    PlaceControl(m_browserWord, kListWidth, cy / 3 + 40, cx - kListWidth, 2 * cy / 3 - 40);
     CFormView::OnSize(nType, cx, cy);
 }
 
@@ -141,6 +148,20 @@ void CWordManagementView::ApplyListFormat()
     }
 }
 
+void CWordManagementView::MarkRange(CRichEditCtrl &ctrl, long nStart, long nEnd)
+{
+    if (nEnd <= nStart)
+        return;
+    CHARFORMAT2 cf{};
+    cf.cbSize = sizeof(CHARFORMAT2);
+    cf.dwMask = CFM_COLOR | CFM_BACKCOLOR | CFM_BOLD;
+    cf.dwEffects = CFE_BOLD;
+    cf.crTextColor = 0xFFFFFF;
+    cf.crBackColor = 0x578B2E;
+    ctrl.SetSel(nStart, nEnd);
+    ctrl.SetSelectionCharFormat(cf);
+}
+
 void CWordManagementView::HighlightListLine(long nStart, long nEnd)
 {
     if (m_nMarkEnd > m_nMarkStart) {
@@ -150,14 +171,7 @@ void CWordManagementView::HighlightListLine(long nStart, long nEnd)
         m_editWordList.SetSel(m_nMarkStart, m_nMarkEnd);
         m_editWordList.SetSelectionCharFormat(cfPlain);
     }
-    CHARFORMAT2 cf{};
-    cf.cbSize = sizeof(CHARFORMAT2);
-    cf.dwMask = CFM_COLOR | CFM_BACKCOLOR | CFM_BOLD;
-    cf.dwEffects = CFE_BOLD;
-    cf.crTextColor = 0xFFFFFF;
-    cf.crBackColor = 0x578B2E;
-    m_editWordList.SetSel(nStart, nEnd);
-    m_editWordList.SetSelectionCharFormat(cf);
+    MarkRange(m_editWordList, nStart, nEnd);
     m_nMarkStart = nStart;
     m_nMarkEnd = nEnd;
 }

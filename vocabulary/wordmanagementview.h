@@ -88,6 +88,44 @@ public:
     void OnChangeWord();
     void OnChangeWordInterval();
 
+    // ---- example sentences and their playback (wordmanagementview_examples.cpp) ----
+    static constexpr int kExampleLimit = 100;
+    // Rebuilds the example list for a word or phrase of the current talk; the caller has emptied
+    // the list and its tables.
+    void BuildExamples(CString strText);
+    // The builders: the talk's occurrence groups of a word or a phrase, or the loaded lines that
+    // hold the word (subtitles that did not come from a subtitle database).
+    void ExamplesFromWordList(const CString &strScript, const CString &strWord);
+    void ExamplesFromPhraseList(const CString &strScript, const CString &strPhrase);
+    void ExamplesFromLoadedLines(const CString &strWord);
+    // Appends one example for the occurrence "form:line:pos": its line joined with the lines
+    // before and after that continue its sentence, numbered, the form marked.
+    void AddOccurrenceExample(const CString &strOccurrence);
+    // 1 when the line's last character closes a sentence.
+    static int EndsSentence(const CString &strLine);
+    // A press on the example list at character nChar: shows and plays the example on that line,
+    // or the current example again when the press is on no example.
+    void PressExample(int nChar);
+    // Command 33198 of the examples' popup menu: opens the current example's talk.
+    void OnPlayTalk();
+
+    // ---- the word-root page and the example-box look-up (wordmanagementview_wordroot.cpp) ----
+    void ShowWordRoot(const CString &strWord);
+    // Timer 300: looks up the word selected in the example box, then leaves no word selected.
+    void LookUpExampleSelection();
+
+    // ---- occurrences across the library (wordmanagementview_libraryindex.cpp) ----
+    // Fill m_arrWordScripts with the subtitle databases that hold a word or phrase: the current
+    // talk's first, then those the library's index files name.
+    void FindWordInLibraryIndex(const CString &strWord);
+    void FindPhraseInLibraryIndex(const CString &strPhrase);
+    // Appends to m_arrIndexFiles every file below strFolder whose name ends in "INDEX.script".
+    void CollectIndexFiles(const CString &strFolder);
+    // A subtitle line's start or end time in ms from a subtitle database; 0 when the database
+    // cannot be opened or has no such line.
+    int GetLineStartTime(const CString &strScript, int nLine);
+    int GetLineEndTime(const CString &strScript, int nLine);
+
     // ---- presses, the word selection and the timers (wordmanagementview_input.cpp) ----
     BOOL PreTranslateMessage(MSG *pMsg) override;
     void OnTimer(UINT_PTR nIDEvent);
@@ -124,6 +162,9 @@ public:
     CStringArray m_arrExampleChn;
     CStringArray m_arrExampleScript;
     CStringArray m_arrTokens;
+    // The library's index files, collected once; the subtitle databases found for a word.
+    CStringArray m_arrIndexFiles;
+    CStringArray m_arrWordScripts;
     // Per example: its first and last subtitle line; the marked word's range in its line.
     int m_aExampleLines[kMaxExamples][2] = {};
     int m_aExampleMark[kMaxExamples][2] = {};
@@ -139,6 +180,9 @@ public:
     int m_nShownCount = 0;
     int m_cx = 0;
     int m_cy = 0;
+    // The example line last pressed, selected again by timer 600.
+    long m_nExampleSelStart = 0;
+    long m_nExampleSelEnd = 0;
 
     // The exercises of the current talk and the record of handed-in exercises
     // (wordmanagementview_exercises.cpp): each window is made on first use and shown maximised;
@@ -152,6 +196,37 @@ public:
     DECLARE_MESSAGE_MAP()
 
 private:
+    static constexpr int kListWidth = 180;
+    // Moves a control that has its window.
+    static void PlaceControl(CWnd &wnd, int x, int y, int cx, int cy);
+    // Marks the characters [nStart, nEnd) of ctrl bold white on green; an empty range marks
+    // nothing.
+    static void MarkRange(CRichEditCtrl &ctrl, long nStart, long nEnd);
+    // Navigates a browser that has its window.
+    static void NavigateBrowser(CExplorer1 &browser, const CString &strUrl);
+    // The occurrence groups of entry strEntry in a subtitle database's table, as examples.
+    void ExamplesFromList(const CString &strScript, const char *pszSql, const CString &strEntry);
+    // Appends to m_arrWordScripts the databases that the index files list for strEntry.
+    void FindInLibraryIndex(const char *pszSql, const CString &strEntry);
+    int GetLineTime(const char *pszSql, const CString &strScript, int nLine);
+    // Rewrites the word-root page around a stored detail text; false when it cannot be created.
+    bool WriteWordRootPage(CString strDetail);
+    // Example i: its time range into m_nPlayStart and m_nPlayEnd; its line selected in the
+    // example list; its text, Chinese text and mark in the example box.
+    void ComputeExampleRange(int i);
+    void SelectExampleLine(int i);
+    void ShowExampleInBox(int i);
+    // The secondary player opens the current media and plays from m_nPlayStart; timer 700 turns
+    // its subtitles off.
+    void PlayExampleRange();
+    // Whether the secondary player has passed the example's end, or ended or failed before it.
+    bool ExampleFinished();
+    // Timers 100, 400, 500, 600 and 700.
+    void OnPlaybackWatch();
+    void OnAutoPlayExample();
+    void OnAutoPlayWatch();
+    void OnReselectExample();
+    void OnSubtitleOff();
     void HideSecondaryVideo();
     // Stops the secondary player when there is one.
     static void StopSecondaryPlayer();

@@ -16,14 +16,6 @@ bool InsideFromOrigin(const CWnd &wnd, const CPoint &pt, int nLeft = 0)
     return nLeft < pt.x && pt.x < rect.Width() && 0 < pt.y && pt.y < rect.Height();
 }
 
-void Navigate(CExplorer1 &browser, const CString &strUrl)
-{
-    if (!browser.GetSafeHwnd())
-        return;
-    VARIANT empty{};
-    browser.Navigate(strUrl, &empty, &empty, &empty, &empty);
-}
-
 } // namespace
 
 int CWordManagementView::LineHolding(const CRichEditCtrl &ctrl, int nChar, int nLines)
@@ -72,7 +64,13 @@ BOOL CWordManagementView::PreTranslateMessage(MSG *pMsg)
             ShowCount("没有单词");
         }
         m_editExample.SetWindowText("");
-
+    }
+    // The example list's test uses the list's client size with the view's coordinates, and the
+    // point goes to the list unchanged: the list lies at the top, so the line is the pressed one.
+    if (message == WM_LBUTTONDOWN && InsideFromOrigin(m_editExamples, pt, 150))
+        PressExample(m_editExamples.CharFromPos(pt));
+    if (message == WM_LBUTTONDOWN && InsideFromOrigin(m_editWordList, pt)) {
+        const int nChar = m_editWordList.CharFromPos(pt);
         const int nPicked = LineHolding(m_editWordList, nChar, m_editWordList.GetLineCount());
         if (nPicked >= 0) {
             const long nStart = m_editWordList.LineIndex(nPicked);
@@ -100,14 +98,16 @@ void CWordManagementView::SelectWord(const CString &strCandidate, bool bAutomati
     m_editExamples.SetWindowText("");
     if (!bAutomatic)
         m_strSelWord.Replace("'", "*");
+    BuildExamples(m_strSelWord);
 
     theApp.m_strSilentLookup = "true";
     CWordLookup *pLookup = GetWordLookup();
     const int nFound = pLookup ? pLookup->ShowWord(m_strSelWord) : 0;
     if (bAutomatic || nFound != 0)
-        Navigate(m_browserWord, theApp.m_strWordHtmlPath);
+        NavigateBrowser(m_browserWord, theApp.m_strWordHtmlPath);
     else if (pLookup)
-        Navigate(m_browserWord, pLookup->DictionaryPageUrl(m_strSelWord));
+        NavigateBrowser(m_browserWord, pLookup->DictionaryPageUrl(m_strSelWord));
+    ShowWordRoot(m_strSelWord);
     if (bAutomatic)
         return;
 
@@ -126,11 +126,23 @@ void CWordManagementView::OnTimer(UINT_PTR nIDEvent)
     case kChangeWordTimer:
         OnAutoChangeWord();
         break;
+    case kPlaybackWatchTimer:
+        OnPlaybackWatch();
+        break;
     case kExampleLookupTimer:
+        LookUpExampleSelection();
+        break;
     case kAutoPlayTimer:
+        OnAutoPlayExample();
+        break;
+    case kAutoPlayWatchTimer:
+        OnAutoPlayWatch();
+        break;
     case kReselectExampleTimer:
+        OnReselectExample();
+        break;
     case kSubtitleOffTimer:
-        KillTimer(nIDEvent); // each runs once per start
+        OnSubtitleOff();
         break;
     default:
         break;

@@ -275,10 +275,7 @@ void CWordManagementView::ShowList(const CStringArray &arrEntries)
         theApp.m_strSilentLookup = "true";
         if (CWordLookup *pLookup = GetWordLookup())
             pLookup->ShowWord(m_strFirstWord);
-        if (m_browserWord.GetSafeHwnd()) {
-            VARIANT empty{};
-            m_browserWord.Navigate(theApp.m_strWordHtmlPath, &empty, &empty, &empty, &empty);
-        }
+        NavigateBrowser(m_browserWord, theApp.m_strWordHtmlPath);
     }
     m_nListCount = n;
 }

@@ -20,7 +20,7 @@
 #include "platform/testing/ribbon_hooks.h"
 #include "platform/web/navigation.h"
 #include "resources/resource.h"
-#include "tests/app/startedprogram.h"
+#include "tests/app/wordmanagementfixture.h"
 #include "tests/support/status.h"
 #include "tools/fixtures.h"
 #include "tools/sampledata.h"
@@ -29,8 +29,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kVocabularyCategory = 2;
 
 std::string ReadBytes(const fs::path &file)
 {
@@ -78,7 +76,7 @@ void WriteTalkLists(const fs::path &file, const std::vector<std::string> &words,
     sqlite3_close(db);
 }
 
-class WordManagementViewTest : public StartedProgram
+class WordManagementViewTest : public WordManagementFixture
 {
 protected:
     void SetUp() override
@@ -90,21 +88,8 @@ protected:
         WriteTalkLists(folder.file("Playlist/lists.script"), {"ok", "3rd", "the", "study"},
                        {"stop running", "x"});
         sampledata::WriteVocabularyBook(book(), {"ab", "don't", "x", "study"});
-        ASSERT_NO_FATAL_FAILURE(StartProgram());
-        frame->MoveWindow(0, 0, 1280, 800, TRUE);
-        theApp.m_strActiveViewClass = "CQuillmereReaderView";
-        theApp.m_strNetMedia.Empty();
-        theApp.m_strWordListKey.Empty();
-        theApp.m_strSourceKind = "qor";
-        theApp.m_strCurScriptPath = ProgramPath("Playlist/lists.script");
-        theApp.m_strCurMediaPath = ProgramPath("Playlist/talk1.mp4");
-        theApp.m_bHasScript = 1;
-        theApp.m_strScriptLoaded = "true";
-        CMFCRibbonBar &ribbon = frame->m_wndRibbonBar;
-        ASSERT_TRUE(ribbon.SetActiveCategory(ribbon.GetCategory(kVocabularyCategory)));
-        view = DYNAMIC_DOWNCAST(CWordManagementView, frame->GetActiveView());
-        ASSERT_NE(view, nullptr);
-        afxtest::ProcessEvents();
+        ASSERT_NO_FATAL_FAILURE(StartWithTalk("Playlist/lists.script", "Playlist/talk1.mp4"));
+        ASSERT_NO_FATAL_FAILURE(EnterVocabularyView());
         TakePendingStatus();
     }
 
@@ -118,41 +103,6 @@ protected:
         return frame->m_wndRibbonBar.GetCategory(kVocabularyCategory);
     }
     CMFCRibbonBaseElement *Element(UINT nID) const { return Category()->FindByID(nID); }
-    void Command(UINT nID) { frame->SendMessage(WM_COMMAND, nID, 0); }
-    static CString Text(CWnd &wnd)
-    {
-        CString str;
-        wnd.GetWindowText(str);
-        return str;
-    }
-    // The word list's text with its line breaks as the list was given them.
-    CString ListText() const
-    {
-        CString str = Text(view->m_editWordList);
-        str.Replace("\r\n", "\n");
-        return str;
-    }
-    CString CountText() const { return Text(view->m_editCount); }
-    // A left press on the first character of a word-list line, as the user makes it.
-    void PressListLine(int nLine)
-    {
-        CRichEditCtrl &list = view->m_editWordList;
-        const CPoint pos = list.PosFromChar(UINT(list.LineIndex(nLine)));
-        const POINT at{pos.x + 2, pos.y + 3};
-        afxtest::SimulateMouse(list.GetSafeHwnd(), WM_LBUTTONDOWN, at);
-        afxtest::SimulateMouse(list.GetSafeHwnd(), WM_LBUTTONUP, at);
-        afxtest::RunIdle();
-    }
-    CString LastNavigation(CWnd &browser) const
-    {
-        CString strUrl;
-        for (const afxtest::NavigationRecord &r : afxtest::Navigations())
-            if (r.window == browser.GetSafeHwnd())
-                strUrl = r.url;
-        return strUrl;
-    }
-
-    CWordManagementView *view = nullptr;
 };
 
 TEST_F(WordManagementViewTest, ControlsTakeTheirRectanglesAndTheListTakesANewLook)
