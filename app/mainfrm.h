@@ -144,6 +144,8 @@ public:
     // FALSE, and nothing queued or started, for a command the downloader would not read as it
     // was meant (CQuillmereReaderApp::IsSafeDownloaderCommand).
     BOOL QueueDownloaderCommand(CString strCommand);
+    // Starts the downloader hidden, dropping a command left for one that no longer runs.
+    void StartDownloader();
     // Writes one queued command once the downloader has taken the last (timer 1300).
     void WriteDownloaderCommand();
     void ReadDownloaderCommand();

@@ -4,6 +4,8 @@
 // stops moving, and timer 1500 resumes once a margin beyond the stall point has arrived. A
 // lagging download is restarted at most once per 60 s (1400) or 120 s (1500).
 
+#include <algorithm>
+
 #include "app/mainfrm.h"
 #include "app/quillmerereader.h"
 
@@ -223,6 +225,10 @@ void CMainFrame::OnBufferingTimer(UINT_PTR nIDEvent)
     // (the downloader restarted the file) show 0.
     if (nIDEvent == kResumeBufferTimer) {
         m_nBufferNeedBytes = GetBufferMarginBytes();
+        // The margin never reaches past the end of the file: the rest of it is enough.
+        if (theApp.m_nDlFileSize > m_nDlReadyAtStall)
+            m_nBufferNeedBytes =
+                std::min(m_nBufferNeedBytes, theApp.m_nDlFileSize - m_nDlReadyAtStall);
         if (m_nBufferNeedBytes > 0) {
             m_nBufferPercent = m_nDlReadyBytes < m_nDlReadyAtStall
                                    ? 0

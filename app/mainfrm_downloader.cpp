@@ -37,14 +37,18 @@ BOOL CMainFrame::QueueDownloaderCommand(CString strCommand)
         AfxTrace(TraceLevel::Warning, "downloader: command refused: %s", strCommand.GetString());
         return FALSE;
     }
-    if (!theApp.IsProcessRunning(theApp.m_strDownloaderExePath)) {
-        // A command left for a downloader that did not run is dropped with the restart.
-        DeleteIfExists(theApp.m_strPlayer2DlCmdPath);
-        DeleteIfExists(theApp.m_strPlayer2DlCopyPath);
-        ShellExecute(nullptr, "open", theApp.m_strDownloaderExePath, nullptr, nullptr, SW_HIDE);
-    }
+    if (!theApp.IsProcessRunning(theApp.m_strDownloaderExePath))
+        StartDownloader();
     m_arrDownloaderQueue.Add(strCommand);
     return TRUE;
+}
+
+void CMainFrame::StartDownloader()
+{
+    // A command left for a downloader that did not run is dropped with the restart.
+    DeleteIfExists(theApp.m_strPlayer2DlCmdPath);
+    DeleteIfExists(theApp.m_strPlayer2DlCopyPath);
+    ShellExecute(nullptr, "open", theApp.m_strDownloaderExePath, nullptr, nullptr, SW_HIDE);
 }
 
 // The marker is made only once the command file is complete and closed: the downloader reads
@@ -149,6 +153,10 @@ void CMainFrame::ReadDownloaderStatus()
         m_strShortStatusPath.Empty();
         m_nShortStatusPolls = 0;
         if (++m_nNoStatusCount > kNoStatusPollLimit) {
+            // The statuses stopped in the middle of a transfer: a downloader that is gone
+            // (killed, or crashed) is started again and resumes its unfinished downloads.
+            if (m_nDlRunning != 0 && !theApp.IsProcessRunning(theApp.m_strDownloaderExePath))
+                StartDownloader();
             m_nDlRunning = 0;
             ShowDownloadInfo(kIdleDownloadText);
         }

@@ -366,6 +366,11 @@ TEST_F(DownloaderExchange, IdleTextAfterSixPollsWithoutAFileOrTenIdleFiles)
     EXPECT_EQ(frame->m_nDlRunning, 0);
     EXPECT_EQ(PaneText(), kIdleText);
     EXPECT_EQ(theApp.m_strDownloadInfoText, kIdleText);
+    // The statuses stopped mid-transfer and no downloader runs: it is started again, once.
+    ASSERT_EQ(afxtest::ShellOpens().size(), 1u);
+    EXPECT_EQ(afxtest::ShellOpens()[0].file, theApp.m_strDownloaderExePath);
+    frame->ReadDownloaderStatus();
+    EXPECT_EQ(afxtest::ShellOpens().size(), 1u);
 
     // Statuses without a transfer: the tenth in a row shows the idle text.
     ClearStatusFolder();

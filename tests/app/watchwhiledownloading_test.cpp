@@ -1,0 +1,281 @@
+// Watching a talk while it downloads, end to end: the program started through InitInstance asks
+// for the talk from the playlist pane, our real downloader program (started by the program)
+// fetches it from a local server that answers ranges, and the real player plays the part that
+// has arrived. The program's timers are fired one second of the program after another: each
+// second waits, boundedly, for the downloader's next status file, as the program's one-second
+// poll would find it.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include "app/mainfrm.h"
+#include "app/quillmerereader.h"
+#include "platform/core/process.h"
+#include "platform/testing/hooks.h"
+#include "resources/resource.h"
+#include "tests/app/startedprogram.h"
+#include "tests/downloader/exchange.h"
+#include "tests/support/httpserver.h"
+#include "tests/support/wait.h"
+#include "tools/fixtures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr int kPlaying = 3;
+constexpr int kServedBytesPerSecond = 100 * 1024;
+const char kServedPath[] = "/talks/talk1-light.mp4";
+const char kETag[] = "\"talk1-light-v1\"";
+
+class WatchWhileDownloading : public StartedProgram
+{
+protected:
+    void SetUp() override
+    {
+        PrepareStart();
+        setenv("QUILLMERE_HOST_MEDIASERVER", server.HostSetting().c_str(), 1);
+        // The downloader's first wait after a failure is a tenth of a second, then doubles.
+        setenv("QUILLMERE_RETRY_UNIT_MS", "100", 1);
+        sampledata::WriteSmallProgramFolder(folder.file(""));
+        // The learner has not downloaded the talk yet.
+        fs::remove(folder.file("Playlist/talk1.mp4"));
+        // Two minutes of small raw video with sound, about 20 KB a second of playing.
+        const fs::path source = folder.file("served.avi");
+        sampledata::WriteRawVideo(source, 120000, 16, 16, 5, 8000);
+        served = exchangetest::ReadFile(source);
+        fs::remove(source);
+        Serve(kServedBytesPerSecond);
+        const fs::path exe = folder.file("Downloader/DorvSoftDownloader.exe");
+        fs::create_directories(exe.parent_path());
+        fs::copy_file(QUILL_DOWNLOADER_EXE, exe);
+        afxtest::SetShellStartsPrograms(true);
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        target = folder.file("Playlist/talk1.mp4");
+        statusDir = folder.file("AppData/DataExchange/DownloaderData");
+    }
+    void TearDown() override
+    {
+        afxtest::SetShellStartsPrograms(false);
+        // Only this test's downloader: it runs from the test's own program folder.
+        theApp.KillProcessByName(theApp.m_strDownloaderExePath);
+        unsetenv("QUILLMERE_HOST_MEDIASERVER");
+        unsetenv("QUILLMERE_RETRY_UNIT_MS");
+        StartedProgram::TearDown();
+    }
+
+    // The talk's file with ranges and a validator, dripped at the given rate (0: at once).
+    void Serve(int bytesPerSecond)
+    {
+        TestHttpServer::Response response;
+        response.body = served;
+        response.ranges = true;
+        response.headers.push_back(std::string("ETag: ") + kETag);
+        response.dripBytesPerSecond = bytesPerSecond;
+        server.Route(kServedPath, response);
+    }
+
+    // The learner asks to watch talk 1 in the playlist pane, as its menu command does.
+    void WatchTalk1()
+    {
+        // The talks with subtitles and without their video: talk 1 among them.
+        frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_PLAYLIST_SCRIPT, 0), 0);
+        CTreeCtrl &tree = frame->m_wndPlaylistPane.m_wndTalkTree;
+        HTREEITEM item = tree.GetRootItem();
+        while (item && tree.GetItemText(item).Find("[talk1.mp4]") < 0)
+            item = tree.GetNextSiblingItem(item);
+        ASSERT_NE(item, nullptr) << "talk 1 is not listed";
+        tree.SelectItem(item);
+        frame->m_wndPlaylistPane.SendMessage(WM_COMMAND,
+                                             MAKEWPARAM(ID_PLAYLIST_WATCH_DOWNLOAD_LOW, 0), 0);
+        ASSERT_EQ(theApp.m_strDlAndPlayCmd, "true");
+    }
+
+    // The highest number among the status files (0: none). The reader never deletes the newest.
+    unsigned NewestStatus() const
+    {
+        unsigned newest = 0;
+        std::error_code ec;
+        for (const auto &entry : fs::directory_iterator(statusDir, ec))
+            newest = std::max(newest, unsigned(std::atoi(entry.path().stem().c_str())));
+        return newest;
+    }
+
+    // One second of the program: the one-second poll, then the watches and opening steps that
+    // are running, then the idle update. It starts once the downloader has written its next
+    // status, or after a second and a half without one (a downloader that is not running).
+    void Second()
+    {
+        // A restarted downloader numbers its statuses from 1 again.
+        WaitFor([&] { return NewestStatus() != lastStatus; }, 1500ms);
+        lastStatus = NewestStatus();
+        ASSERT_TRUE(afxtest::FireTimer(hWnd, 1300));
+        for (UINT_PTR id : {UINT_PTR(300), UINT_PTR(1400), UINT_PTR(1500), UINT_PTR(1700),
+                            UINT_PTR(CMainFrame::TIMER_OPEN_SCRIPT_MEDIA), UINT_PTR(600),
+                            UINT_PTR(200), UINT_PTR(500)})
+            if (Running(id))
+                afxtest::FireTimer(hWnd, id);
+        afxtest::RunIdle();
+    }
+    // Seconds of the program until the condition holds; false after the limit.
+    bool SecondsUntil(const std::function<bool()> &condition, int limit = 60)
+    {
+        for (int i = 0; i < limit; ++i) {
+            if (condition())
+                return true;
+            Second();
+            if (testing::Test::HasFatalFailure())
+                return false;
+        }
+        return condition();
+    }
+
+    size_t OnDisk() const
+    {
+        std::error_code ec;
+        const auto size = fs::file_size(target, ec);
+        return ec ? 0 : size_t(size);
+    }
+    bool PlayerPlays() { return frame->MainPlayer().GetState() == kPlaying; }
+    // The process of this test's downloader, found by its full path; 0 when none runs.
+    static pid_t DownloaderPid()
+    {
+        pid_t found = 0;
+        HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+        PROCESSENTRY32 entry{};
+        entry.dwSize = sizeof entry;
+        for (BOOL more = Process32First(snapshot, &entry); more && found == 0;
+             more = Process32Next(snapshot, &entry)) {
+            HANDLE process =
+                OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
+            if (!process)
+                continue;
+            char path[MAX_PATH];
+            DWORD size = MAX_PATH;
+            if (QueryFullProcessImageName(process, 0, path, &size)
+                && theApp.m_strDownloaderExePath == path)
+                found = pid_t(entry.th32ProcessID);
+            CloseHandle(process);
+        }
+        CloseHandle(snapshot);
+        return found;
+    }
+    // Times the program started its downloader.
+    static int DownloaderStarts()
+    {
+        const std::vector<afxtest::ShellRecord> &opens = afxtest::ShellOpens();
+        return int(std::count_if(opens.begin(), opens.end(), [](const afxtest::ShellRecord &open) {
+            return open.file == theApp.m_strDownloaderExePath;
+        }));
+    }
+
+    TestHttpServer server;
+    std::string served;
+    fs::path target, statusDir;
+    unsigned lastStatus = 0;
+};
+
+// A healthy download at 100 KB/s: the program asks the downloader to restart the transfer when
+// the first status it reads is already past 5 %, and the moving transfer keeps its connection.
+TEST_F(WatchWhileDownloading, AHealthyDownloadTakesOneRequest)
+{
+    ASSERT_NO_FATAL_FAILURE(WatchTalk1());
+    ASSERT_TRUE(SecondsUntil([&] { return theApp.m_strPlayerState == "OnPlay"; }))
+        << "never played; state " << theApp.m_strPlayerState.GetString();
+    EXPECT_EQ(theApp.m_bDownloaderRestartAllowed, 0) << "no restart was asked for";
+    EXPECT_EQ(afxtest::TimerPeriod(hWnd, 1600), 60000u);
+
+    ASSERT_TRUE(SecondsUntil([&] { return theApp.m_nDlPercent == 100; }))
+        << "the download never completed; " << OnDisk() << " bytes";
+    EXPECT_TRUE(OnDisk() == served.size() && exchangetest::ReadFile(target) == served);
+    const std::vector<TestHttpServer::Request> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_FALSE(requests[0].HasHeader("Range"));
+    EXPECT_EQ(theApp.m_strPlayerState, "OnPlay");
+    EXPECT_TRUE(PlayerPlays());
+}
+
+// The server goes away mid-file for as long as the player takes to run out of data and wait,
+// then comes back: the downloader continues the same task from the bytes on disk, the file
+// completes, and the player plays on from where it stopped.
+TEST_F(WatchWhileDownloading, AServerOutageIsOutlastedWithoutANewRequest)
+{
+    ASSERT_NO_FATAL_FAILURE(WatchTalk1());
+    ASSERT_TRUE(SecondsUntil([&] { return OnDisk() > 0; })) << "the download never began";
+    // Four seconds of playing and more than the start buffer.
+    ASSERT_TRUE(WaitFor([&] { return OnDisk() >= 80000; }, 30s)) << OnDisk() << " bytes";
+    server.SetDown(true);
+
+    ASSERT_TRUE(SecondsUntil([&] { return theApp.m_strPlayerState == "OnPlay"; }))
+        << "never played; state " << theApp.m_strPlayerState.GetString();
+    const CString task = frame->m_strDlTaskText;
+    ASSERT_TRUE(SecondsUntil([&] { return theApp.m_strPlayerState == "OnBuffering"; }))
+        << "the player never waited for the download";
+    EXPECT_TRUE(Running(1500));
+    EXPECT_EQ(frame->m_nDlRunning, 1) << "the download counts as failed or stopped";
+    const LONGLONG savedTime = theApp.m_nSavedPlayTime;
+    EXPECT_GT(savedTime, 3000);
+
+    const size_t onDisk = OnDisk();
+    Serve(0);
+    server.SetDown(false);
+    ASSERT_TRUE(SecondsUntil([&] { return !Running(1500); })) << "still buffering";
+    EXPECT_EQ(theApp.m_nDlPercent, 100);
+    EXPECT_EQ(frame->m_strDlTaskText, task);
+    EXPECT_TRUE(OnDisk() == served.size() && exchangetest::ReadFile(target) == served);
+    EXPECT_EQ(theApp.m_strPlayerState, "OnPlay");
+    EXPECT_EQ(theApp.m_strPlayStatusText, "播放中");
+    EXPECT_TRUE(
+        WaitFor([&] { return PlayerPlays() && frame->MainPlayer().GetTime() >= savedTime; }, 20s))
+        << "the player did not play on from " << savedTime << " ms";
+
+    // The first request and the one that continued it: nothing in between asked anew.
+    const std::vector<TestHttpServer::Request> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_FALSE(requests[0].HasHeader("Range"));
+    EXPECT_EQ(requests[1].Header("Range"), "bytes=" + std::to_string(onDisk) + "-");
+    EXPECT_EQ(requests[1].Header("If-Range"), kETag);
+    EXPECT_EQ(DownloaderStarts(), 1);
+}
+
+// The downloader is killed while the talk plays: the program's one-second poll notices its
+// statuses stopped, starts it again, and the new downloader continues the task it finds in its
+// task file.
+TEST_F(WatchWhileDownloading, AKilledDownloaderIsStartedAgainAndResumes)
+{
+    ASSERT_NO_FATAL_FAILURE(WatchTalk1());
+    ASSERT_TRUE(SecondsUntil([&] { return theApp.m_strPlayerState == "OnPlay"; }))
+        << "never played; state " << theApp.m_strPlayerState.GetString();
+    const CString task = frame->m_strDlTaskText;
+    ASSERT_LT(OnDisk(), served.size()) << "nothing left to download";
+    const pid_t killed = DownloaderPid();
+    ASSERT_GT(killed, 0);
+    ASSERT_EQ(kill(killed, SIGKILL), 0);
+    ASSERT_TRUE(WaitFor([&] { return DownloaderPid() == 0; }, 10s)) << "the downloader lives on";
+    const size_t onDisk = OnDisk();
+    Serve(0);
+
+    ASSERT_TRUE(SecondsUntil([&] { return DownloaderPid() != 0; })) << "never started again";
+    EXPECT_EQ(DownloaderStarts(), 2);
+    ASSERT_TRUE(SecondsUntil([&] { return theApp.m_nDlPercent == 100; }))
+        << "the download never completed; " << OnDisk() << " bytes";
+    EXPECT_EQ(frame->m_strDlTaskText, task);
+    EXPECT_TRUE(OnDisk() == served.size() && exchangetest::ReadFile(target) == served);
+    const std::vector<TestHttpServer::Request> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].Header("Range"), "bytes=" + std::to_string(onDisk) + "-");
+    EXPECT_EQ(requests[1].Header("If-Range"), kETag);
+    EXPECT_EQ(theApp.m_strPlayerState, "OnPlay");
+}
+
+} // namespace
