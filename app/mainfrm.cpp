@@ -2,6 +2,7 @@
 
 #include "app/quillmerereader.h"
 #include "playback/mainplayer.h"
+#include "playback/purewmpdialog.h"
 #include "playback/wordlookup.h"
 #include "resources/messageids.h"
 #include "resources/resource.h"
@@ -340,10 +341,16 @@ BOOL CMainFrame::CreateDockingWindows()
                                   AFX_DEFAULT_DOCKING_PANE_STYLE, nullptr);
 }
 
-// Docks the panes back, saves the interface settings and closes.
+// Hides the window, stops the players, docks the panes back, saves the interface settings and
+// closes.
 void CMainFrame::OnClose()
 {
+    // Stopping a playing player waits for its input to end, seconds for some media: the window
+    // goes first.
+    ShowWindow(SW_HIDE);
     m_wndPlayerPane.m_dlgPlayer.m_player.Stop();
+    if (theApp.m_pPureWmpDlg)
+        theApp.m_pPureWmpDlg->m_player.Stop();
     SetMainPlayer(nullptr);
     DockPane(&m_wndPlaylistPane);
     DockPane(&m_wndWordPane);

@@ -1,5 +1,7 @@
 // The talk tree's clicks: the single and double click act on the caret item once the double-click
-// time has passed.
+// time has passed; a right press moves the caret to the item pointed at.
+
+#include <vector>
 
 #include "library/playlistpane.h"
 
@@ -11,8 +13,29 @@ BEGIN_MESSAGE_MAP(CLocalViewTree, CMultiSelTree)
     ON_NOTIFY_REFLECT(NM_DBLCLK, &CLocalViewTree::OnDblClkReflect)
 END_MESSAGE_MAP()
 
+// A right press points the context menu's commands at the item under the mouse: an item outside
+// the highlighted set becomes the only highlighted item and the caret; on a highlighted item the
+// set stays and the caret moves to it.
 void CLocalViewTree::OnRButtonDown(UINT nFlags, CPoint point)
 {
+    UINT uFlags = 0;
+    const HTREEITEM hItem = HitTest(point, &uFlags);
+    if (hItem && (uFlags & TVHT_ONITEM)) {
+        std::vector<HTREEITEM> kept;
+        if (GetItemState(hItem, TVIS_SELECTED) & TVIS_SELECTED) {
+            for (HTREEITEM h = FirstSelectedVisible(); h; h = NextSelectedVisible(h))
+                kept.push_back(h);
+        } else {
+            ClearAllSelected();
+            m_hRangeAnchor = nullptr;
+        }
+        // Moving the caret takes the old caret's highlight; the item itself may be the caret
+        // with its highlight toggled off.
+        SelectItem(hItem);
+        for (HTREEITEM h : kept)
+            SetItemState(h, TVIS_SELECTED, TVIS_SELECTED);
+        SetItemState(hItem, TVIS_SELECTED, TVIS_SELECTED);
+    }
     CMultiSelTree::OnRButtonDown(nFlags, point);
 }
 

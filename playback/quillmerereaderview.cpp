@@ -93,6 +93,13 @@ BOOL CQuillmereReaderView::PreCreateWindow(CREATESTRUCT &cs)
     return CRichEditView::PreCreateWindow(cs);
 }
 
+// Without it the empty view would show the control's own white until the first talk opens.
+void CQuillmereReaderView::OnInitialUpdate()
+{
+    CRichEditView::OnInitialUpdate();
+    RefreshColors();
+}
+
 // The text is the whole picture; the document holds nothing to draw.
 void CQuillmereReaderView::OnDraw(CDC *)
 {}

@@ -26,6 +26,8 @@ public:
 
     BOOL PreCreateWindow(CREATESTRUCT &cs) override;
     void OnDraw(CDC *pDC) override;
+    // Takes the program's colours and text format before the view is first shown.
+    void OnInitialUpdate() override;
     // The mouse on the text before the control sees it: hold-to-pause, the selection menu and
     // click-to-read (quillmerereaderview_mouse.cpp). Never swallows a message.
     BOOL PreTranslateMessage(MSG *pMsg) override;

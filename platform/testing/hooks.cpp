@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <deque>
 #include <optional>
+#include <utility>
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
 #include <QScreen>
 #include <QWidget>
@@ -64,6 +66,35 @@ void ProcessEvents()
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
+}
+
+void WhenHidden(HWND hWnd, std::function<void()> callback)
+{
+    // Deletes itself with the window, or once it has called back.
+    class HideWatch : public QObject
+    {
+    public:
+        HideWatch(QWidget *w, std::function<void()> callback)
+            : QObject(w), m_callback(std::move(callback))
+        {
+            w->installEventFilter(this);
+        }
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Hide && watched == parent()) {
+                watched->removeEventFilter(this);
+                const std::function<void()> callback = std::move(m_callback);
+                deleteLater();
+                callback();
+            }
+            return false;
+        }
+
+    private:
+        std::function<void()> m_callback;
+    };
+    if (QWidget *w = afx::Widget(hWnd))
+        new HideWatch(w, std::move(callback));
 }
 
 void QueueMessageBoxAnswer(int nAnswer)

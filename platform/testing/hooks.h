@@ -83,6 +83,10 @@ const std::vector<FolderDialogRecord> &FolderDialogs();
 void RecordFolderDialog(const FolderDialogRecord &record);
 bool TakeFolderAnswer(CString &folder);
 
+// Calls the callback once, the next time the window is hidden (as it hides, before anything else
+// runs), so a test can look at what the program has done by then.
+void WhenHidden(HWND hWnd, std::function<void()> callback);
+
 // Restarts the program-wide random sequence (AfxRand) at its first value.
 void ResetRandomSequence();
 

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include "platform/core/paths.h"
+#include "platform/core/runtimedir.h"
 #include "platform/core/trace.h"
 #include "platform/gdi/icons.h"
 #include "platform/testing/driver.h"
@@ -86,6 +87,7 @@ int AfxWinMain(int argc, char **argv)
 
 int AfxWinMainWithDriver(int argc, char **argv, const std::function<void()> &onStarted)
 {
+    AfxPrepareRuntimeDirectory();
     afx::Application application(argc, argv);
     std::vector<CString> args;
     for (int i = 1; i < argc; ++i)

@@ -196,7 +196,8 @@ TEST_F(FramePaths, StringAndNumericDefaults)
         {"play order", theApp.m_nPlayOrder, 1},
         {"margin unit", theApp.m_nMarginUnit, 100},
         {"colour version", theApp.m_nColorVersion, 0},
-        {"view colour version", theApp.m_nViewColorVersion, 1},
+        // The reading view took its look when it was first updated, at start.
+        {"view colour version", theApp.m_nViewColorVersion, 0},
         {"word view colour version", theApp.m_nWordViewColorVersion, 1},
         {"exercise colour version", theApp.m_nExerciseColorVersion, 1},
         {"speech colour version", theApp.m_nSpeechColorVersion, 1},

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -19,7 +20,10 @@
 #include "tests/platform/tracecapture.h"
 #include "tests/support/fixtures.h"
 #include "tools/fixtures.h"
+#include "tools/speech.h"
 #include "vocabulary/minihtmldlg.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -297,19 +301,37 @@ TEST_F(MainFrame, CloseWritesTheInterfaceSettingsAndEndsTheWindow)
     theApp.m_nVolume = 33;
     theApp.m_strDisplayMode = "para";
     const CString uiData = theApp.m_strUiDataPath;
-    // A talk is playing in the main player when the window closes.
+    // An mp3 talk is playing in the main player when the window closes; the video host's player
+    // plays too.
     sampledata::WriteToneWav(dir.path() / "talk.wav", 5000);
+    sampledata::EncodeAudio(dir.path() / "talk.wav", dir.path() / "talk.mp3");
     CVlcPlayer &player = frame->m_wndPlayerPane.m_dlgPlayer.m_player;
+    CVlcPlayer &hostPlayer = theApp.m_pPureWmpDlg->m_player;
     EXPECT_EQ(GetMainPlayer(), &player);
-    player.OpenMedia((dir.path() / "talk.wav").c_str());
+    player.OpenMedia((dir.path() / "talk.mp3").c_str());
     player.Play();
+    hostPlayer.OpenMedia((dir.path() / "talk.wav").c_str());
+    hostPlayer.Play();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (player.GetState() != 3 && std::chrono::steady_clock::now() < deadline)
+    while ((player.GetState() != 3 || hostPlayer.GetState() != 3)
+           && std::chrono::steady_clock::now() < deadline)
         afxtest::ProcessEvents();
     ASSERT_EQ(player.GetState(), 3) << "the talk did not start playing";
+    ASSERT_EQ(hostPlayer.GetState(), 3);
+    // The window is hidden before anything that may wait: both players still play then, and no
+    // settings are written yet.
+    bool bHidden = false;
+    afxtest::WhenHidden(frame->m_hWnd, [&] {
+        bHidden = true;
+        EXPECT_EQ(player.GetState(), 3);
+        EXPECT_EQ(hostPlayer.GetState(), 3);
+        EXPECT_FALSE(fs::exists(ToOsPath(uiData)));
+    });
     frame->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(bHidden);
     EXPECT_EQ(theApp.m_pMainWnd, nullptr);
     EXPECT_EQ(GetMainPlayer(), nullptr);
+    EXPECT_EQ(hostPlayer.GetState(), 5);
     std::ifstream file(ToOsPath(uiData), std::ios::binary);
     ASSERT_TRUE(file.good());
     std::vector<std::string> lines;

@@ -5,8 +5,10 @@
 // the double-click enters through the window-system path, the player is real libvlc on the
 // folder's raw video, and its times are set by pausing and seeking.
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -169,6 +171,16 @@ TEST_F(MainRoad, ADoubleClickedTalkPlaysWithItsSentencesFollowed)
     ASSERT_TRUE(afxtest::FireTimer(hWnd, 1300));
     ASSERT_TRUE(Running(CMainFrame::TIMER_OPEN_SCRIPT_MEDIA))
         << "the request did not reach the play command";
+    // Until the talk's text is laid out, the reading view that took the pane's place shows its
+    // background colour.
+    afxtest::ProcessEvents();
+    afxtest::RunIdle();
+    CRect rcView;
+    view->GetWindowRect(rcView);
+    rcView.DeflateRect(2, 2);
+    const std::vector<COLORREF> shot = afxtest::Screenshot(hWnd, rcView);
+    ASSERT_FALSE(shot.empty());
+    EXPECT_EQ(std::count(shot.begin(), shot.end(), theApp.m_crBack), std::ssize(shot));
 
     // Timer 2300 loads the sentences, opens and plays the media and records the play.
     ASSERT_TRUE(afxtest::FireTimer(hWnd, CMainFrame::TIMER_OPEN_SCRIPT_MEDIA));

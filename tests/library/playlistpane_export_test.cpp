@@ -15,6 +15,8 @@
 #include "app/quillmerereader.h"
 #include "library/playlistpane.h"
 #include "platform/testing/hooks.h"
+#include "platform/testing/input.h"
+#include "platform/testing/menu_hooks.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/killwrite.h"
 #include "tests/support/status.h"
@@ -287,6 +289,65 @@ TEST_F(Exports, CommandsWriteOneFilePerHighlightedTalkAfterOpeningTheFolder)
     EXPECT_TRUE(fs::exists(OutFile("X-480p.lrc")));
     EXPECT_TRUE(fs::exists(OutFile("Z.lrc")));
     EXPECT_FALSE(fs::exists(OutFile("W.lrc")));
+}
+
+// The menu's commands act on the talk the right-click pointed at: an item outside the highlighted
+// set becomes the only one; within the set, the set stays and the caret moves.
+TEST_F(Exports, ARightClickPointsTheMenuAtTheTalkUnderTheMouse)
+{
+    Talk("X.script", {{0, 1, "Hello.", "c1"}});
+    Talk("Z.script", {{0, 1, "Bye.", "c3"}});
+    Talk("W.script", {{0, 1, "Hi.", "c4"}});
+    const std::vector<HTREEITEM> items = PaneWithItems(
+        {"[2][A][a][X.mp4][01:00]\n", "[3][C][c][Z.mp3][01:00]\n", "[4][D][d][W.mp4][01:00]\n"});
+    frame->ShowWindow(SW_SHOW);
+    pane.MoveWindow(CRect(0, 0, 300, 400));
+    afxtest::ProcessEvents();
+    CLocalViewTree &tree = pane.m_wndTalkTree;
+    const auto rightClick = [&](HTREEITEM hItem, UINT nCommand) {
+        CRect rc;
+        ASSERT_TRUE(tree.GetItemRect(hItem, &rc, TRUE));
+        const POINT at{rc.left + 3, rc.top + 5};
+        afxtest::QueuePopupMenuAnswer([=](const afxtest::PopupMenuRecord &) { return nCommand; });
+        afxtest::SimulateMouse(tree.m_hWnd, WM_RBUTTONDOWN, at);
+        afxtest::SimulateMouse(tree.m_hWnd, WM_RBUTTONUP, at);
+        // The chosen command is posted to the pane, as a menu's command is.
+        afxtest::ProcessEvents();
+    };
+    const auto highlighted = [&] {
+        std::vector<HTREEITEM> out;
+        for (HTREEITEM h = tree.FirstSelectedVisible(); h; h = tree.NextSelectedVisible(h))
+            out.push_back(h);
+        return out;
+    };
+
+    tree.SelectItem(items[1]);
+    rightClick(items[0], kExportText);
+    EXPECT_EQ(tree.GetSelectedItem(), items[0]);
+    EXPECT_EQ(highlighted(), std::vector<HTREEITEM>{items[0]});
+    EXPECT_EQ(ReadBytes(OutFile("X.txt")), "1.Hello.\r\n   c1\r\n");
+    EXPECT_FALSE(fs::exists(OutFile("Z.txt")));
+
+    ASSERT_TRUE(tree.SelectVisibleRange(items[1], items[2]));
+    rightClick(items[1], 0);
+    EXPECT_EQ(tree.GetSelectedItem(), items[1]);
+    EXPECT_EQ(highlighted(), (std::vector<HTREEITEM>{items[1], items[2]}));
+    rightClick(items[2], kExportLrc);
+    EXPECT_EQ(tree.GetSelectedItem(), items[2]);
+    EXPECT_EQ(highlighted(), (std::vector<HTREEITEM>{items[1], items[2]}));
+    EXPECT_TRUE(fs::exists(OutFile("Z.lrc")));
+    EXPECT_TRUE(fs::exists(OutFile("W.lrc")));
+    EXPECT_FALSE(fs::exists(OutFile("X.lrc")));
+
+    // The caret with its highlight toggled off by a Ctrl-click counts as outside the set.
+    CRect rc;
+    ASSERT_TRUE(tree.GetItemRect(items[2], &rc, TRUE));
+    afxtest::SimulateMouse(tree.m_hWnd, WM_LBUTTONDOWN, POINT{rc.left + 3, rc.top + 5}, MK_CONTROL);
+    afxtest::SimulateMouse(tree.m_hWnd, WM_LBUTTONUP, POINT{rc.left + 3, rc.top + 5}, MK_CONTROL);
+    ASSERT_EQ(highlighted(), std::vector<HTREEITEM>{items[1]});
+    rightClick(items[2], 0);
+    EXPECT_EQ(tree.GetSelectedItem(), items[2]);
+    EXPECT_EQ(highlighted(), std::vector<HTREEITEM>{items[2]});
 }
 
 TEST_F(Exports, WithNothingHighlightedTheFolderIsStillCreatedAndOpened)

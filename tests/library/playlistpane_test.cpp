@@ -389,11 +389,16 @@ TEST_F(PlaylistPane, ARightClickOnTheTreeShowsTheDownloadMenuOnlyWithACaretItem)
         afxtest::SimulateMouse(tree().m_hWnd, WM_RBUTTONUP, at);
     };
 
+    // A right-click below the items leaves the tree without a caret: no menu.
     tree().SelectItem(nullptr);
-    rightClick();
+    CRect rcItem;
+    ASSERT_TRUE(tree().GetItemRect(tree().GetRootItem(), &rcItem, FALSE));
+    const POINT below{5, rcItem.bottom + 5};
+    afxtest::SimulateMouse(tree().m_hWnd, WM_RBUTTONDOWN, below);
+    afxtest::SimulateMouse(tree().m_hWnd, WM_RBUTTONUP, below);
     EXPECT_TRUE(afxtest::PopupMenus().empty());
+    EXPECT_EQ(tree().GetSelectedItem(), nullptr);
 
-    tree().SelectItem(tree().GetRootItem());
     std::vector<CString> groups;
     afxtest::QueuePopupMenuAnswer([&](const afxtest::PopupMenuRecord &shown) {
         CMenu *menu = CMenu::FromHandle(shown.hMenu);

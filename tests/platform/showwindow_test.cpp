@@ -1,6 +1,8 @@
 // Showing a window without activating it: activation and the focus stay where they were; a
 // maximised window takes the screen the layer reports.
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
@@ -44,6 +46,29 @@ TEST(ShowWindow, NoActivateLeavesActivationAndFocusWhereTheyWere)
     EXPECT_EQ(CWnd::GetActiveWindow(), &other);
     other.DestroyWindow();
     strip.DestroyWindow();
+    main.DestroyWindow();
+}
+
+// The hide hook calls back once, at the next hide of its own window only.
+TEST(ShowWindow, TheHideHookCallsBackOnceAsItsWindowHides)
+{
+    CWnd main, other;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP, CRect(0, 0, 300, 200), nullptr, 0));
+    ASSERT_TRUE(other.CreateEx(0, nullptr, "other", WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0));
+    main.ShowWindow(SW_SHOW);
+    other.ShowWindow(SW_SHOW);
+    std::vector<bool> visibleWhenCalled;
+    afxtest::WhenHidden(main.m_hWnd, [&] { visibleWhenCalled.push_back(main.IsWindowVisible()); });
+    other.ShowWindow(SW_HIDE);
+    main.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(visibleWhenCalled.empty());
+    main.ShowWindow(SW_HIDE);
+    EXPECT_EQ(visibleWhenCalled, std::vector<bool>{false});
+    main.ShowWindow(SW_SHOW);
+    main.ShowWindow(SW_HIDE);
+    afxtest::ProcessEvents();
+    EXPECT_EQ(visibleWhenCalled.size(), 1u);
+    other.DestroyWindow();
     main.DestroyWindow();
 }
 
