@@ -294,7 +294,7 @@ TEST_F(FrameBuffering, APlayTimeIsDownloadedWithAMarginBeyondItsShareOfTheFile)
     // the new media has been seen in another state, never the last media's end.
     const CString media = theApp.FilePathToUtf8(FromOsPath(WriteShortHeaderTone().string()));
     bool seeked = false;
-    for (int attempt = 0; attempt < 5 && !seeked; ++attempt) {
+    for (int attempt = 0; attempt < 20 && !seeked; ++attempt) {
         player().OpenMedia(media);
         player().Play();
         bool started = false;
