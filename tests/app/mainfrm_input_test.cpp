@@ -16,6 +16,7 @@
 #include "platform/testing/input.h"
 #include "platform/testing/ribbon_hooks.h"
 #include "resources/resource.h"
+#include "tests/app/startedprogram.h"
 #include "tests/playback/media.h"
 #include "tests/support/status.h"
 #include "tests/support/wait.h"
@@ -45,22 +46,15 @@ BEGIN_MESSAGE_MAP(CKeyProbe, CWnd)
     ON_MESSAGE(WM_KEYDOWN, &CKeyProbe::OnKey)
 END_MESSAGE_MAP()
 
-class FrameInput : public testing::Test
+class FrameInput : public StartedProgram
 {
 protected:
     void SetUp() override
     {
-        afxtest::ClearRecords();
+        PrepareStart();
         afxtest::ClearShellNotifications();
-        afxtest::SetScreenSize(1280, 800);
-        AfxSetCommandLine({});
-        sampledata::WriteSmallProgramFolder(folder.file(""));
-        sampledata::WriteTalkScript(folder.file("AppData/CommonData/Blank.script"), {},
-                                    sampledata::SmallLexicon());
-        ASSERT_TRUE(theApp.InitInstance());
-        frame = dynamic_cast<CMainFrame *>(theApp.m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
-        hWnd = frame->GetSafeHwnd();
+        WriteSmallProgramFolder();
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
         theApp.m_strPlayerState.Empty();
         theApp.m_strPlaybackStarted.Empty();
         theApp.m_strCurMediaPath.Empty();
@@ -77,13 +71,10 @@ protected:
     void TearDown() override
     {
         afxtest::SetDesktopFolder(nullptr);
-        if (theApp.m_pMainWnd)
-            theApp.m_pMainWnd->DestroyWindow();
-        afxtest::ClearRecords();
+        StartedProgram::TearDown();
         afxtest::ClearShellNotifications();
     }
 
-    CString ProgramPath(const char *name) const { return FromOsPath(folder.file(name).string()); }
     CString WriteFile(const char *name)
     {
         std::ofstream(folder.file(name)) << "x";
@@ -105,9 +96,6 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return player().GetState() == kPlaying; })) << "never played";
     }
 
-    PlayerFolder folder;
-    CMainFrame *frame = nullptr;
-    HWND hWnd = nullptr;
     CKeyProbe probe;
 };
 

@@ -30,9 +30,7 @@ protected:
     void SetUp() override
     {
         PrepareStart();
-        sampledata::WriteSmallProgramFolder(folder.file(""));
-        sampledata::WriteTalkScript(folder.file("AppData/CommonData/Blank.script"), {},
-                                    sampledata::SmallLexicon());
+        WriteSmallProgramFolder();
         ASSERT_NO_FATAL_FAILURE(StartProgram());
         for (CString *mailbox :
              {&theApp.m_strNetPlayCmd, &theApp.m_strNetSubtitleCmd, &theApp.m_strBatchDownloadCmd,

@@ -72,9 +72,7 @@ protected:
         PrepareStart();
         afxtest::SetInternetConnected(1);
         setenv("QUILLMERE_HOST_SUBTITLESERVER", server.HostSetting().c_str(), 1);
-        sampledata::WriteSmallProgramFolder(folder.file(""));
-        sampledata::WriteTalkScript(folder.file("AppData/CommonData/Blank.script"), {},
-                                    sampledata::SmallLexicon());
+        WriteSmallProgramFolder();
         ASSERT_NO_FATAL_FAILURE(StartProgram());
         theApp.m_arrNetSubtitleMedia.RemoveAll();
         theApp.m_strPackageReady.Empty();

@@ -32,9 +32,7 @@ protected:
     void SetUp() override
     {
         PrepareStart();
-        sampledata::WriteSmallProgramFolder(folder.file(""));
-        sampledata::WriteTalkScript(folder.file("AppData/CommonData/Blank.script"), {},
-                                    sampledata::SmallLexicon());
+        WriteSmallProgramFolder();
         ASSERT_NO_FATAL_FAILURE(StartProgram());
         TakePendingStatus();
     }

@@ -49,9 +49,7 @@ protected:
     void SetUp() override
     {
         PrepareStart();
-        sampledata::WriteSmallProgramFolder(folder.file(""));
-        sampledata::WriteTalkScript(folder.file("AppData/CommonData/Blank.script"), {},
-                                    sampledata::SmallLexicon());
+        WriteSmallProgramFolder();
         ASSERT_NO_FATAL_FAILURE(StartProgram());
         theApp.m_strPlayerState.Empty();
         theApp.m_strPlaybackStarted.Empty();

@@ -17,6 +17,7 @@
 #include "platform/testing/hooks.h"
 #include "platform/testing/net_hooks.h"
 #include "resources/resource.h"
+#include "tests/app/startedprogram.h"
 #include "tests/playback/media.h"
 #include "tests/support/httpserver.h"
 #include "tests/support/killwrite.h"
@@ -35,41 +36,27 @@ std::string ReadBytes(const fs::path &file)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class FrameUpdate : public testing::Test
+class FrameUpdate : public StartedProgram
 {
 protected:
     void SetUp() override
     {
-        afxtest::ClearRecords();
-        afxtest::SetScreenSize(1280, 800);
+        PrepareStart();
         afxtest::SetInternetConnected(1);
         setenv("QUILLMERE_HOST_UPDATESERVER", server.HostSetting().c_str(), 1);
-        AfxSetCommandLine({});
-        sampledata::WriteSmallProgramFolder(folder.file(""));
-        sampledata::WriteTalkScript(folder.file("AppData/CommonData/Blank.script"), {},
-                                    sampledata::SmallLexicon());
-        ASSERT_TRUE(theApp.InitInstance());
-        frame = dynamic_cast<CMainFrame *>(theApp.m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
-        hWnd = frame->GetSafeHwnd();
+        WriteSmallProgramFolder();
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
         theApp.m_strProductId = "P1";
         TakePendingStatus();
     }
     void TearDown() override
     {
         EXPECT_TRUE(CUpdateDlg::WaitForWorkers(30000)) << "update workers still running";
-        if (theApp.m_pMainWnd)
-            theApp.m_pMainWnd->DestroyWindow();
+        StartedProgram::TearDown();
         theApp.m_strProductId.Empty();
         theApp.m_strServerIp.Empty();
         unsetenv("QUILLMERE_HOST_UPDATESERVER");
         afxtest::SetInternetConnected(-1);
-        afxtest::ClearRecords();
-    }
-    bool Running(UINT_PTR nID) const
-    {
-        const std::vector<UINT_PTR> timers = afxtest::RunningTimers(hWnd);
-        return std::find(timers.begin(), timers.end(), nID) != timers.end();
     }
     fs::path UpdateData() const { return ToOsPath(theApp.m_strUpdateDataPath); }
     fs::path PrdId() const { return ToOsPath(theApp.m_strPrdIdPath); }
@@ -83,9 +70,6 @@ protected:
     }
 
     TestHttpServer server;
-    PlayerFolder folder;
-    CMainFrame *frame = nullptr;
-    HWND hWnd = nullptr;
 };
 
 TEST_F(FrameUpdate, TheManualCheckComparesTheLengthsAndSaysWhatItFound)

@@ -39,9 +39,7 @@ protected:
     void SetUp() override
     {
         PrepareStart();
-        sampledata::WriteSmallProgramFolder(folder.file(""));
-        sampledata::WriteTalkScript(folder.file("AppData/CommonData/Blank.script"), {},
-                                    sampledata::SmallLexicon());
+        WriteSmallProgramFolder();
         sampledata::WriteTalkScript(folder.file("Playlist/talk2.script"),
                                     {{500, 2000, "Birds sing at dawn.", "鸟儿在黎明歌唱。"}},
                                     sampledata::SmallLexicon());

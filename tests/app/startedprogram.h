@@ -1,7 +1,7 @@
 #pragma once
 // The program started in a player folder on a 1280 × 800 screen: the application object through
 // InitInstance, with its main frame. A fixture calls PrepareStart, writes what its tests need
-// into the folder (the sample kit's program folder, most often), then StartProgram.
+// into the folder (WriteSmallProgramFolder, most often), then StartProgram.
 
 #include <algorithm>
 #include <vector>
@@ -12,6 +12,7 @@
 #include "app/quillmerereader.h"
 #include "platform/testing/hooks.h"
 #include "tests/playback/media.h"
+#include "tools/fixtures.h"
 
 class StartedProgram : public testing::Test
 {
@@ -21,6 +22,13 @@ protected:
         afxtest::ClearRecords();
         afxtest::SetScreenSize(1280, 800);
         AfxSetCommandLine({});
+    }
+    // The sample kit's small program folder and the blank talk the frame opens at start.
+    void WriteSmallProgramFolder() const
+    {
+        sampledata::WriteSmallProgramFolder(folder.file(""));
+        sampledata::WriteTalkScript(folder.file("AppData/CommonData/Blank.script"), {},
+                                    sampledata::SmallLexicon());
     }
     void StartProgram()
     {

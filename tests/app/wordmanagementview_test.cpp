@@ -82,9 +82,7 @@ protected:
     void SetUp() override
     {
         PrepareStart();
-        sampledata::WriteSmallProgramFolder(folder.file(""));
-        sampledata::WriteTalkScript(folder.file("AppData/CommonData/Blank.script"), {},
-                                    sampledata::SmallLexicon());
+        WriteSmallProgramFolder();
         WriteTalkLists(folder.file("Playlist/lists.script"), {"ok", "3rd", "the", "study"},
                        {"stop running", "x"});
         sampledata::WriteVocabularyBook(book(), {"ab", "don't", "x", "study"});
