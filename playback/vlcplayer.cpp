@@ -283,9 +283,28 @@ void CVlcPlayerImpl::SetFullscreen(bool bFullscreen)
         libvlc_set_fullscreen(m_player, bFullscreen);
 }
 
+// True once the playing media's tracks are known and none of them is a picture.
+static bool IsKnownWithoutVideo(libvlc_media_t *media)
+{
+    if (!media)
+        return false;
+    libvlc_media_track_t **tracks = nullptr;
+    const unsigned count = libvlc_media_tracks_get(media, &tracks);
+    bool video = false;
+    for (unsigned i = 0; i < count; ++i)
+        video = video || tracks[i]->i_type == libvlc_track_video;
+    if (tracks)
+        libvlc_media_tracks_release(tracks, count);
+    return count > 0 && !video;
+}
+
 void CVlcPlayerImpl::SetSubtitleFile(const char *pszUtf8Path)
 {
     if (!m_player || !pszUtf8Path)
+        return;
+    // Without a picture a subtitle file shows nothing, and its decoder waits for a video output
+    // for up to 6 s, which a stop must then wait out.
+    if (IsKnownWithoutVideo(m_media))
         return;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"

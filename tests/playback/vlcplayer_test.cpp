@@ -268,6 +268,23 @@ TEST(VlcPlayer, SubtitleFilesAreListedAndChosenByPosition)
     EXPECT_EQ(theApp.m_arrSubtitleTracks.GetSize(), 0);
 }
 
+TEST(VlcPlayer, AudioWithoutAPictureTakesNoSubtitleFile)
+{
+    PlayerFolder folder;
+    sampledata::WriteToneWav(folder.file("tone.wav"), 30000);
+    media::WriteText(folder.file("blue.ass"), ColourSubtitles("&H00FF0000"));
+    CVlcPlayer player;
+    player.OpenMedia(folder.file("tone.wav").c_str());
+    player.Play();
+    ASSERT_TRUE(WaitFor([&] { return player.GetState() == kPlaying; }));
+    ASSERT_TRUE(WaitFor([&] { return player.GetTime() > 0; }));
+    player.SetSubtitleFile(folder.file("blue.ass").c_str());
+    ASSERT_TRUE(WaitFor([&] { return player.GetTime() > 300; }));
+    EXPECT_EQ(player.GetSubtitleCount(), 0);
+    player.Stop();
+    EXPECT_EQ(player.GetState(), kStopped);
+}
+
 libvlc_instance_t *NoInstance(int, const char *const *)
 {
     return nullptr;
