@@ -80,6 +80,13 @@ void forgetTree(HWND tree)
     std::erase_if(items(), [tree](const auto &entry) { return entry.second.tree == tree; });
 }
 
+void setImages(QTreeWidgetItem *item, CImageList *pImageList, int nImage, int nSelectedImage)
+{
+    item->setData(0, kImageRole, nImage);
+    item->setData(0, kSelectedImageRole, nSelectedImage);
+    item->setIcon(0, pImageList ? ImageListIcon(pImageList->GetSafeHandle(), nImage) : QIcon());
+}
+
 bool isHighlighted(const QTreeWidgetItem *item)
 {
     return item->data(0, kHighlightRole).toBool();
@@ -235,14 +242,16 @@ HTREEITEM CTreeCtrl::InsertItem(LPCTSTR lpszItem, int nImage, int nSelectedImage
     QTreeWidgetItem *parent = nullptr;
     if (hParent && hParent != TVI_ROOT && !(parent = lookUp(m_hWnd, hParent)))
         return nullptr;
+    // The item is complete before it joins the tree, so the view hears of it once rather than
+    // of each of its values (a long listing is filled item by item).
     auto *item = new QTreeWidgetItem(QStringList(ToQString(lpszItem)));
+    const HTREEITEM hItem = registerItem(m_hWnd, item);
+    setImages(item, m_pImageList, nImage, nSelectedImage);
     if (parent)
         parent->addChild(item);
     else
         tree->addTopLevelItem(item);
     (void)hInsertAfter; // items are always appended
-    const HTREEITEM hItem = registerItem(m_hWnd, item);
-    SetItemImage(hItem, nImage, nSelectedImage);
     return hItem;
 }
 
@@ -429,9 +438,7 @@ BOOL CTreeCtrl::SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage)
     QTreeWidgetItem *item = lookUp(m_hWnd, hItem);
     if (!item)
         return FALSE;
-    item->setData(0, kImageRole, nImage);
-    item->setData(0, kSelectedImageRole, nSelectedImage);
-    item->setIcon(0, m_pImageList ? ImageListIcon(m_pImageList->GetSafeHandle(), nImage) : QIcon());
+    setImages(item, m_pImageList, nImage, nSelectedImage);
     return TRUE;
 }
 
