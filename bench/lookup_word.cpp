@@ -25,14 +25,18 @@ constexpr int kGeneratedWords = 20000;
 const char *const kWords[] = {"running", "studies", "qwertyed"};
 const int kResults[] = {1, 1, 0};
 
-// The small dictionary and 20,000 made-up head words with entries of common length.
-const std::filesystem::path &BenchDictionary()
+// A temporary folder with the small dictionary and 20,000 made-up head words with entries of
+// common length, removed with the object.
+class BenchDictionary
 {
-    static const std::filesystem::path s_file = [] {
+public:
+    BenchDictionary()
+    {
         char tmpl[] = "/tmp/quill-bench-XXXXXX";
         const char *dir = mkdtemp(tmpl);
         if (!dir)
-            return std::filesystem::path();
+            return;
+        m_dir = dir;
         std::vector<sampledata::DictEntry> entries = sampledata::SmallDictionary();
         for (int i = 0; i < kGeneratedWords; ++i) {
             std::string word = "z";
@@ -44,16 +48,28 @@ const std::filesystem::path &BenchDictionary()
                                          + std::to_string(i)
                                          + " of the benchmark dictionary\\n2. a second sense\\n"});
         }
-        const std::filesystem::path file = std::filesystem::path(dir) / "theBaseDict.script";
-        sampledata::WriteDictionary(file, entries);
-        return file;
-    }();
-    return s_file;
-}
+        m_file = m_dir / "theBaseDict.script";
+        sampledata::WriteDictionary(m_file, entries);
+    }
+    ~BenchDictionary()
+    {
+        if (!m_dir.empty())
+            std::filesystem::remove_all(m_dir);
+    }
+    BenchDictionary(const BenchDictionary &) = delete;
+    BenchDictionary &operator=(const BenchDictionary &) = delete;
+
+    // Empty when no folder could be made.
+    const std::filesystem::path &file() const { return m_file; }
+
+private:
+    std::filesystem::path m_dir, m_file;
+};
 
 void BM_LookUpWord(benchmark::State &state)
 {
-    const std::filesystem::path &dict = BenchDictionary();
+    const BenchDictionary dictionary;
+    const std::filesystem::path &dict = dictionary.file();
     if (dict.empty()) {
         state.SkipWithError("cannot make a temporary folder");
         return;
@@ -83,7 +99,8 @@ void BM_LookUpWord(benchmark::State &state)
 
 void BM_LookUpWordFloor(benchmark::State &state)
 {
-    const std::filesystem::path &dict = BenchDictionary();
+    const BenchDictionary dictionary;
+    const std::filesystem::path &dict = dictionary.file();
     if (dict.empty()) {
         state.SkipWithError("cannot make a temporary folder");
         return;

@@ -1,7 +1,9 @@
 // The benchmarks' main: the offscreen application in test mode (manual timers), as the tests
 // have it, so that views and their controls are real widgets.
 
+#include <cstdio>
 #include <cstdlib>
+#include <iostream>
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +20,9 @@ int main(int argc, char **argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    // The application and its windows stay up until the process ends.
+    // The application and its windows stay up until the process ends; the report, buffered when
+    // it goes to a file or a pipe, is written out first.
+    std::cout.flush();
+    std::fflush(nullptr);
     std::_Exit(0);
 }

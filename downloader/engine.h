@@ -107,6 +107,8 @@ private:
     bool CheckHeaders(Task *task);
     bool OpenTarget(Task *task);
     void OnReadyRead(Task *task);
+    // Bytes of the current transfer's body: the update file's are kept, the others written.
+    void TakeBytes(Task *task, const char *data, qint64 size);
     void OnFinished(Task *task);
     void Finish(Task *task);
     void Fail(Task *task, const QString &message);

@@ -20,6 +20,9 @@ namespace downloader {
 namespace {
 
 constexpr qint64 kMaxUpdateBytes = 64 * 1024 * 1024;
+// The most of an answer held in memory: the network waits while that much is unread. Small
+// pieces stay in the processor's cache on their way to the file.
+constexpr qint64 kReadBufferBytes = 256 * 1024;
 // Waits between attempts of a failing transfer, in retry units: 1, 2, 4, 8, 16, then 30.
 constexpr int kMaxRetryShift = 5;
 constexpr qint64 kMaxRetryUnits = 30;
@@ -169,6 +172,7 @@ void Engine::Begin(Task *task)
         return;
     }
     QNetworkReply *reply = m_net.get(request);
+    reply->setReadBufferSize(kReadBufferBytes);
     task->reply = reply;
     connect(reply, &QNetworkReply::readyRead, this, [this, task] { OnReadyRead(task); });
     connect(reply, &QNetworkReply::finished, this, [this, task] { OnFinished(task); });
@@ -264,23 +268,34 @@ bool Engine::OpenTarget(Task *task)
     return true;
 }
 
+// The answer is written as it arrives, a buffer at a time, so memory stays bounded whatever the
+// file's size.
 void Engine::OnReadyRead(Task *task)
 {
-    if (!task->reply)
+    QNetworkReply *reply = task->reply;
+    if (!reply)
         return;
     if (!task->headersChecked && !CheckHeaders(task))
         return;
-    QByteArray data = task->reply->readAll();
-    if (data.isEmpty())
-        return;
-    task->fetched += data.size();
+    while (task->reply == reply) {
+        // A piece the size of what arrived is handed over without a copy.
+        const QByteArray piece = reply->read(std::min(reply->bytesAvailable(), kReadBufferBytes));
+        if (piece.isEmpty())
+            return;
+        TakeBytes(task, piece.constData(), piece.size());
+    }
+}
+
+void Engine::TakeBytes(Task *task, const char *data, qint64 size)
+{
+    task->fetched += size;
     task->sinceProgress.restart();
     task->sinceByte.restart();
     task->failingSince.invalidate();
     task->retries = 0;
     task->message.clear();
     if (task->isUpdate) {
-        task->body += data;
+        task->body.append(data, size);
         task->ready = task->body.size();
         if (task->body.size() > kMaxUpdateBytes)
             Fail(task, LocalText("更新文件过大"));
@@ -288,11 +303,11 @@ void Engine::OnReadyRead(Task *task)
     }
     if (!task->file && !OpenTarget(task))
         return;
-    if (task->file->write(data) != data.size()) {
+    if (task->file->write(data, size) != size) {
         Fail(task, LocalText("无法写入文件 (磁盘已满?)"));
         return;
     }
-    task->ready += data.size();
+    task->ready += size;
 }
 
 void Engine::OnFinished(Task *task)

@@ -72,7 +72,8 @@ void CPlayListPane::LoadPlaylist(CString strCategory, CString strSortKey)
     for (int nRow = 0; pResult && nRow < pResult->nRow; ++nRow) {
         const TalkRow row =
             ReadTalkRow(*pResult, nRow, strDir, theApp.m_strPlaylistLang, inPlaylist);
-        const bool bMedia = found(row.strMediaPath) && !found(DownloadMarkPathOf(row.strMediaPath));
+        // The row's media file lies in the playlist folder: its name was looked up there.
+        const bool bMedia = !row.strMediaName.IsEmpty() && inPlaylist(row.strMediaName);
         const bool bScript = found(row.strScriptPath);
         bool bShown = false;
         if (strFilter == "Vedio") {

@@ -1,5 +1,7 @@
 #include "library/talkcatalogue.h"
 
+#include <cstring>
+
 #include <sys/stat.h>
 
 #include "app/quillmerereader.h"
@@ -120,9 +122,22 @@ TalkRow ReadTalkRow(const SqlTable &table, int nRow, const CString &strPlaylistD
         AfxTrace(TraceLevel::Warning, "catalogue: talk %s names no plain media file",
                  row.strId.GetString());
     }
-    row.strItemText = "[" + row.strId + "][" + CellText(table, nRow, bEnglish ? 4 : 5) + "]["
-                      + CellText(table, nRow, bEnglish ? 6 : 7) + "][" + row.strMediaName + "]["
-                      + CellText(table, nRow, 3) + "]\n";
+    // [id][title][speaker][media name][date]: built in one buffer, as every row of a long
+    // listing makes one.
+    const char *const pszParts[] = {row.strId.GetString(), table.Cell(nRow, bEnglish ? 4 : 5),
+                                    table.Cell(nRow, bEnglish ? 6 : 7),
+                                    row.strMediaName.GetString(), table.Cell(nRow, 3)};
+    int nLength = 1;
+    for (const char *pszPart : pszParts)
+        nLength += 2 + (pszPart ? int(std::strlen(pszPart)) : 0);
+    row.strItemText.Preallocate(nLength);
+    for (const char *pszPart : pszParts) {
+        row.strItemText += '[';
+        if (pszPart)
+            row.strItemText += pszPart;
+        row.strItemText += ']';
+    }
+    row.strItemText += '\n';
     row.strItemText.Replace('*', '\'');
     return row;
 }

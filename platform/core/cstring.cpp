@@ -35,6 +35,13 @@ int CharLen(const std::string &s, size_t i)
     return GbkCharLength(s.data() + i, int(s.size() - i));
 }
 
+// Whether the byte occurs anywhere in the text. Most searches look for a byte the text does not
+// hold at all, and this answers them without walking the text character by character.
+bool HoldsByte(const std::string &s, char ch)
+{
+    return std::memchr(s.data(), ch, s.size()) != nullptr;
+}
+
 bool IsSpaceChar(char ch)
 {
     return ch == ' ' || (ch >= '\t' && ch <= '\r');
@@ -244,6 +251,8 @@ int CString::CompareNoCase(const char *psz) const
 
 int CString::Find(char ch, int iStart) const
 {
+    if (!HoldsByte(m_str, ch))
+        return -1;
     for (size_t i = 0; i < m_str.size();) {
         int n = CharLen(m_str, i);
         if (n == 1 && int(i) >= iStart && m_str[i] == ch)
@@ -261,6 +270,8 @@ int CString::Find(const char *pszSub, int iStart) const
     size_t nSub = pszSub != nullptr ? std::strlen(pszSub) : 0;
     if (nSub == 0)
         return iStart;
+    if (m_str.find(pszSub, 0, nSub) == std::string::npos)
+        return -1;
     for (size_t i = 0; i + nSub <= m_str.size();) {
         if (int(i) >= iStart && m_str.compare(i, nSub, pszSub) == 0)
             return int(i);
@@ -271,6 +282,8 @@ int CString::Find(const char *pszSub, int iStart) const
 
 int CString::ReverseFind(char ch) const
 {
+    if (!HoldsByte(m_str, ch))
+        return -1;
     int found = -1;
     for (size_t i = 0; i < m_str.size();) {
         int n = CharLen(m_str, i);
@@ -408,7 +421,7 @@ CString &CString::MakeReverse()
 
 int CString::Replace(char chOld, char chNew)
 {
-    if (chOld == chNew)
+    if (chOld == chNew || !HoldsByte(m_str, chOld))
         return 0;
     int nCount = 0;
     for (size_t i = 0; i < m_str.size();) {
@@ -425,7 +438,7 @@ int CString::Replace(char chOld, char chNew)
 int CString::Replace(const char *pszOld, const char *pszNew)
 {
     size_t nOld = pszOld != nullptr ? std::strlen(pszOld) : 0;
-    if (nOld == 0)
+    if (nOld == 0 || m_str.find(pszOld, 0, nOld) == std::string::npos)
         return 0;
     // Copies first: either argument may point into this string.
     std::string oldText(pszOld, nOld);

@@ -18,8 +18,6 @@ IMPLEMENT_DYNAMIC(CTreeCtrl, CWnd)
 
 namespace {
 
-constexpr int kImageRole = Qt::UserRole + 1;
-constexpr int kSelectedImageRole = Qt::UserRole + 2;
 constexpr int kHandleRole = Qt::UserRole + 3;
 constexpr int kHighlightRole = Qt::UserRole + 4; // the TVIS_SELECTED state
 
@@ -35,6 +33,10 @@ struct ItemEntry
 {
     HWND tree;
     QTreeWidgetItem *item;
+    // The image indices live here rather than in the item: each value set on an item costs a
+    // long listing more than a number in its entry.
+    int nImage = 0;
+    int nSelectedImage = 0;
 };
 
 std::unordered_map<UINT_PTR, ItemEntry> &items()
@@ -45,20 +47,25 @@ std::unordered_map<UINT_PTR, ItemEntry> &items()
 
 UINT_PTR nextItemHandle = 0x1000;
 
-HTREEITEM registerItem(HWND tree, QTreeWidgetItem *item)
+ItemEntry &registerItem(HWND tree, QTreeWidgetItem *item)
 {
     const UINT_PTR value = ++nextItemHandle;
-    items()[value] = ItemEntry{tree, item};
     item->setData(0, kHandleRole, QVariant::fromValue<qulonglong>(value));
-    return reinterpret_cast<HTREEITEM>(value);
+    return items()[value] = ItemEntry{tree, item};
 }
 
-QTreeWidgetItem *lookUp(HWND tree, HTREEITEM hItem)
+ItemEntry *entryOf(HWND tree, HTREEITEM hItem)
 {
     auto it = items().find(reinterpret_cast<UINT_PTR>(hItem));
     if (it == items().end() || it->second.tree != tree || !treeOf(tree))
         return nullptr;
-    return it->second.item;
+    return &it->second;
+}
+
+QTreeWidgetItem *lookUp(HWND tree, HTREEITEM hItem)
+{
+    const ItemEntry *entry = entryOf(tree, hItem);
+    return entry ? entry->item : nullptr;
 }
 
 HTREEITEM handleOf(const QTreeWidgetItem *item)
@@ -78,6 +85,14 @@ void forgetItem(QTreeWidgetItem *item)
 void forgetTree(HWND tree)
 {
     std::erase_if(items(), [tree](const auto &entry) { return entry.second.tree == tree; });
+}
+
+void setImages(ItemEntry &entry, CImageList *pImageList, int nImage, int nSelectedImage)
+{
+    entry.nImage = nImage;
+    entry.nSelectedImage = nSelectedImage;
+    entry.item->setIcon(0,
+                        pImageList ? ImageListIcon(pImageList->GetSafeHandle(), nImage) : QIcon());
 }
 
 bool isHighlighted(const QTreeWidgetItem *item)
@@ -235,15 +250,17 @@ HTREEITEM CTreeCtrl::InsertItem(LPCTSTR lpszItem, int nImage, int nSelectedImage
     QTreeWidgetItem *parent = nullptr;
     if (hParent && hParent != TVI_ROOT && !(parent = lookUp(m_hWnd, hParent)))
         return nullptr;
+    // The item is complete before it joins the tree, so the view hears of it once rather than
+    // of each of its values (a long listing is filled item by item).
     auto *item = new QTreeWidgetItem(QStringList(ToQString(lpszItem)));
+    ItemEntry &entry = registerItem(m_hWnd, item);
+    setImages(entry, m_pImageList, nImage, nSelectedImage);
     if (parent)
         parent->addChild(item);
     else
         tree->addTopLevelItem(item);
     (void)hInsertAfter; // items are always appended
-    const HTREEITEM hItem = registerItem(m_hWnd, item);
-    SetItemImage(hItem, nImage, nSelectedImage);
-    return hItem;
+    return handleOf(item);
 }
 
 HTREEITEM CTreeCtrl::InsertItem(LPCTSTR lpszItem, HTREEITEM hParent, HTREEITEM hInsertAfter)
@@ -426,22 +443,20 @@ BOOL CTreeCtrl::Expand(HTREEITEM hItem, UINT nCode)
 
 BOOL CTreeCtrl::SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage)
 {
-    QTreeWidgetItem *item = lookUp(m_hWnd, hItem);
-    if (!item)
+    ItemEntry *entry = entryOf(m_hWnd, hItem);
+    if (!entry)
         return FALSE;
-    item->setData(0, kImageRole, nImage);
-    item->setData(0, kSelectedImageRole, nSelectedImage);
-    item->setIcon(0, m_pImageList ? ImageListIcon(m_pImageList->GetSafeHandle(), nImage) : QIcon());
+    setImages(*entry, m_pImageList, nImage, nSelectedImage);
     return TRUE;
 }
 
 BOOL CTreeCtrl::GetItemImage(HTREEITEM hItem, int &nImage, int &nSelectedImage) const
 {
-    QTreeWidgetItem *item = lookUp(m_hWnd, hItem);
-    if (!item)
+    const ItemEntry *entry = entryOf(m_hWnd, hItem);
+    if (!entry)
         return FALSE;
-    nImage = item->data(0, kImageRole).toInt();
-    nSelectedImage = item->data(0, kSelectedImageRole).toInt();
+    nImage = entry->nImage;
+    nSelectedImage = entry->nSelectedImage;
     return TRUE;
 }
 
