@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <QRegion>
 #include <QSocketNotifier>
 #include <QWidget>
 
@@ -44,7 +45,9 @@ struct CVideoSurface::Impl
     int wakeFd = -1;
 
     void requestRepaintLocked();
-    QImage copyFrontLocked() const;
+    // Copies the front buffer into image unless it already holds that frame (copied is the
+    // frame count it was copied at); false while there is no frame.
+    bool copyFrontLocked(QImage &image, std::uint64_t &copied) const;
 };
 
 CVideoSurface::CVideoSurface() : m_impl(std::make_unique<Impl>())
@@ -116,19 +119,26 @@ BOOL CVideoSurface::GetFrameSize(unsigned &nWidth, unsigned &nHeight) const
     return m_impl->hasFrame;
 }
 
-QImage CVideoSurface::Impl::copyFrontLocked() const
+bool CVideoSurface::Impl::copyFrontLocked(QImage &image, std::uint64_t &copied) const
 {
-    if (!hasFrame)
-        return QImage();
-    QImage image(int(width), int(height), QImage::Format_RGB32);
+    if (!hasFrame) {
+        image = QImage();
+        return false;
+    }
+    if (copied == frames && image.width() == int(width) && image.height() == int(height))
+        return true;
+    // The image is kept from frame to frame: a new one is made only when the size changes.
+    if (image.width() != int(width) || image.height() != int(height))
+        image = QImage(int(width), int(height), QImage::Format_RGB32);
     for (unsigned y = 0; y < height; ++y) {
         const std::uint32_t *src = front.data() + size_t(y) * pitchPixels;
         auto *dst = reinterpret_cast<std::uint32_t *>(image.scanLine(int(y)));
-        // The format wants an opaque top byte; decoders leave it undefined.
+        // The format wants an opaque top byte; decoders may leave it undefined.
         for (unsigned x = 0; x < width; ++x)
             dst[x] = src[x] | 0xFF000000u;
     }
-    return image;
+    copied = frames;
+    return true;
 }
 
 // Paints the surface in place of its window's own drawing and repaints it when a frame
@@ -175,20 +185,28 @@ protected:
     {
         if (watched != m_widget || event->type() != QEvent::Paint)
             return QObject::eventFilter(watched, event);
-        QImage frame;
+        bool hasFrame = false;
         {
             std::lock_guard lock(m_surface->m_impl->mutex);
-            frame = m_surface->m_impl->copyFrontLocked();
+            hasFrame = m_surface->m_impl->copyFrontLocked(m_frame, m_copiedFrame);
         }
         QPainter painter(m_widget);
         const QRect area = m_widget->rect();
-        painter.fillRect(area, Qt::black);
-        if (!frame.isNull()) {
-            QSize fitted = frame.size().scaled(area.size(), Qt::KeepAspectRatio);
-            QRect target(QPoint(0, 0), fitted);
-            target.moveCenter(area.center());
+        if (!hasFrame) {
+            painter.fillRect(area, Qt::black);
+            return true;
+        }
+        QRect target(QPoint(0, 0), m_frame.size().scaled(area.size(), Qt::KeepAspectRatio));
+        target.moveCenter(area.center());
+        // Black only around the picture.
+        const QRegion bars = QRegion(area).subtracted(target);
+        for (const QRect &bar : bars)
+            painter.fillRect(bar, Qt::black);
+        if (target.size() == m_frame.size()) {
+            painter.drawImage(target.topLeft(), m_frame);
+        } else {
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(target, frame);
+            painter.drawImage(target, m_frame);
         }
         return true;
     }
@@ -197,6 +215,8 @@ private:
     QPointer<QWidget> m_widget;
     std::shared_ptr<CVideoSurface> m_surface;
     QSocketNotifier *m_notifier = nullptr;
+    QImage m_frame;                  // the latest frame as painted
+    std::uint64_t m_copiedFrame = 0; // the surface's frame count when it was copied
 };
 
 void CVideoSurface::Impl::requestRepaintLocked()
