@@ -26,9 +26,12 @@ const char *const kPainterName = "quill_video_surface";
 
 } // namespace
 
+struct ShownFrame;
+
 // The decoder writes into the back buffer between LockFrame and PresentFrame without holding
-// the lock; PresentFrame swaps it with the front buffer under the lock, and the window copies
-// the front buffer under the lock. So the two threads never touch the same buffer at once.
+// the lock; PresentFrame swaps it with the front buffer under the lock, and the window takes a
+// new front buffer in exchange for the one it painted before, also under the lock. So the two
+// threads never touch the same buffer at once, and no frame is copied on its way.
 struct CVideoSurface::Impl
 {
     mutable std::mutex mutex;
@@ -45,9 +48,9 @@ struct CVideoSurface::Impl
     int wakeFd = -1;
 
     void requestRepaintLocked();
-    // Copies the front buffer into image unless it already holds that frame (copied is the
-    // frame count it was copied at); false while there is no frame.
-    bool copyFrontLocked(QImage &image, std::uint64_t &copied) const;
+    // Hands over the front buffer when it holds a frame newer than the one in `shown`,
+    // taking that buffer in exchange (remade when its size is not the frames' size).
+    void takeFrontLocked(ShownFrame &shown);
 };
 
 CVideoSurface::CVideoSurface() : m_impl(std::make_unique<Impl>())
@@ -119,26 +122,35 @@ BOOL CVideoSurface::GetFrameSize(unsigned &nWidth, unsigned &nHeight) const
     return m_impl->hasFrame;
 }
 
-bool CVideoSurface::Impl::copyFrontLocked(QImage &image, std::uint64_t &copied) const
+// The frame a window paints, with the buffer it is painted from.
+struct ShownFrame
+{
+    std::vector<std::uint32_t> pixels;
+    std::uint64_t number = 0; // the surface's frame count when it was taken
+    QImage image;             // over pixels; null while there is no frame
+};
+
+void CVideoSurface::Impl::takeFrontLocked(ShownFrame &shown)
 {
     if (!hasFrame) {
-        image = QImage();
-        return false;
+        shown.image = QImage();
+        return;
     }
-    if (copied == frames && image.width() == int(width) && image.height() == int(height))
-        return true;
-    // The image is kept from frame to frame: a new one is made only when the size changes.
-    if (image.width() != int(width) || image.height() != int(height))
-        image = QImage(int(width), int(height), QImage::Format_RGB32);
-    for (unsigned y = 0; y < height; ++y) {
-        const std::uint32_t *src = front.data() + size_t(y) * pitchPixels;
-        auto *dst = reinterpret_cast<std::uint32_t *>(image.scanLine(int(y)));
-        // The format wants an opaque top byte; decoders may leave it undefined.
-        for (unsigned x = 0; x < width; ++x)
-            dst[x] = src[x] | 0xFF000000u;
-    }
-    copied = frames;
-    return true;
+    if (shown.number == frames && !shown.image.isNull())
+        return;
+    if (shown.pixels.size() != front.size())
+        shown.pixels.assign(front.size(), 0);
+    std::swap(shown.pixels, front);
+    shown.number = frames;
+    // The format wants an opaque top byte; decoders may leave it undefined. Rows are whole
+    // blocks of eight pixels, which the compiler turns into a few vector operations.
+    std::uint32_t *pixel = shown.pixels.data();
+    const size_t count = size_t(pitchPixels) * height;
+    for (size_t i = 0; i < count; i += 8)
+        for (size_t k = 0; k < 8; ++k)
+            pixel[i + k] |= 0xFF000000u;
+    shown.image = QImage(reinterpret_cast<const uchar *>(shown.pixels.data()), int(width),
+                         int(height), qsizetype(pitchPixels) * 4, QImage::Format_RGB32);
 }
 
 // Paints the surface in place of its window's own drawing and repaints it when a frame
@@ -185,28 +197,28 @@ protected:
     {
         if (watched != m_widget || event->type() != QEvent::Paint)
             return QObject::eventFilter(watched, event);
-        bool hasFrame = false;
         {
             std::lock_guard lock(m_surface->m_impl->mutex);
-            hasFrame = m_surface->m_impl->copyFrontLocked(m_frame, m_copiedFrame);
+            m_surface->m_impl->takeFrontLocked(m_shown);
         }
+        const QImage &frame = m_shown.image;
         QPainter painter(m_widget);
         const QRect area = m_widget->rect();
-        if (!hasFrame) {
+        if (frame.isNull()) {
             painter.fillRect(area, Qt::black);
             return true;
         }
-        QRect target(QPoint(0, 0), m_frame.size().scaled(area.size(), Qt::KeepAspectRatio));
+        QRect target(QPoint(0, 0), frame.size().scaled(area.size(), Qt::KeepAspectRatio));
         target.moveCenter(area.center());
         // Black only around the picture.
         const QRegion bars = QRegion(area).subtracted(target);
         for (const QRect &bar : bars)
             painter.fillRect(bar, Qt::black);
-        if (target.size() == m_frame.size()) {
-            painter.drawImage(target.topLeft(), m_frame);
+        if (target.size() == frame.size()) {
+            painter.drawImage(target.topLeft(), frame);
         } else {
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(target, m_frame);
+            painter.drawImage(target, frame);
         }
         return true;
     }
@@ -215,8 +227,7 @@ private:
     QPointer<QWidget> m_widget;
     std::shared_ptr<CVideoSurface> m_surface;
     QSocketNotifier *m_notifier = nullptr;
-    QImage m_frame;                  // the latest frame as painted
-    std::uint64_t m_copiedFrame = 0; // the surface's frame count when it was copied
+    ShownFrame m_shown;
 };
 
 void CVideoSurface::Impl::requestRepaintLocked()
