@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QRegion>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/win/wnd_p.h"
@@ -23,6 +24,9 @@ namespace {
 constexpr unsigned kMaxSide = 8192;
 
 const char *const kPainterName = "quill_video_surface";
+
+// How long after the latest frame the picture counts as still, in milliseconds.
+constexpr int kSettleMs = 250;
 
 } // namespace
 
@@ -49,8 +53,9 @@ struct CVideoSurface::Impl
 
     void requestRepaintLocked();
     // Hands over the front buffer when it holds a frame newer than the one in `shown`,
-    // taking that buffer in exchange (remade when its size is not the frames' size).
-    void takeFrontLocked(ShownFrame &shown);
+    // taking that buffer in exchange (remade when its size is not the frames' size); true when
+    // it did.
+    bool takeFrontLocked(ShownFrame &shown);
 };
 
 CVideoSurface::CVideoSurface() : m_impl(std::make_unique<Impl>())
@@ -130,14 +135,14 @@ struct ShownFrame
     QImage image;             // over pixels; null while there is no frame
 };
 
-void CVideoSurface::Impl::takeFrontLocked(ShownFrame &shown)
+bool CVideoSurface::Impl::takeFrontLocked(ShownFrame &shown)
 {
     if (!hasFrame) {
         shown.image = QImage();
-        return;
+        return false;
     }
     if (shown.number == frames && !shown.image.isNull())
-        return;
+        return false;
     if (shown.pixels.size() != front.size())
         shown.pixels.assign(front.size(), 0);
     std::swap(shown.pixels, front);
@@ -151,6 +156,7 @@ void CVideoSurface::Impl::takeFrontLocked(ShownFrame &shown)
             pixel[i + k] |= 0xFF000000u;
     shown.image = QImage(reinterpret_cast<const uchar *>(shown.pixels.data()), int(width),
                          int(height), qsizetype(pitchPixels) * 4, QImage::Format_RGB32);
+    return true;
 }
 
 // Paints the surface in place of its window's own drawing and repaints it when a frame
@@ -163,6 +169,12 @@ public:
     {
         setObjectName(kPainterName);
         widget->installEventFilter(this);
+        m_settled.setSingleShot(true);
+        m_settled.setInterval(kSettleMs);
+        connect(&m_settled, &QTimer::timeout, this, [this] {
+            if (m_widget)
+                m_widget->update();
+        });
         const int fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
         if (fd < 0)
             return; // frames are then painted with the window's next repaint
@@ -197,9 +209,10 @@ protected:
     {
         if (watched != m_widget || event->type() != QEvent::Paint)
             return QObject::eventFilter(watched, event);
+        bool newFrame = false;
         {
             std::lock_guard lock(m_surface->m_impl->mutex);
-            m_surface->m_impl->takeFrontLocked(m_shown);
+            newFrame = m_surface->m_impl->takeFrontLocked(m_shown);
         }
         const QImage &frame = m_shown.image;
         QPainter painter(m_widget);
@@ -217,7 +230,12 @@ protected:
         if (target.size() == frame.size()) {
             painter.drawImage(target.topLeft(), frame);
         } else {
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            // While frames keep coming each shows for a moment and the plain scaling is a
+            // fraction of the cost; a picture that stays (paused, the window resized) is
+            // painted again, scaled smoothly, once no new frame came for a moment.
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, !newFrame);
+            if (newFrame)
+                m_settled.start();
             painter.drawImage(target, frame);
         }
         return true;
@@ -228,6 +246,7 @@ private:
     std::shared_ptr<CVideoSurface> m_surface;
     QSocketNotifier *m_notifier = nullptr;
     ShownFrame m_shown;
+    QTimer m_settled; // repaints the latest frame smoothly once frames stopped coming
 };
 
 void CVideoSurface::Impl::requestRepaintLocked()
