@@ -6,7 +6,7 @@
 # $QUILL_BUILD_TYPE), writes a sample program
 # folder into a temporary folder, makes a 30 s H.264 video with ffmpeg and puts it in place of
 # every video talk. Then, RUNS times in turn, the program (offscreen) double-clicks its first talk
-# and libvlc plays the video with the subtitle file the program wrote for it; each is measured
+# and libvlc plays the video with the subtitle file the program shows; each is measured
 # from its first frame for SECONDS. Prints every run, the medians, their ratio, and the libvlc
 # error lines of a converter chain that could not be made.
 #
@@ -74,7 +74,8 @@ for ((i = 1; i <= runs; ++i)); do
     program_cpu+=("$cpu")
     converter_errors=$((converter_errors + $(grep -c "Failed to create video converter" "$work/program.log" || true)))
 
-    subtitle=$(ls -t "$work"/demo/AppData/Temp/Script/*.ass 2>/dev/null | head -1 || true)
+    # The program shows the file with both languages unless told otherwise.
+    subtitle=$(ls -t "$work"/demo/AppData/Temp/Script/Both*.ass 2>/dev/null | head -1 || true)
     read -r cpu frames < <(measure "$work/bare.log" "$build/bench/video/quill-videobench-bare" \
         "$work/talk.mp4" "$seconds" ${subtitle:+"$subtitle"}) || true
     [[ -n "${cpu:-}" ]] || { echo "libvlc did not play; its output:" >&2; cat "$work/bare.log" >&2; exit 1; }
