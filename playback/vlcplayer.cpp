@@ -74,6 +74,10 @@ unsigned VideoFormat(void **opaque, char *chroma, unsigned *width, unsigned *hei
                      unsigned *pitches, unsigned *lines)
 {
     auto *surface = static_cast<CVideoSurface *>(*opaque);
+    // libvlc first offers the decoder's hardware surfaces (VA-API, VDPAU), which no converter
+    // turns into pixels in memory: refused, it decodes in software and offers that instead.
+    if (!std::memcmp(chroma, "VA", 2) || !std::memcmp(chroma, "VD", 2))
+        return 0;
     std::memcpy(chroma, "RV32", 4);
     return surface->Configure(*width, *height, pitches[0], lines[0]) ? 1 : 0;
 }

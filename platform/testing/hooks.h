@@ -27,6 +27,10 @@ void ProcessEvents();
 // Runs the application's idle work as the event loop does once it has nothing left to do
 // (the update handlers of the main window's bars); test sessions run no idle work otherwise.
 void RunIdle();
+// Runs the toolkit's event loop until it has gone to wait for events nWaits times (or, when
+// nothing wakes it, for 5 s), with the idle work of the program's own loop: from the first call
+// on, input, timers and posted messages count towards it as in the program.
+void RunEventLoop(int nWaits);
 
 struct MessageBoxRecord
 {

@@ -11,7 +11,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <QRegion>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/win/wnd_p.h"
@@ -23,11 +25,17 @@ constexpr unsigned kMaxSide = 8192;
 
 const char *const kPainterName = "quill_video_surface";
 
+// How long after the latest frame the picture counts as still, in milliseconds.
+constexpr int kSettleMs = 250;
+
 } // namespace
 
+struct ShownFrame;
+
 // The decoder writes into the back buffer between LockFrame and PresentFrame without holding
-// the lock; PresentFrame swaps it with the front buffer under the lock, and the window copies
-// the front buffer under the lock. So the two threads never touch the same buffer at once.
+// the lock; PresentFrame swaps it with the front buffer under the lock, and the window takes a
+// new front buffer in exchange for the one it painted before, also under the lock. So the two
+// threads never touch the same buffer at once, and no frame is copied on its way.
 struct CVideoSurface::Impl
 {
     mutable std::mutex mutex;
@@ -44,7 +52,10 @@ struct CVideoSurface::Impl
     int wakeFd = -1;
 
     void requestRepaintLocked();
-    QImage copyFrontLocked() const;
+    // Hands over the front buffer when it holds a frame newer than the one in `shown`,
+    // taking that buffer in exchange (remade when its size is not the frames' size); true when
+    // it did.
+    bool takeFrontLocked(ShownFrame &shown);
 };
 
 CVideoSurface::CVideoSurface() : m_impl(std::make_unique<Impl>())
@@ -116,19 +127,36 @@ BOOL CVideoSurface::GetFrameSize(unsigned &nWidth, unsigned &nHeight) const
     return m_impl->hasFrame;
 }
 
-QImage CVideoSurface::Impl::copyFrontLocked() const
+// The frame a window paints, with the buffer it is painted from.
+struct ShownFrame
 {
-    if (!hasFrame)
-        return QImage();
-    QImage image(int(width), int(height), QImage::Format_RGB32);
-    for (unsigned y = 0; y < height; ++y) {
-        const std::uint32_t *src = front.data() + size_t(y) * pitchPixels;
-        auto *dst = reinterpret_cast<std::uint32_t *>(image.scanLine(int(y)));
-        // The format wants an opaque top byte; decoders leave it undefined.
-        for (unsigned x = 0; x < width; ++x)
-            dst[x] = src[x] | 0xFF000000u;
+    std::vector<std::uint32_t> pixels;
+    std::uint64_t number = 0; // the surface's frame count when it was taken
+    QImage image;             // over pixels; null while there is no frame
+};
+
+bool CVideoSurface::Impl::takeFrontLocked(ShownFrame &shown)
+{
+    if (!hasFrame) {
+        shown.image = QImage();
+        return false;
     }
-    return image;
+    if (shown.number == frames && !shown.image.isNull())
+        return false;
+    if (shown.pixels.size() != front.size())
+        shown.pixels.assign(front.size(), 0);
+    std::swap(shown.pixels, front);
+    shown.number = frames;
+    // The format wants an opaque top byte; decoders may leave it undefined. Rows are whole
+    // blocks of eight pixels, which the compiler turns into a few vector operations.
+    std::uint32_t *pixel = shown.pixels.data();
+    const size_t count = size_t(pitchPixels) * height;
+    for (size_t i = 0; i < count; i += 8)
+        for (size_t k = 0; k < 8; ++k)
+            pixel[i + k] |= 0xFF000000u;
+    shown.image = QImage(reinterpret_cast<const uchar *>(shown.pixels.data()), int(width),
+                         int(height), qsizetype(pitchPixels) * 4, QImage::Format_RGB32);
+    return true;
 }
 
 // Paints the surface in place of its window's own drawing and repaints it when a frame
@@ -141,6 +169,12 @@ public:
     {
         setObjectName(kPainterName);
         widget->installEventFilter(this);
+        m_settled.setSingleShot(true);
+        m_settled.setInterval(kSettleMs);
+        connect(&m_settled, &QTimer::timeout, this, [this] {
+            if (m_widget)
+                m_widget->update();
+        });
         const int fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
         if (fd < 0)
             return; // frames are then painted with the window's next repaint
@@ -175,19 +209,33 @@ protected:
     {
         if (watched != m_widget || event->type() != QEvent::Paint)
             return QObject::eventFilter(watched, event);
-        QImage frame;
+        bool newFrame = false;
         {
             std::lock_guard lock(m_surface->m_impl->mutex);
-            frame = m_surface->m_impl->copyFrontLocked();
+            newFrame = m_surface->m_impl->takeFrontLocked(m_shown);
         }
+        const QImage &frame = m_shown.image;
         QPainter painter(m_widget);
         const QRect area = m_widget->rect();
-        painter.fillRect(area, Qt::black);
-        if (!frame.isNull()) {
-            QSize fitted = frame.size().scaled(area.size(), Qt::KeepAspectRatio);
-            QRect target(QPoint(0, 0), fitted);
-            target.moveCenter(area.center());
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (frame.isNull()) {
+            painter.fillRect(area, Qt::black);
+            return true;
+        }
+        QRect target(QPoint(0, 0), frame.size().scaled(area.size(), Qt::KeepAspectRatio));
+        target.moveCenter(area.center());
+        // Black only around the picture.
+        const QRegion bars = QRegion(area).subtracted(target);
+        for (const QRect &bar : bars)
+            painter.fillRect(bar, Qt::black);
+        if (target.size() == frame.size()) {
+            painter.drawImage(target.topLeft(), frame);
+        } else {
+            // While frames keep coming each shows for a moment and the plain scaling is a
+            // fraction of the cost; a picture that stays (paused, the window resized) is
+            // painted again, scaled smoothly, once no new frame came for a moment.
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, !newFrame);
+            if (newFrame)
+                m_settled.start();
             painter.drawImage(target, frame);
         }
         return true;
@@ -197,6 +245,8 @@ private:
     QPointer<QWidget> m_widget;
     std::shared_ptr<CVideoSurface> m_surface;
     QSocketNotifier *m_notifier = nullptr;
+    ShownFrame m_shown;
+    QTimer m_settled; // repaints the latest frame smoothly once frames stopped coming
 };
 
 void CVideoSurface::Impl::requestRepaintLocked()

@@ -1,6 +1,5 @@
 #include "platform/win/winapp.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoreApplication>
 
@@ -11,6 +10,7 @@
 #include "platform/testing/driver.h"
 #include "platform/testing/hooks.h"
 #include "platform/win/dialog.h"
+#include "platform/win/idlework_p.h"
 #include "platform/win/menu.h"
 #include "platform/win/resources.h"
 #include "platform/win/wnd_p.h"
@@ -190,30 +190,11 @@ int CWinThread::ExitInstance()
     return 0;
 }
 
-namespace {
-
-// The idle work of the application object, never nested (an update handler that runs a loop of
-// its own does not start another round).
-void RunIdleWork()
-{
-    static bool running = false;
-    CWinApp *app = AfxGetApp();
-    if (running || !app)
-        return;
-    running = true;
-    app->OnIdle(0);
-    running = false;
-}
-
-} // namespace
-
 int CWinThread::Run()
 {
     if (!QCoreApplication::instance())
         return -1;
-    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock,
-                         QCoreApplication::instance(), &RunIdleWork);
+    afx::ScheduleIdleWork();
     return QCoreApplication::exec();
 }
 
@@ -222,11 +203,6 @@ BOOL CWinThread::OnIdle(LONG lCount)
     if (lCount <= 0 && m_pMainWnd && IsWindow(m_pMainWnd->GetSafeHwnd()))
         m_pMainWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
     return FALSE;
-}
-
-void afxtest::RunIdle()
-{
-    RunIdleWork();
 }
 
 BOOL CWinThread::PreTranslateMessage(MSG *)

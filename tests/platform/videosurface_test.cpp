@@ -3,7 +3,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <iterator>
 #include <thread>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +91,33 @@ TEST(VideoSurface, PaintsTheLatestFrameAspectFittedOnBlack)
     surface->Reset();
     EXPECT_EQ(video.Pixel(100, 10), kBlack);
     EXPECT_FALSE(surface->GetFrameSize(cx, cy));
+}
+
+// The window paints from buffers it trades with the decoder: a new frame size, with frames
+// presented while the window still holds one of the old size, paints the new frames whole.
+TEST(VideoSurface, PaintsFramesOfANewSizeAfterTheOldOnes)
+{
+    VideoWindow video(64, 64);
+    auto surface = AfxGetVideoSurface(video.wnd.GetSafeHwnd());
+    unsigned pitch = 0, lines = 0;
+    ASSERT_TRUE(surface->Configure(64, 64, pitch, lines));
+    PresentPlainFrame(*surface, 64, 64, pitch, 0x00FF0000);
+    PresentPlainFrame(*surface, 64, 64, pitch, 0x00FF0000);
+    EXPECT_EQ(video.Pixel(32, 32), RGB(255, 0, 0));
+
+    const std::pair<unsigned, unsigned> sizes[] = {{200, 200}, {8, 8}, {64, 64}};
+    const std::uint32_t colours[] = {0x0000FF00, 0x000000FF, 0x00FFFFFF};
+    for (size_t i = 0; i < std::size(sizes); ++i) {
+        const auto [cx, cy] = sizes[i];
+        ASSERT_TRUE(surface->Configure(cx, cy, pitch, lines));
+        for (int frame = 0; frame < 3; ++frame) {
+            PresentPlainFrame(*surface, cx, cy, pitch, colours[i]);
+            const COLORREF want =
+                RGB(colours[i] >> 16 & 0xFF, colours[i] >> 8 & 0xFF, colours[i] & 0xFF);
+            EXPECT_EQ(video.Pixel(2, 2), want) << cx << " x " << cy << ", frame " << frame;
+            EXPECT_EQ(video.Pixel(61, 61), want) << cx << " x " << cy << ", frame " << frame;
+        }
+    }
 }
 
 // The video control of a dialog moves into another window (a pane, a full-screen window) and

@@ -3,9 +3,11 @@
 // it; video goes to a window's surface. Every wait is bounded.
 
 #include <atomic>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "platform/video/videosurface.h"
 #include "playback/vlcplayer.h"
 #include "tests/playback/media.h"
+#include "tools/speech.h"
 
 namespace {
 
@@ -430,6 +433,59 @@ TEST(VlcPlayer, LocalPluginFolderGoesThroughTheEnvironment)
         setenv("VLC_PLUGIN_PATH", saved.c_str(), 1);
     else
         unsetenv("VLC_PLUGIN_PATH");
+}
+
+// What libvlc said, kept by an instance the test makes (with sound that goes nowhere).
+std::mutex vlcLogMutex;
+std::vector<std::string> vlcLog;
+
+libvlc_instance_t *LoggingInstance(int argc, const char *const *argv)
+{
+    std::vector<const char *> args(argv, argv + argc);
+    args.push_back("--aout=dummy");
+    libvlc_instance_t *instance = libvlc_new(int(args.size()), args.data());
+    if (instance)
+        libvlc_log_set(
+            instance,
+            [](void *, int, const libvlc_log_t *, const char *format, va_list args) {
+                char line[512];
+                std::vsnprintf(line, sizeof line, format, args);
+                std::lock_guard lock(vlcLogMutex);
+                vlcLog.emplace_back(line);
+            },
+            nullptr);
+    return instance;
+}
+
+// libvlc offers the decoder's hardware surfaces first: they are refused, so it decodes H.264 in
+// software straight away, without a converter chain that cannot be made.
+TEST(VlcPlayer, DecodesH264WithoutAFailingConverterChain)
+{
+    PlayerFolder folder;
+    const std::filesystem::path talk = folder.file("talk.mp4");
+    sampledata::RunProgram({"ffmpeg", "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
+                            "testsrc2=s=160x96:r=25", "-t", "2", "-c:v", "libx264", "-pix_fmt",
+                            "yuv420p", "-y", talk.string()});
+    {
+        std::lock_guard lock(vlcLogMutex);
+        vlcLog.clear();
+    }
+    const VlcInstanceFactory previous = VlcSetInstanceFactory(LoggingInstance);
+    {
+        VideoWindow video;
+        CVlcPlayer player;
+        player.SetOutputWindow(video.wnd.GetSafeHwnd());
+        player.OpenMedia(talk.c_str());
+        player.Play();
+        auto surface = AfxGetVideoSurface(video.wnd.GetSafeHwnd());
+        ASSERT_TRUE(WaitFor([&] { return surface->GetFrameCount() >= 5; })) << "frames";
+        player.Stop();
+    }
+    VlcSetInstanceFactory(previous);
+    std::lock_guard lock(vlcLogMutex);
+    ASSERT_FALSE(vlcLog.empty()) << "libvlc's messages were kept";
+    for (const std::string &line : vlcLog)
+        EXPECT_EQ(line.find("Failed to create video converter"), std::string::npos) << line;
 }
 
 } // namespace

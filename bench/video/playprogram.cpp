@@ -1,0 +1,120 @@
+// quill-videobench-program: the program playing a video talk, measured as the user sees it.
+// Once the main window is up it double-clicks the first talk of the playlist pane; once the
+// talk's first frame reached the video window it lets it play for SECONDS and prints
+// "cpu SECONDS frames N" (the process's user and system time over that span and the frames
+// presented in it), then closes the program.
+//
+// Usage: quill-videobench-program SECONDS [program arguments]; run from the program folder.
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "app/mainfrm.h"
+#include "app/quillmerereader.h"
+#include "bench/video/cputime.h"
+#include "platform/testing/driver.h"
+#include "platform/testing/input.h"
+#include "platform/video/videosurface.h"
+#include "resources/resources.h"
+
+namespace {
+
+constexpr UINT_PTR kWaitTimer = 1, kEndTimer = 2;
+constexpr UINT kWaitMs = 50;
+
+class CVideoBench : public CWnd
+{
+public:
+    explicit CVideoBench(double seconds) : m_seconds(seconds) {}
+
+    BOOL Start()
+    {
+        if (!CreateEx(0, nullptr, "quill-videobench", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0))
+            return FALSE;
+        SetTimer(kWaitTimer, kWaitMs, nullptr);
+        return TRUE;
+    }
+
+    void OnTimer(UINT_PTR nIDEvent)
+    {
+        if (nIDEvent == kWaitTimer)
+            Wait();
+        else if (nIDEvent == kEndTimer)
+            End();
+    }
+
+private:
+    CMainFrame *Frame() const { return dynamic_cast<CMainFrame *>(theApp.m_pMainWnd); }
+
+    void Wait()
+    {
+        CMainFrame *pFrame = Frame();
+        if (!pFrame || theApp.m_strStartupDone != "true")
+            return;
+        if (!m_surface) {
+            CTreeCtrl &tree = pFrame->m_wndPlaylistPane.m_wndTalkTree;
+            HTREEITEM hTalk = tree.GetRootItem();
+            CRect rc;
+            if (!hTalk || !tree.GetItemRect(hTalk, &rc, TRUE))
+                return;
+            const POINT at{rc.left + 3, rc.top + rc.Height() / 2};
+            afxtest::SimulateMouse(tree.m_hWnd, WM_LBUTTONDOWN, at);
+            afxtest::SimulateMouse(tree.m_hWnd, WM_LBUTTONUP, at);
+            afxtest::SimulateMouse(tree.m_hWnd, WM_LBUTTONDBLCLK, at);
+            afxtest::SimulateMouse(tree.m_hWnd, WM_LBUTTONUP, at);
+            m_surface = AfxGetVideoSurface(pFrame->m_wndPlayerPane.m_dlgPlayer.m_wndVideo.m_hWnd);
+            return;
+        }
+        if (m_surface->GetFrameCount() == 0)
+            return;
+        // The only timer left runs once, at the end of the measured span.
+        KillTimer(kWaitTimer);
+        m_cpuStart = ProcessCpuSeconds();
+        m_framesStart = m_surface->GetFrameCount();
+        SetTimer(kEndTimer, UINT(m_seconds * 1000), nullptr);
+    }
+
+    void End()
+    {
+        KillTimer(kEndTimer);
+        std::printf("cpu %.3f frames %llu\n", ProcessCpuSeconds() - m_cpuStart,
+                    static_cast<unsigned long long>(m_surface->GetFrameCount() - m_framesStart));
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
+
+    double m_seconds;
+    std::shared_ptr<CVideoSurface> m_surface;
+    double m_cpuStart = 0;
+    std::uint64_t m_framesStart = 0;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CVideoBench, CWnd)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (AfxGetApp() != &theApp)
+        return 1;
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: quill-videobench-program SECONDS [program arguments]\n");
+        return 2;
+    }
+    const double seconds = std::atof(argv[1]);
+    // The program sees its own arguments only.
+    argv[1] = argv[0];
+    RegisterProgramResources();
+    return AfxWinMainWithDriver(argc - 1, argv + 1, [seconds] {
+        // The driver's window lives as long as the program does.
+        auto *pBench = new CVideoBench(seconds);
+        if (!pBench->Start())
+            std::fprintf(stderr, "quill-videobench-program: cannot make the driver window\n");
+    });
+}
