@@ -47,7 +47,9 @@ protected:
     }
     void TearDown() override
     {
+        // The application object outlives the test: a chosen face would be the next start's.
         afxtest::SetPrintToFile("");
+        theApp.m_strFontName.Empty();
         theApp.m_strRepeatOn.Empty();
         theApp.m_strChnTipPos.Empty();
         theApp.m_nReadMode = 0;
