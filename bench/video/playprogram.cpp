@@ -10,13 +10,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/mainfrm.h"
-#include "app/quillmerereader.h"
 #include "bench/video/cputime.h"
-#include "platform/testing/driver.h"
-#include "platform/testing/input.h"
 #include "platform/video/videosurface.h"
-#include "resources/resources.h"
+#include "tools/playdemo/driverprogram.h"
 
 namespace {
 
@@ -53,16 +49,8 @@ private:
         if (!pFrame || theApp.m_strStartupDone != "true")
             return;
         if (!m_surface) {
-            CTreeCtrl &tree = pFrame->m_wndPlaylistPane.m_wndTalkTree;
-            HTREEITEM hTalk = tree.GetRootItem();
-            CRect rc;
-            if (!hTalk || !tree.GetItemRect(hTalk, &rc, TRUE))
+            if (!driver::DoubleClickFirstTalk(*pFrame))
                 return;
-            const POINT at{rc.left + 3, rc.top + rc.Height() / 2};
-            afxtest::SimulateMouse(tree.m_hWnd, WM_LBUTTONDOWN, at);
-            afxtest::SimulateMouse(tree.m_hWnd, WM_LBUTTONUP, at);
-            afxtest::SimulateMouse(tree.m_hWnd, WM_LBUTTONDBLCLK, at);
-            afxtest::SimulateMouse(tree.m_hWnd, WM_LBUTTONUP, at);
             m_surface = AfxGetVideoSurface(pFrame->m_wndPlayerPane.m_dlgPlayer.m_wndVideo.m_hWnd);
             return;
         }
@@ -101,20 +89,8 @@ END_MESSAGE_MAP()
 
 int main(int argc, char **argv)
 {
-    if (AfxGetApp() != &theApp)
-        return 1;
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: quill-videobench-program SECONDS [program arguments]\n");
-        return 2;
-    }
-    const double seconds = std::atof(argv[1]);
-    // The program sees its own arguments only.
-    argv[1] = argv[0];
-    RegisterProgramResources();
-    return AfxWinMainWithDriver(argc - 1, argv + 1, [seconds] {
-        // The driver's window lives as long as the program does.
-        auto *pBench = new CVideoBench(seconds);
-        if (!pBench->Start())
-            std::fprintf(stderr, "quill-videobench-program: cannot make the driver window\n");
-    });
+    return driver::RunProgram(argc, argv, "quill-videobench-program SECONDS [program arguments]",
+                              [](const std::string &strSeconds) {
+                                  return (new CVideoBench(std::atof(strSeconds.c_str())))->Start();
+                              });
 }

@@ -18,13 +18,11 @@
 #include "app/mainfrm.h"
 #include "app/quillmerereader.h"
 #include "platform/core/process.h"
-#include "platform/testing/driver.h"
-#include "platform/testing/input.h"
 #include "platform/testing/ribbon_hooks.h"
 #include "playback/quillmerereaderview.h"
 #include "playback/vlcplayer.h"
 #include "resources/resource.h"
-#include "resources/resources.h"
+#include "tools/playdemo/driverprogram.h"
 
 namespace {
 
@@ -135,20 +133,13 @@ private:
                 m_stage = Stage::Click;
             break;
         case Stage::Click: {
-            CTreeCtrl &tree = pFrame->m_wndPlaylistPane.m_wndTalkTree;
-            HTREEITEM hTalk = tree.GetRootItem();
-            CRect rc;
-            if (!hTalk || !tree.GetItemRect(hTalk, &rc, TRUE)) {
+            CString strTalk;
+            if (!driver::DoubleClickFirstTalk(*pFrame, &strTalk)) {
                 Say("no talk in the playlist");
                 m_stage = Stage::Done;
                 break;
             }
-            const POINT at{rc.left + 3, rc.top + rc.Height() / 2};
-            afxtest::SimulateMouse(tree.m_hWnd, WM_LBUTTONDOWN, at);
-            afxtest::SimulateMouse(tree.m_hWnd, WM_LBUTTONUP, at);
-            afxtest::SimulateMouse(tree.m_hWnd, WM_LBUTTONDBLCLK, at);
-            afxtest::SimulateMouse(tree.m_hWnd, WM_LBUTTONUP, at);
-            std::printf("double-clicked %s\n", tree.GetItemText(hTalk).GetString());
+            std::printf("double-clicked %s\n", strTalk.GetString());
             std::fflush(stdout);
             m_nTicks = 0;
             m_stage = Stage::ShowChinese;
@@ -230,20 +221,9 @@ END_MESSAGE_MAP()
 
 int main(int argc, char **argv)
 {
-    if (AfxGetApp() != &theApp)
-        return 1;
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: quill-playdemo SHOT_FOLDER [program arguments]\n");
-        return 2;
-    }
-    const std::filesystem::path shotFolder = std::filesystem::absolute(argv[1]);
-    // The program sees its own arguments only.
-    argv[1] = argv[0];
-    RegisterProgramResources();
-    return AfxWinMainWithDriver(argc - 1, argv + 1, [&shotFolder] {
-        // The driver's window lives as long as the program's toolkit does; it is never deleted.
-        auto *pDemo = new CPlayDemo(shotFolder);
-        if (!pDemo->Start())
-            std::fprintf(stderr, "quill-playdemo: cannot make the driver window\n");
-    });
+    return driver::RunProgram(
+        argc, argv, "quill-playdemo SHOT_FOLDER [program arguments]",
+        [](const std::string &strShotFolder) {
+            return (new CPlayDemo(std::filesystem::absolute(strShotFolder)))->Start();
+        });
 }
