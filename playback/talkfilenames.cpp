@@ -30,6 +30,8 @@ CString ReplaceFileExtension(const CString &strPath, LPCTSTR lpszNewExtension)
 CString ReplaceInFileName(const CString &strPath, LPCTSTR lpszFind, LPCTSTR lpszReplacement)
 {
     const int nFolder = FolderLength(strPath);
+    if (strPath.Find(lpszFind, nFolder) < 0)
+        return strPath; // most names hold nothing to replace: no copies
     CString strName = strPath.Mid(nFolder);
     strName.Replace(lpszFind, lpszReplacement);
     return strPath.Left(nFolder) + strName;
