@@ -26,12 +26,13 @@ public:
     TreeItem(const QString &text, UINT_PTR handle)
         : QTreeWidgetItem(QStringList(text)), m_handle(handle)
     {}
-    // Handles are numbers of our own, never reused and never addresses.
+    // Handles are numbers of our own, never reused and never addresses: a handle is looked up in
+    // its tree before use, so the handle of a deleted item, of an emptied tree or of another tree
+    // finds nothing.
     const UINT_PTR m_handle;
     int m_nImage = 0;
     int m_nSelectedImage = 0;
     bool m_bHighlighted = false; // the TVIS_SELECTED state
-    bool m_bForgotten = false;   // being deleted: its handle no longer answers
 };
 
 UINT_PTR nextItemHandle = 0x1000;
@@ -116,27 +117,33 @@ public:
     TreeItem *newItem(const QString &text)
     {
         auto *item = new TreeItem(text, ++nextItemHandle);
-        m_items.push_back(item);
+        m_items.push_back(Entry{item->m_handle, item});
         return item;
     }
     // The live item of a handle of this tree; nullptr for any other handle.
-    TreeItem *find(HTREEITEM hItem) const
+    TreeItem *find(HTREEITEM hItem)
     {
-        const auto value = reinterpret_cast<UINT_PTR>(hItem);
-        const auto it =
-            std::lower_bound(m_items.begin(), m_items.end(), value,
-                             [](const TreeItem *item, UINT_PTR v) { return item->m_handle < v; });
-        return it != m_items.end() && (*it)->m_handle == value ? *it : nullptr;
+        const auto it = entryOf(reinterpret_cast<UINT_PTR>(hItem));
+        return it != m_items.end() ? it->item : nullptr;
     }
     // Takes the handles of an item and its children before they are deleted.
     void forget(QTreeWidgetItem *item)
     {
-        markForgotten(item);
-        std::erase_if(m_items, [](const TreeItem *i) { return i->m_bForgotten; });
+        for (int i = 0; i < item->childCount(); ++i)
+            forget(item->child(i));
+        if (const auto it = entryOf(treeItem(item)->m_handle); it != m_items.end()) {
+            it->item = nullptr;
+            // Entries of deleted items are dropped once they are half of all.
+            if (++m_nForgotten * 2 > m_items.size()) {
+                std::erase_if(m_items, [](const Entry &e) { return !e.item; });
+                m_nForgotten = 0;
+            }
+        }
     }
     void forgetAll()
     {
         m_items.clear();
+        m_nForgotten = 0;
         qDeleteAll(std::exchange(m_pending, {}));
     }
     // Items appended at the top level join the view together, in one model notification, when
@@ -209,8 +216,15 @@ protected:
 private:
     bool m_endsDoubleClick = false;
     QMetaObject::Connection m_caretWatch;
-    // The live items by handle, ascending: handles only grow, so a new item goes last.
-    std::vector<TreeItem *> m_items;
+    // The items by handle, ascending (handles only grow, so a new item goes last); a deleted
+    // item's entry holds nullptr until the entries are compacted.
+    struct Entry
+    {
+        UINT_PTR handle;
+        TreeItem *item;
+    };
+    std::vector<Entry> m_items;
+    size_t m_nForgotten = 0;
     // Top-level items inserted but not yet in the view, in order.
     QList<QTreeWidgetItem *> m_pending;
 
@@ -219,11 +233,11 @@ private:
         NMHDR header{};
         return SendNotify(m_hWnd, code, &header);
     }
-    static void markForgotten(QTreeWidgetItem *item)
+    std::vector<Entry>::iterator entryOf(UINT_PTR handle)
     {
-        treeItem(item)->m_bForgotten = true;
-        for (int i = 0; i < item->childCount(); ++i)
-            markForgotten(item->child(i));
+        const auto it = std::lower_bound(m_items.begin(), m_items.end(), handle,
+                                         [](const Entry &e, UINT_PTR v) { return e.handle < v; });
+        return it != m_items.end() && it->handle == handle ? it : m_items.end();
     }
 };
 

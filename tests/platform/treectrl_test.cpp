@@ -167,6 +167,16 @@ TEST(TreeCtrl, TopLevelItemsOfAFillKeepTheirOrderAndReachInput)
     EXPECT_TRUE(f.tree.DeleteAllItems());
     EXPECT_EQ(f.tree.GetCount(), 0u);
 
+    // Most items deleted one by one: the others still answer to their handles.
+    std::vector<HTREEITEM> many;
+    for (int i = 0; i < 10; ++i)
+        many.push_back(f.tree.InsertItem(std::to_string(i).c_str()));
+    for (int i = 0; i < 7; ++i)
+        EXPECT_TRUE(f.tree.DeleteItem(many[size_t(i)]));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(f.tree.GetItemText(many[size_t(i)]), CString(i < 7 ? "" : std::to_string(i)));
+    EXPECT_TRUE(f.tree.DeleteAllItems());
+
     // A click on the first row right after a fill, with no call on the tree between.
     const HTREEITEM first = f.tree.InsertItem("first");
     f.tree.InsertItem("second");
