@@ -94,8 +94,13 @@ CString FindTalkMediaName(const CString &strPlaylistDir, const CString &strVedio
 
 CString DownloadMarkPathOf(const CString &strMediaPath)
 {
-    const int nSlash = strMediaPath.ReverseFind('\\');
-    return strMediaPath.Left(nSlash + 1) + "." + strMediaPath.Mid(nSlash + 1) + ".validator";
+    // One buffer: a listing asks for the mark of every downloaded talk.
+    CString strMark;
+    strMark.Preallocate(strMediaPath.GetLength() + 11);
+    strMark = strMediaPath;
+    strMark.Insert(strMediaPath.ReverseFind('\\') + 1, '.');
+    strMark += ".validator";
+    return strMark;
 }
 
 bool IsDownloadedMedia(const CString &strMediaPath)
