@@ -1,6 +1,7 @@
 // The playlist pane's talk listing with its filters, the famous talks, and its folder listings.
 
 #include <algorithm>
+#include <string_view>
 
 #include <sys/stat.h>
 
@@ -64,8 +65,9 @@ void CPlayListPane::LoadPlaylist(CString strCategory, CString strSortKey)
                && !playlistFiles.HasFile(DownloadMarkPathOf(strName));
     };
     const auto found = [&](const CString &strPath) {
-        return strPath.Left(strDir.GetLength()) == strDir
-                   ? playlistFiles.HasFile(strPath.Mid(strDir.GetLength()))
+        const std::string_view path(strPath.GetString(), strPath.GetLength());
+        return path.starts_with(strDir.GetString())
+                   ? playlistFiles.HasFile(path.substr(strDir.GetLength()))
                    : FileFound(strPath);
     };
 
@@ -73,7 +75,7 @@ void CPlayListPane::LoadPlaylist(CString strCategory, CString strSortKey)
         const TalkRow row =
             ReadTalkRow(*pResult, nRow, strDir, theApp.m_strPlaylistLang, inPlaylist);
         // The row's media file lies in the playlist folder: its name was looked up there.
-        const bool bMedia = !row.strMediaName.IsEmpty() && inPlaylist(row.strMediaName);
+        const bool bMedia = row.bMediaFound;
         const bool bScript = found(row.strScriptPath);
         bool bShown = false;
         if (strFilter == "Vedio") {

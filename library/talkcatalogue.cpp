@@ -72,10 +72,14 @@ bool IsPlainMediaName(const CString &strName)
 }
 
 CString FindTalkMediaName(const CString &strPlaylistDir, const CString &strVedioName,
-                          const TalkFileTest &fileExists)
+                          const TalkFileTest &fileExists, bool *pbFound)
 {
     const auto exists = [&](const CString &strName) {
-        return fileExists ? fileExists(strName) : IsDownloadedMedia(strPlaylistDir + strName);
+        const bool bFound =
+            fileExists ? fileExists(strName) : IsDownloadedMedia(strPlaylistDir + strName);
+        if (pbFound)
+            *pbFound = bFound;
+        return bFound;
     };
     if (exists(strVedioName))
         return strVedioName;
@@ -90,8 +94,13 @@ CString FindTalkMediaName(const CString &strPlaylistDir, const CString &strVedio
 
 CString DownloadMarkPathOf(const CString &strMediaPath)
 {
-    const int nSlash = strMediaPath.ReverseFind('\\');
-    return strMediaPath.Left(nSlash + 1) + "." + strMediaPath.Mid(nSlash + 1) + ".validator";
+    // One buffer: a listing asks for the mark of every downloaded talk.
+    CString strMark;
+    strMark.Preallocate(strMediaPath.GetLength() + 11);
+    strMark = strMediaPath;
+    strMark.Insert(strMediaPath.ReverseFind('\\') + 1, '.');
+    strMark += ".validator";
+    return strMark;
 }
 
 bool IsDownloadedMedia(const CString &strMediaPath)
@@ -114,7 +123,8 @@ TalkRow ReadTalkRow(const SqlTable &table, int nRow, const CString &strPlaylistD
     row.strId = CellText(table, nRow, 0);
     const CString strVedioName = CellText(table, nRow, 8);
     if (IsPlainMediaName(strVedioName)) {
-        row.strMediaName = FindTalkMediaName(strPlaylistDir, strVedioName, fileExists);
+        row.strMediaName =
+            FindTalkMediaName(strPlaylistDir, strVedioName, fileExists, &row.bMediaFound);
         row.strMediaPath = strPlaylistDir + row.strMediaName;
         // Only the file name changes: naming the short name spares scanning the folder's text.
         row.strScriptPath = strPlaylistDir + SubtitleScriptPathOf(row.strMediaName);

@@ -47,10 +47,11 @@ bool IsPlainMediaName(const CString &strName);
 struct TalkRow
 {
     CString strId;
-    CString strMediaName;  // column 8, or the variant found in the playlist folder
-    CString strMediaPath;  // playlist folder + media name
-    CString strScriptPath; // the media's subtitle database (SubtitleScriptPathOf)
-    CString strItemText;   // "[id][title][third field][media name][display field]\n", "*" as "'"
+    CString strMediaName;     // column 8, or the variant found in the playlist folder
+    CString strMediaPath;     // playlist folder + media name
+    CString strScriptPath;    // the media's subtitle database (SubtitleScriptPathOf)
+    CString strItemText;      // "[id][title][third field][media name][display field]\n", "*" as "'"
+    bool bMediaFound = false; // the media name was found downloaded by the look-up
 };
 // Whether a downloaded media file of the name is in the playlist folder; empty: asks the file
 // system.
@@ -63,9 +64,9 @@ TalkRow ReadTalkRow(const SqlTable &table, int nRow, const CString &strPlaylistD
 
 // The media name of a talk in the playlist folder: column 8 when that file is downloaded, else
 // the first downloaded of its ".mp3", "-480p.mp4" and "-light.mp4" variants (for a name ending in
-// ".mp4"), else column 8 unchanged.
+// ".mp4"), else column 8 unchanged. *pbFound (when given) tells whether a file was found.
 CString FindTalkMediaName(const CString &strPlaylistDir, const CString &strVedioName,
-                          const TalkFileTest &fileExists = {});
+                          const TalkFileTest &fileExists = {}, bool *pbFound = nullptr);
 
 // The mark the downloader keeps beside a file it is still writing: ".<file name>.validator" in
 // the same folder. A media file with its mark counts as not downloaded.

@@ -19,17 +19,18 @@ CString FileNameOf(const CString &strPath)
 
 CString ReplaceFileExtension(const CString &strPath, LPCTSTR lpszNewExtension)
 {
-    const int nFolder = FolderLength(strPath);
-    CString strName = strPath.Mid(nFolder);
-    const int nDot = strName.ReverseFind('.');
-    if (nDot >= 0)
-        strName.Truncate(nDot);
-    return strPath.Left(nFolder) + strName + lpszNewExtension;
+    // A dot before the file name belongs to a folder.
+    const int nDot = strPath.ReverseFind('.');
+    CString strResult = nDot >= FolderLength(strPath) ? strPath.Left(nDot) : strPath;
+    strResult += lpszNewExtension;
+    return strResult;
 }
 
 CString ReplaceInFileName(const CString &strPath, LPCTSTR lpszFind, LPCTSTR lpszReplacement)
 {
     const int nFolder = FolderLength(strPath);
+    if (strPath.Find(lpszFind, nFolder) < 0)
+        return strPath; // most names hold nothing to replace: no copies
     CString strName = strPath.Mid(nFolder);
     strName.Replace(lpszFind, lpszReplacement);
     return strPath.Left(nFolder) + strName;

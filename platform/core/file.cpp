@@ -702,13 +702,18 @@ void AfxWalkFolder(
 
 namespace {
 
-std::string LowerAscii(const char *psz)
+char LowerAscii(char c)
 {
-    std::string s(psz);
-    for (char &c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return s;
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// FNV-1a over the name with ASCII letters lower-cased.
+uint32_t LowerNameHash(std::string_view name)
+{
+    uint32_t hash = 2166136261u;
+    for (const char c : name)
+        hash = (hash ^ static_cast<unsigned char>(LowerAscii(c))) * 16777619u;
+    return hash;
 }
 
 } // namespace
@@ -719,6 +724,7 @@ CFolderSnapshot::CFolderSnapshot(const CString &strFolder)
     DIR *d = opendir(osDir.empty() ? "." : osDir.c_str());
     if (d == nullptr)
         return;
+    std::vector<uint32_t> offsets;
     while (dirent *e = readdir(d)) {
         bool regular = e->d_type == DT_REG;
         if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
@@ -731,13 +737,40 @@ CFolderSnapshot::CFolderSnapshot(const CString &strFolder)
         bool ascii = true;
         for (const char *p = e->d_name; *p && ascii; ++p)
             ascii = static_cast<unsigned char>(*p) < 0x80;
-        m_names.insert(LowerAscii(ascii ? e->d_name : Utf8ToGbk(e->d_name).GetString()));
+        const CString strGbk = ascii ? CString() : Utf8ToGbk(e->d_name);
+        offsets.push_back(uint32_t(m_names.size()));
+        for (const char *p = ascii ? e->d_name : strGbk.GetString(); *p; ++p)
+            m_names += LowerAscii(*p);
+        m_names += '\0';
     }
     closedir(d);
+    size_t nSlots = 16;
+    while (nSlots < 2 * offsets.size())
+        nSlots *= 2;
+    m_slots.assign(nSlots, Slot{0, 0});
+    for (const uint32_t offset : offsets) {
+        const uint32_t hash = LowerNameHash(m_names.c_str() + offset);
+        size_t i = hash & (nSlots - 1);
+        while (m_slots[i].offset != 0)
+            i = (i + 1) & (nSlots - 1);
+        m_slots[i] = Slot{offset + 1, hash};
+    }
 }
 
-bool CFolderSnapshot::HasFile(const CString &strName) const
+bool CFolderSnapshot::HasFile(std::string_view name) const
 {
-    return strName.Find('\\') < 0 && strName.Find('/') < 0
-           && m_names.count(LowerAscii(strName.GetString())) > 0;
+    if (m_slots.empty() || name.find_first_of(std::string_view("\\/\0", 3)) != name.npos)
+        return false;
+    const uint32_t hash = LowerNameHash(name);
+    for (size_t i = hash & (m_slots.size() - 1); m_slots[i].offset != 0;
+         i = (i + 1) & (m_slots.size() - 1)) {
+        if (m_slots[i].hash != hash)
+            continue;
+        const char *pszName = m_names.c_str() + m_slots[i].offset - 1;
+        if (std::equal(name.begin(), name.end(), pszName,
+                       [](char a, char b) { return LowerAscii(a) == b; })
+            && pszName[name.size()] == '\0')
+            return true;
+    }
+    return false;
 }

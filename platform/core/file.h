@@ -3,10 +3,11 @@
 // CFileFind. Names given are program paths (GBK, backslashes); names returned are too.
 // Errors are reported by return values and one log line; nothing here throws.
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <unordered_set>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/cstring.h"
@@ -210,10 +211,20 @@ class CFolderSnapshot
 {
 public:
     explicit CFolderSnapshot(const CString &strFolder);
-    bool HasFile(const CString &strName) const;
+    bool HasFile(const CString &strName) const { return HasFile(strName.GetString()); }
+    bool HasFile(const char *pszName) const { return HasFile(std::string_view(pszName)); }
+    bool HasFile(std::string_view name) const;
 
 private:
-    std::unordered_set<std::string> m_names; // lower-cased GBK names
+    // An open-addressing table over one buffer of names: a listing of thousands of files costs
+    // two allocations, and a check neither allocates nor follows a node.
+    struct Slot
+    {
+        uint32_t offset; // of the name in m_names, plus one; 0: free
+        uint32_t hash;
+    };
+    std::string m_names;       // lower-cased GBK names, each followed by a NUL
+    std::vector<Slot> m_slots; // a power of two, at least twice the names
 };
 
 // How many folder levels below its start a folder walk enters at most.

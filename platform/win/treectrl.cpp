@@ -1,7 +1,8 @@
 #include "platform/win/treectrl.h"
 
-#include <unordered_map>
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include <QMouseEvent>
 #include <QTreeWidget>
@@ -18,93 +19,52 @@ IMPLEMENT_DYNAMIC(CTreeCtrl, CWnd)
 
 namespace {
 
-constexpr int kHandleRole = Qt::UserRole + 3;
-constexpr int kHighlightRole = Qt::UserRole + 4; // the TVIS_SELECTED state
-
-QTreeWidget *treeOf(HWND h)
+// An item with its handle and the state the tree keeps beside the toolkit's.
+class TreeItem : public QTreeWidgetItem
 {
-    return qobject_cast<QTreeWidget *>(Widget(h));
-}
-
-// Item handles are numbers of our own, never reused and never addresses: a handle is looked up
-// in its tree before use, so the handle of a deleted item, of an emptied tree or of another
-// tree finds nothing.
-struct ItemEntry
-{
-    HWND tree;
-    QTreeWidgetItem *item;
-    // The image indices live here rather than in the item: each value set on an item costs a
-    // long listing more than a number in its entry.
-    int nImage = 0;
-    int nSelectedImage = 0;
+public:
+    TreeItem(const QString &text, UINT_PTR handle)
+        : QTreeWidgetItem(QStringList(text)), m_handle(handle)
+    {}
+    // Handles are numbers of our own, never reused and never addresses: a handle is looked up in
+    // its tree before use, so the handle of a deleted item, of an emptied tree or of another tree
+    // finds nothing.
+    const UINT_PTR m_handle;
+    int m_nImage = 0;
+    int m_nSelectedImage = 0;
+    bool m_bHighlighted = false; // the TVIS_SELECTED state
 };
-
-std::unordered_map<UINT_PTR, ItemEntry> &items()
-{
-    static std::unordered_map<UINT_PTR, ItemEntry> map;
-    return map;
-}
 
 UINT_PTR nextItemHandle = 0x1000;
 
-ItemEntry &registerItem(HWND tree, QTreeWidgetItem *item)
+TreeItem *treeItem(QTreeWidgetItem *item)
 {
-    const UINT_PTR value = ++nextItemHandle;
-    item->setData(0, kHandleRole, QVariant::fromValue<qulonglong>(value));
-    return items()[value] = ItemEntry{tree, item};
-}
-
-ItemEntry *entryOf(HWND tree, HTREEITEM hItem)
-{
-    auto it = items().find(reinterpret_cast<UINT_PTR>(hItem));
-    if (it == items().end() || it->second.tree != tree || !treeOf(tree))
-        return nullptr;
-    return &it->second;
-}
-
-QTreeWidgetItem *lookUp(HWND tree, HTREEITEM hItem)
-{
-    const ItemEntry *entry = entryOf(tree, hItem);
-    return entry ? entry->item : nullptr;
+    return static_cast<TreeItem *>(item);
 }
 
 HTREEITEM handleOf(const QTreeWidgetItem *item)
 {
-    return item ? reinterpret_cast<HTREEITEM>(UINT_PTR(item->data(0, kHandleRole).toULongLong()))
+    return item ? reinterpret_cast<HTREEITEM>(static_cast<const TreeItem *>(item)->m_handle)
                 : nullptr;
 }
 
-// Before an item and its children are deleted.
-void forgetItem(QTreeWidgetItem *item)
+void setImages(TreeItem *item, CImageList *pImageList, int nImage, int nSelectedImage)
 {
-    for (int i = 0; i < item->childCount(); ++i)
-        forgetItem(item->child(i));
-    items().erase(reinterpret_cast<UINT_PTR>(handleOf(item)));
-}
-
-void forgetTree(HWND tree)
-{
-    std::erase_if(items(), [tree](const auto &entry) { return entry.second.tree == tree; });
-}
-
-void setImages(ItemEntry &entry, CImageList *pImageList, int nImage, int nSelectedImage)
-{
-    entry.nImage = nImage;
-    entry.nSelectedImage = nSelectedImage;
-    entry.item->setIcon(0,
-                        pImageList ? ImageListIcon(pImageList->GetSafeHandle(), nImage) : QIcon());
+    item->m_nImage = nImage;
+    item->m_nSelectedImage = nSelectedImage;
+    item->setIcon(0, pImageList ? ImageListIcon(pImageList->GetSafeHandle(), nImage) : QIcon());
 }
 
 bool isHighlighted(const QTreeWidgetItem *item)
 {
-    return item->data(0, kHighlightRole).toBool();
+    return static_cast<const TreeItem *>(item)->m_bHighlighted;
 }
 
 void setHighlighted(QTreeWidgetItem *item, bool on)
 {
     if (isHighlighted(item) == on)
         return;
-    item->setData(0, kHighlightRole, on);
+    treeItem(item)->m_bHighlighted = on;
     if (QTreeWidget *tree = item->treeWidget())
         tree->viewport()->update();
 }
@@ -127,13 +87,13 @@ public:
     {
         setSelectionMode(QAbstractItemView::NoSelection);
         // The caret carries its highlight: the old caret loses it, the new one gets it.
-        connect(this, &QTreeWidget::currentItemChanged,
-                [](QTreeWidgetItem *current, QTreeWidgetItem *previous) {
-                    if (previous && items().count(UINT_PTR(handleOf(previous))))
-                        setHighlighted(previous, false);
-                    if (current)
-                        setHighlighted(current, true);
-                });
+        m_caretWatch = connect(this, &QTreeWidget::currentItemChanged,
+                               [this](QTreeWidgetItem *current, QTreeWidgetItem *previous) {
+                                   if (previous && find(handleOf(previous)))
+                                       setHighlighted(previous, false);
+                                   if (current)
+                                       setHighlighted(current, true);
+                               });
         // A caret hidden by a collapse moves to the collapsed item.
         connect(this, &QTreeWidget::itemCollapsed, [this](QTreeWidgetItem *item) {
             for (QTreeWidgetItem *p = currentItem() ? currentItem()->parent() : nullptr; p;
@@ -144,9 +104,74 @@ public:
                 }
         });
     }
+    ~TreeWidget() override
+    {
+        // The toolkit deletes the items after this part of the tree, and their handles with it.
+        disconnect(m_caretWatch);
+        qDeleteAll(m_pending);
+    }
+
     HWND m_hWnd = nullptr;
 
+    // A new item of this tree with the next handle, in no tree yet.
+    TreeItem *newItem(const QString &text)
+    {
+        auto *item = new TreeItem(text, ++nextItemHandle);
+        m_items.push_back(Entry{item->m_handle, item});
+        return item;
+    }
+    // The live item of a handle of this tree; nullptr for any other handle.
+    TreeItem *find(HTREEITEM hItem)
+    {
+        const auto it = entryOf(reinterpret_cast<UINT_PTR>(hItem));
+        return it != m_items.end() ? it->item : nullptr;
+    }
+    // Takes the handles of an item and its children before they are deleted.
+    void forget(QTreeWidgetItem *item)
+    {
+        for (int i = 0; i < item->childCount(); ++i)
+            forget(item->child(i));
+        if (const auto it = entryOf(treeItem(item)->m_handle); it != m_items.end()) {
+            it->item = nullptr;
+            // Entries of deleted items are dropped once they are half of all.
+            if (++m_nForgotten * 2 > m_items.size()) {
+                std::erase_if(m_items, [](const Entry &e) { return !e.item; });
+                m_nForgotten = 0;
+            }
+        }
+    }
+    void forgetAll()
+    {
+        m_items.clear();
+        m_nForgotten = 0;
+        qDeleteAll(std::exchange(m_pending, {}));
+    }
+    // Items appended at the top level join the view together, in one model notification, when
+    // anything else touches the tree or the event loop runs.
+    void appendLater(TreeItem *item)
+    {
+        m_pending.push_back(item);
+        if (m_pending.size() == 1)
+            QMetaObject::invokeMethod(
+                this, [this] { joinPending(); }, Qt::QueuedConnection);
+    }
+    void joinPending()
+    {
+        if (!m_pending.isEmpty())
+            addTopLevelItems(std::exchange(m_pending, {}));
+    }
+
 protected:
+    bool event(QEvent *event) override
+    {
+        joinPending();
+        return QTreeWidget::event(event);
+    }
+    bool viewportEvent(QEvent *event) override
+    {
+        joinPending();
+        return QTreeWidget::viewportEvent(event);
+    }
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option,
                  const QModelIndex &index) const override
     {
@@ -190,12 +215,46 @@ protected:
 
 private:
     bool m_endsDoubleClick = false;
+    QMetaObject::Connection m_caretWatch;
+    // The items by handle, ascending (handles only grow, so a new item goes last); a deleted
+    // item's entry holds nullptr until the entries are compacted.
+    struct Entry
+    {
+        UINT_PTR handle;
+        TreeItem *item;
+    };
+    std::vector<Entry> m_items;
+    size_t m_nForgotten = 0;
+    // Top-level items inserted but not yet in the view, in order.
+    QList<QTreeWidgetItem *> m_pending;
+
     LRESULT notify(UINT code)
     {
         NMHDR header{};
         return SendNotify(m_hWnd, code, &header);
     }
+    std::vector<Entry>::iterator entryOf(UINT_PTR handle)
+    {
+        const auto it = std::lower_bound(m_items.begin(), m_items.end(), handle,
+                                         [](const Entry &e, UINT_PTR v) { return e.handle < v; });
+        return it != m_items.end() && it->handle == handle ? it : m_items.end();
+    }
 };
+
+// The tree of a window, with every item it holds in the view.
+TreeWidget *treeOf(HWND h)
+{
+    auto *tree = dynamic_cast<TreeWidget *>(Widget(h));
+    if (tree)
+        tree->joinPending();
+    return tree;
+}
+
+QTreeWidgetItem *lookUp(HWND h, HTREEITEM hItem)
+{
+    TreeWidget *tree = treeOf(h);
+    return tree ? tree->find(hItem) : nullptr;
+}
 
 QColor colorOf(COLORREF c)
 {
@@ -222,7 +281,6 @@ HWND CTreeCtrl::CreateNativeWindow(CREATESTRUCT &cs, UINT nID)
     HWND hWnd =
         RegisterWindow(this, tree, nullptr, cs.hwndParent, nID, DWORD(cs.style), cs.dwExStyle);
     tree->m_hWnd = hWnd;
-    QObject::connect(tree, &QObject::destroyed, [hWnd] { forgetTree(hWnd); });
     return hWnd;
 }
 
@@ -244,21 +302,21 @@ CImageList *CTreeCtrl::GetImageList(int) const
 HTREEITEM CTreeCtrl::InsertItem(LPCTSTR lpszItem, int nImage, int nSelectedImage, HTREEITEM hParent,
                                 HTREEITEM hInsertAfter)
 {
-    QTreeWidget *tree = treeOf(m_hWnd);
+    auto *tree = dynamic_cast<TreeWidget *>(Widget(m_hWnd));
     if (!tree)
         return nullptr;
-    QTreeWidgetItem *parent = nullptr;
-    if (hParent && hParent != TVI_ROOT && !(parent = lookUp(m_hWnd, hParent)))
+    const bool bTopLevel = !hParent || hParent == TVI_ROOT;
+    QTreeWidgetItem *parent = bTopLevel ? nullptr : lookUp(m_hWnd, hParent);
+    if (!bTopLevel && !parent)
         return nullptr;
     // The item is complete before it joins the tree, so the view hears of it once rather than
-    // of each of its values (a long listing is filled item by item).
-    auto *item = new QTreeWidgetItem(QStringList(ToQString(lpszItem)));
-    ItemEntry &entry = registerItem(m_hWnd, item);
-    setImages(entry, m_pImageList, nImage, nSelectedImage);
+    // of each of its values; a top-level item joins with the others of a fill.
+    TreeItem *item = tree->newItem(ToQString(lpszItem));
+    setImages(item, m_pImageList, nImage, nSelectedImage);
     if (parent)
         parent->addChild(item);
     else
-        tree->addTopLevelItem(item);
+        tree->appendLater(item);
     (void)hInsertAfter; // items are always appended
     return handleOf(item);
 }
@@ -270,20 +328,21 @@ HTREEITEM CTreeCtrl::InsertItem(LPCTSTR lpszItem, HTREEITEM hParent, HTREEITEM h
 
 BOOL CTreeCtrl::DeleteItem(HTREEITEM hItem)
 {
-    QTreeWidgetItem *item = lookUp(m_hWnd, hItem);
+    TreeWidget *tree = treeOf(m_hWnd);
+    QTreeWidgetItem *item = tree ? tree->find(hItem) : nullptr;
     if (!item)
         return FALSE;
-    forgetItem(item);
+    tree->forget(item);
     delete item;
     return TRUE;
 }
 
 BOOL CTreeCtrl::DeleteAllItems()
 {
-    QTreeWidget *tree = treeOf(m_hWnd);
+    TreeWidget *tree = treeOf(m_hWnd);
     if (!tree)
         return FALSE;
-    forgetTree(m_hWnd);
+    tree->forgetAll();
     tree->clear();
     return TRUE;
 }
@@ -443,20 +502,20 @@ BOOL CTreeCtrl::Expand(HTREEITEM hItem, UINT nCode)
 
 BOOL CTreeCtrl::SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage)
 {
-    ItemEntry *entry = entryOf(m_hWnd, hItem);
-    if (!entry)
+    QTreeWidgetItem *item = lookUp(m_hWnd, hItem);
+    if (!item)
         return FALSE;
-    setImages(*entry, m_pImageList, nImage, nSelectedImage);
+    setImages(treeItem(item), m_pImageList, nImage, nSelectedImage);
     return TRUE;
 }
 
 BOOL CTreeCtrl::GetItemImage(HTREEITEM hItem, int &nImage, int &nSelectedImage) const
 {
-    const ItemEntry *entry = entryOf(m_hWnd, hItem);
-    if (!entry)
+    const QTreeWidgetItem *item = lookUp(m_hWnd, hItem);
+    if (!item)
         return FALSE;
-    nImage = entry->nImage;
-    nSelectedImage = entry->nSelectedImage;
+    nImage = static_cast<const TreeItem *>(item)->m_nImage;
+    nSelectedImage = static_cast<const TreeItem *>(item)->m_nSelectedImage;
     return TRUE;
 }
 

@@ -279,7 +279,7 @@ TEST(CFolderSnapshotTest, AnswersForTheFolderItsRegularFilesIgnoringLetterCase)
         {"talk.mp4", true},        {"TALK.mp4", true},       {"\xbd\xb2.script", true}, // GBK
         {"link.mp4", true},        {"dangling.mp4", false},  {"folder.mp4", false},
         {"sub\\inner.mp4", false}, {"sub/inner.mp4", false}, {"", false},
-        {"missing.mp4", false},
+        {"missing.mp4", false},    {"talk.mp", false},       {"talk.mp4x", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -294,4 +294,21 @@ TEST(CFolderSnapshotTest, AnswersForTheFolderItsRegularFilesIgnoringLetterCase)
         }
     }
     EXPECT_FALSE(CFolderSnapshot(dir.Program("none")).HasFile("talk.mp4"));
+}
+
+TEST(CFolderSnapshotTest, FindsEveryFileOfALargeFolder)
+{
+    TempDir dir;
+    constexpr int kFiles = 3000;
+    for (int i = 0; i < kFiles; ++i)
+        dir.WriteFile("talk" + std::to_string(i) + ".mp4", "");
+    const CFolderSnapshot snapshot(dir.Program());
+    int nFound = 0, nMissingFound = 0;
+    for (int i = 0; i < kFiles; ++i) {
+        nFound += snapshot.HasFile("TALK" + std::to_string(i) + ".mp4");
+        nMissingFound += snapshot.HasFile("talk" + std::to_string(i) + ".mp3");
+    }
+    EXPECT_EQ(nFound, kFiles);
+    EXPECT_EQ(nMissingFound, 0);
+    EXPECT_FALSE(snapshot.HasFile(std::string_view("talk1.mp4\0x", 11)));
 }

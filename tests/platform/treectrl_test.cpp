@@ -143,6 +143,48 @@ TEST(TreeCtrl, StaleHandlesAreRefusedByEveryCall)
     }
 }
 
+// Top-level items of a fill join the view together; every call and every event sees them in
+// their order, with the children and deletions made between them.
+TEST(TreeCtrl, TopLevelItemsOfAFillKeepTheirOrderAndReachInput)
+{
+    TreeFixture f;
+    std::vector<HTREEITEM> items;
+    for (const char *text : {"a", "b", "c", "d"})
+        items.push_back(f.tree.InsertItem(text, 1, 1));
+    const HTREEITEM child = f.tree.InsertItem("b1", items[1]);
+    EXPECT_TRUE(f.tree.DeleteItem(items[2]));
+    items.erase(items.begin() + 2);
+    items.push_back(f.tree.InsertItem("e"));
+    std::vector<CString> texts;
+    for (HTREEITEM h = f.tree.GetRootItem(); h; h = f.tree.GetNextSiblingItem(h))
+        texts.push_back(f.tree.GetItemText(h));
+    EXPECT_EQ(texts, (std::vector<CString>{"a", "b", "d", "e"}));
+    EXPECT_EQ(f.tree.GetParentItem(child), items[1]);
+    EXPECT_EQ(f.tree.GetCount(), 5u);
+
+    // A fill emptied before it was shown leaves nothing behind.
+    f.tree.InsertItem("x");
+    EXPECT_TRUE(f.tree.DeleteAllItems());
+    EXPECT_EQ(f.tree.GetCount(), 0u);
+
+    // Most items deleted one by one: the others still answer to their handles.
+    std::vector<HTREEITEM> many;
+    for (int i = 0; i < 10; ++i)
+        many.push_back(f.tree.InsertItem(std::to_string(i).c_str()));
+    for (int i = 0; i < 7; ++i)
+        EXPECT_TRUE(f.tree.DeleteItem(many[size_t(i)]));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(f.tree.GetItemText(many[size_t(i)]), CString(i < 7 ? "" : std::to_string(i)));
+    EXPECT_TRUE(f.tree.DeleteAllItems());
+
+    // A click on the first row right after a fill, with no call on the tree between.
+    const HTREEITEM first = f.tree.InsertItem("first");
+    f.tree.InsertItem("second");
+    afxtest::SimulateMouse(f.tree.m_hWnd, WM_LBUTTONDOWN, POINT{30, 4});
+    afxtest::SimulateMouse(f.tree.m_hWnd, WM_LBUTTONUP, POINT{30, 4});
+    EXPECT_EQ(f.tree.GetSelectedItem(), first);
+}
+
 TEST(TreeCtrl, HandlesOfADestroyedTreeAreRefused)
 {
     TreeFixture f;
