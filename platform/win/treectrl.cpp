@@ -333,6 +333,12 @@ BOOL CTreeCtrl::DeleteItem(HTREEITEM hItem)
     if (!item)
         return FALSE;
     tree->forget(item);
+    // Out of the view before it is deleted: the caret leaves it while it is still a whole item
+    // (the toolkit's own delete would tell of the move from a half-destroyed one).
+    if (QTreeWidgetItem *parent = item->parent())
+        parent->removeChild(item);
+    else
+        tree->takeTopLevelItem(tree->indexOfTopLevelItem(item));
     delete item;
     return TRUE;
 }
