@@ -37,15 +37,19 @@ public:
 
 UINT_PTR nextItemHandle = 0x1000;
 
+// Every item of these trees is a TreeItem (the header item is never asked).
 TreeItem *treeItem(QTreeWidgetItem *item)
 {
     return static_cast<TreeItem *>(item);
 }
+const TreeItem *treeItem(const QTreeWidgetItem *item)
+{
+    return static_cast<const TreeItem *>(item);
+}
 
 HTREEITEM handleOf(const QTreeWidgetItem *item)
 {
-    return item ? reinterpret_cast<HTREEITEM>(static_cast<const TreeItem *>(item)->m_handle)
-                : nullptr;
+    return item ? reinterpret_cast<HTREEITEM>(treeItem(item)->m_handle) : nullptr;
 }
 
 void setImages(TreeItem *item, CImageList *pImageList, int nImage, int nSelectedImage)
@@ -57,7 +61,7 @@ void setImages(TreeItem *item, CImageList *pImageList, int nImage, int nSelected
 
 bool isHighlighted(const QTreeWidgetItem *item)
 {
-    return static_cast<const TreeItem *>(item)->m_bHighlighted;
+    return treeItem(item)->m_bHighlighted;
 }
 
 void setHighlighted(QTreeWidgetItem *item, bool on)
@@ -520,8 +524,8 @@ BOOL CTreeCtrl::GetItemImage(HTREEITEM hItem, int &nImage, int &nSelectedImage) 
     const QTreeWidgetItem *item = lookUp(m_hWnd, hItem);
     if (!item)
         return FALSE;
-    nImage = static_cast<const TreeItem *>(item)->m_nImage;
-    nSelectedImage = static_cast<const TreeItem *>(item)->m_nSelectedImage;
+    nImage = treeItem(item)->m_nImage;
+    nSelectedImage = treeItem(item)->m_nSelectedImage;
     return TRUE;
 }
 
