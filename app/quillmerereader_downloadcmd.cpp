@@ -2,6 +2,7 @@
 // address, a folder, a file name) must never change which fields the downloader reads.
 
 #include "app/quillmerereader.h"
+#include "platform/core/textchecks.h"
 #include "resources/stringcommands.h"
 
 namespace {
@@ -15,16 +16,6 @@ constexpr const char *kFixedCommands[] = {
     "ShowDorvSoftDownloader: ",    "StopAllDownloadTask: ", "Delete0N1DownloaderTask: ",
     "RestartDorvSoftDownloader: ", "DorvSoftUpdate: ",
 };
-
-bool HasControlCharacter(const CString &strText)
-{
-    for (int i = 0; i < strText.GetLength(); ++i) {
-        const unsigned char ch = static_cast<unsigned char>(strText[i]);
-        if (ch < 0x20 || ch == 0x7F)
-            return true;
-    }
-    return false;
-}
 
 // An address or file name: present, not padded with blanks (the downloader skips those), and
 // without a control character, a separator or a command name that could be read as another

@@ -1,7 +1,5 @@
 #include "downloader/engine.h"
 
-#include <algorithm>
-
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -13,6 +11,7 @@
 #include "downloader/engine_internal.h"
 #include "downloader/taskfile.h"
 #include "platform/core/paths.h"
+#include "platform/core/textchecks.h"
 #include "platform/core/trace.h"
 #include "platform/net/hosts.h"
 
@@ -40,13 +39,6 @@ public:
         return systemProxyForQuery(query);
     }
 };
-
-bool HasControlCharacter(const std::string &text)
-{
-    // GBK trail bytes are 0x40 and above, so a byte below 0x20 is always a control character.
-    return std::any_of(text.begin(), text.end(),
-                       [](char c) { return (unsigned char)c < 0x20 || c == 0x7F; });
-}
 
 qint64 EnvMs(const char *name, qint64 fallback)
 {

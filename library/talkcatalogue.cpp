@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "app/quillmerereader.h"
+#include "platform/core/textchecks.h"
 #include "playback/talkfilenames.h"
 
 namespace {
@@ -60,15 +61,8 @@ BOOL BuildTalkListSql(const CString &strCategory, const CString &strSortKey, CSt
 
 bool IsPlainMediaName(const CString &strName)
 {
-    if (strName.IsEmpty() || strName.Find('\\') >= 0 || strName.Find('/') >= 0
-        || strName.Find("..") >= 0 || strName.Find("    ") >= 0)
-        return false;
-    for (int i = 0; i < strName.GetLength(); ++i) {
-        const unsigned char ch = static_cast<unsigned char>(strName[i]);
-        if (ch < 0x20 || ch == 0x7F)
-            return false;
-    }
-    return true;
+    return !strName.IsEmpty() && strName.Find('\\') < 0 && strName.Find('/') < 0
+           && strName.Find("..") < 0 && strName.Find("    ") < 0 && !HasControlCharacter(strName);
 }
 
 CString FindTalkMediaName(const CString &strPlaylistDir, const CString &strVedioName,

@@ -1,6 +1,7 @@
 #include "playback/netaddressbar.h"
 
 #include "app/quillmerereader.h"
+#include "platform/core/textchecks.h"
 #include "resources/messageids.h"
 #include "resources/stringcommands.h"
 
@@ -76,12 +77,7 @@ BOOL CNetAddressBar::IsValidNetAddress(CString strAddress)
     if (strAddress.Left(7) != "http://" && strAddress.Left(8) != "https://"
         && strAddress.Left(6) != "ftp://")
         return 0;
-    for (int i = 0; i < strAddress.GetLength(); ++i) {
-        const unsigned char ch = strAddress[i];
-        if (ch < 0x20 || ch == 0x7F)
-            return 0;
-    }
-    if (strAddress.Find("    ") >= 0)
+    if (HasControlCharacter(strAddress) || strAddress.Find("    ") >= 0)
         return 0;
     for (const char *pszName : kStringCommandNames)
         if (strAddress.Find(pszName) >= 0)

@@ -9,6 +9,7 @@
 #include "playback/mainplayer.h"
 #include "playback/quillmerereaderview.h"
 #include "playback/showchndlg.h"
+#include "playback/textformat.h"
 #include "playback/vlcplayer.h"
 #include "playback/wordlookup.h"
 #include "resources/resource.h"
@@ -23,15 +24,6 @@ constexpr UINT kMiniCloseMs = 2000;
 bool IsSet(const CString &strFlag)
 {
     return !strFlag.IsEmpty();
-}
-
-// Characters (not bytes) of a program text: rich-edit positions count characters.
-int CharCount(const CString &strText)
-{
-    int nChars = 0;
-    for (int i = 0; i < strText.GetLength(); ++nChars)
-        i += GbkCharLength(strText.GetString() + i, strText.GetLength() - i);
-    return nChars;
 }
 
 // A hovered text as a dictionary word: only the part before a line end, tab or colon (unless the

@@ -8,6 +8,7 @@
 #include "controls/progressdlg.h"
 #include "playback/occurrencegroups.h"
 #include "playback/quillmerereaderview.h"
+#include "playback/textformat.h"
 #include "playback/wordlookup.h"
 #include "resources/resource.h"
 
@@ -36,15 +37,6 @@ const char *WordListKeyOf(UINT nID)
         if (list.nID == nID)
             return list.pszKey;
     return nullptr;
-}
-
-// Characters (not bytes) of a program text: rich-edit positions count characters.
-int CharCount(const CString &strText)
-{
-    int nChars = 0;
-    for (int i = 0; i < strText.GetLength(); ++nChars)
-        i += GbkCharLength(strText.GetString() + i, strText.GetLength() - i);
-    return nChars;
 }
 
 // White bold text on a background of its own, the text's colour not automatic.

@@ -16,3 +16,11 @@ void SetFormatFaceName(CHARFORMAT &cf, const CString &strFace)
     std::memset(cf.szFaceName, 0, sizeof cf.szFaceName);
     std::memcpy(cf.szFaceName, strFace.GetString(), size_t(nFace));
 }
+
+int CharCount(const CString &strText)
+{
+    int nChars = 0;
+    for (int i = 0; i < strText.GetLength(); ++nChars)
+        i += GbkCharLength(strText.GetString() + i, strText.GetLength() - i);
+    return nChars;
+}

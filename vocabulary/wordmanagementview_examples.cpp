@@ -7,6 +7,7 @@
 #include "playback/occurrencegroups.h"
 #include "playback/purewmpdialog.h"
 #include "playback/talkfilenames.h"
+#include "playback/textformat.h"
 #include "resources/messageids.h"
 #include "vocabulary/exercisedb.h"
 #include "vocabulary/wordmanagementview.h"
@@ -19,15 +20,6 @@ constexpr int kMarginUnits = 5;
 // libvlc's player states after which the time no longer moves.
 constexpr int kPlayerEnded = 6;
 constexpr int kPlayerError = 7;
-
-// Characters (not bytes) of a program text: rich-edit positions count characters.
-long long CharCount(const CString &strText)
-{
-    long long nChars = 0;
-    for (int i = 0; i < strText.GetLength(); ++nChars)
-        i += GbkCharLength(strText.GetString() + i, strText.GetLength() - i);
-    return nChars;
-}
 
 // Line n of the loaded subtitles without its line feeds.
 CString LoadedLine(const CStringArray &arrLines, int n)
@@ -203,7 +195,7 @@ void CWordManagementView::AddOccurrenceExample(const CString &strOccurrence)
     if (group.nPos < 0 || nFormEnd > strCur.GetLength())
         return;
     const long long nStart =
-        CharCount(strPrefix) + CharCount(strBefore) + CharCount(strCur.Left(group.nPos));
+        (long long)CharCount(strPrefix) + CharCount(strBefore) + CharCount(strCur.Left(group.nPos));
     pMark[0] = int(nStart);
     pMark[1] = int(nStart + CharCount(group.strForm));
     MarkRange(m_editExamples, nOffset + pMark[0], nOffset + pMark[1]);

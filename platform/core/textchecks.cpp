@@ -1,0 +1,9 @@
+#include "platform/core/textchecks.h"
+
+bool HasControlCharacter(std::string_view text)
+{
+    for (const char ch : text)
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F)
+            return true;
+    return false;
+}
