@@ -2,6 +2,8 @@
 // margins, font face and size, the ribbon's font controls following the selection, and
 // printing.
 
+#include <algorithm>
+
 #include "app/quillmerereader.h"
 #include "playback/quillmerereaderview.h"
 #include "playback/showchndlg.h"
@@ -189,8 +191,13 @@ void CQuillmereReaderView::OnFontSize()
     UpdateVisibleLines();
 }
 
+// The number is read whole, as integer and fraction digits, and point x 20 rounded to the
+// nearest twip: adding fraction digits one by one in binary made "2.35" 46.999... and so 46.
+// Fraction digits past the ninth cannot change a rounding whose halfway points have at most
+// three decimals, and an integer part past twelve digits is far above every size.
 long CQuillmereReaderView::PointsTextToTwips(LPCTSTR lpszText)
 {
+    constexpr long long kMaxTwips = 2147483647LL;
     const char *p = lpszText ? lpszText : "";
     while (IsBlank(*p))
         ++p;
@@ -199,14 +206,18 @@ long CQuillmereReaderView::PointsTextToTwips(LPCTSTR lpszText)
     const bool bNegative = *p == '-';
     if (*p == '-' || *p == '+')
         ++p;
-    double dValue = 0;
+    long long nWhole = 0;
     int nDigits = 0;
     for (; *p >= '0' && *p <= '9'; ++p, ++nDigits)
-        dValue = dValue * 10 + (*p - '0');
+        if (nWhole < 1000000000000LL)
+            nWhole = nWhole * 10 + (*p - '0');
+    long long nFraction = 0, nScale = 1;
     if (*p == '.') {
-        double dScale = 0.1;
-        for (++p; *p >= '0' && *p <= '9'; ++p, ++nDigits, dScale /= 10)
-            dValue += (*p - '0') * dScale;
+        for (++p; *p >= '0' && *p <= '9'; ++p, ++nDigits)
+            if (nScale < 1000000000LL) {
+                nFraction = nFraction * 10 + (*p - '0');
+                nScale *= 10;
+            }
     }
     while (IsBlank(*p))
         ++p;
@@ -214,8 +225,8 @@ long CQuillmereReaderView::PointsTextToTwips(LPCTSTR lpszText)
         return -2;
     if (bNegative)
         return 0;
-    const double dTwips = dValue * 20;
-    return dTwips > 2147483647.0 ? 2147483647L : long(dTwips);
+    const long long nTwips = nWhole * 20 + (nFraction * 20 * 2 + nScale) / (2 * nScale);
+    return long(std::min(nTwips, kMaxTwips));
 }
 
 CString CQuillmereReaderView::TwipsToPointsText(long lTwips)

@@ -99,15 +99,18 @@ protected:
     }
 };
 
+// Two decimals and more round to the nearest twip, halves up ("2.35" is 47).
 TEST(PointSizeTexts, ConvertBetweenPointTextsAndTwips)
 {
     const struct
     {
         const char *text;
         long twips;
-    } toTwips[] = {{"10.5", 210},   {" \t12", 240}, {"12 \t", 240}, {"0.9", 18}, {"1638", 32760},
-                   {"1639", 32780}, {"12 pt", -2},  {"", -1},       {"  ", -1},  {"-3", 0},
-                   {"abc", -2},     {".5", 10},     {"7.", 140},    {"1e2", -2}};
+    } toTwips[] = {{"10.5", 210},   {" \t12", 240},  {"12 \t", 240},    {"0.9", 18},
+                   {"1638", 32760}, {"1639", 32780}, {"12 pt", -2},     {"", -1},
+                   {"  ", -1},      {"-3", 0},       {"abc", -2},       {".5", 10},
+                   {"7.", 140},     {"1e2", -2},     {"2.35", 47},      {"4.15", 83},
+                   {"10.525", 211}, {"0.024", 0},    {"1638.99", 32780}};
     for (const auto &c : toTwips)
         EXPECT_EQ(CQuillmereReaderView::PointsTextToTwips(c.text), c.twips) << c.text;
     const struct
