@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/quillmerereader.h"
+#include "library/talkcatalogue.h"
 #include "playback/occurrencegroups.h"
 #include "vocabulary/wordmanagementview.h"
 
@@ -27,7 +28,8 @@ void CWordManagementView::FindPhraseInLibraryIndex(const CString &strPhrase)
     FindInLibraryIndex(kSelectPhraseIndex, strPhrase);
 }
 
-// Each group of an index file's cell names a database in the index file's folder.
+// Each group of an index file's cell names a database in the index file's folder; a name that
+// is not a plain file name (a path, "..") would reach outside it and is skipped.
 void CWordManagementView::FindInLibraryIndex(const char *pszSql, const CString &strEntry)
 {
     m_arrWordScripts.RemoveAll();
@@ -44,8 +46,13 @@ void CWordManagementView::FindInLibraryIndex(const char *pszSql, const CString &
         CStringArray arrNames;
         if (pRows && pRows->nRow > 0)
             AppendOccurrenceGroups(GetCell(pRows, 0, 1), arrNames);
-        for (int k = 0; k < arrNames.GetSize(); ++k)
-            m_arrWordScripts.Add(strFolder + arrNames[k]);
+        for (int k = 0; k < arrNames.GetSize(); ++k) {
+            if (IsPlainMediaName(arrNames[k]))
+                m_arrWordScripts.Add(strFolder + arrNames[k]);
+            else
+                AfxTrace(TraceLevel::Warning, "library index %s: skipped the name \"%s\"",
+                         strIndex.GetString(), arrNames[k].GetString());
+        }
         m_db.Close();
     }
 }

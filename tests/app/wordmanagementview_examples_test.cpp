@@ -523,6 +523,13 @@ TEST_F(WordManagementExamplesTest, LibraryIndexFilesAreFoundByTheirNameAndNameTh
     view->FindPhraseInLibraryIndex("stop running");
     EXPECT_EQ(view->m_arrWordScripts.GetSize(), 1);
 
+    // Only plain file names of the index file's folder: paths and ".." are skipped.
+    RunSql(library / "b/INDEX.script", "insert into wordindex values( ?, ? );",
+           {"trap", "(..\\..\\..\\etc\\passwd)(../up.script)(c/d.script)(..)(ok.script)"});
+    view->FindWordInLibraryIndex("trap");
+    ASSERT_EQ(view->m_arrWordScripts.GetSize(), 2);
+    EXPECT_EQ(view->m_arrWordScripts[1], ProgramPath("Library/b/ok.script"));
+
     const CString strScript = theApp.m_strCurScriptPath;
     EXPECT_EQ(view->GetLineStartTime(strScript, 3), 2100) << "line numbers count from 1";
     EXPECT_EQ(view->GetLineEndTime(strScript, 3), 2900);
