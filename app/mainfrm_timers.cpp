@@ -2,6 +2,7 @@
 
 #include "app/mainfrm.h"
 #include "app/quillmerereader.h"
+#include "platform/core/wholefileleftovers.h"
 #include "resources/resource.h"
 
 namespace {
@@ -26,6 +27,18 @@ void ShowPendingStatus(CMainFrame &frame)
 bool IsRealScript()
 {
     return theApp.m_bHasScript != 0 && theApp.m_strCurScriptPath != theApp.m_strBlankScriptPath;
+}
+
+// A whole-file write cut short (the program killed or crashed before its Commit) leaves a hidden
+// temporary file beside its target. Those of ended processes go, in every folder the program
+// writes whole files into: the data folders, the talk folders (subtitle exports), the export
+// folder, and the program folder itself (the vocabulary export's first choice).
+void RemoveWholeFileLeftovers()
+{
+    for (const CString &strFolder :
+         {theApp.m_strAppDir + "AppData", theApp.m_strPlaylistDir, theApp.m_strTxtLrcDir})
+        AfxRemoveWholeFileLeftovers(strFolder, TRUE);
+    AfxRemoveWholeFileLeftovers(theApp.m_strAppDir, FALSE);
 }
 
 } // namespace
@@ -271,6 +284,7 @@ void CMainFrame::RunStartupChores()
     DockPane(&m_wndPlaylistPane);
     SetPlaylistPaneWidth(theApp.m_nScreenCx);
     m_wndPlaylistPane.DeleteSrtFiles(theApp.m_strPlaylistDir);
+    RemoveWholeFileLeftovers();
 
     theApp.m_strStartupDone = "true";
     if (m_pVolumeSlider) {

@@ -4,12 +4,16 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/paths.h"
 #include "platform/core/trace.h"
+#include "platform/core/wholefileleftovers.h"
 
 namespace {
 
@@ -38,7 +42,75 @@ std::string TemporaryName(const std::string &strTarget)
            + std::to_string(s_nCounter.fetch_add(1)) + ".tmp";
 }
 
+// The process id in a name made by TemporaryName, or 0 for any other name.
+pid_t TemporaryNameProcess(std::string_view name)
+{
+    constexpr std::string_view kEnding = ".tmp";
+    if (name.size() <= 1 + kEnding.size() || name[0] != '.' || !name.ends_with(kEnding))
+        return 0;
+    name = name.substr(1, name.size() - 1 - kEnding.size());
+    const auto takeNumber = [&name](long long &nValue) {
+        const size_t nDot = name.rfind('.');
+        const std::string_view digits =
+            nDot == std::string_view::npos ? name : name.substr(nDot + 1);
+        if (nDot == std::string_view::npos || digits.empty() || digits.size() > 10)
+            return false;
+        nValue = 0;
+        for (const char ch : digits) {
+            if (ch < '0' || ch > '9')
+                return false;
+            nValue = nValue * 10 + (ch - '0');
+        }
+        name = name.substr(0, nDot);
+        return true;
+    };
+    long long nCounter = 0, nPid = 0;
+    if (!takeNumber(nCounter) || !takeNumber(nPid) || name.empty() || nPid <= 0
+        || nPid > 0x7FFFFFFF)
+        return 0;
+    return pid_t(nPid);
+}
+
+bool IsProcessRunning(pid_t pid)
+{
+    return kill(pid, 0) == 0 || errno == EPERM;
+}
+
 } // namespace
+
+int AfxRemoveWholeFileLeftovers(LPCTSTR lpszFolder, BOOL bSubfolders)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    int nRemoved = 0;
+    const auto removeIfLeftover = [&nRemoved](const fs::directory_entry &entry) {
+        std::error_code ecEntry;
+        const pid_t pid = TemporaryNameProcess(entry.path().filename().native());
+        if (pid == 0 || !fs::is_regular_file(entry.symlink_status(ecEntry))
+            || IsProcessRunning(pid))
+            return;
+        if (fs::remove(entry.path(), ecEntry))
+            ++nRemoved;
+        else
+            AfxTrace(TraceLevel::Warning, "CWholeFile: cannot remove %s: %s", entry.path().c_str(),
+                     ecEntry.message().c_str());
+    };
+    const std::string strFolder = ToOsPath(lpszFolder ? lpszFolder : "");
+    if (bSubfolders) {
+        for (fs::recursive_directory_iterator
+                 it(strFolder, fs::directory_options::skip_permission_denied, ec),
+             end;
+             !ec && it != end; it.increment(ec))
+            removeIfLeftover(*it);
+    } else {
+        for (fs::directory_iterator it(strFolder, ec), end; !ec && it != end; it.increment(ec))
+            removeIfLeftover(*it);
+    }
+    if (nRemoved > 0)
+        AfxTrace(TraceLevel::Info, "CWholeFile: removed %d left-over temporary files in %s",
+                 nRemoved, lpszFolder);
+    return nRemoved;
+}
 
 CWholeFile::~CWholeFile()
 {

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "app/mainfrm.h"
@@ -366,6 +369,39 @@ TEST_F(FrameTimers, StartupChoresDeleteTheSubRipFilesOfThePlaylistFolder)
     EXPECT_FALSE(fs::exists(playlist / "b.srt"));
     for (const char *kept : {"X.mp4", "X.script", "notes.srt.txt"})
         EXPECT_TRUE(fs::exists(playlist / kept)) << kept;
+}
+
+// Whole-file writes of an earlier run that was ended before their commit leave hidden files in
+// the data, talk and export folders; the next start removes them, a running program's stay.
+TEST_F(FrameTimers, StartupChoresRemoveTheLeftoversOfEndedWholeFileWrites)
+{
+    const pid_t ended = fork();
+    if (ended == 0)
+        _exit(0);
+    waitpid(ended, nullptr, 0);
+    const std::string strEnded = std::to_string(ended), strRunning = std::to_string(getpid());
+    const std::vector<std::string> leftovers{
+        "AppData/UserData/.UI.data." + strEnded + ".0.tmp",
+        "AppData/Temp/Script/.Both1.ass." + strEnded + ".3.tmp",
+        "Playlist/talks/.A.srt." + strEnded + ".1.tmp",
+        "TxtLrcFileFolder/.A.txt." + strEnded + ".2.tmp",
+        ".words.txt." + strEnded + ".4.tmp",
+    };
+    const std::vector<std::string> kept{
+        "AppData/UserData/.UI.data." + strRunning + ".0.tmp", "Playlist/talks/A.script",
+        "Playlist/.A.mp4.part",
+        "other/.x." + strEnded + ".0.tmp", // no folder the program writes whole files into
+    };
+    for (const auto *names : {&leftovers, &kept})
+        for (const std::string &name : *names) {
+            fs::create_directories(folder.file(name.c_str()).parent_path());
+            std::ofstream(folder.file(name.c_str())) << "x";
+        }
+    ASSERT_TRUE(afxtest::FireTimer(hWnd, 900));
+    for (const std::string &name : leftovers)
+        EXPECT_FALSE(fs::exists(folder.file(name.c_str()))) << name;
+    for (const std::string &name : kept)
+        EXPECT_TRUE(fs::exists(folder.file(name.c_str()))) << name;
 }
 
 TEST_F(FrameTimers, ANewDownloaderCopyEndsTheRunningOneAndReplacesIt)

@@ -4,10 +4,13 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "platform/core/wholefile.h"
+#include "platform/core/wholefileleftovers.h"
 #include "tempdir.h"
 #include "tracecapture.h"
 
@@ -23,6 +26,16 @@ std::vector<std::string> Names(const std::string &folder)
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// The id of a process that has ended.
+pid_t EndedProcess()
+{
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(0);
+    waitpid(pid, nullptr, 0);
+    return pid;
 }
 
 } // namespace
@@ -130,4 +143,48 @@ TEST(CWholeFileTest, KeepsLinksPermissionsAndFoldersOfOtherCase)
     file.WriteString("ass");
     ASSERT_TRUE(file.Commit());
     EXPECT_EQ(dir.ReadFile("Temp/x.ass"), "ass");
+}
+
+// Temporary files of writers that ended before their Commit go; a running writer's, and every
+// other name, stay. Links are not followed out of the folder.
+TEST(CWholeFileTest, LeftoversOfEndedProcessesAreRemovedAndNothingElse)
+{
+    TempDir dir;
+    TempDir outside;
+    const std::string ended = std::to_string(EndedProcess());
+    const std::string running = std::to_string(getpid());
+    const std::vector<std::string> removed{".UI.data." + ended + ".0.tmp",
+                                           "talk/.talk.srt." + ended + ".17.tmp"};
+    const std::vector<std::string> kept{
+        ".UI.data." + running + ".1.tmp", // a write under way
+        "UI.data",
+        ".UI.data.tmp",
+        "." + ended + ".0.tmp",             // no name before the numbers
+        ".UI.data." + ended + ".tmp",       // no counter
+        ".UI.data.x" + ended + ".0.tmp",    // not a number
+        "UI.data." + ended + ".0.tmp",      // not hidden
+        ".UI.data." + ended + ".0.tmp.bak", // another ending
+        ".UI.data.0.0.tmp",                 // no process 0
+    };
+    for (const std::string &name : removed)
+        dir.WriteFile(name, "left");
+    for (const std::string &name : kept)
+        dir.WriteFile(name, "kept");
+    fs::create_directory(dir.Os(".folder." + ended + ".2.tmp"));
+    outside.WriteFile(".x." + ended + ".3.tmp", "outside");
+    fs::create_symlink(outside.Os(), dir.Os("link"));
+    fs::create_symlink(outside.Os(".x." + ended + ".3.tmp"), dir.Os(".y." + ended + ".4.tmp"));
+
+    // Without subfolders only the folder's own leftover goes.
+    EXPECT_EQ(AfxRemoveWholeFileLeftovers(dir.Program(), FALSE), 1);
+    EXPECT_FALSE(fs::exists(dir.Os(removed[0])));
+    EXPECT_TRUE(fs::exists(dir.Os(removed[1])));
+    EXPECT_EQ(AfxRemoveWholeFileLeftovers(dir.Program(), TRUE), 1);
+    EXPECT_FALSE(fs::exists(dir.Os(removed[1])));
+    for (const std::string &name : kept)
+        EXPECT_EQ(dir.ReadFile(name), "kept") << name;
+    EXPECT_TRUE(fs::is_directory(dir.Os(".folder." + ended + ".2.tmp")));
+    EXPECT_TRUE(fs::is_symlink(dir.Os(".y." + ended + ".4.tmp")));
+    EXPECT_EQ(outside.ReadFile(".x." + ended + ".3.tmp"), "outside");
+    EXPECT_EQ(AfxRemoveWholeFileLeftovers(dir.Program("missing"), TRUE), 0);
 }
