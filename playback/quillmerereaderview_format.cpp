@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/quillmerereader.h"
+#include "platform/richedit/printjob.h"
 #include "playback/quillmerereaderview.h"
 #include "playback/showchndlg.h"
 #include "resources/resource.h"
@@ -277,5 +278,13 @@ BOOL CQuillmereReaderView::OnPreparePrinting(CPrintInfo *pInfo)
 void CQuillmereReaderView::OnBeginPrinting(CDC *, CPrintInfo *)
 {}
 
-void CQuillmereReaderView::OnEndPrinting(CDC *, CPrintInfo *)
-{}
+// A print that could not be made is told; a print file is never left in part.
+void CQuillmereReaderView::OnEndPrinting(CDC *, CPrintInfo *pInfo)
+{
+    CString strFile;
+    if (!AfxPrintJobFailed(pInfo, &strFile))
+        return;
+    theApp.PostStatusMessageKind(
+        1, strFile.IsEmpty() ? CString("打印失败！") : "打印失败，无法写入文件[" + strFile + "]！",
+        5);
+}

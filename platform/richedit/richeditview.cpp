@@ -1,11 +1,16 @@
 #include <memory>
 
+#include <QBuffer>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QString>
 
+#include "platform/core/paths.h"
+#include "platform/core/wholefile.h"
+#include "platform/richedit/printjob.h"
 #include "platform/richedit/richedit.h"
 #include "platform/richedit/richeditwidget_p.h"
 #include "platform/testing/hooks.h"
@@ -21,6 +26,28 @@ QString &printFile()
     return file;
 }
 
+// A job printed into a file (PDF) is made in memory and written whole, so that a file that
+// cannot be written (a read-only or missing folder, a folder in its place, a full disk) is
+// told and never left in part. TRUE when the file was written.
+BOOL PrintFileWhole(QTextDocument *document, const QPrinter &printer, const CString &strPath)
+{
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        writer.setPageLayout(printer.pageLayout());
+        writer.setResolution(printer.resolution());
+        writer.setTitle(printer.docName());
+        writer.setCreator(printer.creator());
+        document->print(&writer);
+    }
+    CWholeFile file;
+    if (!file.Open(strPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
+        return FALSE;
+    file.Write(pdf.data().constData(), UINT(pdf.data().size()));
+    return file.Commit();
+}
+
 } // namespace
 
 void afxtest::SetPrintToFile(const char *osPath)
@@ -31,7 +58,17 @@ void afxtest::SetPrintToFile(const char *osPath)
 struct AfxPrintJob
 {
     std::unique_ptr<QPrinter> printer;
+    bool bFailed = false;
+    CString strOutputFile; // the print file, empty for a printer
 };
+
+BOOL AfxPrintJobFailed(const CPrintInfo *pInfo, CString *pstrFile)
+{
+    const AfxPrintJob *pJob = pInfo ? pInfo->m_pJob : nullptr;
+    if (pstrFile)
+        *pstrFile = pJob ? pJob->strOutputFile : CString();
+    return pJob && pJob->bFailed ? TRUE : FALSE;
+}
 
 CPrintInfo::~CPrintInfo()
 {
@@ -242,8 +279,14 @@ void CRichEditView::PrintJob(UINT nCommand)
         QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, widget,
                          [widget](QPrinter *p) { widget->PrintDocument()->print(p); });
         preview.exec();
+    } else if (printer->outputFormat() == QPrinter::PdfFormat
+               && !printer->outputFileName().isEmpty()) {
+        AfxPrintJob &job = *info.m_pJob;
+        job.strOutputFile = FromOsPath(printer->outputFileName().toStdString());
+        job.bFailed = !PrintFileWhole(widget->PrintDocument(), *printer, job.strOutputFile);
     } else {
         widget->PrintDocument()->print(printer);
+        info.m_pJob->bFailed = printer->printerState() == QPrinter::Error;
     }
     OnEndPrinting(&dc, &info);
     CDC::AfxDeleteContext(dc.m_hDC);

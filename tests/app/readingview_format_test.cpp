@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@
 #include "resources/resource.h"
 #include "tests/app/playingtalk.h"
 #include "tests/playback/media.h"
+#include "tests/support/diskfaults.h"
+#include "tests/support/killwrite.h"
 #include "tests/support/wait.h"
 #include "tools/fixtures.h"
 
@@ -336,6 +340,45 @@ TEST_F(ReaderFormat, CtrlPPrintsTheTalkAndTheRtfStreamKeepsTheText)
     ASSERT_TRUE(view->StreamInRtfFile(strRtf));
     EXPECT_EQ(Text(), strText);
     EXPECT_FALSE(view->StreamInTextFile(FromOsPath(folder.file("missing.txt").string())));
+}
+
+// A print file that cannot be written is told, and no part of it is left: a read-only folder,
+// a missing folder, a folder in the file's place. A file that can be written replaces the old one.
+TEST_F(ReaderFormat, APrintThatCannotWriteItsFileIsToldAndLeavesNothing)
+{
+    namespace fs = std::filesystem;
+    const fs::path readOnly = folder.file("readonly"), taken = folder.file("taken.pdf");
+    fs::create_directories(readOnly);
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+    fs::create_directories(taken);
+    const struct
+    {
+        const char *name;
+        fs::path file;
+    } cases[] = {{"read-only folder", readOnly / "print.pdf"},
+                 {"missing folder", folder.file("missing/print.pdf")},
+                 {"a folder as the target", taken}};
+    WithoutFileOverride noOverride;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        afxtest::SetPrintToFile(c.file.c_str());
+        afxtest::PressKey(hWnd(), 'P', false, true);
+        int nKind = 0;
+        EXPECT_EQ(TakeStatus(nKind),
+                  "打印失败，无法写入文件[" + FromOsPath(c.file.string()) + "]！");
+        EXPECT_EQ(nKind, 1);
+    }
+    EXPECT_TRUE(fs::is_empty(readOnly));
+    EXPECT_FALSE(fs::exists(folder.file("missing")));
+    EXPECT_TRUE(fs::is_empty(taken));
+
+    const fs::path pdf = folder.file("print.pdf");
+    std::ofstream(pdf, std::ios::binary) << "old";
+    afxtest::SetPrintToFile(pdf.c_str());
+    afxtest::PressKey(hWnd(), 'P', false, true);
+    int nKind = 0;
+    EXPECT_EQ(TakeStatus(nKind), "");
+    EXPECT_EQ(FileBytes(pdf.string()).rfind("%PDF", 0), 0u);
 }
 
 // Commands nothing in the program sends, through a combo added to the ribbon: the repeat count

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
+#include "platform/richedit/printjob.h"
 #include "platform/testing/hooks.h"
 #include "platform/testing/input.h"
 #include "platform/testing/printing.h"
@@ -824,7 +825,11 @@ public:
     {
         printing.push_back(pDC->IsPrinting() ? "begin printing" : "begin");
     }
-    void OnEndPrinting(CDC *, CPrintInfo *) override { printing.push_back("end"); }
+    void OnEndPrinting(CDC *, CPrintInfo *pInfo) override
+    {
+        CString strFile;
+        printing.push_back(AfxPrintJobFailed(pInfo, &strFile) ? "end failed: " + strFile : "end");
+    }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -1004,6 +1009,15 @@ TEST_F(RichEditViewTest, PrintingTheViewWritesItsTextToAPdf)
     view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
     EXPECT_EQ(view->printing, (std::vector<CString>{"prepare direct", "begin printing", "end"}));
     EXPECT_TRUE(std::filesystem::exists(pdf));
+
+    // A print file that cannot be made is reported to the view, and nothing of it is left.
+    view->printing.clear();
+    const std::string missing = dir.Os("missing/view.pdf");
+    afxtest::SetPrintToFile(missing.c_str());
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    EXPECT_EQ(view->printing, (std::vector<CString>{"prepare", "begin printing",
+                                                    "end failed: " + FromOsPath(missing)}));
+    EXPECT_FALSE(std::filesystem::exists(dir.Os("missing")));
 }
 
 } // namespace
