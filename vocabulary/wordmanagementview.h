@@ -209,7 +209,8 @@ private:
     // Appends to m_arrWordScripts the databases that the index files list for strEntry.
     void FindInLibraryIndex(const char *pszSql, const CString &strEntry);
     int GetLineTime(const char *pszSql, const CString &strScript, int nLine);
-    // Rewrites the word-root page around a stored detail text; false when it cannot be created.
+    // Rewrites the word-root page around a stored detail text, whole; false when it was not
+    // written completely.
     bool WriteWordRootPage(CString strDetail);
     // Example i: its time range into m_nPlayStart and m_nPlayEnd; its line selected in the
     // example list; its text, Chinese text and mark in the example box.
@@ -252,7 +253,6 @@ private:
     void OnAutoChangeWord();
 
     CExerciseConnection m_db;
-    CStdioFile m_file;
 
 protected:
     void DoDataExchange(CDataExchange *pDX) override;

@@ -34,25 +34,27 @@ void CWordManagementView::ShowWordRoot(const CString &strWord)
     m_db.Close();
 }
 
-// The detail as stored (program text, "'" kept as "*"); the page declares GB2312.
+// The detail as stored (program text, "'" kept as "*"); the page declares GB2312. Written
+// whole: a page that could not be written completely leaves the previous one and counts as not
+// written.
 bool CWordManagementView::WriteWordRootPage(CString strDetail)
 {
     strDetail.Trim();
     strDetail += "\n";
     strDetail.Replace("*", "'");
-    if (!m_file.Open(theApp.m_strWordRootHtmlPath,
-                     CFile::modeCreate | CFile::modeWrite | CFile::typeText))
+    CWholeFile file;
+    if (!file.Open(theApp.m_strWordRootHtmlPath,
+                   CFile::modeCreate | CFile::modeWrite | CFile::typeText))
         return false;
     for (const char *pszPiece :
          {"<html>", "<head>",
           "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=GB2312\" />", "</head>",
           "<body style=\"font-size:16px\">"})
-        m_file.WriteString(pszPiece);
-    m_file.WriteString(strDetail);
-    m_file.WriteString("</body>");
-    m_file.WriteString("</html>");
-    m_file.Close();
-    return true;
+        file.WriteString(pszPiece);
+    file.WriteString(strDetail);
+    file.WriteString("</body>");
+    file.WriteString("</html>");
+    return file.Commit() != FALSE;
 }
 
 void CWordManagementView::LookUpExampleSelection()

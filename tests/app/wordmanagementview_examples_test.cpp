@@ -19,6 +19,8 @@
 #include "playback/purewmpdialog.h"
 #include "resources/resource.h"
 #include "tests/app/wordmanagementfixture.h"
+#include "tests/support/diskfaults.h"
+#include "tests/support/killwrite.h"
 #include "tests/support/status.h"
 #include "tests/support/wait.h"
 #include "tools/fixtures.h"
@@ -468,6 +470,46 @@ TEST_F(WordManagementExamplesTest, TheSelectionLooksUpSilentlyAndShowsTheWordRoo
     EXPECT_EQ(LastNavigation(view->m_browserWord), theApp.m_strWordHtmlPath);
     EXPECT_EQ(placed(view->m_browserWord), CRect(180, nTop, view->m_cx, nBottom));
     EXPECT_FALSE(fs::exists(roots));
+}
+
+// The word-root page is written whole: killed at any moment it is the old page or the new one,
+// and a page that does not fit on its disk keeps the old one and is not shown.
+TEST_F(WordManagementExamplesTest, TheWordRootPageIsWrittenWholeOrNotShown)
+{
+    const fs::path roots = folder.file("AppData/BasicDict/WordRoot.script");
+    fs::remove(roots);
+    const auto detail = [](const std::string &word, int nRepeats) {
+        std::string text = "<b>" + word + "</b>";
+        for (int i = 0; i < nRepeats; ++i)
+            text += " " + word + " root";
+        return text;
+    };
+    sampledata::WriteWordRoot(
+        roots,
+        {{"idea", detail("idea", 2000)}, {"grow", detail("grow", 3000)}, {"don*t", "do not"}});
+    const fs::path page = folder.file("AppData/BasicDict/theWordRootHTMLPath.html");
+    ExpectKilledWritesLeaveOldOrNew(
+        [&](int nRound) { view->ShowWordRoot(nRound % 2 == 0 ? "idea" : "grow"); },
+        [&] { return FileBytes(page.string()); });
+
+    SmallDisk disk(folder.file("small"), 16 * 1024);
+    if (!disk.Failure().empty())
+        GTEST_SKIP() << disk.Failure();
+    const CString strPage = theApp.m_strWordRootHtmlPath;
+    theApp.m_strWordRootHtmlPath = ProgramPath("small/root.html");
+    std::ofstream(folder.file("small/root.html"), std::ios::binary) << "old page";
+    afxtest::ClearNavigations();
+    view->ShowWordRoot("grow");
+    EXPECT_EQ(ReadBytes(folder.file("small/root.html")), "old page");
+    EXPECT_EQ(LastNavigation(view->m_browserRoot), "");
+    CRect rect;
+    view->m_browserRoot.GetWindowRect(rect);
+    EXPECT_EQ(rect.Width(), 1) << "the word browser keeps the whole area";
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.file("small")), {}), 1);
+    // A page that fits is written and shown.
+    view->ShowWordRoot("don*t");
+    EXPECT_EQ(LastNavigation(view->m_browserRoot), theApp.m_strWordRootHtmlPath);
+    theApp.m_strWordRootHtmlPath = strPage;
 }
 
 TEST_F(WordManagementExamplesTest, ADoubleClickInTheExampleBoxLooksUpAndLeavesNoWordSelected)

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/wholefileleftovers.h"
 #include "platform/testing/filedialog_hooks.h"
 #include "platform/testing/hooks.h"
 #include "platform/testing/input.h"
@@ -21,6 +22,8 @@
 #include "platform/web/navigation.h"
 #include "resources/resource.h"
 #include "tests/app/wordmanagementfixture.h"
+#include "tests/support/diskfaults.h"
+#include "tests/support/killwrite.h"
 #include "tests/support/status.h"
 #include "tools/fixtures.h"
 #include "tools/sampledata.h"
@@ -50,6 +53,39 @@ std::vector<std::string> Column(const fs::path &file, const char *sql)
     }
     sqlite3_close(db);
     return rows;
+}
+
+// n words "<stem>00000", "<stem>00001", ...
+std::vector<std::string> NumberedWords(const std::string &stem, int n)
+{
+    std::vector<std::string> words;
+    for (int i = 0; i < n; ++i) {
+        std::string number = std::to_string(i);
+        words.push_back(stem + std::string(5 - number.size(), '0') + number);
+    }
+    return words;
+}
+
+// The names in a folder.
+std::set<std::string> Names(const fs::path &folder)
+{
+    std::set<std::string> names;
+    for (const auto &entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// The peak resident memory of this process in KiB (VmHWM), after the peak was reset to the
+// present when bReset.
+long long PeakResidentKib(bool bReset = false)
+{
+    if (bReset)
+        std::ofstream("/proc/self/clear_refs") << "5";
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stoll(line.substr(6));
+    return -1;
 }
 
 // A talk database whose word and phrase lists hold exactly these entries.
@@ -101,6 +137,18 @@ protected:
         return frame->m_wndRibbonBar.GetCategory(kVocabularyCategory);
     }
     CMFCRibbonBaseElement *Element(UINT nID) const { return Category()->FindByID(nID); }
+    // A command of the book button's menu with the file the dialog answers.
+    bool ChooseWithFile(UINT nID, const fs::path &file)
+    {
+        afxtest::QueueFileDialogAnswer({FromOsPath(file.string())});
+        return afxtest::ChooseSubItem(Element(ID_UNKOWNWORD), nID);
+    }
+    // Exports the book at the path into the file.
+    void Export(const fs::path &bookFile, const fs::path &file)
+    {
+        theApp.m_strVocabDbPath = FromOsPath(bookFile.string());
+        ASSERT_TRUE(ChooseWithFile(ID_EXPORT_WORD, file));
+    }
 };
 
 TEST_F(WordManagementViewTest, ControlsTakeTheirRectanglesAndTheListTakesANewLook)
@@ -532,3 +580,142 @@ TEST_F(WordManagementViewTest, AnotherTalkShowsItsOwnWordsOnTheNextEntry)
 }
 
 } // namespace
+
+// The export is written whole: killed at any moment it leaves the previous export or the new one,
+// and a disk that fills up keeps the previous export, tells the failure and opens nothing.
+TEST_F(WordManagementViewTest, TheExportIsTheOldFileOrTheNewOneAndAFullDiskIsTold)
+{
+    Command(ID_UNKOWNWORD);
+    const CString strBook = theApp.m_strVocabDbPath;
+    const fs::path first = folder.file("first.script"), second = folder.file("second.script");
+    sampledata::WriteVocabularyBook(first, NumberedWords("firstword", 20000));
+    sampledata::WriteVocabularyBook(second, NumberedWords("second", 16000));
+    const fs::path exported = folder.file("exports/words.txt");
+    fs::create_directories(exported.parent_path());
+    ExpectKilledWritesLeaveOldOrNew(
+        [&](int nRound) { Export(nRound % 2 == 0 ? first : second, exported); },
+        [&] { return FileBytes(exported.string()); });
+    // Each kill leaves its hidden temporary file, which the next start removes.
+    EXPECT_GT(AfxRemoveWholeFileLeftovers(FromOsPath(exported.parent_path().string()), FALSE), 0);
+    EXPECT_EQ(Names(exported.parent_path()), std::set<std::string>{"words.txt"});
+
+    SmallDisk disk(folder.file("small"), 64 * 1024);
+    if (!disk.Failure().empty()) {
+        theApp.m_strVocabDbPath = strBook;
+        GTEST_SKIP() << disk.Failure();
+    }
+    const fs::path onDisk = folder.file("small/words.txt");
+    std::ofstream(onDisk, std::ios::binary) << "old\r\n";
+    TakePendingStatus();
+    const size_t nOpens = afxtest::ShellOpens().size();
+    Export(first, onDisk);
+    int nKind = 0;
+    EXPECT_EQ(TakePendingStatus(&nKind), "创建文件失败！");
+    EXPECT_EQ(nKind, 1);
+    EXPECT_EQ(ReadBytes(onDisk), "old\r\n");
+    EXPECT_EQ(Names(onDisk.parent_path()), std::set<std::string>{"words.txt"});
+    EXPECT_EQ(afxtest::ShellOpens().size(), nOpens) << "a cut file is never opened";
+    // A small book fits and is opened.
+    Export(book(), onDisk);
+    EXPECT_EQ(ReadBytes(onDisk), "ab\r\ndon*t\r\nstudy\r\n");
+    EXPECT_EQ(afxtest::ShellOpens().size(), nOpens + 1);
+    theApp.m_strVocabDbPath = strBook;
+}
+
+// The import reads the file a bounded line at a time: CR, LF and CR LF end lines, a line too
+// long or holding a control character is skipped and counted, the memory stays flat for any
+// size, and files that cannot be read or stored are told with the book unchanged.
+TEST_F(WordManagementViewTest, TheImportStreamsBoundedLinesAndSkipsHostileOnes)
+{
+    fs::remove(book());
+    sampledata::WriteVocabularyBook(book(), {"ab"});
+    Command(ID_UNKOWNWORD);
+    std::set<std::string> expected{"ab"};
+    const auto bookSet = [&] {
+        const std::vector<std::string> words = BookWords();
+        return std::set<std::string>(words.begin(), words.end());
+    };
+    const fs::path file = folder.file("import.txt");
+    const struct
+    {
+        const char *name;
+        std::string content;
+        const char *status;
+        std::vector<std::string> added;
+    } cases[] = {
+        {"NUL inside a line",
+         std::string("nul\0byte\r\nclean\r\n", 17),
+         "共导入了1个单词，跳过了1个过长或含控制字符的行!",
+         {"clean"}},
+        {"lone CR", "alpha\rbeta\r\rgamma", "共导入了3个单词!", {"alpha", "beta", "gamma"}},
+        {"CR LF, LF and a last line without end",
+         "delta\r\nepsilon\n\r\nzeta",
+         "共导入了3个单词!",
+         {"delta", "epsilon", "zeta"}},
+        {"control characters inside, blanks around",
+         "tab\tinside\r\nbell\x07\r\n  spaced\t \r\n",
+         "共导入了1个单词，跳过了2个过长或含控制字符的行!",
+         {"spaced"}},
+        {"100 bytes kept, 101 skipped",
+         std::string(101, 'a') + "\n" + std::string(100, 'b'),
+         "共导入了1个单词，跳过了1个过长或含控制字符的行!",
+         {std::string(100, 'b')}},
+        {"repeats and a word of the book", "ab\nrepeat\nrepeat\n", "共导入了1个单词!", {"repeat"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.content;
+        ASSERT_TRUE(ChooseWithFile(ID_IMPORT_WORD, file));
+        EXPECT_EQ(TakePendingStatus(), c.status);
+        expected.insert(c.added.begin(), c.added.end());
+        EXPECT_EQ(bookSet(), expected);
+    }
+
+    // A 64 MiB line and a 1 GiB file of NULs (sparse): skipped whole, in flat memory.
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        const std::string block(1 << 20, 'x');
+        for (int i = 0; i < 64; ++i)
+            out << block;
+        out << "\nlongtail\n";
+    }
+    const fs::path sparse = folder.file("sparse.txt");
+    std::ofstream(sparse, std::ios::binary).close();
+    fs::resize_file(sparse, 1ull << 30);
+    const struct
+    {
+        const fs::path &file;
+        const char *status;
+    } large[] = {{file, "共导入了1个单词，跳过了1个过长或含控制字符的行!"},
+                 {sparse, "共导入了0个单词，跳过了1个过长或含控制字符的行!"}};
+    for (const auto &c : large) {
+        SCOPED_TRACE(c.file.string());
+        const long long nBeforeKib = PeakResidentKib(true);
+        ASSERT_TRUE(ChooseWithFile(ID_IMPORT_WORD, c.file));
+        EXPECT_LT(PeakResidentKib() - nBeforeKib, 16 * 1024) << "the peak grew";
+        EXPECT_EQ(TakePendingStatus(), c.status);
+    }
+    expected.insert("longtail");
+    EXPECT_EQ(bookSet(), expected);
+
+    // Nothing readable: a folder, a file without permission; a book that cannot be written
+    // stores nothing of the file.
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "fresh\nwords\n";
+    fs::permissions(file, fs::perms::none);
+    fs::create_directory(folder.file("folder.txt"));
+    WithoutFileOverride noOverride;
+    for (const fs::path &unreadable : {folder.file("folder.txt"), file}) {
+        SCOPED_TRACE(unreadable.string());
+        ASSERT_TRUE(ChooseWithFile(ID_IMPORT_WORD, unreadable));
+        int nKind = 0;
+        EXPECT_EQ(TakePendingStatus(&nKind), "打开文件失败！");
+        EXPECT_EQ(nKind, 1);
+    }
+    fs::permissions(file, fs::perms::owner_read);
+    fs::permissions(book(), fs::perms::owner_read);
+    ASSERT_TRUE(ChooseWithFile(ID_IMPORT_WORD, file));
+    int nKind = 0;
+    EXPECT_EQ(TakePendingStatus(&nKind), "保存生词失败，没有导入单词！");
+    EXPECT_EQ(nKind, 1);
+    EXPECT_EQ(bookSet(), expected);
+}
