@@ -40,6 +40,17 @@ bool WriteEmptyBook(const std::string &strPath)
     return bOk;
 }
 
+// Empties the book before a run, outside the timing; false after skipping the benchmark.
+bool StartWithEmptyBook(benchmark::State &state, const std::string &strPath)
+{
+    state.PauseTiming();
+    const bool bMade = WriteEmptyBook(strPath);
+    state.ResumeTiming();
+    if (!bMade)
+        state.SkipWithError("cannot make the book");
+    return bMade;
+}
+
 int BookRows(const std::string &strPath)
 {
     sqlite3 *pDb = nullptr;
@@ -86,12 +97,8 @@ void BM_ImportWords(benchmark::State &state)
     WordImportResult result;
     int nSteps = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        if (!WriteEmptyBook(strBook)) {
-            state.SkipWithError("cannot make the book");
+        if (!StartWithEmptyBook(state, strBook))
             return;
-        }
-        state.ResumeTiming();
         result = ImportWordFile(strFileProgram, strBook.c_str(), [&nSteps](int, int) { ++nSteps; });
         benchmark::DoNotOptimize(nSteps);
     }
@@ -109,12 +116,8 @@ void BM_ImportWordsFloor(benchmark::State &state)
     const std::vector<std::string> words = Words(nWords);
     bool bStored = true;
     for (auto _ : state) {
-        state.PauseTiming();
-        if (!WriteEmptyBook(strBook)) {
-            state.SkipWithError("cannot make the book");
+        if (!StartWithEmptyBook(state, strBook))
             return;
-        }
-        state.ResumeTiming();
         sqlite3 *pDb = nullptr;
         sqlite3_stmt *pInsert = nullptr;
         bStored =
