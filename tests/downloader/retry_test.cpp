@@ -38,7 +38,7 @@ std::string Bytes(size_t size)
 class RetryTest : public ::testing::Test
 {
 protected:
-    // An engine whose retry waits and period are shortened (D199), serving from now on.
+    // An engine whose retry waits and period the environment shortens, serving from now on.
     std::unique_ptr<downloader::Engine> StartEngine(const char *unitMs, const char *periodMs)
     {
         setenv("QUILLMERE_RETRY_UNIT_MS", unitMs, 1);
