@@ -9,7 +9,9 @@
 
 // A status file needs at least this many lines.
 constexpr int kDownloaderStatusLines = 10;
-// The state of line 7 of a download that failed for good (one being tried again stays running).
+// The states of line 7 of a download that is complete and one that failed for good (one being
+// tried again stays running).
+constexpr int kDownloaderTaskDone = 2;
 constexpr int kDownloaderTaskFailed = 3;
 
 struct DownloaderStatusFields

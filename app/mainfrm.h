@@ -190,6 +190,11 @@ public:
     CVlcPlayer &MainPlayer();
     // Pane 32816 and theApp.m_strPlayStatusText.
     void SetPlayerStateText(const char *pszText);
+    // Pane 32816 shows "正在下载......" over the player's state text since a download request.
+    BOOL m_bDownloadTextShown = FALSE;
+    // Puts pane 32816 back to the player's state text (the idle text before any) once the
+    // download it announced has ended.
+    void EndDownloadText();
     CQuillmereReaderView *ActiveReaderView() const;
     // The central view of the id becomes the active one, made on first use (mainfrm_views.cpp).
     void SwitchView(UINT nViewId);
@@ -360,6 +365,16 @@ public:
     // The status just read reports its download failed for good: told once per task, and a
     // wait for it to buffer ends.
     void OnDownloadFailed();
+    // The status just read reports its download complete: a file opened while it was arriving
+    // that the player could not start (its index at the end) is opened again from the start.
+    void OnDownloadDone();
+    // The file opened while it was arriving has given the player neither a length nor a time
+    // yet: the state text says "缓冲" meanwhile.
+    BOOL m_bAwaitingNetStart = FALSE;
+    // The file opened while it was arriving is not complete yet: the player's end or error may
+    // only mean its index is still missing.
+    BOOL m_bNetFileArriving = FALSE;
+    BOOL PlayerHasStarted();
     CString m_strLastReadyTask;
     CString m_strLastFailedTask;
     LONGLONG m_nBufferNeedBytes = 0;

@@ -149,14 +149,49 @@ void CMainFrame::OnDownloadFailed()
     strPath.Trim();
     const CString strName = strPath.Mid(strPath.ReverseFind('\\') + 1);
     theApp.PostStatusMessageKind(kKindError, "下载失败：" + strName, kFailureMessageSeconds);
+    EndDownloadText();
 
     if (theApp.m_strNetMedia.IsEmpty() || (m_bDlTaskStarted && strPath != theApp.m_strCurMediaPath))
         return;
     KillTimer(kStartBufferTimer);
     KillTimer(kResumeBufferTimer);
     theApp.m_strNetMedia.Empty();
-    if (theApp.m_strPlayerState == "OnBuffering")
+    // A player waiting for data that will not come, or for a file it could never start; the
+    // wait for it to start ends, so later requests are not kept out.
+    if (m_bAwaitingNetStart && !PlayerHasStarted()) {
+        KillTimer(600);
+        theApp.m_strPlaybackStarted = "true";
         OnStop();
+    } else if (theApp.m_strPlayerState == "OnBuffering") {
+        OnStop();
+    }
+    m_bAwaitingNetStart = FALSE;
+    m_bNetFileArriving = FALSE;
+}
+
+BOOL CMainFrame::PlayerHasStarted()
+{
+    return MainPlayer().GetLength() > 0 || MainPlayer().GetTime() > 0 ? TRUE : FALSE;
+}
+
+// libvlc cannot start a file whose index lies at its end before the whole file is there: once
+// it is, the file is opened again and played from the start.
+void CMainFrame::OnDownloadDone()
+{
+    EndDownloadText();
+    CString strPath = m_strStatusMediaPath;
+    strPath.Trim();
+    if (strPath == theApp.m_strCurMediaPath)
+        m_bNetFileArriving = FALSE;
+    const bool bPlaying =
+        theApp.m_strPlayerState == "OnPlay" || theApp.m_strPlayerState == "OnBuffering";
+    if (!m_bAwaitingNetStart || !bPlaying || strPath != theApp.m_strCurMediaPath
+        || PlayerHasStarted())
+        return;
+    KillTimer(kResumeBufferTimer);
+    theApp.m_strNetMedia.Empty();
+    theApp.m_nSavedPlayTime = 0;
+    PlayFromSavedTime();
 }
 
 void CMainFrame::OnBufferingTimer(UINT_PTR nIDEvent)

@@ -220,6 +220,8 @@ void CMainFrame::ReadDownloaderStatus()
             ShowDownloadInfo(strText);
             if (fields.nState == kDownloaderTaskFailed)
                 OnDownloadFailed();
+            else if (fields.nState == kDownloaderTaskDone)
+                OnDownloadDone();
         }
     } catch (const std::exception &e) {
         AfxTrace(TraceLevel::Warning, "downloader status %s: %s", strPath.GetString(), e.what());

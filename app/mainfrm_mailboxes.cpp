@@ -56,6 +56,8 @@ void CMainFrame::PollCommandMailboxes()
         theApp.m_nSubtitleOffset = 0;
         theApp.m_strPendingMediaPath = theApp.m_strCurMediaPath;
         FindScriptForMedia(theApp.m_strCurMediaPath);
+        m_bAwaitingNetStart = TRUE;
+        m_bNetFileArriving = TRUE;
         theApp.m_strExercisePoolReady.Empty();
         theApp.m_strSpeechPrepared.Empty();
     }

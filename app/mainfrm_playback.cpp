@@ -45,6 +45,15 @@ void CMainFrame::SetPlayerStateText(const char *pszText)
         pPane->Redraw();
     }
     theApp.m_strPlayStatusText = pszText;
+    m_bDownloadTextShown = FALSE;
+}
+
+void CMainFrame::EndDownloadText()
+{
+    if (!m_bDownloadTextShown)
+        return;
+    const CString strState = theApp.m_strPlayStatusText;
+    SetPlayerStateText(strState.IsEmpty() ? "未载入文件" : strState.GetString());
 }
 
 void CMainFrame::OnPlay()
@@ -91,7 +100,7 @@ void CMainFrame::PlayFromSavedTime()
     MainPlayer().Play();
     MainPlayer().SetTime(libvlc_time_t(theApp.m_nSavedPlayTime));
     theApp.m_strPlayerState = "OnPlay";
-    SetPlayerStateText("播放中");
+    SetPlayerStateText(m_bAwaitingNetStart && !PlayerHasStarted() ? "缓冲" : "播放中");
     KillTimer(kReapplyTracksTimer);
     SetTimer(kReapplyTracksTimer, 200, nullptr);
 }

@@ -20,5 +20,7 @@ void CMainFrame::FindScriptForMedia(CString strMediaPath)
     }
     KillTimer(TIMER_OPEN_SCRIPT_MEDIA);
     m_nScriptWaitTicks = 0;
+    m_bAwaitingNetStart = FALSE;
+    m_bNetFileArriving = FALSE;
     SetTimer(TIMER_OPEN_SCRIPT_MEDIA, 1000, nullptr);
 }

@@ -267,6 +267,7 @@ bool CMainFrame::DownloadAndPlay()
     if (CMFCRibbonBaseElement *pPane = m_wndStatusBar.FindElement(ID_STATUSBAR_PLAYSTATE)) {
         pPane->SetText("正在下载......");
         pPane->Redraw();
+        m_bDownloadTextShown = TRUE;
     }
     ShowCaptionMessage(3, "成功获取下载地址，正在下载，请稍等......", 2);
     const bool bPlayWhileDownloading = theApp.m_strPlayWhileDownloading == "true";

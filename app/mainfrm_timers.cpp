@@ -103,13 +103,20 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
     }
 
     // Wait for the opened file to play; a player that reports an error or the end ends the
-    // wait too, so a file that cannot play does not keep later requests out.
+    // wait too, so a file that cannot play does not keep later requests out. A file still
+    // arriving may only lack its end: the wait goes on until it is complete and opened again.
     if (nIDEvent == 600) {
         const int nState = MainPlayer().GetState();
+        if ((nState == kVlcError || nState == kVlcEnded) && m_bNetFileArriving)
+            return;
         if (nState == kVlcError || nState == kVlcEnded) {
             KillTimer(600);
             theApp.m_strPlaybackStarted = "true";
             theApp.m_strPlayerState = "OnStop";
+            if (m_bAwaitingNetStart) {
+                m_bAwaitingNetStart = FALSE;
+                SetPlayerStateText("停止");
+            }
             theApp.PostStatusMessageKind(1, "媒体文件无法播放！", 5);
         } else if (MainPlayer().GetTime() > 100) {
             KillTimer(600);
@@ -225,6 +232,16 @@ void CMainFrame::ShowPlayProgress()
     WatchDownloadPosition();
     if (theApp.m_strPlayerState != "OnPlay")
         return;
+    // A file opened while it arrives may give the player nothing yet (its index at its end):
+    // no play time is shown until it gives a length or a time.
+    if (m_bAwaitingNetStart) {
+        if (!PlayerHasStarted()) {
+            SetPlayerStateText("缓冲");
+            return;
+        }
+        m_bAwaitingNetStart = FALSE;
+        SetPlayerStateText("播放中");
+    }
     const LONGLONG nTime = MainPlayer().GetTime();
     const LONGLONG nLength = theApp.m_nMediaLength;
     if (nTime > 0 && nTime < 2000)
@@ -349,6 +366,8 @@ void CMainFrame::OpenPendingMedia()
     }
     m_wndPlayerPane.m_dlgPlayer.OpenMediaFile(theApp.FilePathToUtf8(theApp.m_strCurMediaPath));
     OnPlay();
+    if (m_bAwaitingNetStart)
+        SetPlayerStateText("缓冲");
 
     // A name or path holding "*" is refused by the table (with a warning): no history row.
     theApp.KeyValuePut(theApp.m_strPlayHistoryTable, theApp.m_strCurMediaName,

@@ -59,6 +59,7 @@ Engine::Engine(const QString &programDir, QObject *parent) : QObject(parent)
 {
     m_programDir = QDir::cleanPath(QDir(programDir).absolutePath());
     m_program = std::string(FromOsPath(m_programDir.toStdString()).GetString()) + "\\";
+    m_downloadDir = QDir::cleanPath(OsPath(m_program + "Playlist"));
     m_commandPath = m_programDir + "/AppData/CommandExchange/Player2Downloader/command.data";
     m_markerPath = m_programDir + "/AppData/CommandExchange/Player2Downloader/commandcopy.data";
     m_statusTempDir = m_programDir + "/AppData/DataExchange";
@@ -103,7 +104,8 @@ void Engine::Start()
 }
 
 // The unfinished downloads of an earlier run go on, under their ids. Their targets are checked
-// as a request's are: the file is ours, but it lies in a folder anyone may write.
+// as a request's are: the file is ours, but it lies in a folder anyone may write. A refused line
+// is reported failed, as a refused request is.
 void Engine::LoadTasks()
 {
     QFile file(m_taskFilePath);
@@ -113,12 +115,8 @@ void Engine::LoadTasks()
     file.close();
     for (const SavedTask &task : saved) {
         const size_t slash = task.target.rfind('\\');
-        if (slash == std::string::npos || HasControlCharacter(task.target))
-            continue;
-        const QString osPath = QDir::cleanPath(OsPath(task.target));
-        if (!osPath.startsWith(m_programDir + "/"))
-            continue;
-        Queue(task.id, task.url, task.target, FromGbk(task.target.substr(slash + 1)), osPath);
+        const std::string name = task.target.substr(slash == std::string::npos ? 0 : slash + 1);
+        Queue(task.id, task.url, task.target, FromGbk(name), ResolveTarget(task.target));
     }
     SaveTasks();
     StartNext();
@@ -171,7 +169,7 @@ void Engine::PollCommands()
         if (task->state != TaskState::Running || !task->reply)
             continue;
         qint64 limit = task->headersChecked ? m_idleMs : m_headersMs;
-        if (task->sinceProgress.elapsed() <= limit)
+        if (task->sinceActivity.elapsed() <= limit)
             continue;
         if (task->headersChecked)
             Retry(task, LocalText("连接中断"), "time-out: no data");
@@ -222,12 +220,17 @@ void Engine::Execute(const Command &command)
     emit TasksChanged();
 }
 
-QString Engine::ResolveTarget(const std::string &target, const Command &command) const
+// Only files directly in the download folder are written: the program's own data (its
+// databases, settings, this program) lie elsewhere in the program folder. Names beginning with
+// "." are the downloader's own marks, and a link could lead anywhere.
+QString Engine::ResolveTarget(const std::string &target) const
 {
-    if (HasControlCharacter(command.folder) || HasControlCharacter(command.name))
+    if (HasControlCharacter(target))
         return {};
     const QString osPath = QDir::cleanPath(OsPath(target));
-    if (!osPath.startsWith(m_programDir + "/"))
+    const QFileInfo info(osPath);
+    if (info.absolutePath() != m_downloadDir || info.fileName().startsWith('.') || info.isSymLink()
+        || info.isDir())
         return {};
     return osPath;
 }
@@ -238,11 +241,11 @@ void Engine::AddDownload(const Command &command)
     if (folder[0] != '\\')
         folder = m_program + folder; // a relative folder is taken from the program folder
     std::string target = folder + "\\" + command.name;
-    const QString osPath = ResolveTarget(target, command);
+    const QString osPath = ResolveTarget(target);
 
     // The same file requested while it is still queued or running: one writer per file.
     for (auto &task : m_tasks) {
-        if (!task->isUpdate && task->targetPath == target
+        if (!task->isUpdate && !osPath.isEmpty() && task->osPath == osPath
             && (task->state == TaskState::Queued || task->state == TaskState::Running))
             return;
     }
@@ -273,9 +276,8 @@ bool Engine::Queue(std::string id, const std::string &url, const std::string &ta
     return true;
 }
 
-// A request that would write outside the program folder, or whose folder or name could break
-// the status file's lines, is never run: it is listed as failed and its two final statuses say
-// so.
+// A request that would write outside the download folder, or whose folder or name could break
+// the status file's lines, is never run: it is listed as failed and its final statuses say so.
 void Engine::Refuse(std::unique_ptr<Task> task)
 {
     AfxTrace(TraceLevel::Warning, "downloader: refused the target \"%s\"",
@@ -354,7 +356,9 @@ void Engine::RestartTransfers()
         if (task->state == TaskState::Failed && !task->refused) {
             task->state = TaskState::Queued;
             task->message.clear();
+            task->progressMark = -1;
             task->failingSince.invalidate();
+            task->failures = 0;
             task->sinceByte.start();
             SaveTasks();
             StartNext();

@@ -21,6 +21,12 @@ class QNetworkReply;
 
 namespace downloader {
 
+// An attempt makes progress when it moves the file this far past its furthest point (a transfer
+// that starts again from byte 0 must pass it again); a task fails after kMaxFailures failed
+// attempts, or the retry period, without progress.
+constexpr qint64 kProgressBytes = 64 * 1024;
+constexpr int kMaxFailures = 30;
+
 enum class TaskState { Queued = 0, Running = 1, Done = 2, Failed = 3, Stopped = 4 };
 
 struct Task
@@ -35,9 +41,11 @@ struct Task
     QString message; // why a task failed or waits to be tried again, for the window
 
     // A transfer that failed from the network is tried again after a wait: while it waits the
-    // task stays running without a reply.
-    QElapsedTimer failingSince; // valid from the first failure since the last byte arrived
-    int retries = 0;            // attempts since then
+    // task stays running without a reply. Only progress (the file moved past its furthest point
+    // by kProgressBytes) renews the attempts and the retry period.
+    qint64 progressMark = -1;   // the furthest the file reached at the last progress; -1: not yet
+    QElapsedTimer failingSince; // valid from the first failed attempt since the last progress
+    int failures = 0;           // failed attempts since the last progress
     qint64 retryAtMs = -1;      // engine clock time of the next attempt; -1 when none waits
     bool Waiting() const { return state == TaskState::Running && retryAtMs >= 0; }
 
@@ -52,13 +60,12 @@ struct Task
     QFile *file = nullptr;
     QByteArray body; // the update file
     bool headersChecked = false;
-    bool withoutRange = false; // the server's range answer did not fit: fetch from byte 0
-    bool fromStart = false;    // a transfer of this task rewrote the file from byte 0
-    bool started = false;      // a transfer of this task has had its answer
-    bool refused = false;      // the request would write outside the program folder: never run
-    QByteArray validator;      // ETag or Last-Modified of the file being continued
-    QElapsedTimer sinceProgress;
-    QElapsedTimer sinceByte; // since the task was queued or its last byte arrived
+    bool withoutRange = false;   // the server's range answer did not fit: fetch from byte 0
+    bool replacing = false;      // the current answer starts the file again from byte 0
+    bool refused = false;        // the request would write outside the download folder: never run
+    QByteArray validator;        // ETag or Last-Modified of the version the file holds
+    QElapsedTimer sinceActivity; // since the request, its headers or its last byte
+    QElapsedTimer sinceByte;     // since the task was queued or its last byte arrived
 };
 
 // A literal text of this program (GBK bytes, as its sources are compiled) for Qt.
@@ -93,9 +100,9 @@ private:
                const QString &name, const QString &osPath);
     void LoadTasks();
     void SaveTasks();
-    // The request's target on the system, or "" when it leaves the program folder or its folder
-    // or name holds a control character.
-    QString ResolveTarget(const std::string &target, const Command &command) const;
+    // The request's target on the system, or "" when it is not a plain file directly in the
+    // download folder (a control character, a hidden name, another folder, a link).
+    QString ResolveTarget(const std::string &target) const;
     void Refuse(std::unique_ptr<Task> task);
     void StartUpdate();
     void StopAll();
@@ -105,15 +112,19 @@ private:
     void StartNext();
     void Begin(Task *task);
     bool CheckHeaders(Task *task);
+    // Opens the file for the current answer's bytes; an answer that replaces the content cuts
+    // it to 0 and records its validator first. False (the task failed) when it cannot.
     bool OpenTarget(Task *task);
+    // The file moved far enough past its furthest point: attempts and retry period start anew.
+    void NoteProgress(Task *task);
     void OnReadyRead(Task *task);
     // Bytes of the current transfer's body: the update file's are kept, the others written.
     void TakeBytes(Task *task, const char *data, qint64 size);
     void OnFinished(Task *task);
     void Finish(Task *task);
     void Fail(Task *task, const QString &message);
-    // A transfer that failed from the network: tried again later, or failed for good once it
-    // has failed for the retry period without a byte arriving.
+    // A transfer that failed from the network: tried again later, or failed for good after the
+    // retry period or kMaxFailures attempts without progress.
     void Retry(Task *task, const QString &message, const QString &why);
     void StartDueRetries();
     void End(Task *task, TaskState state, const QString &message);
@@ -124,6 +135,7 @@ private:
     void ClearStatusFolder();
 
     QString m_programDir;  // system form, no trailing slash
+    QString m_downloadDir; // the program's Playlist folder, system form: the only place written
     std::string m_program; // program form with a trailing backslash
     QString m_commandPath;
     QString m_markerPath;
@@ -143,7 +155,7 @@ private:
     qint64 m_idleMs = 20000;
     QElapsedTimer m_clock;
     qint64 m_retryUnitMs = 1000;  // the first wait; later waits double up to 30 of them
-    qint64 m_retryForMs = 600000; // how long a transfer may fail before its task fails
+    qint64 m_retryForMs = 600000; // how long a task may go without progress while failing
     qint64 m_stalledMs = 10000;   // a restart request re-opens only a transfer this quiet
 };
 

@@ -2,6 +2,7 @@
 // failures.
 
 #include <algorithm>
+#include <memory>
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,8 @@ constexpr qint64 kReadBufferBytes = 256 * 1024;
 // Waits between attempts of a failing transfer, in retry units: 1, 2, 4, 8, 16, then 30.
 constexpr int kMaxRetryShift = 5;
 constexpr qint64 kMaxRetryUnits = 30;
+// The program's name, as the program's own update checks send it.
+const char kUserAgent[] = "QuillmereReader";
 
 std::string Gbk(const QString &text)
 {
@@ -47,7 +50,7 @@ bool ParseContentRange(const QByteArray &value, qint64 &first, qint64 &total)
     QByteArray size = text.mid(slash + 1);
     bool ok = true;
     total = size == "*" ? 0 : size.toLongLong(&ok);
-    if (!ok)
+    if (!ok || total < 0)
         return false;
     if (range == "*") {
         first = -1;
@@ -57,7 +60,15 @@ bool ParseContentRange(const QByteArray &value, qint64 &first, qint64 &total)
     if (dash <= 0)
         return false;
     first = range.left(dash).toLongLong(&ok);
-    return ok;
+    return ok && first >= 0;
+}
+
+// The answer's Content-Length; 0 (unknown) when it is missing, unparsable or negative.
+qint64 ContentLengthOf(const QNetworkReply *reply)
+{
+    bool ok = false;
+    const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
+    return ok && length > 0 ? length : 0;
 }
 
 // What identifies the version of the file an answer carries: its strong ETag, else its
@@ -70,9 +81,10 @@ QByteArray ValidatorOf(const QNetworkReply *reply)
     return reply->rawHeader("Last-Modified").trimmed();
 }
 
-// The validator is kept beside the partial file, hidden: ".<name>.validator". The file exists
-// from the first answer until the download is complete, empty when the answer had no
-// validator, so the player can tell a file still being written from a downloaded one.
+// The validator is kept beside the partial file, hidden: ".<name>.validator". The mark exists
+// from the first byte written until the download is complete, empty when the answer had no
+// validator, so the player can tell a file still being written from a downloaded one. The bytes
+// in the file always belong to the version the mark names.
 QString ValidatorPath(const QString &osPath)
 {
     const QFileInfo info(osPath);
@@ -87,16 +99,13 @@ QByteArray ReadValidator(const QString &osPath)
     return file.read(1024).trimmed();
 }
 
-// An empty validator cannot vouch for the bytes: the next resume starts from byte 0.
-void WriteValidator(const QString &osPath, const QByteArray &validator)
+// Replaces the mark whole; false when it could not. An empty validator cannot vouch for the
+// bytes: the next resume starts from byte 0.
+bool WriteValidator(const QString &osPath, const QByteArray &validator)
 {
     QSaveFile file(ValidatorPath(osPath));
-    if (!file.open(QIODevice::WriteOnly) || file.write(validator) != validator.size()
-        || !file.commit()) {
-        QFile file(ValidatorPath(osPath));
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.close(); // at least the mark of a file being written
-    }
+    return file.open(QIODevice::WriteOnly) && file.write(validator) == validator.size()
+           && file.commit();
 }
 
 // Errors of the network, after which the same request may well succeed later.
@@ -137,11 +146,13 @@ void Engine::Begin(Task *task)
     task->state = TaskState::Running;
     task->retryAtMs = -1;
     task->headersChecked = false;
+    task->replacing = false;
     task->fetched = 0;
     task->body.clear();
-    task->sinceProgress.start();
+    task->sinceActivity.start();
 
     QNetworkRequest request(QUrl(FromGbk(task->url)));
+    request.setHeader(QNetworkRequest::UserAgentHeader, kUserAgent);
     // The bytes as stored: a compressed answer would not match its length or the ranges.
     request.setRawHeader("Accept-Encoding", "identity");
     request.setRawHeader("Cache-Control", "no-cache");
@@ -152,21 +163,22 @@ void Engine::Begin(Task *task)
             Fail(task, LocalText("无法建立文件夹"));
             return;
         }
-        QFileInfo existing(task->osPath);
-        // A new task trusts the bytes already in the file; a task that has written before
-        // goes on from the bytes it wrote itself. Either only continues the version those
-        // bytes came from: without its validator the file is fetched from byte 0, and with it
-        // the server sends the whole file when its version changed.
-        qint64 onDisk = existing.exists() ? existing.size() : 0;
-        task->ready = task->started ? std::min(task->ready, onDisk) : onDisk;
+        // The bytes on disk belong to the version their mark names (another version's answer
+        // cuts the file to 0 before its first byte), so they are continued only with that
+        // validator: the server sends the whole file when its version changed. Without a
+        // validator the file is fetched from byte 0.
+        const QFileInfo existing(task->osPath);
         task->validator = ReadValidator(task->osPath);
-        if (task->validator.isEmpty() || task->withoutRange)
-            task->ready = 0;
+        task->ready = existing.exists() && !task->validator.isEmpty() && !task->withoutRange
+                          ? existing.size()
+                          : 0;
         if (task->ready > 0) {
             request.setRawHeader("Range", "bytes=" + QByteArray::number(task->ready) + "-");
             request.setRawHeader("If-Range", task->validator);
         }
     }
+    if (task->progressMark < 0)
+        task->progressMark = task->ready;
     if (!request.url().isValid() || request.url().scheme().isEmpty()) {
         Fail(task, LocalText("下载地址无效"));
         return;
@@ -187,33 +199,36 @@ bool Engine::CheckHeaders(Task *task)
     if (status == 0)
         return false; // no answer yet (or none at all: the finished handler reports it)
     task->headersChecked = true;
-    task->sinceProgress.restart();
-    QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    task->sinceActivity.restart();
+    // The network library drops every header of an answer whose headers are too large, its
+    // length among them: where such an answer ends cannot be told.
+    if (reply->rawHeaderList().isEmpty()) {
+        Fail(task, LocalText("服务器的回答无效"));
+        return false;
+    }
 
     if (task->isUpdate) {
         if (status != 200) {
             Fail(task, HttpFailureText(status));
             return false;
         }
-        task->total = length.isValid() ? length.toLongLong() : 0;
+        task->total = ContentLengthOf(reply);
         return true;
     }
 
+    // The answer's version: a continued file keeps the one it has, a new content brings its
+    // own.
+    const QByteArray version = ValidatorOf(reply);
     qint64 offset = 0;
     if (status == 200) {
-        // Once the file was rewritten from byte 0, whatever lies past the written bytes is
-        // not trusted again for this task. The answer's version is kept before its first
-        // byte is written, so a later resume continues only this version.
-        task->fromStart = true;
-        task->total = length.isValid() ? length.toLongLong() : 0;
-        task->validator = ValidatorOf(reply);
-        WriteValidator(task->osPath, task->validator);
+        task->total = ContentLengthOf(reply);
+        task->validator = version;
     } else if (status == 206) {
         qint64 first = 0;
         qint64 total = 0;
-        const QByteArray version = ValidatorOf(reply);
         if (!ParseContentRange(reply->rawHeader("Content-Range"), first, total)
-            || first != task->ready || (!version.isEmpty() && version != task->validator)) {
+            || first != task->ready
+            || (first > 0 && !version.isEmpty() && version != task->validator)) {
             if (task->withoutRange || task->ready == 0) {
                 // Asked for the whole file and still given a part.
                 Fail(task, LocalText("服务器的回答与请求不符"));
@@ -226,12 +241,15 @@ bool Engine::CheckHeaders(Task *task)
         }
         offset = first;
         task->total = total;
+        if (first == 0)
+            task->validator = version;
     } else if (status == 416 && task->ready > 0) {
-        // Nothing after the bytes we have: complete when the server's size says so.
+        // Nothing after the bytes we have: complete when the server's size for the same
+        // version says so.
         qint64 first = 0;
         qint64 total = 0;
         if (ParseContentRange(reply->rawHeader("Content-Range"), first, total)
-            && total == task->ready) {
+            && total == task->ready && (version.isEmpty() || version == task->validator)) {
             task->total = total;
             DropTransfer(task);
             Finish(task);
@@ -248,24 +266,39 @@ bool Engine::CheckHeaders(Task *task)
     }
 
     task->ready = offset;
-    task->started = true;
+    task->replacing = offset == 0;
     return true;
 }
 
 // The file is opened with the first byte of the body, so a failed request or an answer that
 // never sends its body leaves no file behind. It is written unbuffered, so the bytes counted
-// as ready are in the file when a status names them; it is not truncated, so an answer that
-// starts again from byte 0 overwrites what is there rather than dropping it first.
+// as ready are in the file when a status names them. An answer that replaces the content first
+// empties the mark (nothing to continue), then cuts the file to 0, then records its own
+// validator: a kill between any two steps leaves bytes that belong to the version their mark
+// names, or a mark that continues nothing.
 bool Engine::OpenTarget(Task *task)
 {
-    auto *file = new QFile(task->osPath);
-    if (!file->open(QIODevice::ReadWrite | QIODevice::Unbuffered) || !file->seek(task->ready)) {
-        delete file;
+    auto file = std::make_unique<QFile>(task->osPath);
+    const QIODevice::OpenMode mode = QIODevice::ReadWrite | QIODevice::Unbuffered;
+    const bool opened =
+        task->replacing
+            ? WriteValidator(task->osPath, {}) && file->open(mode | QIODevice::Truncate)
+                  && WriteValidator(task->osPath, task->validator)
+            : file->open(mode) && file->size() == task->ready && file->seek(task->ready);
+    if (!opened) {
         Fail(task, LocalText("无法写入文件"));
         return false;
     }
-    task->file = file;
+    task->replacing = false;
+    task->file = file.release();
     return true;
+}
+
+void Engine::NoteProgress(Task *task)
+{
+    task->progressMark = task->ready;
+    task->failingSince.invalidate();
+    task->failures = 0;
 }
 
 // The answer is written as it arrives, a buffer at a time, so memory stays bounded whatever the
@@ -289,25 +322,27 @@ void Engine::OnReadyRead(Task *task)
 void Engine::TakeBytes(Task *task, const char *data, qint64 size)
 {
     task->fetched += size;
-    task->sinceProgress.restart();
+    task->sinceActivity.restart();
     task->sinceByte.restart();
-    task->failingSince.invalidate();
-    task->retries = 0;
     task->message.clear();
     if (task->isUpdate) {
         task->body.append(data, size);
         task->ready = task->body.size();
-        if (task->body.size() > kMaxUpdateBytes)
+        if (task->body.size() > kMaxUpdateBytes) {
             Fail(task, LocalText("更新文件过大"));
-        return;
+            return;
+        }
+    } else {
+        if (!task->file && !OpenTarget(task))
+            return;
+        if (task->file->write(data, size) != size) {
+            Fail(task, LocalText("无法写入文件 (磁盘已满?)"));
+            return;
+        }
+        task->ready += size;
     }
-    if (!task->file && !OpenTarget(task))
-        return;
-    if (task->file->write(data, size) != size) {
-        Fail(task, LocalText("无法写入文件 (磁盘已满?)"));
-        return;
-    }
-    task->ready += size;
+    if (task->ready >= task->progressMark + kProgressBytes)
+        NoteProgress(task);
 }
 
 void Engine::OnFinished(Task *task)
@@ -337,10 +372,11 @@ void Engine::OnFinished(Task *task)
             Fail(task, LocalText("无法下载 (%1)").arg(int(reply->error())));
         return;
     }
+    // A body of another length than announced is a failed attempt, never a complete file.
     qint64 expected = task->total;
     qint64 have = task->isUpdate ? task->body.size() : task->ready;
-    if (expected > 0 && have < expected) {
-        Retry(task, LocalText("连接中断"), "the answer ended early");
+    if (expected > 0 && have != expected) {
+        Retry(task, LocalText("连接中断"), "the answer's length was not its announced one");
         return;
     }
     DropTransfer(task);
@@ -363,15 +399,15 @@ void Engine::Finish(Task *task)
         End(task, TaskState::Done, QString());
         return;
     }
-    {
-        // The answer may have been written over a longer older copy: drop what lies past its
-        // end. An empty answer makes an empty file.
-        QFile file(task->osPath);
-        if (!file.open(QIODevice::ReadWrite)
-            || (file.size() > task->ready && !file.resize(task->ready))) {
-            Fail(task, LocalText("无法写入文件"));
+    // An answer without a body still replaces the content: an empty file.
+    if (task->replacing) {
+        if (!OpenTarget(task))
             return;
-        }
+        DropTransfer(task);
+    }
+    if (QFileInfo(task->osPath).size() != task->ready) {
+        Fail(task, LocalText("无法写入文件")); // changed by someone else meanwhile
+        return;
     }
     if (task->total == 0)
         task->total = task->ready;
@@ -392,17 +428,15 @@ void Engine::Retry(Task *task, const QString &message, const QString &why)
         return;
     }
     DropTransfer(task);
-    if (!task->failingSince.isValid()) {
+    if (!task->failingSince.isValid())
         task->failingSince.start();
-        task->retries = 0;
-    }
-    if (task->failingSince.elapsed() >= m_retryForMs) {
+    ++task->failures;
+    if (task->failures >= kMaxFailures || task->failingSince.elapsed() >= m_retryForMs) {
         Fail(task, message);
         return;
     }
     const qint64 units =
-        std::min<qint64>(qint64(1) << std::min(task->retries, kMaxRetryShift), kMaxRetryUnits);
-    ++task->retries;
+        std::min<qint64>(qint64(1) << std::min(task->failures - 1, kMaxRetryShift), kMaxRetryUnits);
     task->retryAtMs = m_clock.elapsed() + units * m_retryUnitMs;
     task->message = message;
     task->speed = 0;
@@ -423,13 +457,6 @@ void Engine::End(Task *task, TaskState state, const QString &message)
 {
     bool wasRunning = task->state == TaskState::Running;
     DropTransfer(task);
-    if (task->fromStart && state != TaskState::Done) {
-        // Past the bytes this transfer wrote lies an older copy that the server did not
-        // continue: it is not part of the file.
-        QFile file(task->osPath);
-        if (file.exists() && file.size() > task->ready)
-            file.resize(task->ready);
-    }
     task->state = state;
     task->message = message;
     task->speed = 0;

@@ -83,6 +83,7 @@ std::vector<Sentence> SpeakTalk(const std::vector<Sentence> &sentences,
 void EncodeVideo(const std::filesystem::path &wav, const std::filesystem::path &mp4,
                  const std::string &title)
 {
+    // The index ("moov") goes first, so a player can start the file while it still arrives.
     auto encode = [&](const std::string &filter) {
         std::vector<std::string> argv = {
             "ffmpeg",    "-nostdin",   "-y",
@@ -93,10 +94,11 @@ void EncodeVideo(const std::filesystem::path &wav, const std::filesystem::path &
         if (!filter.empty())
             argv.insert(argv.end(), {"-vf", filter});
         argv.insert(argv.end(),
-                    {"-shortest",  "-c:v",     "libx264",   "-preset",       "ultrafast", "-tune",
-                     "stillimage", "-pix_fmt", "yuv420p",   "-c:a",          "aac",       "-b:a",
-                     "64k",        "-threads", "2",         "-map_metadata", "-1",        "-fflags",
-                     "+bitexact",  "-flags",   "+bitexact", mp4.string()});
+                    {"-shortest",     "-c:v",       "libx264",    "-preset",   "ultrafast",
+                     "-tune",         "stillimage", "-pix_fmt",   "yuv420p",   "-c:a",
+                     "aac",           "-b:a",       "64k",        "-threads",  "2",
+                     "-map_metadata", "-1",         "-fflags",    "+bitexact", "-flags",
+                     "+bitexact",     "-movflags",  "+faststart", mp4.string()});
         RunProgram(argv);
     };
     if (!title.empty() && std::filesystem::exists(kTitleFont)) {

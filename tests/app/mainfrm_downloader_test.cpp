@@ -535,7 +535,8 @@ TEST_F(DownloaderExchange, DownloadAndPlayRefusesAnUnsafeForwardedCommand)
 }
 
 // A watched download the server answers with 404 fails at once; its failure outlasts the
-// statuses the frame drops after a request, ends the wait for the start buffer and is told.
+// statuses the frame drops after a request, ends the wait for the start buffer and is told, and
+// the player's state pane no longer says it downloads.
 TEST_F(DownloaderExchange, AWatchedDownloadThatFailsEndsTheWaitWithAMessage)
 {
     TestHttpServer server;
@@ -544,14 +545,19 @@ TEST_F(DownloaderExchange, AWatchedDownloadThatFailsEndsTheWaitWithAMessage)
     afxtest::SetShellStartsPrograms(true);
     TakePendingStatus();
     const CString folder = dir.programPath() + "Playlist";
-    // As a watch request leaves the frame: the old statuses dropped, the start buffer waiting.
+    CMFCRibbonBaseElement *pStatePane = frame->m_wndStatusBar.FindElement(ID_STATUSBAR_PLAYSTATE);
+    ASSERT_NE(pStatePane, nullptr);
+    const CString idle = pStatePane->GetText();
+    // The watch request as the playlist pane hands it over.
+    theApp.m_strForwardCommand =
+        "DorvSoftDlAndPlay:    " + CString(server.Url("/talks/missing.mp4").c_str()) + "    "
+        + folder + "    missing.mp4";
+    theApp.m_strPlayWhileDownloading = "true";
     theApp.m_strNetMedia = "true";
-    frame->m_bDlTaskStarted = FALSE;
-    frame->m_nStatusRetries = 3;
-    frame->SetTimer(1400, 1000, nullptr);
-    frame->QueueDownloaderCommand("DorvSoftDlAndPlay:    "
-                                  + CString(server.Url("/talks/missing.mp4").c_str()) + "    "
-                                  + folder + "    missing.mp4");
+    const bool bWatching = frame->DownloadAndPlay();
+    theApp.m_strPlayWhileDownloading.Empty();
+    ASSERT_TRUE(bWatching);
+    EXPECT_EQ(pStatePane->GetText(), "正在下载......");
 
     CString message;
     ASSERT_TRUE(WaitFor(
@@ -564,6 +570,7 @@ TEST_F(DownloaderExchange, AWatchedDownloadThatFailsEndsTheWaitWithAMessage)
         },
         60s));
     EXPECT_EQ(message, "下载失败：missing.mp4");
+    EXPECT_EQ(pStatePane->GetText(), idle);
     EXPECT_EQ(theApp.m_strNetMedia, "");
     const std::vector<UINT_PTR> timers = afxtest::RunningTimers(frame->m_hWnd);
     EXPECT_EQ(std::find(timers.begin(), timers.end(), UINT_PTR(1400)), timers.end());

@@ -108,6 +108,8 @@ TEST_F(FrameUpdate, TheManualCheckComparesTheLengthsAndSaysWhatItFound)
         EXPECT_EQ(ReadBytes(PrdId()), "P1\r\n"); // written before every request
     }
     EXPECT_EQ(server.Requests().back().path, kUpdatePath);
+    // The program's name, as the automatic check and the downloader send it.
+    EXPECT_EQ(server.Requests().back().Header("User-Agent"), "QuillmereReader");
 }
 
 TEST_F(FrameUpdate, TheManualCheckStopsWithAMessageAtEachMissingPiece)

@@ -27,6 +27,7 @@
 #include "tests/support/httpserver.h"
 #include "tests/support/wait.h"
 #include "tools/fixtures.h"
+#include "tools/speech.h"
 
 namespace {
 
@@ -276,6 +277,65 @@ TEST_F(WatchWhileDownloading, AKilledDownloaderIsStartedAgainAndResumes)
     EXPECT_EQ(requests[1].Header("Range"), "bytes=" + std::to_string(onDisk) + "-");
     EXPECT_EQ(requests[1].Header("If-Range"), kETag);
     EXPECT_EQ(theApp.m_strPlayerState, "OnPlay");
+}
+
+// A talk whose index (the mp4 "moov" box) lies at the file's end cannot start before the whole
+// file is there: meanwhile the state says "缓冲", never a play time of nothing; once the
+// download is complete the program opens the file again and plays it from the start.
+TEST_F(WatchWhileDownloading, ATalkWithItsIndexAtTheEndPlaysOnceComplete)
+{
+    const fs::path source = folder.file("served.mp4");
+    // Without "+faststart" the encoder writes the index last.
+    sampledata::RunProgram({"ffmpeg",
+                            "-nostdin",
+                            "-y",
+                            "-loglevel",
+                            "error",
+                            "-f",
+                            "lavfi",
+                            "-i",
+                            "testsrc=s=64x48:r=5",
+                            "-f",
+                            "lavfi",
+                            "-i",
+                            "sine=f=440:r=8000",
+                            "-t",
+                            "30",
+                            "-c:v",
+                            "libx264",
+                            "-preset",
+                            "ultrafast",
+                            "-c:a",
+                            "aac",
+                            "-b:a",
+                            "32k",
+                            source.string()});
+    served = exchangetest::ReadFile(source);
+    fs::remove(source);
+    ASSERT_LT(served.find("mdat"), served.find("moov")) << "the index is not at the end";
+    Serve(int(served.size() / 8)); // eight seconds of downloading
+
+    ASSERT_NO_FATAL_FAILURE(WatchTalk1());
+    bool waited = false;
+    ASSERT_TRUE(SecondsUntil([&] {
+        if (theApp.m_strPlayerState == "OnPlay" && frame->MainPlayer().GetLength() <= 0) {
+            EXPECT_NE(theApp.m_strPlayStatusText, "播放中") << "a play time of nothing";
+            waited = waited || theApp.m_strPlayStatusText == "缓冲";
+        }
+        return theApp.m_nDlPercent == 100;
+    })) << "the download never completed; "
+        << OnDisk() << " bytes";
+    EXPECT_TRUE(waited) << "the player was never opened on the arriving file";
+
+    ASSERT_TRUE(SecondsUntil(
+        [&] {
+            return PlayerPlays() && frame->MainPlayer().GetLength() > 0
+                   && theApp.m_strPlayStatusText == "播放中";
+        },
+        20))
+        << "the complete file never played; state " << theApp.m_strPlayStatusText.GetString();
+    EXPECT_EQ(theApp.m_strPlayerState, "OnPlay");
+    EXPECT_TRUE(exchangetest::ReadFile(target) == served);
 }
 
 } // namespace

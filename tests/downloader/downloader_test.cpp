@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "app/quillmerereader.h"
+#include "downloader/taskfile.h"
 #include "platform/core/paths.h"
 #include "tests/downloader/exchange.h"
 #include "tests/support/fixtures.h"
@@ -41,8 +42,8 @@ std::string DownloadCommand(const std::string &url, const CString &folder, const
 class DownloaderTest : public ::testing::Test
 {
 protected:
-    // The talk folder of the requests: a name with blanks and GBK characters.
-    CString Folder() const { return dir.programPath() + "我的 视频"; }
+    // The folder the program downloads into, the only one the downloader writes.
+    CString Folder() const { return dir.programPath() + "Playlist"; }
     fs::path Target(const char *name) const { return ToOsPath(Folder() + "\\" + name); }
     CString ProgramTarget(const char *name) const { return Folder() + "\\" + name; }
 
@@ -356,21 +357,44 @@ TEST_F(DownloaderTest, AfterAKillOnlyTheSameVersionIsContinued)
     }
 }
 
-// Targets outside the program folder, and folders or names that would break the status file's
-// lines, are refused: nothing is fetched or written, and the task ends failed.
-TEST_F(DownloaderTest, RefusesTargetsOutsideTheProgramFolder)
+// Only files directly in the download folder are written. Targets outside the program folder,
+// elsewhere in it (the program's data, the downloader itself), in a sub-folder or with a hidden
+// name, and folders or names that would break the status file's lines are refused: nothing is
+// fetched or written, and the task ends failed. A task-file line is checked the same way.
+TEST_F(DownloaderTest, RefusesTargetsOutsideTheDownloadFolder)
 {
     server.Route("/bad.mp4", 200, "must not be fetched");
     server.Route("/good.mp4", 200, "fetched");
+    const std::string bad = server.Url("/bad.mp4");
+    const std::string program(dir.programPath().GetString());
+    // The program's files a download must never replace, with what they hold.
+    std::map<fs::path, std::string> kept;
+    for (const char *file :
+         {"AppData\\UserData\\UnKownWord.script", "AppData\\UserData\\UI.data"}) {
+        dir.writeFile(file, std::string("kept ") + file);
+        kept[ToOsPath((program + file).c_str())] = std::string("kept ") + file;
+    }
+    const fs::path exe = DownloaderProcess::Install(dir);
+    kept[exe] = ReadFile(exe);
+    dir.writeFile(
+        "AppData\\DataExchange\\DownloaderTasks.data",
+        downloader::FormatTaskFile({{"1-1", bad, program + "AppData\\UserData\\UnKownWord.script"}})
+            .toStdString());
     DownloaderProcess downloader(dir);
     // Unique names, so that a leak would be seen and would not meet another test's files.
     const std::string unique = "fault-" + dir.path().filename().string();
     const fs::path outside = dir.path().parent_path();
     const std::string absolute(FromOsPath((outside / unique).string()).GetString());
-    const std::string bad = server.Url("/bad.mp4");
     const std::string folder(Folder().GetString());
     const std::string name = unique + ".mp4";
     const std::string requests[] = {
+        "DorvSoftDlAndPlay:    " + bad + "    " + program
+            + "AppData\\UserData    UnKownWord.script",
+        "DorvSoftDlAndPlay:    " + bad + "    AppData\\UserData    UI.data",
+        "DorvSoftDlAndPlay:    " + bad + "    " + program + "Downloader    DorvSoftDownloader.exe",
+        "DorvSoftDlAndPlay:    " + bad + "    " + program + "    " + name,
+        "DorvSoftDlAndPlay:    " + bad + "    " + folder + "\\sub    " + name,
+        "DorvSoftDlAndPlay:    " + bad + "    " + folder + "    .good.mp4.validator",
         "DorvSoftDlAndPlay:    " + bad + "    ..\\outside    " + name,
         "DorvSoftDlAndPlay:    " + bad + "    ..\\..\\x    " + name,
         "DorvSoftDlAndPlay:    " + bad + "    " + folder + "\\..\\..    " + name,
@@ -393,9 +417,12 @@ TEST_F(DownloaderTest, RefusesTargetsOutsideTheProgramFolder)
             ++refused;
         }
     }
-    EXPECT_EQ(refused, 6 * int(std::size(requests))) << "each refusal ends with its status";
+    EXPECT_EQ(refused, 6 * int(std::size(requests) + 1)) << "each refusal ends with its status";
     for (const auto &request : server.Requests())
         EXPECT_EQ(request.path, "/good.mp4");
+    for (const auto &[file, content] : kept)
+        EXPECT_TRUE(ReadFile(file) == content) << file << " changed";
+    EXPECT_FALSE(fs::exists(Target("sub"))) << "a sub-folder was made";
     for (const fs::path &leak : {outside / "outside" / name, outside.parent_path() / "x" / name,
                                  outside / name, outside / unique / name, outside / unique})
         EXPECT_FALSE(fs::exists(leak)) << leak;
@@ -416,6 +443,8 @@ TEST_F(DownloaderTest, UpdateReplacesTheUpdateFileOnlyWithAGoodAnswer)
 
     ASSERT_TRUE(player.Send("DorvSoftUpdate: "));
     EXPECT_TRUE(WaitFor([&] { return ReadFile(update) == "version 2 of the update file"; }, 20s));
+    // The program's name, as the program's own update checks send it.
+    EXPECT_EQ(server.Requests().at(0).Header("User-Agent"), "QuillmereReader");
 
     // An error page is not taken as the update file.
     server.Route("/update/QR2016/update.data", 404, "<html>gone</html>");

@@ -450,6 +450,7 @@ TEST_F(UpdateCheckThreads, OnlyADifferentLengthInA200AnswerIsANewVersion)
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.back().method, "GET");
     EXPECT_EQ(requests.back().path, "/update/P1/update.data");
+    EXPECT_EQ(requests.back().Header("User-Agent"), "QuillmereReader"); // the program's name
 }
 
 TEST_F(UpdateCheckThreads, MissingInputsAndNoServerEndTheCheckWithoutARequest)

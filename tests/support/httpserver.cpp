@@ -364,7 +364,8 @@ void TestHttpServer::Handle(int fd)
         std::snprintf(size, sizeof size, "%zx\r\n", piece.size());
         return SendAll(fd, size + piece + "\r\n");
     };
-    const std::string &body = response.body;
+    const bool cut = response.cutAfterBytes > 0 && response.body.size() > response.cutAfterBytes;
+    const std::string body = cut ? response.body.substr(0, response.cutAfterBytes) : response.body;
     if (response.dripBytesPerSecond <= 0) {
         if (!body.empty() && !sendPiece(body))
             return;
@@ -376,7 +377,7 @@ void TestHttpServer::Handle(int fd)
                 return;
         }
     }
-    if (chunked)
+    if (chunked && !cut)
         SendAll(fd, "0\r\n\r\n");
     // The request was read whole, so closing now cannot reset the answer on its way.
     shutdown(fd, SHUT_WR);

@@ -39,6 +39,9 @@ public:
         // from the end on), unless an If-Range names another version than the answer's own
         // "ETag: " or "Last-Modified: " header line: then the whole body, with 200.
         bool ranges = false;
+        // Above 0: the answer ends after this many bytes of its body (of the part a range
+        // leaves), whatever its headers announced, as a connection that drops.
+        size_t cutAfterBytes = 0;
     };
 
     struct Request

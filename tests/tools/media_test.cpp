@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -111,6 +112,37 @@ TEST(SpeechTest, SentenceTimesLieOnTheSpokenAudio)
     EXPECT_GT(loudest(frame(timed[0].nEndMs) - ms20, frame(timed[0].nEndMs)), 300);
     EXPECT_LE(loudest(0, frame(timed[0].nStartMs) - 1), 300);
     EXPECT_LE(loudest(frame(timed[0].nEndMs) + 1, frame(timed[1].nStartMs) - 1), 300);
+}
+
+// The index of an encoded talk ("moov") comes before its media data ("mdat"), so a player can
+// start the file while it still downloads.
+TEST(SpeechTest, AnEncodedVideoHasItsIndexFirst)
+{
+    TempProgramDir dir;
+    const auto wav = dir.path() / "tone.wav";
+    std::vector<int16_t> samples(16000);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = int16_t((i / 20 % 2) ? 3000 : -3000);
+    WriteWav(wav, samples, 16000, 1);
+    const auto mp4 = dir.path() / "talk.mp4";
+    EncodeVideo(wav, mp4);
+
+    // The top-level boxes: a 32-bit big-endian size, then the type.
+    const std::string bytes = ReadAll(mp4);
+    std::vector<std::string> types;
+    for (size_t at = 0; at + 8 <= bytes.size();) {
+        const uint32_t size = uint32_t(uint8_t(bytes[at])) << 24
+                              | uint32_t(uint8_t(bytes[at + 1])) << 16
+                              | uint32_t(uint8_t(bytes[at + 2])) << 8 | uint8_t(bytes[at + 3]);
+        types.push_back(bytes.substr(at + 4, 4));
+        if (size < 8)
+            break;
+        at += size;
+    }
+    const auto moov = std::find(types.begin(), types.end(), "moov");
+    const auto mdat = std::find(types.begin(), types.end(), "mdat");
+    ASSERT_TRUE(moov != types.end() && mdat != types.end()) << testing::PrintToString(types);
+    EXPECT_LT(moov, mdat) << testing::PrintToString(types);
 }
 
 } // namespace
