@@ -2,7 +2,9 @@
 // encoding (playback/subtitletext.h), and the loaders, which put the entries of
 // playback/subtitlefiles.h into the model and the view.
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "app/quillmerereader.h"
 #include "playback/quillmerereaderview.h"
@@ -20,16 +22,26 @@ SubtitleFormat FormatOf(const CString &strPath)
                                : SubtitleFormat::Srt;
 }
 
-// The whole file's bytes; false when it cannot be opened. A folder reads as empty.
+// The whole file's bytes, read straight into a buffer of the file's size; false when it cannot
+// be opened (nor can a folder).
 bool ReadFileBytes(const CString &strPath, std::string &bytes)
 {
     bytes.clear();
     CFile file;
     if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
         return false;
-    char buffer[1 << 16];
-    for (UINT nRead; (nRead = file.Read(buffer, sizeof buffer)) > 0;)
-        bytes.append(buffer, nRead);
+    size_t nHave = 0;
+    bytes.resize(size_t(file.GetLength()) + 1); // the byte more sees a file that grew meanwhile
+    while (true) {
+        if (nHave == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const UINT nRead =
+            file.Read(bytes.data() + nHave, UINT(std::min<size_t>(bytes.size() - nHave, 1 << 30)));
+        if (nRead == 0)
+            break;
+        nHave += nRead;
+    }
+    bytes.resize(nHave);
     file.Close();
     return true;
 }

@@ -10,23 +10,29 @@ namespace {
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr int kSampledLines = 50;
 
-void AppendUtf8(std::string &out, char32_t cp)
+// Writes the UTF-8 form of cp at p; the bytes written.
+size_t PutUtf8(char *p, char32_t cp)
 {
     if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
+        p[0] = char(cp);
+        return 1;
     }
+    if (cp < 0x800) {
+        p[0] = char(0xC0 | (cp >> 6));
+        p[1] = char(0x80 | (cp & 0x3F));
+        return 2;
+    }
+    if (cp < 0x10000) {
+        p[0] = char(0xE0 | (cp >> 12));
+        p[1] = char(0x80 | ((cp >> 6) & 0x3F));
+        p[2] = char(0x80 | (cp & 0x3F));
+        return 3;
+    }
+    p[0] = char(0xF0 | (cp >> 18));
+    p[1] = char(0x80 | ((cp >> 12) & 0x3F));
+    p[2] = char(0x80 | ((cp >> 6) & 0x3F));
+    p[3] = char(0x80 | (cp & 0x3F));
+    return 4;
 }
 
 // UTF-16 after its mark to UTF-8; an unpaired surrogate becomes U+FFFD, an odd last byte is
@@ -38,9 +44,9 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bBigEndian)
         const auto hi = static_cast<unsigned char>(bytes[i + (bBigEndian ? 0 : 1)]);
         return char32_t(hi << 8 | lo);
     };
-    std::string out;
-    out.reserve(bytes.size() * 3 / 2);
     const size_t nUnits = bytes.size() / 2;
+    std::string out(nUnits * 3, '\0'); // no unit takes more than three bytes
+    size_t nOut = 0;
     for (size_t k = 0; k < nUnits; ++k) {
         char32_t cp = unit(2 * k);
         if (cp >= 0xD800 && cp <= 0xDBFF && k + 1 < nUnits) {
@@ -52,30 +58,48 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bBigEndian)
         }
         if (cp >= 0xD800 && cp <= 0xDFFF)
             cp = 0xFFFD;
-        AppendUtf8(out, cp);
+        nOut += PutUtf8(out.data() + nOut, cp);
     }
+    out.resize(nOut);
     return out;
 }
 
-// Lines end at LF, with the CR of CR LF and one more CR before it dropped, as a text-mode read
-// gives them; a file without any LF ends its lines at each CR. A last line without a line end
-// counts, an empty remainder after the last line end does not.
-std::vector<SubtitleText::Span> SplitLines(std::string_view text)
+// The lines of a text one after another. They end at LF, with the CR of CR LF and one more CR
+// before it dropped, as a text-mode read gives them; a text without any LF ends its lines at
+// each CR. A last line without a line end counts, an empty remainder after the last line end
+// does not.
+class LineReader
 {
-    std::vector<SubtitleText::Span> lines;
-    const char chEnd = text.find('\n') == std::string_view::npos ? '\r' : '\n';
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find(chEnd, start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        for (int i = 0; i < 2 && chEnd == '\n' && !line.empty() && line.back() == '\r'; ++i)
+public:
+    explicit LineReader(std::string_view text)
+        : m_text(text), m_chEnd(text.find('\n') == std::string_view::npos ? '\r' : '\n')
+    {}
+
+    bool Next(std::string_view &line)
+    {
+        if (m_nStart >= m_text.size())
+            return false;
+        size_t nEnd = m_text.find(m_chEnd, m_nStart);
+        if (nEnd == std::string_view::npos)
+            nEnd = m_text.size();
+        line = m_text.substr(m_nStart, nEnd - m_nStart);
+        for (int i = 0; i < 2 && m_chEnd == '\n' && !line.empty() && line.back() == '\r'; ++i)
             line.remove_suffix(1);
-        lines.push_back({start, line.size()});
-        start = end + 1;
+        m_nStart = nEnd + 1;
+        return true;
     }
-    return lines;
-}
+
+    size_t Count() const
+    {
+        const size_t nEnds = size_t(std::count(m_text.begin(), m_text.end(), m_chEnd));
+        return nEnds + (!m_text.empty() && m_text.back() != m_chEnd ? 1 : 0);
+    }
+
+private:
+    std::string_view m_text;
+    char m_chEnd;
+    size_t m_nStart = 0;
+};
 
 bool IsEnglish(std::string_view text)
 {
@@ -102,9 +126,10 @@ std::string_view SampleOf(std::string_view line, SubtitleFormat format)
 // decides by whether that text is UTF-8; without one the whole text decides by its validity.
 bool IsUtf8(const SubtitleText &text, SubtitleFormat format)
 {
-    const size_t nSampled = std::min<size_t>(text.LineCount(), kSampledLines);
-    for (size_t i = 0; i < nSampled; ++i) {
-        const std::string_view sample = SampleOf(text.Line(i), format);
+    LineReader reader(text.strBytes);
+    std::string_view line;
+    for (int i = 0; i < kSampledLines && reader.Next(line); ++i) {
+        const std::string_view sample = SampleOf(line, format);
         if (sample.size() > 10 && !IsEnglish(sample))
             return IsWellFormedUtf8(sample);
     }
@@ -164,7 +189,6 @@ SubtitleText DecodeSubtitleText(std::string strBytes, SubtitleFormat format)
         if (std::string_view(text.strBytes).starts_with(kUtf8Mark))
             text.strBytes.erase(0, kUtf8Mark.size());
     }
-    text.lines = SplitLines(text.strBytes);
     if (!text.bUnicode)
         text.bUnicode = IsUtf8(text, format);
     return text;
@@ -172,12 +196,13 @@ SubtitleText DecodeSubtitleText(std::string strBytes, SubtitleFormat format)
 
 void SubtitleProgramLines(const SubtitleText &text, CStringArray &arrLines)
 {
+    LineReader reader(text.strBytes);
     arrLines.RemoveAll();
-    arrLines.SetSize(INT_PTR(text.LineCount()));
-    for (size_t i = 0; i < text.LineCount(); ++i) {
-        std::string_view line = text.Line(i);
+    arrLines.SetSize(INT_PTR(reader.Count()));
+    std::string_view line;
+    for (INT_PTR i = 0; reader.Next(line); ++i) {
         if (!text.bUnicode) {
-            arrLines[INT_PTR(i)] = CString(line);
+            arrLines[i] = CString(line);
             continue;
         }
         const auto isBlank = [](char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); };
@@ -185,6 +210,6 @@ void SubtitleProgramLines(const SubtitleText &text, CStringArray &arrLines)
             line.remove_prefix(1);
         while (!line.empty() && isBlank(line.back()))
             line.remove_suffix(1);
-        arrLines[INT_PTR(i)] = Utf8ToGbk(line);
+        arrLines[i] = Utf8ToGbk(line);
     }
 }
