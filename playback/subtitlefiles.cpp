@@ -89,18 +89,16 @@ bool AddEntry(SubtitleEntries &result, int nMaxEntries, SubtitleEntry entry)
 }
 
 // A cue of Chinese text alone with the times of the sentence before it is that sentence's
-// Chinese line, as bilingual files written as two cues (English, then Chinese) have it. True
-// when the cue was used so.
-bool SupplyChinese(SubtitleEntries &result, const SubtitleEntry &entry)
+// Chinese line, as bilingual files written as two cues (English, then Chinese) have it; a
+// sentence that has its Chinese line keeps it.
+void SupplyChinese(SubtitleEntries &result, const SubtitleEntry &entry)
 {
     if (result.entries.empty() || entry.strChinese.IsEmpty() || IsCreditLine(entry.strChinese))
-        return false;
+        return;
     SubtitleEntry &previous = result.entries.back();
-    if (previous.nStartMs != entry.nStartMs || previous.nEndMs != entry.nEndMs
-        || !previous.strChinese.IsEmpty())
-        return false;
-    previous.strChinese = Trimmed(entry.strChinese);
-    return true;
+    if (previous.nStartMs == entry.nStartMs && previous.nEndMs == entry.nEndMs
+        && previous.strChinese.IsEmpty())
+        previous.strChinese = Trimmed(entry.strChinese);
 }
 
 int FindBytes(const CString &str, const char *pszPart)
@@ -119,9 +117,9 @@ int AfterNinthComma(const CString &strLine)
     return -1;
 }
 
-// Length of the SubRip formatting tag at p ("<b>", "</I>", "<font color=...>", "</font>"; the
-// letters in either case), 0 when none starts there. "<" and ">" are never trail bytes, so the
-// bytes between them can be searched one by one.
+// Length of the SubRip formatting tag that starts the text ("<b>", "</I>", "<font color=...>",
+// "</font>"; the letters in either case), 0 when none does. "<" and ">" are never trail bytes,
+// so the bytes between them can be searched one by one.
 size_t SrtTagLength(std::string_view rest)
 {
     size_t n = 1;

@@ -35,9 +35,10 @@ size_t PutUtf8(char *p, char32_t cp)
     return 4;
 }
 
-// UTF-16 after its mark to UTF-8; an unpaired surrogate becomes U+FFFD, an odd last byte is
-// dropped.
-std::string Utf16ToUtf8(std::string_view bytes, bool bBigEndian)
+// The code points of UTF-16 text after its mark, in order; an unpaired surrogate is U+FFFD, an
+// odd last byte is dropped.
+template <class Visit>
+void ForEachUtf16CodePoint(std::string_view bytes, bool bBigEndian, Visit visit)
 {
     const auto unit = [&](size_t i) {
         const auto lo = static_cast<unsigned char>(bytes[i + (bBigEndian ? 1 : 0)]);
@@ -45,8 +46,6 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bBigEndian)
         return char32_t(hi << 8 | lo);
     };
     const size_t nUnits = bytes.size() / 2;
-    std::string out(nUnits * 3, '\0'); // no unit takes more than three bytes
-    size_t nOut = 0;
     for (size_t k = 0; k < nUnits; ++k) {
         char32_t cp = unit(2 * k);
         if (cp >= 0xD800 && cp <= 0xDBFF && k + 1 < nUnits) {
@@ -56,11 +55,20 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bBigEndian)
                 ++k;
             }
         }
-        if (cp >= 0xD800 && cp <= 0xDFFF)
-            cp = 0xFFFD;
-        nOut += PutUtf8(out.data() + nOut, cp);
+        visit(cp >= 0xD800 && cp <= 0xDFFF ? char32_t(0xFFFD) : cp);
     }
-    out.resize(nOut);
+}
+
+// UTF-16 to UTF-8, measured first so that no more memory is touched than the text needs.
+std::string Utf16ToUtf8(std::string_view bytes, bool bBigEndian)
+{
+    size_t nOut = 0;
+    ForEachUtf16CodePoint(bytes, bBigEndian, [&](char32_t cp) {
+        nOut += cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+    });
+    std::string out(nOut, '\0');
+    char *p = out.data();
+    ForEachUtf16CodePoint(bytes, bBigEndian, [&](char32_t cp) { p += PutUtf8(p, cp); });
     return out;
 }
 
