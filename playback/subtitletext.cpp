@@ -72,6 +72,20 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bBigEndian)
     return out;
 }
 
+// UTF-16 without its mark, told by the NUL bytes that the ASCII characters of every subtitle
+// format's first lines bring: 1 big-endian, -1 little-endian, 0 not UTF-16. Text of the program's
+// code page or UTF-8 holds no NUL; the NULs a damaged file carries at its end are not looked at.
+int Utf16OrderWithoutMark(std::string_view bytes)
+{
+    const size_t nSample = std::min<size_t>(bytes.size(), 64) & ~size_t(1);
+    size_t anNul[2] = {}; // at even and at odd positions
+    for (size_t i = 0; i < nSample; ++i)
+        anNul[i % 2] += bytes[i] == '\0' ? 1 : 0;
+    if (nSample == 0 || (anNul[0] > 0) == (anNul[1] > 0) || anNul[0] + anNul[1] < nSample / 8)
+        return 0;
+    return anNul[0] > 0 ? 1 : -1;
+}
+
 // The lines of a text one after another. They end at LF, with the CR of CR LF and one more CR
 // before it dropped, as a text-mode read gives them; a text without any LF ends its lines at
 // each CR. A last line without a line end counts, an empty remainder after the last line end
@@ -188,17 +202,18 @@ SubtitleText DecodeSubtitleText(std::string strBytes, SubtitleFormat format)
 {
     SubtitleText text;
     const std::string_view bytes(strBytes);
-    const bool bLittle = bytes.starts_with("\xFF\xFE");
-    if (bLittle || bytes.starts_with("\xFE\xFF")) {
-        text.strBytes = Utf16ToUtf8(bytes.substr(2), !bLittle);
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        text.strBytes = Utf16ToUtf8(bytes.substr(2), bytes[0] == '\xFE');
+        text.bUnicode = true;
+    } else if (const int nOrder = Utf16OrderWithoutMark(bytes); nOrder != 0) {
+        text.strBytes = Utf16ToUtf8(bytes, nOrder > 0);
         text.bUnicode = true;
     } else {
         text.strBytes = std::move(strBytes);
         if (std::string_view(text.strBytes).starts_with(kUtf8Mark))
             text.strBytes.erase(0, kUtf8Mark.size());
-    }
-    if (!text.bUnicode)
         text.bUnicode = IsUtf8(text, format);
+    }
     return text;
 }
 
