@@ -207,18 +207,17 @@ public:
     // of theApp and the view's text, and starts timer 5000.
     void LoadSubtitleForMedia();
     void LoadScriptDb();
-    // Reads the subtitle file at theApp.m_strCurScriptPath as UTF-8 into m_arrSubtitleLines
-    // (trimmed, converted to the program's code page); the file itself is never rewritten.
-    void ConvertSubtitleFileToAnsi();
     // 1 when more than half of the trimmed text's bytes are not lead bytes of the code page.
     int IsMostlySingleByte(CString strText);
-    // The lines of the subtitle file at theApp.m_strCurScriptPath, for the file loaders: the
-    // converted lines when ConvertSubtitleFileToAnsi read this file, else the file's own lines.
-    // FALSE when the file cannot be read.
-    BOOL ReadSubtitleLines(CStringArray &arrLines);
 
     // Subtitle files (quillmerereaderview_files.cpp).
+    // 1 when the ".srt", ".ass" or ".lrc" file at strPath is Unicode text (UTF-8, or UTF-16 with
+    // its mark), which the loaders convert while they read it; 0 otherwise or without a file.
     int IsUtf8Subtitle(CString strPath);
+    // The lines of the subtitle file at theApp.m_strCurScriptPath as program text, converted in
+    // memory when the file is Unicode (the file itself is never rewritten). FALSE when the file
+    // cannot be read.
+    BOOL ReadSubtitleLines(CStringArray &arrLines);
     void ParseSrt();
     void ParseAss();
     void ParseLrc();
@@ -258,9 +257,6 @@ public:
     sqlite3 *m_pDb = nullptr;
     int m_nDbResult = 0;
     std::unique_ptr<QueryResult> m_pTableResult;
-    // The converted lines of a UTF-8 subtitle file and the path they came from.
-    CStringArray m_arrSubtitleLines;
-    CString m_strSubtitleLinesPath;
 
     DECLARE_MESSAGE_MAP()
 

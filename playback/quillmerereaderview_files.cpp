@@ -1,61 +1,70 @@
-// The reading view's subtitle files (".srt", ".ass", ".lrc"): the UTF-8 sampling, and the file
-// loaders, which put the entries of playback/subtitlefiles.h into the model and the view.
+// The reading view's subtitle files (".srt", ".ass", ".lrc"): reading a file's lines in its
+// encoding (playback/subtitletext.h), and the loaders, which put the entries of
+// playback/subtitlefiles.h into the model and the view.
 
-#include <string_view>
+#include <algorithm>
+#include <string>
+#include <utility>
 
 #include "app/quillmerereader.h"
 #include "playback/quillmerereaderview.h"
 #include "playback/subtitlefiles.h"
+#include "playback/subtitletext.h"
 #include "playback/talkfilenames.h"
 
 namespace {
 
-// Byte position of a text, -1 when absent. The sampled line may still be UTF-8, whose bytes
-// would pair up wrongly with a following "\" if it were searched as GBK.
-int ByteFind(const CString &str, const char *pszPart)
+SubtitleFormat FormatOf(const CString &strPath)
 {
-    const size_t nPos = std::string_view(str.GetString(), size_t(str.GetLength())).find(pszPart);
-    return nPos == std::string_view::npos ? -1 : int(nPos);
+    const CString strKind = FileExtensionOf(strPath);
+    return strKind == ".ass"   ? SubtitleFormat::Ass
+           : strKind == ".lrc" ? SubtitleFormat::Lrc
+                               : SubtitleFormat::Srt;
+}
+
+// The whole file's bytes, read straight into a buffer of the file's size; false when it cannot
+// be opened (nor can a folder).
+bool ReadFileBytes(const CString &strPath, std::string &bytes)
+{
+    bytes.clear();
+    CFile file;
+    if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
+        return false;
+    size_t nHave = 0;
+    bytes.resize(size_t(file.GetLength()) + 1); // the byte more sees a file that grew meanwhile
+    while (true) {
+        if (nHave == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const UINT nRead =
+            file.Read(bytes.data() + nHave, UINT(std::min<size_t>(bytes.size() - nHave, 1 << 30)));
+        if (nRead == 0)
+            break;
+        nHave += nRead;
+    }
+    bytes.resize(nHave);
+    file.Close();
+    return true;
 }
 
 } // namespace
 
-// Samples the Chinese text of an ".srt" or ".ass" file: the first line (of at most 50) that is
-// long and not English decides by whether it is valid UTF-8.
 int CQuillmereReaderView::IsUtf8Subtitle(CString strPath)
 {
-    const CString strKind = FileExtensionOf(strPath);
-    const bool bSrt = strKind == ".srt";
-    const bool bAss = strKind == ".ass";
-    CStdioFile file;
-    if (!PathFileExists(strPath) || !file.Open(strPath, CFile::modeRead | CFile::typeText))
+    std::string bytes;
+    if (!PathFileExists(strPath) || !ReadFileBytes(strPath, bytes))
         return 0;
+    return DecodeSubtitleText(std::move(bytes), FormatOf(strPath)).bUnicode ? 1 : 0;
+}
 
-    int nAnswer = 0;
-    CString strLine;
-    for (int nRead = 0; nRead < 50 && file.ReadString(strLine); ++nRead) {
-        CString strSample;
-        if (bSrt) {
-            strSample = strLine;
-        } else if (bAss) {
-            // The dialogue text, split at its "\N" (or "\n") into the two languages.
-            int nBreak = ByteFind(strLine, "\\N");
-            if (nBreak <= 0)
-                nBreak = ByteFind(strLine, "\\n");
-            const int nText = AssTextPosition(strLine);
-            if (nBreak <= 0 || nText < 0 || nBreak < nText)
-                continue;
-            const CString strFirst = strLine.Mid(nText, nBreak - nText);
-            const CString strSecond = strLine.Mid(nBreak + 2);
-            strSample = IsMostlySingleByte(strFirst) ? strSecond : strFirst;
-        }
-        if (strSample.GetLength() > 10 && !IsMostlySingleByte(strSample)) {
-            nAnswer = theApp.IsUtf8Text(strSample.GetString(), strSample.GetLength()) ? 1 : 0;
-            break;
-        }
-    }
-    file.Close();
-    return nAnswer;
+BOOL CQuillmereReaderView::ReadSubtitleLines(CStringArray &arrLines)
+{
+    arrLines.RemoveAll();
+    const CString strPath = theApp.m_strCurScriptPath;
+    std::string bytes;
+    if (!ReadFileBytes(strPath, bytes))
+        return FALSE;
+    SubtitleProgramLines(DecodeSubtitleText(std::move(bytes), FormatOf(strPath)), arrLines);
+    return TRUE;
 }
 
 void CQuillmereReaderView::ParseSrt()

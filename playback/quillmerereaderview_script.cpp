@@ -127,13 +127,8 @@ void ClearRangesOutside(int nTextLength)
 
 void CQuillmereReaderView::LoadSubtitleForMedia()
 {
-    const CString strPath = theApp.m_strCurScriptPath;
-    const CString strKind = FileExtensionOf(strPath);
-    m_arrSubtitleLines.RemoveAll();
-    m_strSubtitleLinesPath.Empty();
-
-    if ((strKind == ".srt" || strKind == ".ass") && IsUtf8Subtitle(strPath) == 1)
-        ConvertSubtitleFileToAnsi();
+    // The file loaders find the encoding of the file as they read it (ReadSubtitleLines).
+    const CString strKind = FileExtensionOf(theApp.m_strCurScriptPath);
     if (strKind == ".script")
         LoadScriptDb();
     else if (strKind == ".srt")
@@ -239,39 +234,6 @@ void CQuillmereReaderView::LoadScriptDb()
     sqlite3_close(m_pDb);
     m_pDb = nullptr;
     CompleteSubtitleLoad(strJoined);
-}
-
-void CQuillmereReaderView::ConvertSubtitleFileToAnsi()
-{
-    m_arrSubtitleLines.RemoveAll();
-    m_strSubtitleLinesPath.Empty();
-    CStdioFile file;
-    if (!file.Open(theApp.m_strCurScriptPath, CFile::modeRead | CFile::typeText))
-        return;
-    CString strLine;
-    while (file.ReadString(strLine)) {
-        strLine.Trim();
-        m_arrSubtitleLines.Add(theApp.Utf8ToAnsi(strLine));
-    }
-    file.Close();
-    m_strSubtitleLinesPath = theApp.m_strCurScriptPath;
-}
-
-BOOL CQuillmereReaderView::ReadSubtitleLines(CStringArray &arrLines)
-{
-    arrLines.RemoveAll();
-    if (!m_strSubtitleLinesPath.IsEmpty() && m_strSubtitleLinesPath == theApp.m_strCurScriptPath) {
-        arrLines.Copy(m_arrSubtitleLines);
-        return TRUE;
-    }
-    CStdioFile file;
-    if (!file.Open(theApp.m_strCurScriptPath, CFile::modeRead | CFile::typeText))
-        return FALSE;
-    CString strLine;
-    while (file.ReadString(strLine))
-        arrLines.Add(strLine);
-    file.Close();
-    return TRUE;
 }
 
 int CQuillmereReaderView::IsMostlySingleByte(CString strText)

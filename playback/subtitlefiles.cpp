@@ -1,8 +1,10 @@
 #include "playback/subtitlefiles.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -57,17 +59,19 @@ int TimeMs(long long nHours, long long nMinutes, long long nSeconds, long long n
     return ClampToInt(nHours * 3600000 + nMinutes * 60000 + nSeconds * 1000 + nMs);
 }
 
-// Trimmed, without real line ends, the stored apostrophe "*" and the dash "—" in ASCII, and
-// without italics and the margin and break codes of ".ass" lines.
-CString CleanText(CString strText)
+// Trimmed, without real line ends, the dash "—" in ASCII, and without italics and the break
+// codes of ".ass" lines. The margin codes "0000,," and "0000," of ".ass" dialogue lines are
+// removed from ".ass" text only: in ".srt" text they are numbers ("20000,").
+CString CleanText(CString strText, bool bAssMargins)
 {
     strText.Trim();
     strText.Remove('\n');
     strText.Remove('\r');
-    strText.Replace("*", "'");
     strText.Replace("—", "--");
-    for (const char *pszCode : {"<i>", "</i>", "0000,,", "0000,", "\\N", "{\\r}"})
-        strText.Replace(pszCode, "");
+    for (const char *pszCode : {"<i>", "</i>", "0000,,", "0000,", "\\N", "{\\r}"}) {
+        if (bAssMargins || pszCode[0] != '0')
+            strText.Replace(pszCode, "");
+    }
     return strText;
 }
 
@@ -84,6 +88,19 @@ bool AddEntry(SubtitleEntries &result, int nMaxEntries, SubtitleEntry entry)
     return true;
 }
 
+// A cue of Chinese text alone with the times of the sentence before it is that sentence's
+// Chinese line, as bilingual files written as two cues (English, then Chinese) have it; a
+// sentence that has its Chinese line keeps it.
+void SupplyChinese(SubtitleEntries &result, const SubtitleEntry &entry)
+{
+    if (result.entries.empty() || entry.strChinese.IsEmpty() || IsCreditLine(entry.strChinese))
+        return;
+    SubtitleEntry &previous = result.entries.back();
+    if (previous.nStartMs == entry.nStartMs && previous.nEndMs == entry.nEndMs
+        && previous.strChinese.IsEmpty())
+        previous.strChinese = Trimmed(entry.strChinese);
+}
+
 int FindBytes(const CString &str, const char *pszPart)
 {
     const size_t nPos = std::string_view(str.GetString(), size_t(str.GetLength())).find(pszPart);
@@ -98,6 +115,70 @@ int AfterNinthComma(const CString &strLine)
         if (strLine[i] == ',' && ++nCommas == 9)
             return i + 1;
     return -1;
+}
+
+// Length of the SubRip formatting tag that starts the text ("<b>", "</I>", "<font color=...>",
+// "</font>"; the letters in either case), 0 when none does. "<" and ">" are never trail bytes,
+// so the bytes between them can be searched one by one.
+size_t SrtTagLength(std::string_view rest)
+{
+    size_t n = 1;
+    if (n < rest.size() && rest[n] == '/')
+        ++n;
+    const auto startsWithNoCase = [&](std::string_view name) {
+        if (rest.size() - n < name.size())
+            return false;
+        for (size_t i = 0; i < name.size(); ++i)
+            if (char(std::tolower(static_cast<unsigned char>(rest[n + i]))) != name[i])
+                return false;
+        return true;
+    };
+    if (startsWithNoCase("font")) {
+        n += 4;
+        if (n < rest.size() && rest[n] != '>' && rest[n] != ' ')
+            return 0;
+        const size_t nClose = rest.find('>', n);
+        return nClose == std::string_view::npos ? 0 : nClose + 1;
+    }
+    for (std::string_view name : {"b", "i", "u", "s"})
+        if (startsWithNoCase(name) && n + 1 < rest.size() && rest[n + 1] == '>')
+            return n + 2;
+    return 0;
+}
+
+// A ".srt" text line without its formatting tags and, when it holds one ("{\an8}"), without its
+// override blocks; other braces are the text's own.
+CString StripSrtTags(const CString &strLine)
+{
+    CString strText = strLine;
+    const int nBlock = strText.Find("{\\");
+    if (nBlock >= 0 && strText.Find('}', nBlock) > 0)
+        strText = StripAssTags(strText);
+    if (strText.Find('<') < 0)
+        return strText;
+    const std::string_view text(strText.GetString(), size_t(strText.GetLength()));
+    std::string kept;
+    kept.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const size_t nTag = text[i] == '<' ? SrtTagLength(text.substr(i)) : 0;
+        if (nTag > 0) {
+            i += nTag;
+        } else {
+            kept += text[i++];
+        }
+    }
+    return CString(std::string_view(kept));
+}
+
+// A line of digits alone, as the number in front of an ".srt" time line.
+bool IsNumberLine(const CString &strLine)
+{
+    if (strLine.IsEmpty())
+        return false;
+    for (int i = 0; i < strLine.GetLength(); ++i)
+        if (strLine[i] < '0' || strLine[i] > '9')
+            return false;
+    return true;
 }
 
 // The ".srt" time line: "-->", "," and "." become ":", blanks go, and eight numbers remain,
@@ -125,12 +206,46 @@ void ReadSrtTimes(CString strLine, SubtitleEntry &entry)
     entry.nEndMs = TimeMs(anField[4], anField[5], anField[6], anField[7]);
 }
 
-// The ".ass" time columns: h:mm:ss.cc at fixed positions behind "Dialogue: 0,".
+// An ".ass" time h:mm:ss with an optional fraction of a second ("0:01:23", "0:0:0.04",
+// "0:00:01.5"); fewer fields count from the seconds up.
+int AssTimeMs(CString strField)
+{
+    strField.Trim();
+    long long nFractionMs = 0;
+    const int nDot = strField.Find('.');
+    if (nDot >= 0) {
+        long long nScale = 100;
+        for (int i = nDot + 1; nScale > 0 && i < strField.GetLength(); ++i, nScale /= 10) {
+            const char ch = strField[i];
+            if (ch < '0' || ch > '9')
+                break;
+            nFractionMs += (ch - '0') * nScale;
+        }
+        strField = strField.Left(nDot);
+    }
+    long long anField[3] = {}; // hours, minutes, seconds
+    for (int nField = 2; nField >= 0 && !strField.IsEmpty(); --nField) {
+        const int nColon = strField.ReverseFind(':');
+        anField[nField] = DecimalOf(strField.Mid(nColon + 1));
+        strField = nColon >= 0 ? strField.Left(nColon) : CString();
+    }
+    return TimeMs(anField[0], anField[1], anField[2], nFractionMs);
+}
+
+// The ".ass" times: the second and third comma field after "Dialogue:" (the first is the layer,
+// "0", "Marked=0" or empty).
 void ReadAssTimes(const CString &strLine, SubtitleEntry &entry)
 {
-    auto field = [&strLine](int nPos, int nCount) { return DecimalOf(strLine.Mid(nPos, nCount)); };
-    entry.nStartMs = TimeMs(field(12, 1), field(14, 2), field(17, 2), field(20, 2) * 10);
-    entry.nEndMs = TimeMs(field(23, 1), field(25, 2), field(28, 2), field(31, 2) * 10);
+    const CString strFields = strLine.Mid(strLine.Find("Dialogue:") + 9);
+    const int nFirstComma = strFields.Find(',');
+    const int nSecondComma = nFirstComma < 0 ? -1 : strFields.Find(',', nFirstComma + 1);
+    if (nSecondComma < 0)
+        return;
+    const int nThirdComma = strFields.Find(',', nSecondComma + 1);
+    const int nEndLength =
+        nThirdComma < 0 ? strFields.GetLength() - nSecondComma - 1 : nThirdComma - nSecondComma - 1;
+    entry.nStartMs = AssTimeMs(strFields.Mid(nFirstComma + 1, nSecondComma - nFirstComma - 1));
+    entry.nEndMs = AssTimeMs(strFields.Mid(nSecondComma + 1, nEndLength));
 }
 
 // The time of an ".lrc" tag [mm:ss.xx] or [mm:ss.xxx]: a two-digit fraction counts hundredths;
@@ -168,6 +283,31 @@ bool IsLrcLineKept(const CString &strLine)
     if (nOpen == 0 && !(strLine.GetAt(3) == ':' && strLine.GetAt(6) == '.'))
         return false;
     return true;
+}
+
+// The byte position in a line as written where its text normalised by NormalizePunctuation
+// reaches nNormalized bytes: each full-width mark counts as its one ASCII byte, "<i>" and "</i>"
+// as nothing.
+int RawPosition(const CString &strRaw, int nNormalized)
+{
+    static const char *const kMarks[] = {"。", "？", "！", "，", "；", "“", "”"};
+    const std::string_view raw(strRaw.GetString(), size_t(strRaw.GetLength()));
+    int nDone = 0;
+    size_t i = 0;
+    while (i < raw.size() && nDone < nNormalized) {
+        const std::string_view rest = raw.substr(i);
+        if (rest.starts_with("<i>") || rest.starts_with("</i>")) {
+            i += rest[1] == '/' ? 4 : 3;
+            continue;
+        }
+        const int nChar = GbkCharLength(rest.data(), int(rest.size()));
+        const bool bMark =
+            std::any_of(std::begin(kMarks), std::end(kMarks),
+                        [&](const char *pszMark) { return rest.starts_with(pszMark); });
+        nDone += bMark ? 1 : nChar;
+        i += size_t(nChar);
+    }
+    return int(i);
 }
 
 // Index of the first run of five bytes that all start GBK characters, 0 when there is none.
@@ -267,9 +407,10 @@ SubtitleEntries ParseSrtLines(const CStringArray &arrLines, int nMaxEntries)
         SubtitleEntry entry;
         ReadSrtTimes(strTimeLine, entry);
 
-        // Text lines while they are longer than 3; the line that ends them is dropped, except a
-        // time line, which starts the next entry. Lines are trimmed as a converted UTF-8 file's
-        // are, so that a file loads the same in either encoding.
+        // Text lines up to an empty line, which is dropped, or up to the next entry: a time line
+        // (dropped when "-->" starts it) or a number with a time line after it. Lines are trimmed
+        // as a converted UTF-8 file's are, so that a file loads the same in either encoding, and
+        // tested for their language without their formatting tags.
         for (; nNext < nLines; ++nNext) {
             const CString strLine = Trimmed(arrLines[nNext]);
             if (ContainsAnywhere(strLine, "-->")) {
@@ -277,18 +418,26 @@ SubtitleEntries ParseSrtLines(const CStringArray &arrLines, int nMaxEntries)
                     ++nNext;
                 break;
             }
-            if (strLine.GetLength() <= 3) {
+            if (strLine.IsEmpty()) {
                 ++nNext;
                 break;
             }
-            (IsMostlySingleByteText(strLine) ? entry.strEnglish : entry.strChinese) +=
-                strLine + " ";
+            if (IsNumberLine(strLine) && nNext + 1 < nLines
+                && ContainsAnywhere(arrLines[nNext + 1], "-->"))
+                break;
+            const CString strText = Trimmed(StripSrtTags(strLine));
+            if (!strText.IsEmpty())
+                (IsMostlySingleByteText(strText) ? entry.strEnglish : entry.strChinese) +=
+                    strText + " ";
         }
 
-        entry.strEnglish = CleanText(entry.strEnglish);
-        entry.strChinese = CleanText(entry.strChinese);
-        if (IsCreditLine(entry.strEnglish))
+        entry.strEnglish = CleanText(entry.strEnglish, false);
+        entry.strChinese = CleanText(entry.strChinese, false);
+        if (IsCreditLine(entry.strEnglish)) {
+            if (entry.strEnglish.IsEmpty())
+                SupplyChinese(result, entry);
             continue;
+        }
         entry.strEnglish = NormalizePunctuation(entry.strEnglish);
         if (!AddEntry(result, nMaxEntries, std::move(entry)))
             break;
@@ -311,7 +460,7 @@ SubtitleEntries ParseAssLines(const CStringArray &arrLines, int nMaxEntries)
         strLine.Replace("</i>", "");
 
         SubtitleEntry entry;
-        ReadAssTimes(strLine, entry);
+        ReadAssTimes(strRaw, entry);
 
         // The text after "00,,"; a line whose margins are written otherwise ("0,0,0,,") has
         // its text in the tenth field.
@@ -332,21 +481,27 @@ SubtitleEntries ParseAssLines(const CStringArray &arrLines, int nMaxEntries)
         if (nBreak < 0)
             nBreak = strText.Find("\\n");
         if (nBreak < 0) {
-            if (IsMostlySingleByteText(strText))
-                entry.strEnglish = strText;
+            (IsMostlySingleByteText(strText) ? entry.strEnglish : entry.strChinese) = strText;
         } else {
+            // Two English halves are one English text, as two English lines of an ".srt" entry.
             const CString strFirst = strText.Left(nBreak);
             const CString strSecond = strText.Mid(nBreak + 2);
             const bool bEnglishFirst = IsMostlySingleByteText(strFirst) == 1;
-            entry.strEnglish = bEnglishFirst ? strFirst : strSecond;
-            entry.strChinese = bEnglishFirst ? strSecond : strFirst;
+            if (bEnglishFirst && IsMostlySingleByteText(strSecond)) {
+                entry.strEnglish = Trimmed(strFirst) + " " + Trimmed(strSecond);
+            } else {
+                entry.strEnglish = bEnglishFirst ? strFirst : strSecond;
+                entry.strChinese = bEnglishFirst ? strSecond : strFirst;
+            }
         }
 
         entry.strEnglish.Trim();
-        if (entry.strEnglish.IsEmpty())
+        entry.strChinese = CleanText(entry.strChinese, true);
+        if (entry.strEnglish.IsEmpty()) {
+            SupplyChinese(result, entry);
             continue;
-        entry.strEnglish = NormalizePunctuation(CleanText(entry.strEnglish));
-        entry.strChinese = CleanText(entry.strChinese);
+        }
+        entry.strEnglish = NormalizePunctuation(CleanText(entry.strEnglish, true));
         if (!AddEntry(result, nMaxEntries, std::move(entry)))
             break;
     }
@@ -355,12 +510,20 @@ SubtitleEntries ParseAssLines(const CStringArray &arrLines, int nMaxEntries)
 
 SubtitleEntries ParseLrcLines(const CStringArray &arrLines, int nMaxEntries)
 {
-    std::vector<CString> lines;
+    // Each kept line as written, for the language tests and the Chinese texts, and with its
+    // punctuation normalised, for the tags, the split and the English texts.
+    std::vector<CString> raw, lines;
     for (INT_PTR n = 0; n < arrLines.GetSize(); ++n) {
-        const CString strLine = Trimmed(arrLines[n]);
-        if (IsLrcLineKept(strLine))
-            lines.push_back(NormalizePunctuation(strLine));
+        CString strLine = Trimmed(arrLines[n]);
+        if (!IsLrcLineKept(strLine))
+            continue;
+        lines.push_back(NormalizePunctuation(strLine));
+        raw.push_back(std::move(strLine));
     }
+    const auto afterTag = [](const CString &strLine) {
+        const int nClose = strLine.Find("]");
+        return nClose > 0 ? strLine.Mid(nClose + 1) : strLine;
+    };
 
     SubtitleEntries result;
     const size_t nKept = lines.size();
@@ -383,19 +546,14 @@ SubtitleEntries ParseLrcLines(const CStringArray &arrLines, int nMaxEntries)
         const int nChinese = ChineseRunPosition(strLine);
         if (nChinese > 0) {
             entry.strEnglish = Trimmed(strLine.Mid(nClose + 1, nChinese - nClose - 1));
-            entry.strChinese = Trimmed(strLine.Mid(nChinese));
+            entry.strChinese = Trimmed(raw[k].Mid(RawPosition(raw[k], nChinese)));
         } else {
             entry.strEnglish = Trimmed(strLine.Mid(nClose + 1));
-            if (!IsMostlySingleByteText(entry.strEnglish) || entry.strEnglish.GetLength() < 5)
+            if (!IsMostlySingleByteText(afterTag(raw[k]))
+                || !IsMostlySingleByteText(entry.strEnglish) || entry.strEnglish.GetLength() < 5)
                 continue;
-            if (k + 1 < nKept) {
-                CString strNext = lines[k + 1];
-                const int nNextClose = strNext.Find("]");
-                if (nNextClose > 0)
-                    strNext = strNext.Mid(nNextClose + 1);
-                if (!IsMostlySingleByteText(strNext))
-                    entry.strChinese = strNext;
-            }
+            if (k + 1 < nKept && !IsMostlySingleByteText(afterTag(raw[k + 1])))
+                entry.strChinese = afterTag(raw[k + 1]);
         }
         if (!IsMostlySingleByteText(entry.strEnglish) || entry.strEnglish.GetLength() < 5)
             continue;

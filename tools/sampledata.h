@@ -141,8 +141,9 @@ std::pair<long, long> SoundedRange(const WavData &wav, int nThreshold = 300);
 // texts are program text (GBK), stored in the encoding asked for. ".srt": numbered entries, the
 // Chinese line above the English one. ".ass": a short header and one dialogue line per sentence,
 // style Default, margins 0000, Chinese "\N" English (English alone without Chinese). ".lrc": the
-// English line tagged [mm:ss.xx], its Chinese on the untagged line below.
-enum class TextEncoding { Gbk, Utf8 };
+// English line tagged [mm:ss.xx], its Chinese on the untagged line below. The UTF-8 with a mark
+// and the UTF-16 encodings start with their byte-order mark.
+enum class TextEncoding { Gbk, Utf8, Utf8Bom, Utf16Le, Utf16Be };
 void WriteSrt(const std::filesystem::path &file, const std::vector<Sentence> &sentences,
               TextEncoding encoding);
 void WriteAss(const std::filesystem::path &file, const std::vector<Sentence> &sentences,

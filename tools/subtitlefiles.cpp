@@ -9,27 +9,44 @@ namespace sampledata {
 
 namespace {
 
-std::string GbkToUtf8(const std::string &gbk)
+std::string Convert(const std::string &text, const char *pszTo, const char *pszFrom)
 {
-    iconv_t cd = iconv_open("UTF-8", "GB18030");
+    iconv_t cd = iconv_open(pszTo, pszFrom);
     if (cd == iconv_t(-1))
-        throw std::runtime_error("no GB18030 converter");
-    std::string out(gbk.size() * 2 + 4, '\0');
-    char *in = const_cast<char *>(gbk.data());
-    size_t inLeft = gbk.size();
+        throw std::runtime_error(std::string("no converter to ") + pszTo);
+    std::string out(text.size() * 4 + 4, '\0');
+    char *in = const_cast<char *>(text.data());
+    size_t inLeft = text.size();
     char *dest = out.data();
     size_t outLeft = out.size();
     const size_t result = iconv(cd, &in, &inLeft, &dest, &outLeft);
     iconv_close(cd);
     if (result == size_t(-1))
-        throw std::runtime_error("text is not GBK: " + gbk);
+        throw std::runtime_error("text is not " + std::string(pszFrom) + ": " + text);
     out.resize(out.size() - outLeft);
     return out;
 }
 
+std::string Encoded(const std::string &gbk, TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Gbk:
+        return gbk;
+    case TextEncoding::Utf8:
+        return Convert(gbk, "UTF-8", "GB18030");
+    case TextEncoding::Utf8Bom:
+        return "\xEF\xBB\xBF" + Convert(gbk, "UTF-8", "GB18030");
+    case TextEncoding::Utf16Le:
+        return "\xFF\xFE" + Convert(gbk, "UTF-16LE", "GB18030");
+    case TextEncoding::Utf16Be:
+        return "\xFE\xFF" + Convert(gbk, "UTF-16BE", "GB18030");
+    }
+    return gbk;
+}
+
 void WriteEncoded(const std::filesystem::path &file, const std::string &gbk, TextEncoding encoding)
 {
-    WriteFile(file, encoding == TextEncoding::Utf8 ? GbkToUtf8(gbk) : gbk);
+    WriteFile(file, Encoded(gbk, encoding));
 }
 
 // The time as the format writes it: hours, minutes, seconds and the milliseconds divided by

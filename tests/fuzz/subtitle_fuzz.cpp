@@ -1,14 +1,17 @@
-// Feeds arbitrary bytes to the subtitle file grammars: the first byte chooses ".srt", ".ass" or
-// ".lrc", the rest is split into lines as the loaders read a text file. The same text also goes
-// through the occurrence groups of a subtitle database's word cell. Inputs are capped so that a
-// run stays fast and bounded.
+// Feeds arbitrary bytes to the subtitle file readers: the first byte chooses ".srt", ".ass" or
+// ".lrc", the rest is a file's bytes, decoded (byte-order marks, UTF-16, UTF-8 sampling, line
+// ends) and converted into lines as the loaders read a file, then parsed. The same text also
+// goes through the occurrence groups of a subtitle database's word cell. Inputs are capped so
+// that a run stays fast and bounded.
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "playback/occurrencegroups.h"
 #include "playback/subtitlefiles.h"
+#include "playback/subtitletext.h"
 
 namespace {
 
@@ -22,25 +25,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size == 0 || size > kMaxInput)
         return 0;
     const std::string_view text(reinterpret_cast<const char *>(data) + 1, size - 1);
+    const SubtitleFormat format = data[0] % 3 == 0   ? SubtitleFormat::Srt
+                                  : data[0] % 3 == 1 ? SubtitleFormat::Ass
+                                                     : SubtitleFormat::Lrc;
     CStringArray lines;
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.Add(CString(line));
-        start = end + 1;
-    }
-    switch (data[0] % 3) {
-    case 0:
+    SubtitleProgramLines(DecodeSubtitleText(std::string(text), format), lines);
+    switch (format) {
+    case SubtitleFormat::Srt:
         ParseSrtLines(lines, kMaxEntries);
         break;
-    case 1:
+    case SubtitleFormat::Ass:
         ParseAssLines(lines, kMaxEntries);
         break;
-    default:
+    case SubtitleFormat::Lrc:
         ParseLrcLines(lines, kMaxEntries);
         break;
     }

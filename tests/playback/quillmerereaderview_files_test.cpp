@@ -98,49 +98,81 @@ protected:
     }
 };
 
-// Each format loads the same model from either encoding (".lrc" files are never converted); a
-// UTF-8 file stays byte for byte on disk.
+// ASCII text as the encoding writes it, to turn CR LF line ends into CR alone.
+std::string EncodedAscii(const std::string &text, TextEncoding encoding)
+{
+    if (encoding != TextEncoding::Utf16Le && encoding != TextEncoding::Utf16Be)
+        return text;
+    std::string out;
+    for (char ch : text)
+        out += encoding == TextEncoding::Utf16Le ? std::string{ch, '\0'} : std::string{'\0', ch};
+    return out;
+}
+
+std::string Replaced(std::string text, const std::string &from, const std::string &to)
+{
+    for (size_t pos = 0; (pos = text.find(from, pos)) != std::string::npos; pos += to.size())
+        text.replace(pos, from.size(), to);
+    return text;
+}
+
+// Each format loads the same model from every encoding (the program's code page, UTF-8 with and
+// without its mark, UTF-16 of either byte order) and with lines ending in CR LF or in CR alone;
+// the file stays byte for byte on disk.
 TEST_F(SubtitleFileLoad, EachFormatLoadsItsSentences)
 {
     const std::string srt = "0 1500-3000 Hello there, my friend.\n|你好，我的朋友。\n"
                             "1 3500-5250 It's a fine day.\n|\n"
                             "2 6000-8000 See you soon.\n|回头见。\n";
-    // The lyric loader takes the ends from the next tags and normalises the Chinese too.
-    const std::string lrc = "0 1500-3500 Hello there, my friend.\n|你好,我的朋友.\n"
+    // The lyric loader takes the ends from the next tags.
+    const std::string lrc = "0 1500-3500 Hello there, my friend.\n|你好，我的朋友。\n"
                             "1 3500-6000 It's a fine day.\n|\n"
-                            "2 6000-10000000 See you soon.\n|回头见.\n";
+                            "2 6000-10000000 See you soon.\n|回头见。\n";
     const struct
     {
         const char *name;
         void (*write)(const std::filesystem::path &, const std::vector<sampledata::Sentence> &,
                       TextEncoding);
-        std::vector<TextEncoding> encodings;
         std::string expected;
     } formats[] = {
-        {"talk.srt", sampledata::WriteSrt, {TextEncoding::Gbk, TextEncoding::Utf8}, srt},
-        {"talk.ass", sampledata::WriteAss, {TextEncoding::Gbk, TextEncoding::Utf8}, srt},
-        {"talk.lrc", sampledata::WriteLrc, {TextEncoding::Gbk}, lrc},
+        {"talk.srt", sampledata::WriteSrt, srt},
+        {"talk.ass", sampledata::WriteAss, srt},
+        {"talk.lrc", sampledata::WriteLrc, lrc},
     };
+    const struct
+    {
+        const char *name;
+        TextEncoding encoding;
+    } encodings[] = {{"gbk", TextEncoding::Gbk},
+                     {"utf8", TextEncoding::Utf8},
+                     {"utf8bom", TextEncoding::Utf8Bom},
+                     {"utf16le", TextEncoding::Utf16Le},
+                     {"utf16be", TextEncoding::Utf16Be}};
     for (const auto &f : formats) {
-        for (TextEncoding encoding : f.encodings) {
-            const std::string relative =
-                std::string(encoding == TextEncoding::Gbk ? "gbk\\" : "utf8\\") + f.name;
-            SCOPED_TRACE(relative);
-            const std::filesystem::path file =
-                dir.path() / (encoding == TextEncoding::Gbk ? "gbk" : "utf8") / f.name;
-            f.write(file, Talk(), encoding);
-            const std::string bytes = ReadBytes(file);
-            view->KillTimer(5000);
-            theApp.m_strScriptLoaded.Empty();
+        for (const auto &e : encodings) {
+            for (const bool bCrOnly : {false, true}) {
+                const std::string folder = std::string(e.name) + (bCrOnly ? "cr" : "");
+                const std::string relative = folder + "\\" + f.name;
+                SCOPED_TRACE(relative);
+                const std::filesystem::path file = dir.path() / folder / f.name;
+                f.write(file, Talk(), e.encoding);
+                if (bCrOnly)
+                    sampledata::WriteFile(file, Replaced(ReadBytes(file),
+                                                         EncodedAscii("\r\n", e.encoding),
+                                                         EncodedAscii("\r", e.encoding)));
+                const std::string bytes = ReadBytes(file);
+                view->KillTimer(5000);
+                theApp.m_strScriptLoaded.Empty();
 
-            Load(relative.c_str());
-            EXPECT_EQ(Model(), f.expected);
-            EXPECT_EQ(theApp.m_nLastEndTime, theApp.m_SentenceTable[2].endtime);
-            EXPECT_EQ(ViewText(), "Hello there, my friend.\rIt's a fine day.\rSee you soon.\r");
-            EXPECT_EQ(theApp.m_strScriptLoaded, "true");
-            const auto timers = afxtest::RunningTimers(view->GetSafeHwnd());
-            EXPECT_NE(std::find(timers.begin(), timers.end(), UINT_PTR(5000)), timers.end());
-            EXPECT_EQ(ReadBytes(file), bytes);
+                Load(relative.c_str());
+                EXPECT_EQ(Model(), f.expected);
+                EXPECT_EQ(theApp.m_nLastEndTime, theApp.m_SentenceTable[2].endtime);
+                EXPECT_EQ(ViewText(), "Hello there, my friend.\rIt's a fine day.\rSee you soon.\r");
+                EXPECT_EQ(theApp.m_strScriptLoaded, "true");
+                const auto timers = afxtest::RunningTimers(view->GetSafeHwnd());
+                EXPECT_NE(std::find(timers.begin(), timers.end(), UINT_PTR(5000)), timers.end());
+                EXPECT_EQ(ReadBytes(file), bytes);
+            }
         }
     }
 }

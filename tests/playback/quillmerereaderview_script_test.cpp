@@ -504,6 +504,12 @@ TEST_F(ReaderViewLoad, AUtf8SubtitleFileIsConvertedInMemoryOnly)
                                         "Default,,0000,0000,0000,,"
                                             + std::string(U8(u8"你好，欢迎来到这里。"))
                                             + "\\NHello\r\n");
+    // English alone with curly quotes is UTF-8 by its validity; UTF-16 is Unicode by its mark.
+    dir.writeFile("Playlist\\curly.srt", "1\r\n00:00:01,000 --> 00:00:02,500\r\n"
+                                             + std::string(U8(u8"Don’t — not yet.")) + "\r\n");
+    dir.writeFile("Playlist\\wide.lrc", std::string("\xFF\xFE[\0]\0", 6));
+    EXPECT_EQ(view->IsUtf8Subtitle(Path("Playlist\\curly.srt")), 1);
+    EXPECT_EQ(view->IsUtf8Subtitle(Path("Playlist\\wide.lrc")), 1);
     EXPECT_EQ(view->IsUtf8Subtitle(Path("Playlist\\talk.srt")), 1);
     EXPECT_EQ(view->IsUtf8Subtitle(Path("Playlist\\talk.ass")), 1);
     EXPECT_EQ(view->IsUtf8Subtitle(Path("Playlist\\gbk.srt")), 0);
@@ -517,6 +523,10 @@ TEST_F(ReaderViewLoad, AUtf8SubtitleFileIsConvertedInMemoryOnly)
     ASSERT_EQ(lines.GetSize(), 5);
     EXPECT_EQ(lines[2], "Hello there.");
     EXPECT_EQ(lines[3], "你好，欢迎来到这里。");
+
+    theApp.m_strCurScriptPath = Path("Playlist\\curly.srt");
+    ASSERT_TRUE(view->ReadSubtitleLines(lines));
+    EXPECT_EQ(lines[2], "Don’t — not yet.");
 
     // A file in the program's code page is read as it is.
     theApp.m_strCurScriptPath = Path("Playlist\\gbk.srt");

@@ -1,0 +1,163 @@
+// The bytes of a subtitle file to lines of program text: encodings, byte-order marks, line ends.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "playback/subtitletext.h"
+#include "tests/support/text.h"
+
+namespace {
+
+std::vector<std::string> ProgramLines(const std::string &bytes, SubtitleFormat format,
+                                      bool *pbUnicode = nullptr)
+{
+    const SubtitleText text = DecodeSubtitleText(bytes, format);
+    if (pbUnicode)
+        *pbUnicode = text.bUnicode;
+    CStringArray arr;
+    SubtitleProgramLines(text, arr);
+    std::vector<std::string> lines;
+    for (INT_PTR i = 0; i < arr.GetSize(); ++i)
+        lines.emplace_back(arr[i].GetString());
+    return lines;
+}
+
+std::string Utf16(const std::u16string &text, bool bBigEndian)
+{
+    std::string bytes = bBigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t unit : text) {
+        const char hi = char(unit >> 8), lo = char(unit & 0xFF);
+        bytes += bBigEndian ? hi : lo;
+        bytes += bBigEndian ? lo : hi;
+    }
+    return bytes;
+}
+
+TEST(SubtitleText, EncodingsAndLineEnds)
+{
+    struct Case
+    {
+        const char *name;
+        std::string bytes;
+        SubtitleFormat format;
+        bool bUnicode;
+        std::vector<std::string> lines; // program text
+    };
+    const std::string curly = U8(u8"don’t — yet");
+    const Case cases[] = {
+        {"program code page, CR LF",
+         "1\r\n你好，朋友们好啊\r\n",
+         SubtitleFormat::Srt,
+         false,
+         {"1", "你好，朋友们好啊"}},
+        {"English-only UTF-8 is UTF-8 by its validity",
+         "1\r\n" + curly + "\r\n",
+         SubtitleFormat::Srt,
+         true,
+         {"1", "don’t — yet"}},
+        {"a UTF-8 mark is dropped and decides nothing alone",
+         "\xEF\xBB\xBF[00:01.00]Hello\r\n",
+         SubtitleFormat::Lrc,
+         false,
+         {"[00:01.00]Hello"}},
+        {"UTF-8 lrc is sampled like srt",
+         "\xEF\xBB\xBF[00:01.00]" + std::string(U8(u8"你好，我的朋友们")) + "\n",
+         SubtitleFormat::Lrc,
+         true,
+         {"[00:01.00]你好，我的朋友们"}},
+        {"the sampled line decides over a stray byte later",
+         "1\n" + std::string(U8(u8"你好，我的朋友们")) + "\nbad \xB0\n",
+         SubtitleFormat::Srt,
+         true,
+         {"1", "你好，我的朋友们", "bad ?"}},
+        {"a program-text line decides although later lines are UTF-8",
+         "你好，我的朋友们\n" + curly + "\n",
+         SubtitleFormat::Srt,
+         false,
+         {"你好，我的朋友们", curly}},
+        {"UTF-16 little-endian, surrogate pair, lines trimmed",
+         Utf16(u" Hi \r\n\U0001F600\r\n你好", false),
+         SubtitleFormat::Ass,
+         true,
+         {"Hi", "\x94\x39\xFC\x36", "你好"}},
+        {"UTF-16 big-endian, an unpaired surrogate is U+FFFD, an odd last byte dropped",
+         Utf16(u"a\xD800z\n", true) + "\x01",
+         SubtitleFormat::Srt,
+         true,
+         {"a\x84\x31\xA4\x37z"}},
+        {"UTF-16 little-endian without its mark",
+         Utf16(u"1\r\n你好", false).substr(2),
+         SubtitleFormat::Srt,
+         true,
+         {"1", "你好"}},
+        {"UTF-16 big-endian without its mark",
+         Utf16(u"[00:01.00]你好", true).substr(2),
+         SubtitleFormat::Lrc,
+         true,
+         {"[00:01.00]你好"}},
+        {"NULs only after the start are the file's damage, not UTF-16",
+         "1\n你好\n" + std::string(80, '\0'),
+         SubtitleFormat::Srt,
+         false,
+         {"1", "你好", ""}},
+        {"CR-only line ends, an empty line kept",
+         "a\rb\r\rc",
+         SubtitleFormat::Srt,
+         false,
+         {"a", "b", "", "c"}},
+        {"with any LF a CR ends no line; CR CR LF is one line end",
+         "a\rb\r\r\nc\r\n",
+         SubtitleFormat::Srt,
+         false,
+         {"a\rb", "c"}},
+        {"empty file", "", SubtitleFormat::Srt, false, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool bUnicode = false;
+        EXPECT_EQ(ProgramLines(c.bytes, c.format, &bUnicode), c.lines);
+        EXPECT_EQ(bUnicode, c.bUnicode);
+    }
+}
+
+// The ".ass" sample is the Chinese half of a dialogue text at its break.
+TEST(SubtitleText, AssSamplesTheChineseHalf)
+{
+    const std::string line = "Dialogue: 0,0:00:01.50,0:00:03.00,Default,,0000,0000,0000,,";
+    const std::string chinese = U8(u8"你好，我的朋友们");
+    bool bUnicode = false;
+    ProgramLines(line + "Hello\\N" + chinese + "\n", SubtitleFormat::Ass, &bUnicode);
+    EXPECT_TRUE(bUnicode);
+    // The same bytes in the program's code page decide against UTF-8 at the first dialogue line.
+    ProgramLines(line + "Hello\\N你好，我的朋友们\n" + line + "\xE2\x80\x99\n", SubtitleFormat::Ass,
+                 &bUnicode);
+    EXPECT_FALSE(bUnicode);
+}
+
+TEST(SubtitleText, WellFormedUtf8)
+{
+    const struct
+    {
+        std::string bytes;
+        bool bWellFormed;
+    } cases[] = {
+        {"plain ASCII", false},
+        {"\xE4\xBD\xA0\xE5\xA5\xBD", true},
+        {"\xF0\x9F\x98\x80", true},
+        {"\xC0\x80", false},         // overlong
+        {"\xE0\x80\xAF", false},     // overlong
+        {"\xED\xA0\x80", false},     // surrogate
+        {"\xF4\x90\x80\x80", false}, // past U+10FFFF
+        {"\xE4\xBD", false},         // cut off
+        {"\xC4\xE3\xBA\xC3", false}, // GBK
+        {"\x80", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(IsWellFormedUtf8(c.bytes), c.bWellFormed);
+    }
+}
+
+} // namespace
