@@ -210,6 +210,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
         m_MainButton.SetIcon(pLoaded->GetIcon());
     }
     m_wndRibbonBar.SetApplicationButton(&m_MainButton);
+    SetUpColorButtons();
 
     if (!CreateStatusBar())
         return -1;

@@ -326,6 +326,9 @@ public:
     // Plays the media file of the tree item after the playing one, in the same folder; nothing
     // when that item names no media file. Nothing calls it.
     void PlayNextTreeItem();
+    // The automatic and other-colours entries of the two colour buttons' palettes, at creation
+    // (mainfrm_browsepanel.cpp).
+    void SetUpColorButtons();
     // A ribbon panel "浏览控制" on the category with the web address box and three site buttons,
     // and the document colours of the two colour buttons (mainfrm_browsepanel.cpp). Nothing
     // calls them.

@@ -1,5 +1,7 @@
-// The browse panel of the ribbon and the document colours of the two colour buttons; nothing
-// in the program calls them.
+// The palettes of the two colour buttons; the browse panel of the ribbon and the buttons'
+// document colours, which nothing in the program calls.
+
+#include <utility>
 
 #include "app/mainfrm.h"
 #include "app/quillmerereader.h"
@@ -55,6 +57,21 @@ void AddNamed(CList<COLORREF, COLORREF> &list, COLORREF color, const CString &st
 }
 
 } // namespace
+
+// Each palette offers the automatic colour, which the reading view resolves to the system's
+// colour (shown here), and the colour dialog.
+void CMainFrame::SetUpColorButtons()
+{
+    const std::pair<UINT, int> buttons[] = {{ID_FONT_COLOR, COLOR_WINDOWTEXT},
+                                            {ID_BUTTON_BACKCOLOR, COLOR_WINDOW}};
+    for (const auto &[nID, nSysColor] : buttons) {
+        if (auto *pButton =
+                DYNAMIC_DOWNCAST(CMFCRibbonColorButton, m_wndRibbonBar.FindByID(nID, FALSE))) {
+            pButton->EnableAutomaticButton("自动", GetSysColor(nSysColor));
+            pButton->EnableOtherButton("&更多...", "更多颜色");
+        }
+    }
+}
 
 void CMainFrame::CreateDocumentColors()
 {

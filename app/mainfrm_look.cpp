@@ -6,6 +6,7 @@
 #include "playback/quillmerereaderview.h"
 #include "resources/resource.h"
 #include "vocabulary/speechformview.h"
+#include "vocabulary/wordmanagementview.h"
 
 namespace {
 
@@ -144,6 +145,14 @@ void CMainFrame::ApplyLookColors(UINT id)
         if (auto *pView = dynamic_cast<CQuillmereReaderView *>(GetActiveView())) {
             pView->ApplyTextFormat();
             theApp.m_nViewColorVersion = theApp.m_nColorVersion;
+        }
+    }
+    // The example box takes the text pair too, so both formats go with the version.
+    if (theApp.m_strActiveViewClass == "CWordManagementView") {
+        if (auto *pView = dynamic_cast<CWordManagementView *>(GetActiveView())) {
+            pView->ApplyTextFormat();
+            pView->ApplyListFormat();
+            theApp.m_nWordViewColorVersion = theApp.m_nColorVersion;
         }
     }
     if (theApp.m_strActiveViewClass == "CSpeechFormView") {

@@ -75,6 +75,9 @@ void CMainFrame::PollCommandMailboxes()
         m_dlgNetAddress.m_btnHide.MoveWindow(cx / 2 + kAddressBarHeight, 0, kAddressBarHeight,
                                              kAddressBarHeight, TRUE);
         m_dlgNetAddress.m_editAddress.SetWindowText("");
+        // What the learner types next goes into the address.
+        m_dlgNetAddress.SetForegroundWindow();
+        m_dlgNetAddress.m_editAddress.SetFocus();
     }
 
     if (TakeExact(theApp.m_strNetSubtitleCmd, "DorvEnglishGetNetSubtitles:")) {

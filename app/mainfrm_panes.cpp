@@ -42,6 +42,13 @@ void SetDockedPaneWidth(CDockablePane &pane, int nWidth)
     pDivider->Move(offset, TRUE);
 }
 
+int PaneWidth(CWnd &pane)
+{
+    CRect rect;
+    pane.GetWindowRect(rect);
+    return rect.Width();
+}
+
 } // namespace
 
 void CMainFrame::SetDictPaneWidth(int nWidth)
@@ -59,21 +66,35 @@ void CMainFrame::SetPlayerPaneWidth(int nWidth)
     SetDockedPaneWidth(m_wndPlayerPane, nWidth);
 }
 
+// Half the screen. The panes on the left (the catalogue takes the whole width while it is
+// browsed) give up what the dictionary would lack, and the pixel the central area keeps.
 void CMainFrame::OnOpenDict()
 {
     DockPane(&m_wndWordPane);
     m_wndWordPane.ShowPane(TRUE, FALSE, FALSE);
-    SetDictPaneWidth(theApp.m_nScreenCx / 2);
+    const int nWidth = theApp.m_nScreenCx / 2;
+    SetDictPaneWidth(nWidth);
+    const int nLacking = nWidth - PaneWidth(m_wndWordPane);
+    if (nLacking <= 0)
+        return;
+    for (CDockablePane *pLeft : {static_cast<CDockablePane *>(&m_wndPlaylistPane),
+                                 static_cast<CDockablePane *>(&m_wndPlayerPane)}) {
+        if (pLeft->IsVisible()) {
+            SetDockedPaneWidth(*pLeft, PaneWidth(*pLeft) - nLacking - 1);
+            SetDictPaneWidth(nWidth);
+            return;
+        }
+    }
 }
 
-// The playlist across the screen, the dictionary and the player out of its way.
+// The dictionary and the player out of the way first, then the playlist across the screen.
 void CMainFrame::Relayout()
 {
+    m_wndWordPane.ShowPane(FALSE, FALSE, FALSE);
+    m_wndPlayerPane.ShowPane(FALSE, FALSE, FALSE);
     DockPane(&m_wndPlaylistPane);
     m_wndPlaylistPane.ShowPane(TRUE, FALSE, FALSE);
     SetPlaylistPaneWidth(theApp.m_nScreenCx);
-    m_wndWordPane.ShowPane(FALSE, FALSE, FALSE);
-    m_wndPlayerPane.ShowPane(FALSE, FALSE, FALSE);
 }
 
 // The layer reports the central area's size, which also changes when a pane's divider moves;

@@ -93,16 +93,17 @@ void CMainFrame::OnShowPlayer()
     SetPlayerPaneWidth(bRealScript ? theApp.m_nScreenCx / 2 : theApp.m_nScreenCx);
 }
 
-// The catalogue ("qor") takes the whole screen; a local playlist half of it.
+// The catalogue ("qor") takes the whole screen; a local playlist half of it. The other panes go
+// first, so a dictionary shown at half the screen leaves the catalogue its width.
 void CMainFrame::OnPlaylist()
 {
+    m_wndWordPane.ShowPane(FALSE, FALSE, FALSE);
+    m_wndPlayerPane.ShowPane(FALSE, FALSE, FALSE);
     m_wndPlaylistPane.EnableDocking(CBRS_ALIGN_LEFT);
     m_wndPlaylistPane.ShowPane(TRUE, FALSE, FALSE);
     DockPane(&m_wndPlaylistPane);
     SetPlaylistPaneWidth(theApp.m_strSourceKind == "qor" ? theApp.m_nScreenCx
                                                          : theApp.m_nScreenCx / 2);
-    m_wndWordPane.ShowPane(FALSE, FALSE, FALSE);
-    m_wndPlayerPane.ShowPane(FALSE, FALSE, FALSE);
 }
 
 void CMainFrame::OnUpdatePlaylist(CCmdUI *)

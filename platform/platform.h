@@ -35,6 +35,7 @@
 #include "platform/richedit/richedit.h"
 #include "platform/web/htmlview.h"
 #include "platform/win/clipboard.h"
+#include "platform/win/colordialog.h"
 #include "platform/win/combobox.h"
 #include "platform/win/controls.h"
 #include "platform/win/dialog.h"

@@ -91,7 +91,13 @@ void CNetAddressBar::OnGo()
     m_editAddress.GetWindowText(strAddress);
     strAddress.Trim(' ');
     if (!IsValidNetAddress(strAddress)) {
+        // Modal: the bar takes no input while the box is up.
         ::MessageBox(GetSafeHwnd(), "非法网络地址！", AfxGetAppName(), MB_OK);
+        return;
+    }
+    // A link longer than any address a server takes is refused whole, never cut.
+    if (strAddress.GetLength() > kMaxAddressBytes) {
+        theApp.PostStatusMessageKind(1, "输入的网址错误！", 5);
         return;
     }
     // Not checked: the command is posted anyway, as the downloader may still come up.

@@ -2,9 +2,10 @@
 // What both network-address bars do: a borderless, always-on-top strip with an address edit
 // (1109), a go button (1110, tip "确定") and a hide button (1111, tip "放弃"). Go, or Enter in
 // the bar, checks the address, starts the downloader when it is not running and posts one
-// "DorvSoftDlAndPlay:" command to the main window. The bar hides itself after six seconds
-// without a mouse move over it or a change of its text (timer 100, which runs for the window's
-// whole life, also while the bar is hidden). Enter and Escape never close or destroy it.
+// "DorvSoftDlAndPlay:" command to the main window; an invalid address gets a modal box, one
+// longer than 2048 bytes the status message "输入的网址错误！". The bar hides itself after six
+// seconds without a mouse move over it or a change of its text (timer 100, which runs for the
+// window's whole life, also while the bar is hidden). Enter and Escape never close or destroy it.
 
 #include "platform/platform.h"
 #include "resources/resource.h"
@@ -14,6 +15,8 @@ class CNetAddressBar : public CDialogEx
     DECLARE_DYNAMIC(CNetAddressBar)
 public:
     enum { TIMER_HIDE = 100, IDLE_SECONDS = 6, BAR_HEIGHT = 25 };
+    // The longest address (blanks trimmed) that the bar sends, in bytes.
+    static constexpr int kMaxAddressBytes = 2048;
     CNetAddressBar(UINT nIDTemplate, CWnd *pParent);
     ~CNetAddressBar() override;
 

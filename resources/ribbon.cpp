@@ -1,6 +1,7 @@
 // Ribbon resource 307: the application button, the look menu beside the tabs and the five
 // categories with their panels and elements, in the order they are shown. Each element names
-// its picture; TRUE marks a panel's main commands, shown large.
+// its picture; TRUE marks a panel's main commands, shown large. The rows under the size box are
+// the point sizes of its list.
 
 #include "resources/ribbon.h"
 
@@ -51,6 +52,12 @@ void RegisterProgramRibbon()
         {R::Panel, 0, "文本格式"},
         {R::FontComboBox, 32797, ""},
         {R::ComboBox, 32798, ""},
+        {R::SubItem, 0, "8"}, {R::SubItem, 0, "9"}, {R::SubItem, 0, "10"},
+        {R::SubItem, 0, "10.5"}, {R::SubItem, 0, "11"}, {R::SubItem, 0, "12"},
+        {R::SubItem, 0, "14"}, {R::SubItem, 0, "16"}, {R::SubItem, 0, "18"},
+        {R::SubItem, 0, "20"}, {R::SubItem, 0, "22"}, {R::SubItem, 0, "24"},
+        {R::SubItem, 0, "26"}, {R::SubItem, 0, "28"}, {R::SubItem, 0, "36"},
+        {R::SubItem, 0, "48"}, {R::SubItem, 0, "72"},
         {R::Button, 32795, "粗体", IDI_RIBBON_BOLD},
         {R::Button, 32785, "斜体", IDI_RIBBON_ITALIC},
         {R::Button, 32786, "下划线", IDI_RIBBON_UNDERLINE},

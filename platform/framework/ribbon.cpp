@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -374,7 +375,10 @@ BOOL CMFCRibbonBar::LoadFromResource(UINT uiXMLResID, LPCTSTR)
             lastButton = nullptr;
             continue;
         case AfxRibbonRow::SubItem:
-            if (lastButton)
+            // Under a combo box a row is an item of its list.
+            if (auto *combo = DYNAMIC_DOWNCAST(CMFCRibbonComboBox, lastButton))
+                combo->AddItem(row.lpszText);
+            else if (lastButton)
                 lastButton->AddSubItem(new CMFCRibbonButton(row.nID, row.lpszText));
             continue;
         case AfxRibbonRow::Button:
@@ -619,6 +623,18 @@ bool EnterElementText(CMFCRibbonBaseElement *pElement, const char *gbk)
     return true;
 }
 
+bool DropDownElementMenu(CMFCRibbonBaseElement *pElement, bool bDown)
+{
+    auto *b = qobject_cast<QToolButton *>(pElement ? widgetOf(pElement) : nullptr);
+    if (!b || !b->menu() || !b->isVisible())
+        return false;
+    if (bDown)
+        b->menu()->popup(b->mapToGlobal(QPoint(0, b->height())));
+    else
+        b->menu()->hide();
+    return true;
+}
+
 bool DropDownElement(CMFCRibbonBaseElement *pElement, bool bDown)
 {
     QWidget *w = pElement ? widgetOf(pElement) : nullptr;
@@ -629,6 +645,21 @@ bool DropDownElement(CMFCRibbonBaseElement *pElement, bool bDown)
         c->showPopup();
     else
         c->hidePopup();
+    return true;
+}
+
+bool ListItemScreenRect(CMFCRibbonBaseElement *pElement, int nItem, RECT *pRect)
+{
+    QWidget *w = pElement ? widgetOf(pElement) : nullptr;
+    auto *c = w ? w->findChild<QComboBox *>() : nullptr;
+    QAbstractItemView *view = c ? c->view() : nullptr;
+    if (!view || !view->isVisible() || nItem < 0 || nItem >= c->count())
+        return false;
+    const QRect item = view->visualRect(c->model()->index(nItem, 0));
+    if (!view->viewport()->rect().contains(item.center()))
+        return false;
+    const QPoint tl = view->viewport()->mapToGlobal(item.topLeft());
+    *pRect = RECT{tl.x(), tl.y(), tl.x() + item.width(), tl.y() + item.height()};
     return true;
 }
 
@@ -713,7 +744,8 @@ const char *ShownText(CMFCRibbonBaseElement *pElement)
 {
     static CString text;
     QWidget *w = pElement ? widgetOf(pElement) : nullptr;
-    text = w ? FromQString(WidgetText(w)) : CString();
+    auto *line = w ? w->findChild<QLineEdit *>() : nullptr; // an edit or combo box's field
+    text = line ? FromQString(line->text()) : w ? FromQString(WidgetText(w)) : CString();
     return text;
 }
 

@@ -41,7 +41,7 @@ enum class AfxRibbonRow {
     Category, // a tab; the panels that follow belong to it
     Panel,    // a group in the last category; the elements that follow belong to it
     Button,   // a push button of the last panel
-    SubItem,  // a menu item of the last button
+    SubItem,  // a menu item of the last button, or an item of the last combo box's list
     CheckBox, // a check box of the last panel
     Edit,     // an edit box of the last panel
     ComboBox, // a drop-down list of the last panel
@@ -156,6 +156,8 @@ public:
     using CMFCRibbonButton::CMFCRibbonButton;
 };
 
+// A click drops its palette down; choosing a colour makes it the button's colour and sends the
+// button's command.
 class CMFCRibbonColorButton : public CMFCRibbonButton
 {
     DECLARE_DYNAMIC(CMFCRibbonColorButton)
@@ -172,13 +174,22 @@ public:
     void SetDocumentColors(LPCTSTR lpszLabel, CList<COLORREF, COLORREF> &lstColors);
     const CString &GetDocumentColorsLabel() const { return m_strDocColorsLabel; }
     const std::vector<COLORREF> &GetDocumentColors() const { return m_docColors; }
-    // The button below the palette that offers every other colour.
+    // The button below the palette that offers every other colour (the colour dialog).
     void EnableOtherButton(LPCTSTR lpszLabel, LPCTSTR lpszToolTip = nullptr);
     const CString &GetOtherButtonLabel() const { return m_strOtherLabel; }
     const CString &GetOtherButtonToolTip() const { return m_strOtherToolTip; }
+    // The entry above the palette that chooses the automatic colour ((COLORREF)-1);
+    // colorAutomatic is the colour it shows.
+    void EnableAutomaticButton(LPCTSTR lpszLabel, COLORREF colorAutomatic, BOOL bEnable = TRUE);
+    const CString &GetAutomaticButtonLabel() const { return m_strAutomaticLabel; }
+    COLORREF GetAutomaticColor() const { return m_colorAutomatic; }
+    // The palette's standard colours, in rows of eight.
+    static const std::vector<COLORREF> &GetStandardColors();
 
 private:
     COLORREF m_color = COLORREF(-1);
+    CString m_strAutomaticLabel;
+    COLORREF m_colorAutomatic = 0;
     CString m_strDocColorsLabel;
     std::vector<COLORREF> m_docColors;
     CString m_strOtherLabel;

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -23,6 +24,7 @@
 
 #include "platform/framework/ribbon_internal.h"
 #include "platform/gdi/icons_p.h"
+#include "platform/win/docview.h"
 #include "platform/win/wnd_p.h"
 
 using namespace afx;
@@ -65,26 +67,67 @@ void sendElementCommand(const CMFCRibbonBaseElement *pElem)
         sendCommand(pElem->m_hOwner, pElem->GetID());
 }
 
-// Runs an action for Enter pressed in the watched widget, which then never sees the key.
-class ReturnKeyFilter : public QObject
+// The text field of an edit or combo element: what the learner types stays there until Enter
+// sends it (the element's command with exactly that text) or Esc or leaving the box gives the
+// stored text back. After Enter and Esc the keys go to the frame's active view again.
+class BoxKeyFilter : public QObject
 {
 public:
-    ReturnKeyFilter(QObject *parent, std::function<void()> onReturn)
-        : QObject(parent), m_onReturn(std::move(onReturn))
+    BoxKeyFilter(QObject *parent, CMFCRibbonEdit *pEdit, QWidget *field, QLineEdit *line,
+                 std::function<void()> onEnter)
+        : QObject(parent), m_pEdit(pEdit), m_field(field), m_line(line),
+          m_onEnter(std::move(onEnter))
     {}
-    bool eventFilter(QObject *, QEvent *e) override
+    bool eventFilter(QObject *obj, QEvent *e) override
     {
-        if (e->type() != QEvent::KeyPress)
+        if (e->type() == QEvent::FocusOut) {
+            // Leaving for the box's own list, or for another program, keeps the typed text.
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(e)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason
+                && !m_pEdit->HasFocus())
+                showStored();
+            return false;
+        }
+        if (e->type() != QEvent::KeyPress || obj != m_field)
             return false;
         const int key = static_cast<QKeyEvent *>(e)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        const bool bEnter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (!bEnter && key != Qt::Key_Escape)
             return false;
-        m_onReturn();
+        if (bEnter) {
+            QPointer<BoxKeyFilter> alive(this);
+            m_onEnter();
+            if (!alive)
+                return true; // the command rebuilt the bar's widgets
+        }
+        giveFocusBack();
+        showStored();
         return true;
     }
 
 private:
-    std::function<void()> m_onReturn;
+    void showStored()
+    {
+        if (m_line)
+            m_line->setText(ToQString(m_pEdit->GetEditText()));
+    }
+    // A box in a dropped-down panel closes the panel, as a command chosen there does. The
+    // frame's active view (or the frame) takes the keys again.
+    void giveFocusBack()
+    {
+        if (m_field && m_field->window()->windowType() == Qt::Popup)
+            m_field->window()->hide();
+        CWnd *owner = CWnd::FromHandle(m_pEdit->m_hOwner);
+        auto *frame = dynamic_cast<CFrameWnd *>(owner);
+        if (CView *view = frame ? frame->GetActiveView() : nullptr)
+            view->SetFocus();
+        else if (owner)
+            owner->SetFocus();
+    }
+    CMFCRibbonEdit *m_pEdit;
+    QPointer<QWidget> m_field;
+    QPointer<QLineEdit> m_line;
+    std::function<void()> m_onEnter;
 };
 
 } // namespace
@@ -171,6 +214,9 @@ QWidget *makeElementWidget(CMFCRibbonBaseElement *pElem, HWND hOwner, QWidget *p
         }
         if (!edit->GetText().IsEmpty())
             layout->addWidget(new QLabel(ToQString(edit->GetText()), box));
+        QWidget *field = nullptr;
+        QLineEdit *line = nullptr;
+        std::function<void()> onEnter;
         if (auto *combo = DYNAMIC_DOWNCAST(CMFCRibbonComboBox, pElem)) {
             auto *c = new QComboBox(box);
             c->setEditable(true);
@@ -178,30 +224,43 @@ QWidget *makeElementWidget(CMFCRibbonBaseElement *pElem, HWND hOwner, QWidget *p
             c->setCompleter(nullptr);                // and stays as typed
             for (int i = 0; i < combo->GetCount(); ++i)
                 c->addItem(ToQString(combo->GetItem(i)));
+            // An item chosen from the list; the toolkit also "activates" an item whose text
+            // the field holds when the focus leaves, which is no choice of the learner's.
             QObject::connect(c, &QComboBox::activated, ctx, [combo, c](int index) {
+                if (!combo->HasFocus())
+                    return;
                 combo->SelectItem(index);
                 combo->SetEditText(FromQString(c->itemText(index)));
                 sendElementCommand(combo);
             });
             // Enter sends whatever was typed, an item's text or not, as the edit text; the
             // toolkit's own handling of the key (activating a matching item) does not run.
-            // The combo passes its keys on to its edit field: the filter watches the combo.
-            c->installEventFilter(new ReturnKeyFilter(ctx, [combo, c]() {
+            onEnter = [combo, c]() {
                 const CString strText = FromQString(c->currentText());
                 combo->SetEditText(strText);
                 combo->SelectItem(combo->FindItem(strText));
                 sendElementCommand(combo);
-            }));
+            };
+            field = c;
+            line = c->lineEdit();
             layout->addWidget(c);
         } else {
-            auto *line = new QLineEdit(box);
+            line = new QLineEdit(box);
             line->setFixedWidth(60);
-            QObject::connect(line, &QLineEdit::editingFinished, ctx, [edit, line]() {
+            onEnter = [edit, line]() {
                 edit->SetEditText(FromQString(line->text()));
                 sendElementCommand(edit);
-            });
+            };
+            field = line;
             layout->addWidget(line);
         }
+        // The combo passes its keys on to its edit field: the filter watches the combo, and
+        // both for the focus leaving.
+        field->setProperty(kOwnKeysProperty, true);
+        auto *filter = new BoxKeyFilter(ctx, edit, field, line, std::move(onEnter));
+        field->installEventFilter(filter);
+        if (line != field)
+            line->installEventFilter(filter);
         w = box;
     } else if (DYNAMIC_DOWNCAST(CMFCRibbonSeparator, pElem)) {
         w = makeSeparator(parent);
@@ -247,7 +306,12 @@ QWidget *makeElementWidget(CMFCRibbonBaseElement *pElem, HWND hOwner, QWidget *p
             b->setMenu(menu);
             b->setPopupMode(nID ? QToolButton::MenuButtonPopup : QToolButton::InstantPopup);
         }
-        QObject::connect(b, &QToolButton::clicked, ctx, [pElem]() { sendElementCommand(pElem); });
+        if (auto *color = DYNAMIC_DOWNCAST(CMFCRibbonColorButton, pElem))
+            QObject::connect(b, &QToolButton::clicked, ctx,
+                             [color, b]() { dropColorPalette(color, b); });
+        else
+            QObject::connect(b, &QToolButton::clicked, ctx,
+                             [pElem]() { sendElementCommand(pElem); });
         w = b;
     }
     if (bStatusBar && !DYNAMIC_DOWNCAST(CMFCRibbonSlider, pElem))
@@ -458,8 +522,9 @@ void CMFCRibbonEdit::UpdateWidget()
         return;
     w->setVisible(m_bIsVisible);
     w->setEnabled(!m_bIsDisabled);
+    // The box the learner is typing in keeps the typed text.
     const QString text = ToQString(m_strEdit);
-    if (auto *line = w->findChild<QLineEdit *>(); line && line->text() != text)
+    if (auto *line = w->findChild<QLineEdit *>(); line && line->text() != text && !HasFocus())
         line->setText(text);
 }
 

@@ -28,6 +28,9 @@ QIcon sizedIcon(HICON hIcon, int size);
 
 QFrame *makeSeparator(QWidget *parent);
 
+// Drops the colour button's palette down under its widget, in place of one shown before.
+void dropColorPalette(CMFCRibbonColorButton *pButton, QWidget *anchor);
+
 // The widget that shows one element; sub-items become menu items of their button.
 QWidget *makeElementWidget(CMFCRibbonBaseElement *pElem, HWND hOwner, QWidget *parent,
                            bool bStatusBar);

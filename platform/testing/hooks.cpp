@@ -14,6 +14,7 @@
 #include <QWindow>
 
 #include "platform/core/codepage.h"
+#include "platform/testing/colordialog_hooks.h"
 #include "platform/testing/filedialog_hooks.h"
 #include "platform/web/navigation.h"
 #include "platform/win/messages.h"
@@ -25,7 +26,7 @@ namespace {
 struct State
 {
     bool testMode = false;
-    std::deque<int> boxAnswers;
+    std::deque<std::function<int()>> boxAnswers;
     std::vector<MessageBoxRecord> boxes;
     std::vector<ShellRecord> shellOpens;
     std::deque<std::function<void(CDialog &)>> dialogAnswers;
@@ -99,7 +100,11 @@ void WhenHidden(HWND hWnd, std::function<void()> callback)
 
 void QueueMessageBoxAnswer(int nAnswer)
 {
-    state().boxAnswers.push_back(nAnswer);
+    state().boxAnswers.push_back([nAnswer]() { return nAnswer; });
+}
+void QueueMessageBoxAnswer(std::function<int()> answer)
+{
+    state().boxAnswers.push_back(std::move(answer));
 }
 const std::vector<MessageBoxRecord> &MessageBoxes()
 {
@@ -113,9 +118,9 @@ void RecordMessageBox(const MessageBoxRecord &record)
 int TakeMessageBoxAnswer(UINT nType)
 {
     if (!state().boxAnswers.empty()) {
-        int answer = state().boxAnswers.front();
+        std::function<int()> answer = std::move(state().boxAnswers.front());
         state().boxAnswers.pop_front();
-        return answer;
+        return answer();
     }
     switch (nType & MB_TYPEMASK) {
     case MB_YESNO:
@@ -237,6 +242,7 @@ void ClearRecords()
     state().folderDialogs.clear();
     ClearNavigations();
     ClearFileDialogs();
+    ClearColorDialogs();
 }
 
 namespace {

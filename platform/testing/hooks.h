@@ -40,8 +40,12 @@ struct MessageBoxRecord
     int answer;
 };
 // The next message box returns this answer (queued in order); without one it returns the
-// first button's id (IDOK, IDYES, IDABORT or IDRETRY).
+// first button's id (IDOK, IDYES, IDABORT or IDRETRY). While a box is up its owner's top-level
+// window is disabled.
 void QueueMessageBoxAnswer(int nAnswer);
+// The next message box calls the answer while it is up (a test plays the user meanwhile) and
+// returns what the answer returns.
+void QueueMessageBoxAnswer(std::function<int()> answer);
 const std::vector<MessageBoxRecord> &MessageBoxes();
 
 struct ShellRecord

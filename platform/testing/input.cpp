@@ -138,6 +138,14 @@ int qtKeyFromVirtual(UINT vk)
 // click it before typing; a child of the window that has the focus keeps it.
 QWindow *keyWindow(HWND hWnd)
 {
+    if (!hWnd) {
+        // Whatever has the focus keeps it; an open pop-up takes the keys first.
+        QWidget *popup = QApplication::activePopupWidget();
+        QWindow *window = popup ? popup->windowHandle() : QGuiApplication::focusWindow();
+        if (!window)
+            AfxTrace(TraceLevel::Warning, "afxtest: key input with no window focused");
+        return window;
+    }
     QWidget *target = afx::Widget(hWnd);
     if (!target || !target->window()->windowHandle() || !target->isVisible()) {
         AfxTrace(TraceLevel::Warning, "afxtest: key input for %p, which is no shown window",
@@ -158,14 +166,9 @@ void sendKey(HWND hWnd, int key, Qt::KeyboardModifiers mods, const QString &text
         qt_handleKeyEvent(window, QEvent::KeyRelease, key, mods, text, false, 1);
 }
 
-} // namespace
-
-void SimulateMouse(HWND hWnd, UINT message, POINT client, UINT keys)
+void sendMouse(QWindow *window, const QPointF &local, const QPointF &global, UINT message,
+               UINT keys)
 {
-    QPointF local, global;
-    QWindow *window = inputWindow(hWnd, client, local, global);
-    if (!window)
-        return;
     QEvent::Type type = QEvent::MouseMove;
     Qt::MouseButton button = Qt::NoButton;
     const ulong doubleClickMs = ulong(QGuiApplication::styleHints()->mouseDoubleClickInterval());
@@ -193,6 +196,34 @@ void SimulateMouse(HWND hWnd, UINT message, POINT client, UINT keys)
     }
     qt_handleMouseEvent(window, local, global, heldButtons, button, type, modifiersOf(keys),
                         int(eventTime));
+}
+
+} // namespace
+
+void SimulateMouse(HWND hWnd, UINT message, POINT client, UINT keys)
+{
+    QPointF local, global;
+    if (QWindow *window = inputWindow(hWnd, client, local, global))
+        sendMouse(window, local, global, message, keys);
+}
+
+bool SimulateScreenClick(POINT screen)
+{
+    const QPoint at(screen.x, screen.y);
+    QWidget *top = QApplication::activePopupWidget();
+    if (!top)
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->frameGeometry().contains(at))
+                top = w;
+    QWindow *window = top ? top->windowHandle() : nullptr;
+    if (!window)
+        return false;
+    const QPointF local(top->mapFromGlobal(at));
+    const QPointF global(at);
+    enter(window, local, global);
+    sendMouse(window, local, global, WM_LBUTTONDOWN, 0);
+    sendMouse(window, local, global, WM_LBUTTONUP, 0);
+    return true;
 }
 
 void SimulateWheel(HWND hWnd, POINT client, int delta, UINT keys)

@@ -19,6 +19,9 @@ namespace afxtest {
 // second press of a double click: send it after WM_LBUTTONDOWN and WM_LBUTTONUP at that point.
 // A button stays held (MK_LBUTTON on moves) until its release is sent.
 void SimulateMouse(HWND hWnd, UINT message, POINT client, UINT keys = 0);
+// A left click at a screen point on the window shown there; an open pop-up (a dropped-down
+// palette or panel) takes it first, as it takes the user's. FALSE when no window shows there.
+bool SimulateScreenClick(POINT screen);
 // One wheel turn of delta (120 per notch, negative towards the user) at a client point.
 void SimulateWheel(HWND hWnd, POINT client, int delta, UINT keys = 0);
 // The pointer leaves the window's top-level window.
@@ -28,7 +31,8 @@ void SimulateMouseLeave(HWND hWnd);
 // window; true when a window there took the drop.
 bool SimulateDrop(HWND hWnd, POINT client, const std::vector<CString> &programPaths);
 
-// Key input goes to the window, which gets the focus first if it lacks it.
+// Key input goes to the window, which gets the focus first if it lacks it; with a null window it
+// goes where the focus is (an open pop-up's first), as the user's next key would.
 // Presses and releases a virtual key (VK_RETURN, 'A' ...), with Shift or Ctrl held when asked.
 void PressKey(HWND hWnd, UINT vk, bool shift = false, bool ctrl = false);
 // Holds a virtual key down: its press, nRepeats auto-repeated presses, then its release.

@@ -53,10 +53,12 @@ BOOL CCmdUI::DoUpdate(CCmdTarget *pTarget, BOOL bDisableIfNoHndler)
 {
     m_bEnableChanged = FALSE;
     BOOL bResult = pTarget->OnCmdMsg(m_nID, int(CN_UPDATE_COMMAND_UI), this, nullptr);
-    if (!bResult && bDisableIfNoHndler && !m_bEnableChanged) {
+    // An update handler that called Enable decides alone. Otherwise (no update handler, or one
+    // that only set the check, radio or text) the element is enabled exactly when a command
+    // handler is on the route now, so an element disabled under one active view comes back when
+    // a view that handles it becomes active.
+    if (bDisableIfNoHndler && !m_bEnableChanged) {
         int dummy = 0;
-        // Enabled exactly when a command handler is on the route now, so an element disabled
-        // under one active view comes back when a view that handles it becomes active.
         Enable(pTarget->OnCmdMsg(m_nID, CN_COMMAND, nullptr, &dummy));
     }
     return bResult;

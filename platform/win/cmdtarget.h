@@ -95,8 +95,8 @@ public:
         m_bTextChanged = TRUE;
     }
     void ContinueRouting() { m_bContinueRouting = TRUE; }
-    // Asks pTarget's routing to update this element; without an update handler and with
-    // bDisableIfNoHndler set, enables it exactly when a command handler is on the route.
+    // Asks pTarget's routing to update this element. With bDisableIfNoHndler set and no update
+    // handler that called Enable, enables it exactly when a command handler is on the route.
     BOOL DoUpdate(CCmdTarget *pTarget, BOOL bDisableIfNoHndler);
 };
 

@@ -2,11 +2,14 @@
 
 #include <cstdlib>
 
+#include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QPalette>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/core/trace.h"
@@ -285,10 +288,49 @@ void DDX_Check(CDataExchange *pDX, int nIDC, int &value)
 
 // ---- message boxes --------------------------------------------------------------------------
 
+namespace {
+
+// The owner's top-level window is disabled while its box is up, so it takes no input and cannot
+// ask for a second box; afterwards it is enabled (unless it was disabled before) and active
+// again, and the focus goes back to where it was in it.
+class DisabledOwner
+{
+public:
+    explicit DisabledOwner(HWND hWnd)
+    {
+        QWidget *w = Widget(hWnd);
+        m_owner = w ? w->window() : nullptr;
+        if (!m_owner || !m_owner->isEnabled()) {
+            m_owner = nullptr;
+            return;
+        }
+        m_focus = QApplication::focusWidget();
+        m_owner->setEnabled(false);
+    }
+    ~DisabledOwner()
+    {
+        if (!m_owner)
+            return;
+        m_owner->setEnabled(true);
+        m_owner->activateWindow();
+        if (m_focus && m_focus->window() == m_owner)
+            m_focus->setFocus(Qt::OtherFocusReason);
+    }
+    DisabledOwner(const DisabledOwner &) = delete;
+    DisabledOwner &operator=(const DisabledOwner &) = delete;
+
+private:
+    QPointer<QWidget> m_owner;
+    QPointer<QWidget> m_focus;
+};
+
+} // namespace
+
 int MessageBox(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType)
 {
     CString text = lpText ? lpText : "";
     CString caption = lpCaption ? lpCaption : AfxGetAppName();
+    DisabledOwner disabled(hWnd);
     if (afxtest::IsTestMode()) {
         int answer = afxtest::TakeMessageBoxAnswer(uType);
         afxtest::RecordMessageBox({text, caption, uType, answer});
@@ -296,6 +338,15 @@ int MessageBox(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType)
     }
     QWidget *parent = Widget(hWnd);
     QMessageBox box(parent);
+    // The box is modal, takes the activation and the focus when it shows, and stands above an
+    // owner that stays on top (the network-address bar).
+    box.setWindowModality(Qt::ApplicationModal);
+    if (parent && (parent->window()->windowFlags() & Qt::WindowStaysOnTopHint))
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    QTimer::singleShot(0, &box, [&box]() {
+        box.raise();
+        box.activateWindow();
+    });
     box.setWindowTitle(ToQString(caption));
     box.setText(ToQString(text));
     switch (uType & 0xF0) {

@@ -230,9 +230,10 @@ CWnd *CFrameWnd::CreateView(CCreateContext *pContext, UINT nID)
                  pContext->m_pNewViewClass->m_lpszClassName);
         return nullptr;
     }
-    CRect client;
-    GetClientRect(client);
-    if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, client, this, nID, pContext)) {
+    // Made empty, as the framework makes views: the frame's layout gives the view its size, so
+    // its first size with a real extent comes after its initial update has bound its controls.
+    if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, nID,
+                      pContext)) {
         AfxTrace(TraceLevel::Error, "Failed to create view window");
         return nullptr; // a view deletes itself when its window goes
     }

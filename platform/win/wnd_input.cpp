@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDialog>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -225,10 +226,20 @@ private:
     {
         if (!obj->isWidgetType())
             return false;
+        // Keys typed into a ribbon box are the box's alone; a disabled window (one whose
+        // top-level window waits for a message box among them) takes none.
+        if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)
+            && (focusOwnsItsKeys() || !static_cast<QWidget *>(obj)->isEnabled()))
+            return false;
         if (!inputDispatches.empty() && inputDispatches.back())
             return false; // handed on to a parent: the window under it had the message
         HWND hWnd = HandleOf(obj);
         if (!hWnd)
+            return false;
+        // A toolkit dialog of the layer's own (a message box, the colour or file dialog) takes
+        // its input alone: the window it stands over never sees it.
+        if (QWidget *top = static_cast<QWidget *>(obj)->window();
+            qobject_cast<QDialog *>(top) && Widget(hWnd) && Widget(hWnd)->window() != top)
             return false;
         if (isNonClientMouse(obj, e, hWnd))
             return false; // a control's own scroll bars: the toolkit handles them
@@ -277,6 +288,15 @@ private:
         toolkitInputWnd = savedWnd;
         toolkitInputMessage = savedMessage;
         return handled && !defaultRequested;
+    }
+
+    // The focus is in a field marked as keeping its keys (kOwnKeysProperty).
+    static bool focusOwnsItsKeys()
+    {
+        for (QWidget *w = QApplication::focusWidget(); w && !w->isWindow(); w = w->parentWidget())
+            if (w->property(kOwnKeysProperty).toBool())
+                return true;
+        return false;
     }
 
     // WM_SETCURSOR before each move: a window that answers FALSE gets its default cursor.

@@ -104,6 +104,11 @@ public:
 // The property that marks a combo box created with CBS_SORT.
 inline constexpr const char *kComboSortedProperty = "afxComboSorted";
 
+// The property that marks a text field of the layer's own (a ribbon box) whose keys belong to it
+// alone: while it or a widget inside it has the focus, no window pre-translates, translates or
+// receives the keys as messages.
+inline constexpr const char *kOwnKeysProperty = "afxOwnKeys";
+
 // Creates the controls of a dialog template as children of the window (dialogs and form views).
 void CreateTemplateControls(CWnd *pParent, const ::AfxDialogTemplate &tmpl);
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -542,6 +543,93 @@ TEST(FrameOperations, AssTimeOsNameAndFolders)
 } // namespace
 
 namespace {
+
+// The word view fills the central area from its first entry on: its lists and browser are laid
+// out at its size once they exist, and at the new size after the frame changed meanwhile.
+TEST_F(FrameViews, TheWordViewIsLaidOutAtItsSizeOnEveryEntry)
+{
+    LoadTalk();
+    for (const CSize size : {CSize(1280, 800), CSize(1024, 700)}) {
+        SCOPED_TRACE(size.cx);
+        frame->MoveWindow(0, 0, size.cx, size.cy, TRUE);
+        Choose(kVocabulary);
+        auto *words = DYNAMIC_DOWNCAST(CWordManagementView, Active());
+        ASSERT_NE(words, nullptr);
+        afxtest::ProcessEvents();
+        CRect rcFrame, rcView;
+        frame->GetClientRect(rcFrame);
+        words->GetClientRect(rcView);
+        EXPECT_EQ(rcView.Width(), rcFrame.Width()) << "no pane beside it";
+        EXPECT_GT(rcView.Height(), size.cy / 2);
+        const int cx = rcView.Width(), cy = rcView.Height();
+        // Left, top, right, bottom in the view's client area.
+        auto placed = [words](CWnd &control) {
+            CRect rc;
+            control.GetWindowRect(rc);
+            words->ScreenToClient(rc);
+            return std::vector<long>{rc.left, rc.top, rc.right, rc.bottom};
+        };
+        EXPECT_EQ(placed(words->m_editWordList), (std::vector<long>{0, 0, 180, cy - 30}));
+        EXPECT_EQ(placed(words->m_editCount), (std::vector<long>{0, cy - 30, 180, cy}));
+        EXPECT_EQ(placed(words->m_editExamples), (std::vector<long>{180, 0, cx, cy / 3 - 40}));
+        EXPECT_EQ(placed(words->m_browserWord),
+                  (std::vector<long>{180, cy / 3 + 40, cx, cy / 3 + 2 * cy / 3}));
+        Choose(kHome);
+    }
+}
+
+// "词典窗口" gives the dictionary half the screen: beside a playing talk's player, and with no
+// talk while the catalogue takes the whole width.
+TEST_F(FrameViews, TheDictionaryTakesHalfTheScreenWithOrWithoutATalk)
+{
+    afxtest::RunIdle();
+    frame->OnPlaylist(); // the catalogue, as the start shows it
+    ASSERT_GT(Width(frame->m_wndPlaylistPane), 1000);
+    ASSERT_NO_FATAL_FAILURE(ClickShown(ID_OPENDICT));
+    EXPECT_TRUE(frame->m_wndWordPane.IsVisible());
+    EXPECT_EQ(Width(frame->m_wndWordPane), 640);
+    EXPECT_TRUE(frame->m_wndPlaylistPane.IsVisible());
+
+    frame->m_wndWordPane.ShowPane(FALSE, FALSE, FALSE);
+    LoadTalk();
+    frame->OnShowPlayer();
+    ASSERT_EQ(Width(frame->m_wndPlayerPane), 640);
+    ASSERT_NO_FATAL_FAILURE(ClickShown(ID_OPENDICT));
+    EXPECT_EQ(Width(frame->m_wndWordPane), 640);
+}
+
+// A look chosen while the word view is shown colours its lists and its example box at once.
+TEST_F(FrameViews, ALookChangeColoursTheWordViewShown)
+{
+    LoadTalk();
+    Choose(kVocabulary);
+    auto *words = DYNAMIC_DOWNCAST(CWordManagementView, Active());
+    ASSERT_NE(words, nullptr);
+    afxtest::ProcessEvents();
+    const struct
+    {
+        UINT nLook;
+        COLORREF crText, crBack;
+    } looks[] = {{215, 0x63561F, 0xFAE9DC}, {218, 0x800000, 0xD9CAC4}};
+    for (const auto &look : looks) {
+        SCOPED_TRACE(look.nLook);
+        frame->OnApplicationLook(look.nLook);
+        EXPECT_EQ(theApp.m_nWordViewColorVersion, theApp.m_nColorVersion);
+        for (CRichEditCtrl *pEdit :
+             {&words->m_editWordList, &words->m_editExamples, &words->m_editExample}) {
+            CHARFORMAT2 cf{};
+            cf.cbSize = sizeof cf;
+            pEdit->GetDefaultCharFormat(cf);
+            EXPECT_EQ(cf.crTextColor, look.crText);
+            CRect rc;
+            pEdit->GetClientRect(rc);
+            EXPECT_EQ(
+                afxtest::WindowPixel(pEdit->GetSafeHwnd(), CPoint(rc.right - 3, rc.bottom - 3)),
+                look.crBack);
+        }
+    }
+    frame->OnApplicationLook(216);
+}
 
 // The idle update runs between the steps as in the running program, and the clicks reach the
 // ribbon through the window-system input path, so a command the update left grey stays unclicked.

@@ -14,6 +14,7 @@
 
 #include "app/mainfrm.h"
 #include "app/quillmerereader.h"
+#include "platform/testing/colordialog_hooks.h"
 #include "platform/testing/hooks.h"
 #include "platform/testing/input.h"
 #include "platform/testing/printing.h"
@@ -37,6 +38,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(StartWithTalk({"甲乙丙。", "丁戊己。", "庚辛壬。"}));
+        frame->MoveWindow(0, 0, 1280, 800, TRUE); // maximised on the screen
+        afxtest::ProcessEvents();
         view->CreateChnTipWindow();
         theApp.m_strChnTipCreated = "true";
         ASSERT_NO_FATAL_FAILURE(PlayAndFollow());
@@ -87,6 +90,45 @@ protected:
                 afxtest::ClickFoldedPanel(pPanel);
         }
         return afxtest::EnterElementText(Element(nID), pszText);
+    }
+    // A click at the centre of a screen rectangle, through the window-system input path.
+    static void ClickAt(const RECT &rc)
+    {
+        ASSERT_TRUE(
+            afxtest::SimulateScreenClick({(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}));
+    }
+    // A click on the element where it shows, its folded panel dropped down first.
+    void ClickShown(UINT nID)
+    {
+        RECT rc{};
+        CMFCRibbonCategory *pCategory = frame->m_wndRibbonBar.GetActiveCategory();
+        for (int i = 0; pCategory && i < pCategory->GetPanelCount(); ++i) {
+            CMFCRibbonPanel *pPanel = pCategory->GetPanel(i);
+            if (pPanel->FindByID(nID) && afxtest::FoldedPanelScreenRect(pPanel, &rc)
+                && !afxtest::ElementScreenRect(Element(nID), &rc)) {
+                ASSERT_TRUE(afxtest::FoldedPanelScreenRect(pPanel, &rc));
+                ASSERT_NO_FATAL_FAILURE(ClickAt(rc));
+            }
+        }
+        ASSERT_TRUE(afxtest::ElementScreenRect(Element(nID), &rc)) << nID;
+        ClickAt(rc);
+    }
+    // The learner clicks into a ribbon box, selects its text and types one key at a time with
+    // the idle update and the view's following between the keys, then presses the last key.
+    void TypeSlowly(UINT nID, const char *pszText, UINT vkLast = VK_RETURN)
+    {
+        ASSERT_NO_FATAL_FAILURE(ClickShown(nID));
+        ASSERT_TRUE(Element(nID)->HasFocus()) << nID;
+        afxtest::PressKey(nullptr, 'A', false, true);
+        for (const char *p = pszText; *p; ++p) {
+            const char key[2] = {*p, 0};
+            afxtest::TypeText(nullptr, key);
+            afxtest::RunIdle();
+            afxtest::FireTimer(hWnd(), 100);
+            afxtest::RunIdle();
+        }
+        afxtest::PressKey(nullptr, vkLast);
+        afxtest::RunIdle();
     }
     CString TakeStatus(int &nKind)
     {
@@ -155,7 +197,7 @@ TEST_F(ReaderFormat, TypedSizesFormatTheTextOrAreRefused)
         bool refused;
     } cases[] = {{"10.5", 210, 10, "10.5", false},     {"0.9", 210, 10, "10.5", true},
                  {"1639", 210, 10, "10.5", true},      {"1638", 32760, 1638, "1638", false},
-                 {"12 pt", 32760, 1638, "1638", true}, {"", 32760, 1638, "", false}};
+                 {"12 pt", 32760, 1638, "1638", true}, {"", 32760, 1638, "1638", false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         const int nVersion = theApp.m_nColorVersion;
@@ -221,7 +263,8 @@ TEST_F(ReaderFormat, BoldTogglesTheWholeTextASecondLaterAndResumesPlayback)
     EXPECT_EQ(theApp.m_strPlayerState, strState);
 }
 
-// The colour buttons: the whole text, the playlist tree and the colour version follow; the
+// The colour buttons drop their palettes down; a colour picked there, the automatic entry or one
+// from the colour dialog colours the whole text, the playlist tree and moves the version on; the
 // automatic colours are the system's.
 TEST_F(ReaderFormat, ColourButtonsColourTheTextTheTreeAndMoveTheVersionOn)
 {
@@ -229,13 +272,21 @@ TEST_F(ReaderFormat, ColourButtonsColourTheTextTheTreeAndMoveTheVersionOn)
     auto *pBack = DYNAMIC_DOWNCAST(CMFCRibbonColorButton, Element(ID_BUTTON_BACKCOLOR));
     ASSERT_NE(pText, nullptr);
     ASSERT_NE(pBack, nullptr);
+    // A choice in a colour button's palette, by real clicks: the button, then the entry.
+    auto pick = [this](CMFCRibbonColorButton *pButton, COLORREF cr) {
+        ASSERT_NO_FATAL_FAILURE(ClickShown(pButton->GetID()));
+        RECT rc{};
+        ASSERT_TRUE(afxtest::PaletteEntryScreenRect(pButton, cr, &rc)) << std::hex << cr;
+        ASSERT_NO_FATAL_FAILURE(ClickAt(rc));
+        EXPECT_FALSE(afxtest::PaletteEntryScreenRect(pButton, cr, &rc)) << "the palette closed";
+    };
     const CTreeCtrl &tree = frame->m_wndPlaylistPane.m_wndTalkTree;
-    for (COLORREF cr : {COLORREF(0x123456), COLORREF(-1)}) {
+    for (COLORREF cr : {RGB(255, 0, 0), COLORREF(-1)}) {
         SCOPED_TRACE(cr);
         const COLORREF crExpected = cr == COLORREF(-1) ? GetSysColor(COLOR_WINDOWTEXT) : cr;
         int nVersion = theApp.m_nColorVersion;
-        pText->SetColor(cr);
-        ASSERT_TRUE(afxtest::ClickElement(pText));
+        ASSERT_NO_FATAL_FAILURE(pick(pText, cr));
+        EXPECT_EQ(pText->GetColor(), cr);
         CHARFORMAT2 cf;
         ASSERT_TRUE(WholeTextFormat(cf) & CFM_COLOR);
         EXPECT_FALSE(cf.dwEffects & CFE_AUTOCOLOR);
@@ -244,10 +295,19 @@ TEST_F(ReaderFormat, ColourButtonsColourTheTextTheTreeAndMoveTheVersionOn)
         EXPECT_EQ(tree.GetTextColor(), crExpected);
         EXPECT_EQ(theApp.m_nColorVersion, nVersion + 1);
 
+        // The background: the other colours' dialog, or the automatic entry.
         const COLORREF crBack = cr == COLORREF(-1) ? GetSysColor(COLOR_WINDOW) : 0x00C0E0;
         nVersion = theApp.m_nColorVersion;
-        pBack->SetColor(cr == COLORREF(-1) ? cr : crBack);
-        ASSERT_TRUE(afxtest::ClickElement(pBack));
+        if (cr == COLORREF(-1)) {
+            ASSERT_NO_FATAL_FAILURE(pick(pBack, cr));
+        } else {
+            afxtest::QueueColorDialogAnswer(crBack);
+            ASSERT_NO_FATAL_FAILURE(ClickShown(ID_BUTTON_BACKCOLOR));
+            RECT rc{};
+            ASSERT_TRUE(afxtest::PaletteOtherScreenRect(pBack, &rc));
+            ASSERT_NO_FATAL_FAILURE(ClickAt(rc));
+            ASSERT_EQ(afxtest::ColorDialogs().size(), 1u);
+        }
         EXPECT_EQ(theApp.m_crBack, crBack);
         EXPECT_EQ(tree.GetBkColor(), crBack);
         EXPECT_EQ(theApp.m_nColorVersion, nVersion + 1);
@@ -255,6 +315,124 @@ TEST_F(ReaderFormat, ColourButtonsColourTheTextTheTreeAndMoveTheVersionOn)
         view->GetClientRect(&rc);
         EXPECT_EQ(afxtest::WindowPixel(hWnd(), CPoint(rc.right - 30, rc.bottom - 5)), crBack);
     }
+}
+
+// A palette closed without a choice changes nothing; a cancelled colour dialog neither.
+TEST_F(ReaderFormat, AClosedPaletteOrACancelledDialogChangesNoColour)
+{
+    auto *pText = DYNAMIC_DOWNCAST(CMFCRibbonColorButton, Element(ID_FONT_COLOR));
+    ASSERT_NE(pText, nullptr);
+    const COLORREF crBefore = theApp.m_crText;
+    const int nVersion = theApp.m_nColorVersion;
+    ASSERT_NO_FATAL_FAILURE(ClickShown(ID_FONT_COLOR));
+    RECT rc{};
+    ASSERT_TRUE(afxtest::PaletteEntryScreenRect(pText, RGB(0, 0, 255), &rc));
+    // A click beside the palette closes it.
+    CRect rcView;
+    view->GetWindowRect(rcView);
+    ASSERT_NO_FATAL_FAILURE(ClickAt(CRect(rcView.CenterPoint(), CSize(2, 2))));
+    EXPECT_FALSE(afxtest::PaletteEntryScreenRect(pText, RGB(0, 0, 255), &rc));
+    afxtest::QueueColorDialogAnswer(CLR_INVALID);
+    ASSERT_NO_FATAL_FAILURE(ClickShown(ID_FONT_COLOR));
+    ASSERT_TRUE(afxtest::PaletteOtherScreenRect(pText, &rc));
+    ASSERT_NO_FATAL_FAILURE(ClickAt(rc));
+    ASSERT_EQ(afxtest::ColorDialogs().size(), 1u);
+    EXPECT_EQ(theApp.m_crText, crBefore);
+    EXPECT_EQ(theApp.m_nColorVersion, nVersion);
+}
+
+// The size box lists the usual sizes; typed at the learner's pace with the idle update and the
+// view's following between the keys, a size, a face and a refused text reach the view whole,
+// and the box shows what was taken.
+TEST_F(ReaderFormat, TextTypedIntoTheFontBoxesIsKeptUntilEnterAndThenTaken)
+{
+    CMFCRibbonComboBox *pSize = Combo(ID_FONT_FONTSIZE);
+    ASSERT_NE(pSize, nullptr);
+    std::vector<CString> sizes;
+    for (int i = 0; i < pSize->GetCount(); ++i)
+        sizes.push_back(pSize->GetItem(i));
+    EXPECT_EQ(sizes, (std::vector<CString>{"8", "9", "10", "10.5", "11", "12", "14", "16", "18",
+                                           "20", "22", "24", "26", "28", "36", "48", "72"}));
+    const struct
+    {
+        const char *typed;
+        long twips;
+        const char *shown;
+        const char *status;
+    } cases[] = {{"24", 480, "24", ""},
+                 {"10.5", 210, "10.5", ""},
+                 {"abc", 210, "10.5", "The number must be between 1 and 1638."}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_NO_FATAL_FAILURE(TypeSlowly(ID_FONT_FONTSIZE, c.typed));
+        CHARFORMAT2 cf;
+        EXPECT_TRUE(WholeTextFormat(cf) & CFM_SIZE);
+        EXPECT_EQ(cf.yHeight, c.twips);
+        EXPECT_EQ(pSize->GetEditText(), c.shown);
+        EXPECT_STREQ(afxtest::ShownText(pSize), c.shown);
+        int nKind = 0;
+        EXPECT_EQ(TakeStatus(nKind), c.status);
+        EXPECT_FALSE(pSize->HasFocus()) << "Enter gives the focus back to the view";
+    }
+    // Picked from the list: the item's size.
+    auto pickItem = [this](CMFCRibbonComboBox *pCombo, int nItem) {
+        ASSERT_NO_FATAL_FAILURE(ClickShown(pCombo->GetID()));
+        ASSERT_TRUE(afxtest::DropDownElement(pCombo, true));
+        RECT rc{};
+        ASSERT_TRUE(afxtest::ListItemScreenRect(pCombo, nItem, &rc));
+        ASSERT_NO_FATAL_FAILURE(ClickAt(rc));
+        EXPECT_FALSE(pCombo->IsDroppedDown());
+    };
+    ASSERT_NO_FATAL_FAILURE(pickItem(pSize, 5));
+    CHARFORMAT2 cf;
+    WholeTextFormat(cf);
+    EXPECT_EQ(cf.yHeight, 240);
+    EXPECT_EQ(pSize->GetEditText(), "12");
+
+    auto *pFont = DYNAMIC_DOWNCAST(CMFCRibbonFontComboBox, Element(ID_FONT_FONT));
+    ASSERT_NE(pFont, nullptr);
+    ASSERT_GT(pFont->GetCount(), 1);
+    const CString strTyped = pFont->GetItem(pFont->GetCount() - 1);
+    ASSERT_NO_FATAL_FAILURE(TypeSlowly(ID_FONT_FONT, strTyped));
+    EXPECT_EQ(theApp.m_strFontName, strTyped);
+    ASSERT_TRUE(WholeTextFormat(cf) & CFM_FACE);
+    EXPECT_STREQ(cf.szFaceName, strTyped);
+    // The list opens at the face in use; the one above it is picked.
+    ASSERT_NO_FATAL_FAILURE(pickItem(pFont, pFont->GetCount() - 2));
+    EXPECT_EQ(theApp.m_strFontName, pFont->GetItem(pFont->GetCount() - 2));
+
+    // Esc gives the stored text back and takes nothing.
+    const CString strFace = theApp.m_strFontName;
+    ASSERT_NO_FATAL_FAILURE(TypeSlowly(ID_FONT_FONT, "Half typed", VK_ESCAPE));
+    EXPECT_EQ(theApp.m_strFontName, strFace);
+    EXPECT_EQ(pFont->GetEditText(), strFace);
+    EXPECT_STREQ(afxtest::ShownText(pFont), strFace);
+}
+
+// Keys typed into a ribbon box are its own: Space neither pauses nor resumes the talk, the
+// frame's Ctrl+P prints nothing, Enter reaches no view.
+TEST_F(ReaderFormat, KeysTypedIntoARibbonBoxReachNeitherTheFrameNorTheView)
+{
+    const std::string pdf = folder.file("print.pdf").string();
+    afxtest::SetPrintToFile(pdf.c_str());
+    for (UINT nID : {ID_FONT_FONT, ID_FONT_FONTSIZE}) {
+        SCOPED_TRACE(nID);
+        ASSERT_NO_FATAL_FAILURE(ClickShown(nID));
+        ASSERT_TRUE(Element(nID)->HasFocus());
+        afxtest::PressKey(nullptr, 'A', false, true);
+        afxtest::TypeText(nullptr, "a b");
+        afxtest::PressKey(nullptr, VK_SPACE);
+        afxtest::PressKey(nullptr, 'P', false, true);
+        afxtest::RunIdle();
+        EXPECT_EQ(theApp.m_strPlayerState, "OnPlay");
+        EXPECT_EQ(player().GetState(), kPlaying);
+        EXPECT_FALSE(std::filesystem::exists(pdf)) << "Ctrl+P printed";
+        EXPECT_STREQ(afxtest::ShownText(Element(nID)), "a b") << "typed into the box";
+        afxtest::PressKey(nullptr, VK_ESCAPE);
+    }
+    // Outside the boxes Space still steers playback.
+    afxtest::PressKey(hWnd(), VK_SPACE);
+    EXPECT_EQ(theApp.m_strPlayerState, "OnPause");
 }
 
 // "增加" and "减少" move both formatting rectangles by 20 pixels a side and recount the visible

@@ -139,6 +139,53 @@ TEST_F(AddressBar, OtherTextIsRefusedWithAMessageBoxAndNothingPosted)
         EXPECT_FALSE(CInputNetAdressDlg::IsValidNetAddress(CString("http://x/") + name)) << name;
 }
 
+// The box about an invalid address is modal: while it is up the bar is disabled and takes no
+// key, so Enter there asks for no second box; afterwards the bar has its input and the focus back.
+TEST_F(AddressBar, TheInvalidAddressBoxBlocksTheBarAndNeverComesTwice)
+{
+    bar.m_editAddress.SetWindowText("www.x.com");
+    const HWND hEdit = bar.m_editAddress.GetSafeHwnd();
+    bool bAnswered = false;
+    afxtest::QueueMessageBoxAnswer([&] {
+        bAnswered = true;
+        EXPECT_FALSE(bar.IsWindowEnabled());
+        afxtest::PressKey(hEdit, VK_RETURN);
+        const HWND hGo = bar.m_btnGo.GetSafeHwnd();
+        afxtest::SimulateMouse(hGo, WM_LBUTTONDOWN, CPoint(5, 5));
+        afxtest::SimulateMouse(hGo, WM_LBUTTONUP, CPoint(5, 5));
+        EXPECT_TRUE(afxtest::MessageBoxes().empty()) << "a second box while the first is up";
+        return IDOK;
+    });
+    afxtest::PressKey(hEdit, VK_RETURN);
+    EXPECT_TRUE(bAnswered);
+    ASSERT_EQ(afxtest::MessageBoxes().size(), 1u);
+    EXPECT_TRUE(bar.IsWindowEnabled());
+    EXPECT_TRUE(bar.IsWindowVisible());
+    EXPECT_EQ(CWnd::GetFocus(), &bar.m_editAddress);
+    EXPECT_TRUE(TakeCommands().empty());
+}
+
+// A link longer than 2048 bytes is refused whole with the status message; 2048 bytes still go.
+TEST_F(AddressBar, ALinkLongerThan2048BytesIsRefusedNotCut)
+{
+    const CString strHead = "http://a/";
+    const CString strLongest = strHead + CString('x', 2048 - strHead.GetLength());
+    CString strText;
+    int nKind = 0, nSeconds = 0;
+    Go(strLongest + "y");
+    EXPECT_TRUE(TakeCommands().empty());
+    EXPECT_TRUE(afxtest::MessageBoxes().empty());
+    EXPECT_TRUE(afxtest::ShellOpens().empty()) << "no downloader started";
+    EXPECT_TRUE(bar.IsWindowVisible());
+    ASSERT_TRUE(theApp.TakeStatusMessage(strText, nKind, nSeconds));
+    EXPECT_EQ(strText, "输入的网址错误！");
+    EXPECT_EQ(nKind, 1);
+    EXPECT_EQ(nSeconds, 5);
+
+    Go(" " + strLongest + " ");
+    EXPECT_EQ(TakeCommands(), std::vector<std::string>{Sent(strLongest)});
+}
+
 TEST_F(AddressBar, TheDownloaderIsStartedHiddenOnlyWhenItIsNotRunning)
 {
     // One of the same name in another folder is not this program's downloader.

@@ -274,8 +274,8 @@ TEST(BarUpdates, IdleUpdatesSetTheElementsStateAndDisabledElementsIgnoreTheUser)
     EXPECT_TRUE(play->IsDisabled());
     EXPECT_TRUE(ribbon.FindByID(110)->IsDisabled()); // neither update nor command handler
     EXPECT_TRUE(progress->IsDisabled());
-    EXPECT_FALSE(volume->IsDisabled()); // a handler that does nothing leaves it enabled
-    EXPECT_FALSE(state->IsDisabled());  // a static pane is no command
+    EXPECT_TRUE(volume->IsDisabled()); // an update handler that sets nothing: no command handler
+    EXPECT_FALSE(state->IsDisabled()); // a static pane is no command
     EXPECT_FALSE(ribbon.FindByID(120)->IsChecked());
 
     EXPECT_TRUE(afxtest::ClickElement(open));
@@ -293,7 +293,9 @@ TEST(BarUpdates, IdleUpdatesSetTheElementsStateAndDisabledElementsIgnoreTheUser)
     EXPECT_TRUE(afxtest::ClickElement(play));
     EXPECT_EQ(frame->commands, (std::vector<UINT>{100, 32804}));
 
-    // Menu items are updated as their menu opens: the radio mark follows the handler.
+    // Menu items are updated as their menu opens: the radio mark follows the handler, and the
+    // items are enabled while the frame handles their commands.
+    frame->claimsEveryCommand = true;
     frame->nLook = 205;
     frame->commands.clear();
     EXPECT_TRUE(afxtest::ChooseSubItem(ribbon.GetTabElement(0), 216));
@@ -309,6 +311,79 @@ TEST(BarUpdates, IdleUpdatesSetTheElementsStateAndDisabledElementsIgnoreTheUser)
     app.m_pMainWnd = nullptr;
     ribbon.DestroyWindow();
     bar.DestroyWindow();
+    frame->DestroyWindow();
+}
+
+// Two views of one frame: both mark command 140 checked, only the second one handles it.
+class CheckingView : public CView
+{
+public:
+    explicit CheckingView(bool bHandles) : m_bHandles(bHandles) {}
+    BOOL OnCmdMsg(UINT nID, int nCode, void *pExtra, void *pHandlerInfo) override
+    {
+        if (nID == 140 && UINT(nCode) == CN_UPDATE_COMMAND_UI) {
+            static_cast<CCmdUI *>(pExtra)->SetCheck(1);
+            return TRUE;
+        }
+        if (nID == 140 && UINT(nCode) == CN_COMMAND && m_bHandles)
+            return TRUE;
+        return CView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    }
+    bool m_bHandles;
+};
+
+// An update handler that only sets the check leaves the enabled state to the command route: the
+// element is enabled exactly while the active view handles the command, whichever view came first.
+TEST(BarUpdates, AnUpdateHandlerThatOnlyChecksLeavesEnablingToTheCommandRoute)
+{
+    using R = AfxRibbonRow;
+    AfxRegisterRibbonResource(
+        kRibbonId + 6,
+        {{R::Category, 0, "词汇管理"}, {R::Panel, 0, "我的词汇"}, {R::Button, 140, "生词库"}});
+    CWinApp app("QuillTestApp");
+    auto *frame = new UpdatingFrame; // deletes itself with its window
+    ASSERT_TRUE(frame->CreateEx(0, nullptr, "frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600),
+                                nullptr, 0));
+    app.m_pMainWnd = frame;
+    CMFCRibbonBar ribbon;
+    ASSERT_TRUE(ribbon.Create(frame));
+    ASSERT_TRUE(ribbon.LoadFromResource(kRibbonId + 6));
+    auto *without = new CheckingView(false); // views delete themselves with their windows
+    auto *with = new CheckingView(true);
+    ASSERT_TRUE(without->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), frame,
+                                AFX_IDW_PANE_FIRST));
+    ASSERT_TRUE(with->Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 10, 10), frame, 378));
+    frame->ShowWindow(SW_SHOW);
+    CMFCRibbonBaseElement *element = ribbon.FindByID(140);
+    RECT rc;
+    ASSERT_TRUE(afxtest::ElementScreenRect(element, &rc));
+    POINT centre{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    ribbon.ScreenToClient(&centre);
+    auto click = [&] {
+        afxtest::SimulateMouse(ribbon.GetSafeHwnd(), WM_LBUTTONDOWN, centre);
+        afxtest::SimulateMouse(ribbon.GetSafeHwnd(), WM_LBUTTONUP, centre);
+        afxtest::RunIdle();
+    };
+
+    const struct
+    {
+        CheckingView *active;
+        bool enabled;
+    } steps[] = {{without, false}, {with, true}, {without, false}, {with, true}};
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.active == with ? "view with the handler" : "view without it");
+        frame->SetActiveView(step.active);
+        afxtest::RunIdle();
+        EXPECT_TRUE(element->IsChecked());
+        EXPECT_EQ(element->IsDisabled(), !step.enabled);
+        const size_t nBefore = frame->commands.size();
+        click();
+        EXPECT_EQ(frame->commands.size(), nBefore + (step.enabled ? 1 : 0)) << "a grey click";
+    }
+    EXPECT_EQ(frame->commands, (std::vector<UINT>{140, 140}));
+
+    app.m_pMainWnd = nullptr;
+    ribbon.DestroyWindow();
     frame->DestroyWindow();
 }
 
@@ -785,7 +860,7 @@ TEST_F(FrameBars, ComboElementsTakeTypedTextAndTheFontComboListsFamilies)
 
     EXPECT_FALSE(size->HasFocus());
     ASSERT_TRUE(afxtest::EnterElementText(size, "10.5"));
-    EXPECT_TRUE(size->HasFocus());
+    EXPECT_FALSE(size->HasFocus()) << "Enter gives the focus back to where it was";
     EXPECT_FALSE(font->HasFocus());
     EXPECT_EQ(size->GetEditText(), "10.5");
     ASSERT_TRUE(afxtest::EnterElementText(font, "No Such Family 123"));

@@ -1,0 +1,70 @@
+#include "platform/win/colordialog.h"
+
+#include <deque>
+
+#include <QColorDialog>
+
+#include "platform/testing/colordialog_hooks.h"
+#include "platform/testing/hooks.h"
+#include "platform/win/wnd.h"
+#include "platform/win/wnd_p.h"
+
+namespace {
+
+std::deque<COLORREF> &answers()
+{
+    static std::deque<COLORREF> queue;
+    return queue;
+}
+
+std::vector<afxtest::ColorDialogRecord> &records()
+{
+    static std::vector<afxtest::ColorDialogRecord> list;
+    return list;
+}
+
+} // namespace
+
+IMPLEMENT_DYNAMIC(CColorDialog, CObject)
+
+CColorDialog::CColorDialog(COLORREF clrInit, DWORD, CWnd *pParentWnd)
+    : m_color(clrInit), m_hOwner(pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr)
+{}
+
+INT_PTR CColorDialog::DoModal()
+{
+    if (afxtest::IsTestMode()) {
+        records().push_back({m_color, m_hOwner});
+        if (answers().empty())
+            return IDCANCEL;
+        const COLORREF chosen = answers().front();
+        answers().pop_front();
+        if (chosen == CLR_INVALID)
+            return IDCANCEL;
+        m_color = chosen;
+        return IDOK;
+    }
+    const QColor chosen =
+        QColorDialog::getColor(QColor(GetRValue(m_color), GetGValue(m_color), GetBValue(m_color)),
+                               m_hOwner ? afx::Widget(m_hOwner) : nullptr);
+    if (!chosen.isValid())
+        return IDCANCEL;
+    m_color = RGB(chosen.red(), chosen.green(), chosen.blue());
+    return IDOK;
+}
+
+void afxtest::QueueColorDialogAnswer(COLORREF color)
+{
+    answers().push_back(color);
+}
+
+const std::vector<afxtest::ColorDialogRecord> &afxtest::ColorDialogs()
+{
+    return records();
+}
+
+void afxtest::ClearColorDialogs()
+{
+    records().clear();
+    answers().clear();
+}
