@@ -222,7 +222,7 @@ protected:
         }
         // A frame's repaint covers only the picture where the last paint put it; when the
         // picture moved or went, the rest of the window is painted again as well.
-        if ((target != m_picture || area != m_area) && !region.contains(area))
+        if ((target != m_picture || area != m_area) && !QRegion(area).subtracted(region).isEmpty())
             m_widget->update();
         m_picture = target;
         m_area = area;
