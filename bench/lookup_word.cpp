@@ -3,13 +3,21 @@
 // 2 "qwertyed" (nothing found: three forms tried, then the online page). The word page is written
 // and shown. BM_LookUpWordFloor: the bare indexed point query on the same file (open, one bound
 // query, close), the floor the look-up is measured against in the same run.
+//
+// The dictionary and the page lie in a folder beside the benchmark program, on the file system
+// of the build folder, as the program's pages lie on the disk of its folder: a temporary folder
+// may be in memory and hide what the disk costs. Each result's label names that file system.
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <linux/magic.h>
 #include <sqlite3.h>
+#include <sys/vfs.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -25,15 +33,47 @@ constexpr int kGeneratedWords = 20000;
 const char *const kWords[] = {"running", "studies", "qwertyed"};
 const int kResults[] = {1, 1, 0};
 
-// A temporary folder with the small dictionary and 20,000 made-up head words with entries of
-// common length, removed with the object.
+// The folder of this program; empty when it cannot be read.
+std::filesystem::path ProgramFolder()
+{
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+}
+
+// The kind of file system a folder lies on, as a result's label shows it.
+std::string FileSystemOf(const std::filesystem::path &folder)
+{
+    struct statfs fs = {};
+    if (statfs(folder.c_str(), &fs) != 0)
+        return "unknown";
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case EXT4_SUPER_MAGIC:
+        return "ext2/3/4";
+    case TMPFS_MAGIC:
+        return "tmpfs";
+    case BTRFS_SUPER_MAGIC:
+        return "btrfs";
+    case XFS_SUPER_MAGIC:
+        return "xfs";
+    case OVERLAYFS_SUPER_MAGIC:
+        return "overlay";
+    default: {
+        char hex[32];
+        std::snprintf(hex, sizeof hex, "magic %#lx", static_cast<unsigned long>(fs.f_type));
+        return hex;
+    }
+    }
+}
+
+// A folder beside this program with the small dictionary and 20,000 made-up head words with
+// entries of common length, removed with the object.
 class BenchDictionary
 {
 public:
     BenchDictionary()
     {
-        char tmpl[] = "/tmp/quill-bench-XXXXXX";
-        const char *dir = mkdtemp(tmpl);
+        std::string tmpl = (ProgramFolder() / "quill-bench-XXXXXX").string();
+        const char *dir = mkdtemp(tmpl.data());
         if (!dir)
             return;
         m_dir = dir;
@@ -61,6 +101,8 @@ public:
 
     // Empty when no folder could be made.
     const std::filesystem::path &file() const { return m_file; }
+    // For the report: the file system the folder lies on.
+    std::string label() const { return "folder on " + FileSystemOf(m_dir); }
 
 private:
     std::filesystem::path m_dir, m_file;
@@ -71,7 +113,7 @@ void BM_LookUpWord(benchmark::State &state)
     const BenchDictionary dictionary;
     const std::filesystem::path &dict = dictionary.file();
     if (dict.empty()) {
-        state.SkipWithError("cannot make a temporary folder");
+        state.SkipWithError("cannot make a folder beside the program");
         return;
     }
     const std::string dir = dict.parent_path().string();
@@ -93,7 +135,7 @@ void BM_LookUpWord(benchmark::State &state)
         nResult = pane.ShowWord(word);
     if (nResult != kResults[state.range(0)])
         state.SkipWithError("the look-up gave another result");
-    state.SetLabel(word);
+    state.SetLabel(std::string(word) + ", " + dictionary.label());
     frame->DestroyWindow();
 }
 
@@ -102,7 +144,7 @@ void BM_LookUpWordFloor(benchmark::State &state)
     const BenchDictionary dictionary;
     const std::filesystem::path &dict = dictionary.file();
     if (dict.empty()) {
-        state.SkipWithError("cannot make a temporary folder");
+        state.SkipWithError("cannot make a folder beside the program");
         return;
     }
     const std::string path = dict.string();
@@ -125,6 +167,7 @@ void BM_LookUpWordFloor(benchmark::State &state)
     }
     if (!bFound)
         state.SkipWithError("the point query found nothing");
+    state.SetLabel(dictionary.label());
 }
 
 } // namespace

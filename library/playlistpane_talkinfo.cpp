@@ -102,7 +102,7 @@ void CPlayListPane::ShowTalkInfo(const CString &strItemText)
         return;
     }
     page.Write(strPage.GetString(), static_cast<UINT>(strPage.GetLength()));
-    if (!page.Commit())
+    if (!page.CommitWithoutWriteOut())
         return;
 
     // The cursor is in screen coordinates, the height is the pane's client height.

@@ -83,13 +83,14 @@ bool CDetailWordPane::writeWordPage(const char *pszEntry)
     page += body;
     page += "</body></html>";
 
-    // Written whole: the view never shows half a page, nor an empty one after a kill.
+    // Written whole: the view never shows half a page, nor an empty one after a kill. The page is
+    // made again on every look-up, so the look-up does not wait for it to reach the disk.
     CWholeFile file;
     if (!file.Open(theApp.m_strWordHtmlPath,
                    CFile::modeCreate | CFile::modeWrite | CFile::typeText))
         return false;
     file.Write(page.data(), UINT(page.size()));
-    return file.Commit() != FALSE;
+    return file.CommitWithoutWriteOut() != FALSE;
 }
 
 bool CDetailWordPane::showEntry(const char *pszEntry)

@@ -2,7 +2,8 @@
 // Once the main window is up it double-clicks the first talk of the playlist pane; once the
 // talk's first frame reached the video window it lets it play for SECONDS and prints
 // "cpu SECONDS frames N" (the process's user and system time over that span and the frames
-// presented in it), then closes the program.
+// presented in it) and "window WIDTH HEIGHT" (the video window's client size), then closes the
+// program.
 //
 // Usage: quill-videobench-program SECONDS [program arguments]; run from the program folder.
 
@@ -68,6 +69,9 @@ private:
         KillTimer(kEndTimer);
         std::printf("cpu %.3f frames %llu\n", ProcessCpuSeconds() - m_cpuStart,
                     static_cast<unsigned long long>(m_surface->GetFrameCount() - m_framesStart));
+        CRect rcVideo;
+        Frame()->m_wndPlayerPane.m_dlgPlayer.m_wndVideo.GetClientRect(rcVideo);
+        std::printf("window %d %d\n", rcVideo.Width(), rcVideo.Height());
         std::fflush(stdout);
         std::_Exit(0);
     }

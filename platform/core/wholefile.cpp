@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
@@ -74,6 +75,25 @@ pid_t TemporaryNameProcess(std::string_view name)
 bool IsProcessRunning(pid_t pid)
 {
     return kill(pid, 0) == 0 || errno == EPERM;
+}
+
+// Puts the temporary file in the target's place; 0 or the error. An existing regular file is
+// exchanged with the temporary one and removed under its name afterwards (a kill between the
+// two leaves the old file as a hidden leftover, never a cut target); anything else, a file
+// system that cannot exchange included, takes the plain rename.
+int PlaceFile(const std::string &strTemp, const std::string &strTarget, bool bExchange)
+{
+    struct stat st;
+    if (bExchange && lstat(strTarget.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        if (renameat2(AT_FDCWD, strTemp.c_str(), AT_FDCWD, strTarget.c_str(), RENAME_EXCHANGE)
+            == 0) {
+            unlink(strTemp.c_str());
+            return 0;
+        }
+        if (errno != EINVAL && errno != ENOSYS && errno != ENOENT)
+            return errno;
+    }
+    return rename(strTemp.c_str(), strTarget.c_str()) == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -170,10 +190,19 @@ BOOL CWholeFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException *pEr
 
 BOOL CWholeFile::Commit()
 {
+    return Finish(false);
+}
+
+BOOL CWholeFile::CommitWithoutWriteOut()
+{
+    return Finish(true);
+}
+
+BOOL CWholeFile::Finish(bool bExchange)
+{
     if (m_pStream == nullptr)
         return FALSE;
-    // The bytes need only reach the system: its cache outlives the program, and a wait for the
-    // disk would cost every word look-up, which writes its page each time.
+    // The bytes need only reach the system: its cache outlives the program.
     bool bWritten = fflush(m_pStream) == 0 && !ferror(m_pStream);
     int error = errno;
     FILE *pStream = m_pStream;
@@ -183,9 +212,9 @@ BOOL CWholeFile::Commit()
         bWritten = false;
         error = errno;
     }
-    if (bWritten && rename(m_strTempOsPath.c_str(), m_strTargetOsPath.c_str()) != 0) {
-        bWritten = false;
-        error = errno;
+    if (bWritten) {
+        error = PlaceFile(m_strTempOsPath, m_strTargetOsPath, bExchange);
+        bWritten = error == 0;
     }
     if (!bWritten) {
         AfxTrace(TraceLevel::Error, "CWholeFile: %s not written: %s", GetFilePath().GetString(),

@@ -24,11 +24,18 @@ public:
     // (a write, flush or rename failed; logged) the target is as it was and the temporary file
     // is gone. The file is closed either way.
     BOOL Commit();
+    // Commit for a file the program makes again whenever it is needed (the pages its browsers
+    // show): the new file changes places with the old one, which is then removed. A rename that
+    // replaces a file makes ext4 write the new data to the disk first, so Commit waits for the
+    // disk; this does not. A killed program leaves the old or the new file as with Commit; after
+    // a power cut the file may be empty.
+    BOOL CommitWithoutWriteOut();
     // Discard what was written.
     void Close() override;
     void Abort() override;
 
 private:
+    BOOL Finish(bool bExchange);
     void Discard();
 
     std::string m_strTempOsPath;

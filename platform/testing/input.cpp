@@ -6,7 +6,9 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QStyleHints>
 #include <QUrl>
 #include <QWidget>
@@ -332,6 +334,20 @@ std::optional<COLORREF> WindowPixel(HWND hWnd, POINT client)
         return std::nullopt;
     // The window paints itself now, as its next paint event would show it.
     const QImage image = widget->grab(QRect(client.x, client.y, 1, 1)).toImage();
+    if (!image.valid(0, 0))
+        return std::nullopt;
+    const QRgb pixel = image.pixel(0, 0);
+    return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
+}
+
+std::optional<COLORREF> ShownPixel(HWND hWnd, POINT client)
+{
+    QWidget *widget = afx::ClientWidget(hWnd);
+    if (!widget || !widget->rect().contains(client.x, client.y))
+        return std::nullopt;
+    const QPoint at = widget->mapToGlobal(QPoint(client.x, client.y));
+    QScreen *screen = widget->screen();
+    const QImage image = screen ? screen->grabWindow(0, at.x(), at.y(), 1, 1).toImage() : QImage();
     if (!image.valid(0, 0))
         return std::nullopt;
     const QRgb pixel = image.pixel(0, 0);

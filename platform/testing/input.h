@@ -46,6 +46,10 @@ void PressMenuKey(HWND hWnd);
 // outside the window, a destroyed window or a handle that is no window, so a failed read is
 // never taken for a colour.
 std::optional<COLORREF> WindowPixel(HWND hWnd, POINT client);
+// The colour the screen shows at a client point of the window: what the windows painted last,
+// read without making any window paint (so a part that was never repainted shows stale). Empty
+// as WindowPixel is.
+std::optional<COLORREF> ShownPixel(HWND hWnd, POINT client);
 // A screenshot of a screen rectangle of the window's top-level window, as the user sees it: every
 // shown child window painted in its place, hidden ones not. Row by row; empty when the rectangle
 // does not lie wholly inside the top-level window.

@@ -7,8 +7,10 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QRegion>
@@ -170,11 +172,7 @@ public:
         setObjectName(kPainterName);
         widget->installEventFilter(this);
         m_settled.setSingleShot(true);
-        m_settled.setInterval(kSettleMs);
-        connect(&m_settled, &QTimer::timeout, this, [this] {
-            if (m_widget)
-                m_widget->update();
-        });
+        connect(&m_settled, &QTimer::timeout, this, &VideoSurfacePainter::settle);
         const int fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
         if (fd < 0)
             return; // frames are then painted with the window's next repaint
@@ -183,8 +181,7 @@ public:
             std::uint64_t count = 0;
             while (read(fd, &count, sizeof count) > 0) {
             }
-            if (m_widget)
-                m_widget->update();
+            repaintForFrame();
         });
         std::lock_guard lock(m_surface->m_impl->mutex);
         m_surface->m_impl->wakeFd = fd;
@@ -215,18 +212,25 @@ protected:
             newFrame = m_surface->m_impl->takeFrontLocked(m_shown);
         }
         const QImage &frame = m_shown.image;
+        const QRegion &region = static_cast<QPaintEvent *>(event)->region();
         QPainter painter(m_widget);
         const QRect area = m_widget->rect();
-        if (frame.isNull()) {
-            painter.fillRect(area, Qt::black);
-            return true;
+        QRect target;
+        if (!frame.isNull()) {
+            target = QRect(QPoint(0, 0), frame.size().scaled(area.size(), Qt::KeepAspectRatio));
+            target.moveCenter(area.center());
         }
-        QRect target(QPoint(0, 0), frame.size().scaled(area.size(), Qt::KeepAspectRatio));
-        target.moveCenter(area.center());
-        // Black only around the picture.
-        const QRegion bars = QRegion(area).subtracted(target);
-        for (const QRect &bar : bars)
+        // A frame's repaint covers only the picture where the last paint put it; when the
+        // picture moved or went, the rest of the window is painted again as well.
+        if ((target != m_picture || area != m_area) && !QRegion(area).subtracted(region).isEmpty())
+            m_widget->update();
+        m_picture = target;
+        m_area = area;
+        // Black only around the picture, and only where this paint reaches.
+        for (const QRect &bar : QRegion(area).subtracted(target).intersected(region))
             painter.fillRect(bar, Qt::black);
+        if (frame.isNull())
+            return true;
         if (target.size() == frame.size()) {
             painter.drawImage(target.topLeft(), frame);
         } else {
@@ -234,19 +238,47 @@ protected:
             // fraction of the cost; a picture that stays (paused, the window resized) is
             // painted again, scaled smoothly, once no new frame came for a moment.
             painter.setRenderHint(QPainter::SmoothPixmapTransform, !newFrame);
-            if (newFrame)
-                m_settled.start();
+            if (newFrame) {
+                m_sinceFrame.start();
+                if (!m_settled.isActive())
+                    m_settled.start(kSettleMs);
+            }
             painter.drawImage(target, frame);
         }
         return true;
     }
 
 private:
+    // A new frame changes the picture only: the window's bars stay as they are.
+    void repaintForFrame()
+    {
+        if (!m_widget)
+            return;
+        if (!m_picture.isEmpty() && m_area == m_widget->rect())
+            m_widget->update(m_picture);
+        else
+            m_widget->update();
+    }
+
+    // Paints the picture smoothly once no frame came for a while. The timer is not restarted
+    // for each frame (a toolkit timer set up 30 times a second); it looks again when it fires.
+    void settle()
+    {
+        const qint64 nSinceMs = m_sinceFrame.isValid() ? m_sinceFrame.elapsed() : kSettleMs;
+        if (nSinceMs < kSettleMs)
+            m_settled.start(int(kSettleMs - nSinceMs));
+        else if (m_widget)
+            m_widget->update(m_picture);
+    }
+
     QPointer<QWidget> m_widget;
     std::shared_ptr<CVideoSurface> m_surface;
     QSocketNotifier *m_notifier = nullptr;
     ShownFrame m_shown;
-    QTimer m_settled; // repaints the latest frame smoothly once frames stopped coming
+    QRect m_picture;            // where the last paint put the picture; empty without one
+    QRect m_area;               // the window's rectangle at the last paint
+    QElapsedTimer m_sinceFrame; // since the latest new frame was painted scaled
+    QTimer m_settled;           // repaints the latest frame smoothly once frames stopped coming
 };
 
 void CVideoSurface::Impl::requestRepaintLocked()

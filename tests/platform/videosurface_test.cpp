@@ -93,6 +93,48 @@ TEST(VideoSurface, PaintsTheLatestFrameAspectFittedOnBlack)
     EXPECT_FALSE(surface->GetFrameSize(cx, cy));
 }
 
+// What the screen shows, without making the window paint: a new frame repaints only the
+// picture, so when the picture changes shape the rest of the window must be painted again too,
+// or parts of the old picture and bars would stay on the screen.
+TEST(VideoSurface, TheScreenKeepsNoPartOfAnOldPicture)
+{
+    VideoWindow video(100, 100);
+    const HWND hWnd = video.wnd.GetSafeHwnd();
+    auto surface = AfxGetVideoSurface(hWnd);
+    struct Point
+    {
+        POINT at;
+        COLORREF want;
+    };
+    const auto expectShown = [&](const char *what, std::initializer_list<Point> points) {
+        SCOPED_TRACE(what);
+        for (int round = 0; round < 50; ++round) {
+            afxtest::ProcessEvents();
+            bool all = true;
+            for (const Point &p : points)
+                all = all && afxtest::ShownPixel(hWnd, p.at) == p.want;
+            if (all)
+                return;
+        }
+        for (const Point &p : points)
+            EXPECT_EQ(afxtest::ShownPixel(hWnd, p.at), p.want)
+                << "the screen at " << p.at.x << "," << p.at.y << " after 50 rounds of events";
+    };
+    unsigned pitch = 0, lines = 0;
+    ASSERT_TRUE(surface->Configure(5, 2, pitch, lines)); // wide: 100 x 40 in the middle
+    PresentPlainFrame(*surface, 5, 2, pitch, 0x00FF0000);
+    expectShown("a wide frame", {{{50, 50}, RGB(255, 0, 0)}, {{50, 10}, kBlack}});
+
+    ASSERT_TRUE(surface->Configure(2, 5, pitch, lines)); // tall: 40 x 100 in the middle
+    PresentPlainFrame(*surface, 2, 5, pitch, 0x000000FF);
+    expectShown("a tall frame", {{{50, 10}, RGB(0, 0, 255)}, {{10, 50}, kBlack}});
+    PresentPlainFrame(*surface, 2, 5, pitch, 0x0000FF00);
+    expectShown("the next tall frame", {{{50, 90}, RGB(0, 255, 0)}, {{90, 50}, kBlack}});
+
+    surface->Reset();
+    expectShown("no frame", {{{50, 50}, kBlack}});
+}
+
 // The window paints from buffers it trades with the decoder: a new frame size, with frames
 // presented while the window still holds one of the old size, paints the new frames whole.
 TEST(VideoSurface, PaintsFramesOfANewSizeAfterTheOldOnes)

@@ -38,9 +38,29 @@ pid_t EndedProcess()
     return pid;
 }
 
+// Both commits keep every promise of a whole file; they differ only in whether the system is
+// made to write the new data out before the name changes.
+struct CommitKind
+{
+    const char *name;
+    BOOL (CWholeFile::*commit)();
+};
+
+class CWholeFileCommitTest : public testing::TestWithParam<CommitKind>
+{
+protected:
+    BOOL Commit(CWholeFile &file) { return (file.*GetParam().commit)(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    , CWholeFileCommitTest,
+    testing::Values(CommitKind{"Commit", &CWholeFile::Commit},
+                    CommitKind{"CommitWithoutWriteOut", &CWholeFile::CommitWithoutWriteOut}),
+    [](const testing::TestParamInfo<CommitKind> &info) { return std::string(info.param.name); });
+
 } // namespace
 
-TEST(CWholeFileTest, CommitReplacesTheFileAndNothingBeforeIt)
+TEST_P(CWholeFileCommitTest, ReplacesTheFileAndNothingBeforeIt)
 {
     TempDir dir;
     dir.WriteFile("UI.data", "old\r\n");
@@ -52,11 +72,11 @@ TEST(CWholeFileTest, CommitReplacesTheFileAndNothingBeforeIt)
     file.Flush();
     // Written and flushed, but not committed: the old file is still there, whole.
     EXPECT_EQ(dir.ReadFile("UI.data"), "old\r\n");
-    EXPECT_TRUE(file.Commit());
+    EXPECT_TRUE(Commit(file));
     EXPECT_EQ(file.m_pStream, nullptr);
     EXPECT_EQ(dir.ReadFile("UI.data"), "new\r\nlines\r\n"); // text mode, as CStdioFile
     EXPECT_EQ(Names(dir.Os()), std::vector<std::string>{"UI.data"});
-    EXPECT_FALSE(file.Commit()); // closed already
+    EXPECT_FALSE(Commit(file)); // closed already
 
     // Opening again drops what was written; binary mode passes bytes unchanged; a file that
     // did not exist is created.
@@ -65,7 +85,7 @@ TEST(CWholeFileTest, CommitReplacesTheFileAndNothingBeforeIt)
     ASSERT_TRUE(file.Open(dir.Program("page.html"),
                           CFile::modeCreate | CFile::modeWrite | CFile::typeBinary));
     file.Write("a\nb", 3);
-    EXPECT_TRUE(file.Commit());
+    EXPECT_TRUE(Commit(file));
     EXPECT_EQ(dir.ReadFile("page.html"), "a\nb");
     EXPECT_EQ(Names(dir.Os()), (std::vector<std::string>{"UI.data", "page.html"}));
 }
@@ -90,7 +110,7 @@ TEST(CWholeFileTest, WithoutCommitTheOldFileStays)
     }
 }
 
-TEST(CWholeFileTest, FailuresLeaveTheTargetAndNoTemporaryFile)
+TEST_P(CWholeFileCommitTest, FailuresLeaveTheTargetAndNoTemporaryFile)
 {
     TempDir dir;
     TraceCapture trace;
@@ -113,13 +133,13 @@ TEST(CWholeFileTest, FailuresLeaveTheTargetAndNoTemporaryFile)
     file.WriteString("x");
     fs::create_directory(dir.Os("late"));
     fs::create_directory(dir.Os("late/inside"));
-    EXPECT_FALSE(file.Commit());
+    EXPECT_FALSE(Commit(file));
     EXPECT_TRUE(fs::is_directory(dir.Os("late/inside")));
     EXPECT_EQ(Names(dir.Os()), (std::vector<std::string>{"a.txt", "folder", "late"}));
     EXPECT_GE(trace.Count(TraceLevel::Error), 1) << trace.Text();
 }
 
-TEST(CWholeFileTest, KeepsLinksPermissionsAndFoldersOfOtherCase)
+TEST_P(CWholeFileCommitTest, KeepsLinksPermissionsAndFoldersOfOtherCase)
 {
     TempDir dir;
     // A link is followed: the file it points to gets the content, the link stays a link.
@@ -129,7 +149,7 @@ TEST(CWholeFileTest, KeepsLinksPermissionsAndFoldersOfOtherCase)
     CWholeFile file;
     ASSERT_TRUE(file.Open(dir.Program("page.html"), CFile::modeCreate | CFile::modeWrite));
     file.WriteString("new");
-    ASSERT_TRUE(file.Commit());
+    ASSERT_TRUE(Commit(file));
     EXPECT_TRUE(fs::is_symlink(dir.Os("page.html")));
     EXPECT_EQ(dir.ReadFile("real/page.html"), "new");
     struct stat st = {};
@@ -141,7 +161,7 @@ TEST(CWholeFileTest, KeepsLinksPermissionsAndFoldersOfOtherCase)
     fs::create_directory(dir.Os("Temp"));
     ASSERT_TRUE(file.Open(dir.Program("TEMP\\x.ass"), CFile::modeCreate | CFile::modeWrite));
     file.WriteString("ass");
-    ASSERT_TRUE(file.Commit());
+    ASSERT_TRUE(Commit(file));
     EXPECT_EQ(dir.ReadFile("Temp/x.ass"), "ass");
 }
 
