@@ -334,7 +334,7 @@ TEST_F(MainRoad, FullScreenMovesThePlayerOutAndKeepsTheMainWindow)
     EXPECT_NE(nPlayerId, nFrameId) << "full screen: a window of its own";
     EXPECT_EQ(afxtest::NativeWindowId(hWnd), nFrameId);
 
-    doubleClickVideo();
+    afxtest::PressKey(dlg.m_hWnd, VK_ESCAPE); // the user leaves full screen
     ASSERT_EQ(theApp.m_bFullscreen, 0);
     ASSERT_TRUE(afxtest::FireTimer(dlg.m_hWnd, 700)); // "MainFrameMormalMize:"
     afxtest::ProcessEvents();
