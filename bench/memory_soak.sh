@@ -7,7 +7,8 @@
 # printed per cycle and per hour. One "session" cycle holds what the learner did in three minutes of
 # a recorded half-hour session (two talk starts, two round trips, 18 look-ups, two pane opens), so
 # 20 cycles are an hour at the learner's pace. The floor, libvlc alone starting the same video
-# talks in turn through the same callbacks, runs in the same call for as many talk starts.
+# talks in turn through the same callbacks (with the C library's allocator as it comes, untuned),
+# runs in the same call for as many talk starts.
 #
 # Builds the programs into build-rel/ (or $QUILL_BUILD_DIR) as a Release build (or
 # $QUILL_BUILD_TYPE), writes a sample program folder into a temporary folder and puts a 60 s H.264
