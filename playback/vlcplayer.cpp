@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/quillmerereader.h"
+#include "platform/core/allocator.h"
 #include "platform/core/trace.h"
 #include "platform/video/videosurface.h"
 #include "playback/vlctracks.h"
@@ -210,8 +211,12 @@ void CVlcPlayerImpl::Pause()
 
 void CVlcPlayerImpl::Stop()
 {
-    if (m_player)
-        libvlc_media_player_stop(m_player);
+    if (!m_player)
+        return;
+    libvlc_media_player_stop(m_player);
+    // The stop has ended the decoder threads; what they freed goes back to the system rather
+    // than waiting in their pools.
+    AfxReleaseFreeMemory();
 }
 
 libvlc_time_t CVlcPlayerImpl::GetLength()

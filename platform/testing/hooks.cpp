@@ -98,6 +98,13 @@ void WhenHidden(HWND hWnd, std::function<void()> callback)
         new HideWatch(w, std::move(callback));
 }
 
+unsigned long long NativeWindowId(HWND hWnd)
+{
+    QWidget *w = afx::Widget(hWnd);
+    QWindow *window = w ? w->window()->windowHandle() : nullptr;
+    return window && window->handle() ? static_cast<unsigned long long>(window->winId()) : 0;
+}
+
 void QueueMessageBoxAnswer(int nAnswer)
 {
     state().boxAnswers.push_back([nAnswer]() { return nAnswer; });

@@ -95,6 +95,11 @@ bool TakeFolderAnswer(CString &folder);
 // runs), so a test can look at what the program has done by then.
 void WhenHidden(HWND hWnd, std::function<void()> callback);
 
+// The window system's id of the native window that shows the window (its top-level window's, for
+// a child drawn inside it); 0 while the window system has made none. A window made anew by the
+// window system gets a new id.
+unsigned long long NativeWindowId(HWND hWnd);
+
 // Restarts the program-wide random sequence (AfxRand) at its first value.
 void ResetRandomSequence();
 

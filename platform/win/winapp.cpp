@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include "platform/core/allocator.h"
 #include "platform/core/paths.h"
 #include "platform/core/runtimedir.h"
 #include "platform/core/trace.h"
@@ -87,6 +88,7 @@ int AfxWinMain(int argc, char **argv)
 
 int AfxWinMainWithDriver(int argc, char **argv, const std::function<void()> &onStarted)
 {
+    AfxLimitAllocatorPools();
     AfxPrepareRuntimeDirectory();
     afx::Application application(argc, argv);
     std::vector<CString> args;

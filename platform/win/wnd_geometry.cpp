@@ -12,6 +12,7 @@
 
 #include "platform/gdi/gdi_p.h"
 #include "platform/testing/hooks.h"
+#include "platform/win/windowflags_p.h"
 #include "platform/win/wnd_internal.h"
 
 namespace afx {
@@ -42,7 +43,7 @@ void ShowWithoutActivating(QWidget *w)
 {
     if (w->isWindow() && !w->isVisible()) {
         w->setAttribute(Qt::WA_ShowWithoutActivating, true);
-        w->setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
+        SetWindowFlagInPlace(w, Qt::WindowDoesNotAcceptFocus, true);
         const QString name = QStringLiteral("quill_keep_activation");
         auto *filter = static_cast<KeepActivationFilter *>(
             w->findChild<QObject *>(name, Qt::FindDirectChildrenOnly));
@@ -203,14 +204,15 @@ BOOL CWnd::SetWindowPos(const CWnd *pWndInsertAfter, int x, int y, int cx, int c
                      : bTopMostArg    ? HWND_TOPMOST
                      : bNoTopMostArg  ? HWND_NOTOPMOST
                                       : pWndInsertAfter->m_hWnd;
-        // Changing a flag hides a shown window; it is shown again as it was.
+        // A window not yet made by the window system is hidden by a flag change; it is shown
+        // again as it was.
         const bool bWasVisible = w->isVisible();
         if (after == HWND_TOPMOST) {
-            w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+            SetStaysOnTop(w, true);
             if (WndRecord *rec = Record(m_hWnd))
                 rec->exStyle |= WS_EX_TOPMOST;
         } else if (after == HWND_NOTOPMOST) {
-            w->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+            SetStaysOnTop(w, false);
             if (WndRecord *rec = Record(m_hWnd))
                 rec->exStyle &= ~DWORD(WS_EX_TOPMOST);
         }
@@ -521,7 +523,7 @@ BOOL CWnd::ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT)
         return FALSE;
     rec->exStyle = (rec->exStyle & ~dwRemove) | dwAdd;
     if (rec->widget && rec->widget->isWindow() && ((dwRemove | dwAdd) & WS_EX_TOPMOST))
-        rec->widget->setWindowFlag(Qt::WindowStaysOnTopHint, rec->exStyle & WS_EX_TOPMOST);
+        SetStaysOnTop(rec->widget, rec->exStyle & WS_EX_TOPMOST);
     return TRUE;
 }
 

@@ -19,6 +19,7 @@
 #include "platform/testing/hooks.h"
 #include "platform/testing/input.h"
 #include "platform/testing/ribbon_hooks.h"
+#include "playback/playerdlg.h"
 #include "playback/quillmerereaderview.h"
 #include "playback/showchndlg.h"
 #include "playback/vlcplayer.h"
@@ -299,6 +300,49 @@ TEST_F(MainRoad, TheCaptionStripShowsOnlyWithTheReadingView)
     strExpected.Trim();
     EXPECT_EQ(strChn, strExpected);
     EXPECT_FALSE(strChn.IsEmpty());
+}
+
+// Full screen takes the player window out of the main window onto the screen; the main window
+// hides and stays above other windows meanwhile, and keeps its native window throughout, so the
+// desktop keeps its place and state.
+TEST_F(MainRoad, FullScreenMovesThePlayerOutAndKeepsTheMainWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(PlayTalk1());
+    CPlayerDlg &dlg = frame->m_wndPlayerPane.m_dlgPlayer;
+    ASSERT_TRUE(dlg.IsWindowVisible());
+    const unsigned long long nFrameId = afxtest::NativeWindowId(hWnd);
+    ASSERT_NE(nFrameId, 0u);
+    EXPECT_EQ(afxtest::NativeWindowId(dlg.m_hWnd), nFrameId) << "docked: inside the frame";
+    auto doubleClickVideo = [&] {
+        CRect rc;
+        dlg.GetClientRect(rc);
+        const POINT at{rc.Width() / 2, rc.Height() / 2};
+        for (UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+            afxtest::SimulateMouse(dlg.m_hWnd, message, at);
+        afxtest::ProcessEvents();
+    };
+
+    doubleClickVideo();
+    ASSERT_EQ(theApp.m_bFullscreen, 1);
+    ASSERT_TRUE(afxtest::FireTimer(dlg.m_hWnd, 600)); // "MainFrameMiniMize:"
+    afxtest::ProcessEvents();
+    EXPECT_FALSE(frame->IsWindowVisible());
+    ASSERT_TRUE(afxtest::FireTimer(hWnd, 1300));
+    EXPECT_TRUE(frame->GetExStyle() & WS_EX_TOPMOST);
+    const unsigned long long nPlayerId = afxtest::NativeWindowId(dlg.m_hWnd);
+    EXPECT_NE(nPlayerId, 0u);
+    EXPECT_NE(nPlayerId, nFrameId) << "full screen: a window of its own";
+    EXPECT_EQ(afxtest::NativeWindowId(hWnd), nFrameId);
+
+    afxtest::PressKey(dlg.m_hWnd, VK_ESCAPE); // the user leaves full screen
+    ASSERT_EQ(theApp.m_bFullscreen, 0);
+    ASSERT_TRUE(afxtest::FireTimer(dlg.m_hWnd, 700)); // "MainFrameMormalMize:"
+    afxtest::ProcessEvents();
+    EXPECT_TRUE(frame->IsWindowVisible());
+    ASSERT_TRUE(afxtest::FireTimer(hWnd, 1300));
+    EXPECT_FALSE(frame->GetExStyle() & WS_EX_TOPMOST);
+    EXPECT_EQ(afxtest::NativeWindowId(hWnd), nFrameId);
+    EXPECT_EQ(afxtest::NativeWindowId(dlg.m_hWnd), nFrameId) << "docked again";
 }
 
 } // namespace

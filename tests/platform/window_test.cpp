@@ -1,6 +1,7 @@
 // Windows, message maps, posted messages, timers and dialogs of the layer.
 
 #include <cstdio>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -266,7 +267,9 @@ TEST(Geometry, MovingATopLevelWindowSetsTheRectangleItsFrameAnswers)
     wnd.DestroyWindow();
 }
 
-TEST(Geometry, TopmostComesAndGoesWithoutMovingOrHidingTheWindow)
+// Every change of a shown window's z-order flags keeps its native window: the window system
+// neither loses nor re-creates it (a new id would drop its place and state on the desktop).
+TEST(Geometry, TopmostComesAndGoesWithoutMovingHidingOrRemakingTheWindow)
 {
     CWnd wnd;
     ASSERT_TRUE(
@@ -274,13 +277,44 @@ TEST(Geometry, TopmostComesAndGoesWithoutMovingOrHidingTheWindow)
     wnd.ShowWindow(SW_SHOWNORMAL);
     wnd.MoveWindow(40, 30, 300, 200);
     afxtest::ProcessEvents();
-    for (HWND after : {HWND_TOPMOST, HWND_NOTOPMOST, HWND_TOPMOST, HWND_NOTOPMOST}) {
+    const unsigned long long nNativeId = afxtest::NativeWindowId(wnd.m_hWnd);
+    ASSERT_NE(nNativeId, 0u);
+    struct Change
+    {
+        const char *name;
+        bool bTopmost;
+        std::function<void()> apply;
+    };
+    auto setPos = [&](HWND after) {
         // The special handles come as the insert-after pointer, as callers pass them.
         ASSERT_TRUE(wnd.SetWindowPos(reinterpret_cast<const CWnd *>(after), 0, 0, 0, 0,
                                      SWP_NOMOVE | SWP_NOSIZE));
+    };
+    const Change changes[] = {
+        {"SetWindowPos topmost", true, [&] { setPos(HWND_TOPMOST); }},
+        {"SetWindowPos not topmost", false, [&] { setPos(HWND_NOTOPMOST); }},
+        {"SetWindowPos topmost again", true, [&] { setPos(HWND_TOPMOST); }},
+        {"SetWindowPos not topmost again", false, [&] { setPos(HWND_NOTOPMOST); }},
+        {"ModifyStyleEx topmost", true, [&] { wnd.ModifyStyleEx(0, WS_EX_TOPMOST); }},
+        {"ModifyStyleEx not topmost", false, [&] { wnd.ModifyStyleEx(WS_EX_TOPMOST, 0); }},
+        {"hidden and shown", false,
+         [&] {
+             wnd.ShowWindow(SW_HIDE);
+             wnd.ShowWindow(SW_SHOW);
+         }},
+        {"hidden and shown without activation", false,
+         [&] {
+             wnd.ShowWindow(SW_HIDE);
+             wnd.ShowWindow(SW_SHOWNOACTIVATE);
+         }},
+    };
+    for (const Change &change : changes) {
+        SCOPED_TRACE(change.name);
+        change.apply();
         afxtest::ProcessEvents();
-        EXPECT_EQ((wnd.GetExStyle() & WS_EX_TOPMOST) != 0, after == HWND_TOPMOST);
+        EXPECT_EQ((wnd.GetExStyle() & WS_EX_TOPMOST) != 0, change.bTopmost);
         EXPECT_TRUE(wnd.IsWindowVisible());
+        EXPECT_EQ(afxtest::NativeWindowId(wnd.m_hWnd), nNativeId);
         CRect rect;
         wnd.GetWindowRect(rect);
         EXPECT_EQ(rect, CRect(40, 30, 340, 230));
