@@ -9,7 +9,11 @@ start_background() {
     shift
     mkdir -p "$(dirname "$background_log")"
     background_start=$SECONDS
-    setsid nice -n 19 "$@" >"$background_log" 2>&1 &
+    # Linux shares the processor between sessions first (autogroups), so the new session is
+    # lowered as a whole; a priority within it alone would leave it an equal share.
+    # shellcheck disable=SC2016
+    setsid bash -c 'echo 19 >/proc/self/autogroup 2>/dev/null || true; exec nice -n 19 "$@"' \
+        background "$@" >"$background_log" 2>&1 &
     background=$!
     trap 'kill -- -$background 2>/dev/null || true' EXIT
     trap 'exit 1' INT TERM
