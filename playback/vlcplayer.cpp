@@ -78,8 +78,10 @@ unsigned VideoFormat(void **opaque, char *chroma, unsigned *width, unsigned *hei
     // turns into pixels in memory: refused, it decodes in software and offers that instead.
     if (!std::memcmp(chroma, "VA", 2) || !std::memcmp(chroma, "VD", 2))
         return 0;
-    std::memcpy(chroma, "RV32", 4);
-    return surface->Configure(*width, *height, pitches[0], lines[0]) ? 1 : 0;
+    // Planar frames as decoded, without libvlc's conversion: the surface converts each one
+    // straight to the size the window shows it at.
+    std::memcpy(chroma, "I420", 4);
+    return surface->ConfigureYuv(*width, *height, pitches, lines) ? 1 : 0;
 }
 
 void VideoCleanup(void *opaque)
@@ -89,7 +91,7 @@ void VideoCleanup(void *opaque)
 
 void *VideoLock(void *opaque, void **planes)
 {
-    planes[0] = static_cast<CVideoSurface *>(opaque)->LockFrame();
+    static_cast<CVideoSurface *>(opaque)->LockPlanes(planes);
     return nullptr;
 }
 
