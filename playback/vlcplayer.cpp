@@ -78,8 +78,9 @@ unsigned VideoFormat(void **opaque, char *chroma, unsigned *width, unsigned *hei
     // turns into pixels in memory: refused, it decodes in software and offers that instead.
     if (!std::memcmp(chroma, "VA", 2) || !std::memcmp(chroma, "VD", 2))
         return 0;
-    // Planar frames as decoded, without libvlc's conversion: the surface converts each one
-    // straight to the size the window shows it at.
+    // Planar frames at most the picture's size in the window, which libvlc's own pass over
+    // each picture scales to; the surface converts them to pixels at the size the window
+    // shows them at.
     std::memcpy(chroma, "I420", 4);
     return surface->ConfigureYuv(*width, *height, pitches, lines) ? 1 : 0;
 }

@@ -45,12 +45,13 @@ struct PixelFrame
     std::vector<std::uint32_t> pixels;
     unsigned width = 0;
     unsigned height = 0;
-    unsigned pitchPixels = 0; // row length, in pixels; a multiple of eight
+    unsigned pitchPixels = 0; // row length, in pixels; a multiple of sixteen
     bool opaque = false;      // every top byte is 0xFF already
 
+    // Rows are whole blocks of sixteen pixels: converters write such blocks.
     void reserve(unsigned nWidth, unsigned nHeight, unsigned nLines)
     {
-        pitchPixels = (nWidth + 7) / 8 * 8;
+        pitchPixels = (nWidth + 15) / 16 * 16;
         if (pixels.size() != size_t(pitchPixels) * nLines)
             pixels.assign(size_t(pitchPixels) * nLines, 0);
         width = nWidth;
@@ -98,6 +99,15 @@ struct CVideoSurface::Impl
     SwsContext *scaler = nullptr;
 
     ~Impl() { sws_freeContext(scaler); }
+    // The largest size of the frame's shape that fits the window, as the window paints it;
+    // the frame's own size while the window's is unknown.
+    QSize fitToView(QSize frame) const
+    {
+        const std::uint64_t view = viewSize.load(std::memory_order_relaxed);
+        if (const QSize area(int(view >> 32), int(view & 0xFFFFFFFFu)); !area.isEmpty())
+            frame.scale(area, Qt::KeepAspectRatio);
+        return frame;
+    }
     void clearLocked();
     // Converts the planar frame into the back buffer at the size the window shows it at.
     void convertYuv();
@@ -129,7 +139,7 @@ BOOL CVideoSurface::Configure(unsigned nWidth, unsigned nHeight, unsigned &nPitc
     nPitch = nLines = 0;
     if (nWidth == 0 || nHeight == 0 || nWidth > kMaxSide || nHeight > kMaxSide)
         return FALSE;
-    // Rows aligned to 32 bytes and a few spare rows: decoders may write whole aligned blocks.
+    // Aligned rows and a few spare rows: decoders may write whole aligned blocks.
     m_impl->width = nWidth;
     m_impl->height = nHeight;
     m_impl->lines = (nHeight + 15) / 16 * 16;
@@ -139,7 +149,7 @@ BOOL CVideoSurface::Configure(unsigned nWidth, unsigned nHeight, unsigned &nPitc
     return TRUE;
 }
 
-BOOL CVideoSurface::ConfigureYuv(unsigned nWidth, unsigned nHeight, unsigned nPitches[3],
+BOOL CVideoSurface::ConfigureYuv(unsigned &nWidth, unsigned &nHeight, unsigned nPitches[3],
                                  unsigned nLines[3])
 {
     std::lock_guard lock(m_impl->mutex);
@@ -148,6 +158,14 @@ BOOL CVideoSurface::ConfigureYuv(unsigned nWidth, unsigned nHeight, unsigned nPi
         nPitches[i] = nLines[i] = 0;
     if (nWidth == 0 || nHeight == 0 || nWidth > kMaxSide || nHeight > kMaxSide)
         return FALSE;
+    // The decoder converts its pictures into these buffers anyway (its own buffers are a few
+    // rows taller than the picture), so it scales them down in the same pass. Even sizes keep
+    // the half-size planes whole.
+    if (const QSize fitted = m_impl->fitToView(QSize(int(nWidth), int(nHeight)));
+        fitted.width() < int(nWidth)) {
+        nWidth = std::max(2u, unsigned(fitted.width()) & ~1u);
+        nHeight = std::max(2u, unsigned(fitted.height()) & ~1u);
+    }
     // Rows aligned to 32 bytes, whole blocks of 16 rows (8 in the half-size planes).
     const unsigned lumaLines = (nHeight + 15) / 16 * 16;
     size_t offset = 0;
@@ -188,11 +206,7 @@ void CVideoSurface::LockPlanes(void *planes[3])
 
 void CVideoSurface::Impl::convertYuv()
 {
-    // The largest size of the frame's shape that fits the window, as the window paints it.
-    const std::uint64_t view = viewSize.load(std::memory_order_relaxed);
-    QSize size{int(yuvWidth), int(yuvHeight)};
-    if (const QSize area(int(view >> 32), int(view & 0xFFFFFFFFu)); !area.isEmpty())
-        size.scale(area, Qt::KeepAspectRatio);
+    const QSize size = fitToView(QSize(int(yuvWidth), int(yuvHeight)));
     const unsigned outWidth = std::clamp(unsigned(size.width()), 1u, kMaxSide);
     const unsigned outHeight = std::clamp(unsigned(size.height()), 1u, kMaxSide);
     scaler = sws_getCachedContext(scaler, int(yuvWidth), int(yuvHeight), AV_PIX_FMT_YUV420P,
@@ -200,7 +214,7 @@ void CVideoSurface::Impl::convertYuv()
                                   nullptr, nullptr, nullptr);
     if (!scaler)
         return;
-    back.reserve(outWidth, outHeight, outHeight);
+    back.reserve(outWidth, outHeight, (outHeight + 1) / 2 * 2); // rows go in pairs
     const std::uint8_t *const source[3] = {yuv.data() + yuvOffset[0], yuv.data() + yuvOffset[1],
                                            yuv.data() + yuvOffset[2]};
     std::uint8_t *const target[1] = {reinterpret_cast<std::uint8_t *>(back.pixels.data())};
