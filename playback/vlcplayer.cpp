@@ -78,9 +78,9 @@ unsigned VideoFormat(void **opaque, char *chroma, unsigned *width, unsigned *hei
     // turns into pixels in memory: refused, it decodes in software and offers that instead.
     if (!std::memcmp(chroma, "VA", 2) || !std::memcmp(chroma, "VD", 2))
         return 0;
-    // Planar frames at most the picture's size in the window, which libvlc's own pass over
-    // each picture scales to; the surface converts them to pixels at the size the window
-    // shows them at.
+    // Planar frames at the video's size, so the pass libvlc makes over each picture keeps its
+    // detail for full screen; the surface converts them to pixels at the size the window
+    // shows them at, in one pass.
     std::memcpy(chroma, "I420", 4);
     return surface->ConfigureYuv(*width, *height, pitches, lines) ? 1 : 0;
 }

@@ -149,7 +149,7 @@ BOOL CVideoSurface::Configure(unsigned nWidth, unsigned nHeight, unsigned &nPitc
     return TRUE;
 }
 
-BOOL CVideoSurface::ConfigureYuv(unsigned &nWidth, unsigned &nHeight, unsigned nPitches[3],
+BOOL CVideoSurface::ConfigureYuv(unsigned nWidth, unsigned nHeight, unsigned nPitches[3],
                                  unsigned nLines[3])
 {
     std::lock_guard lock(m_impl->mutex);
@@ -158,14 +158,6 @@ BOOL CVideoSurface::ConfigureYuv(unsigned &nWidth, unsigned &nHeight, unsigned n
         nPitches[i] = nLines[i] = 0;
     if (nWidth == 0 || nHeight == 0 || nWidth > kMaxSide || nHeight > kMaxSide)
         return FALSE;
-    // The decoder converts its pictures into these buffers anyway (its own buffers are a few
-    // rows taller than the picture), so it scales them down in the same pass. Even sizes keep
-    // the half-size planes whole.
-    if (const QSize fitted = m_impl->fitToView(QSize(int(nWidth), int(nHeight)));
-        fitted.width() < int(nWidth)) {
-        nWidth = std::max(2u, unsigned(fitted.width()) & ~1u);
-        nHeight = std::max(2u, unsigned(fitted.height()) & ~1u);
-    }
     // Rows aligned to 32 bytes, whole blocks of 16 rows (8 in the half-size planes).
     const unsigned lumaLines = (nHeight + 15) / 16 * 16;
     size_t offset = 0;
@@ -209,9 +201,11 @@ void CVideoSurface::Impl::convertYuv()
     const QSize size = fitToView(QSize(int(yuvWidth), int(yuvHeight)));
     const unsigned outWidth = std::clamp(unsigned(size.width()), 1u, kMaxSide);
     const unsigned outHeight = std::clamp(unsigned(size.height()), 1u, kMaxSide);
+    // The fast two-tap filter: half the cost of a bicubic one, as sharp for pictures scaled by
+    // more than half, and far better than the window's own per-frame scaling it replaces.
     scaler = sws_getCachedContext(scaler, int(yuvWidth), int(yuvHeight), AV_PIX_FMT_YUV420P,
-                                  int(outWidth), int(outHeight), AV_PIX_FMT_BGRA, SWS_BICUBIC,
-                                  nullptr, nullptr, nullptr);
+                                  int(outWidth), int(outHeight), AV_PIX_FMT_BGRA,
+                                  SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
     if (!scaler)
         return;
     back.reserve(outWidth, outHeight, (outHeight + 1) / 2 * 2); // rows go in pairs

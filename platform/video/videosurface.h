@@ -24,14 +24,11 @@ public:
     // in bytes and the number of rows to allocate for; FALSE when the size is zero or too
     // large to hold, in which case no frame can be written.
     BOOL Configure(unsigned nWidth, unsigned nHeight, unsigned &nPitch, unsigned &nLines);
-    // Prepares for frames in planar YUV 4:2:0 (Y, then U and V at half size each way) of at
-    // most the given size: lowers it to the size the window shows such frames at now, when
-    // smaller, so the decoder scales them on its way. Gives back each plane's row pitch in
-    // bytes and rows to allocate for. Such frames are converted on presenting, scaled to the
-    // size the window shows them at by then, so the window paints them unscaled. FALSE as for
-    // Configure.
-    BOOL ConfigureYuv(unsigned &nWidth, unsigned &nHeight, unsigned nPitches[3],
-                      unsigned nLines[3]);
+    // Prepares for frames in planar YUV 4:2:0 (Y, then U and V at half size each way) of the
+    // given size; gives back each plane's row pitch in bytes and rows to allocate for. Such
+    // frames are converted on presenting, scaled to the size the window shows them at, so the
+    // window paints them unscaled. FALSE as for Configure.
+    BOOL ConfigureYuv(unsigned nWidth, unsigned nHeight, unsigned nPitches[3], unsigned nLines[3]);
     // The buffer the next frame is written into; valid until PresentFrame. nullptr before
     // Configure succeeded. For planar frames, the first plane; LockPlanes gives all three.
     void *LockFrame();

@@ -203,11 +203,8 @@ TEST(VideoSurface, PlanarFramesArriveAtThePicturesSize)
 {
     VideoWindow video(100, 100);
     auto surface = AfxGetVideoSurface(video.wnd.GetSafeHwnd());
-    unsigned pitches[3] = {}, lines[3] = {}, width = 17, height = 9;
-    // Odd sizes: the half-size planes round up. Not larger than the picture: kept.
-    ASSERT_TRUE(surface->ConfigureYuv(width, height, pitches, lines));
-    EXPECT_EQ(width, 17u);
-    EXPECT_EQ(height, 9u);
+    unsigned pitches[3] = {}, lines[3] = {};
+    ASSERT_TRUE(surface->ConfigureYuv(17, 9, pitches, lines)); // odd sizes: half planes round up
     for (int i = 0; i < 3; ++i)
         EXPECT_GE(pitches[i], i ? 9u : 17u);
     EXPECT_GE(lines[0], 9u);
@@ -242,18 +239,12 @@ TEST(VideoSurface, PlanarFramesArriveAtThePicturesSize)
     EXPECT_TRUE(Near(video.Pixel(150, 50), RGB(255, 255, 255)));
     EXPECT_EQ(video.Pixel(10, 50), kBlack);
 
-    // Frames larger than the picture are asked for at the picture's size (even sides), and
-    // scaled up when the window grows later.
-    unsigned cx = 400, cy = 203;
-    ASSERT_TRUE(surface->ConfigureYuv(cx, cy, pitches, lines));
-    EXPECT_EQ(cx, 196u);
-    EXPECT_EQ(cy, 100u);
-    PresentPlainYuvFrame(*surface, cx, cy, pitches, 82, 90, 240);
-    EXPECT_TRUE(surface->GetFrameSize(cx, cy));
-    EXPECT_EQ(cx, 196u);
+    // Frames scaled up when the window is larger than they are.
+    ASSERT_TRUE(surface->ConfigureYuv(196, 100, pitches, lines));
     video.wnd.MoveWindow(0, 0, 600, 400);
     afxtest::ProcessEvents();
     PresentPlainYuvFrame(*surface, 196, 100, pitches, 82, 90, 240);
+    unsigned cx = 0, cy = 0;
     EXPECT_TRUE(surface->GetFrameSize(cx, cy));
     EXPECT_EQ(cx, 600u);
     EXPECT_EQ(cy, 306u);
@@ -331,22 +322,20 @@ TEST(VideoSurface, PaintsWhileADecoderThreadPresents)
     auto surface = AfxGetVideoSurface(video.wnd.GetSafeHwnd());
     std::atomic<bool> done{false};
     std::thread decoder([&] {
-        unsigned side = 0, pitch = 0, lines = 0, pitches[3] = {}, planeLines[3] = {}, cx = 0, cy = 0;
+        unsigned side = 0, pitch = 0, lines = 0, pitches[3] = {}, planeLines[3] = {};
         for (int i = 0; i < 300; ++i) {
             // Reconfigured now and then, in turn for 32-bit and for planar frames.
             const bool planar = i / 50 % 2;
             if (i % 50 == 0) {
                 side = 16 + unsigned(i / 50);
-                if (planar) {
-                    cx = cy = side;
-                    surface->ConfigureYuv(cx, cy, pitches, planeLines);
-                } else {
+                if (planar)
+                    surface->ConfigureYuv(side, side, pitches, planeLines);
+                else
                     surface->Configure(side, side, pitch, lines);
-                }
             }
             const std::uint8_t *yuv = i % 2 ? kYuvWhite : kYuvBlack;
             if (planar)
-                PresentPlainYuvFrame(*surface, cx, cy, pitches, yuv[0], yuv[1], yuv[2]);
+                PresentPlainYuvFrame(*surface, side, side, pitches, yuv[0], yuv[1], yuv[2]);
             else
                 PresentPlainFrame(*surface, side, side, pitch, i % 2 ? 0x00FF0000 : 0x0000FF00);
         }
