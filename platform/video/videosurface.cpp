@@ -77,7 +77,7 @@ struct CVideoSurface::Impl
     unsigned width = 0; // size of configured 32-bit frames; 0 for planar ones
     unsigned height = 0;
     unsigned lines = 0;
-    bool hasFrame = false; // a frame was presented since the buffers were made
+    bool hasFrame = false;   // a frame was presented since the buffers were made
     unsigned shownWidth = 0; // size of the latest presented frame
     unsigned shownHeight = 0;
     std::uint64_t frames = 0;
@@ -204,8 +204,8 @@ void CVideoSurface::Impl::convertYuv()
     // The fast two-tap filter: half the cost of a bicubic one, as sharp for pictures scaled by
     // more than half, and far better than the window's own per-frame scaling it replaces.
     scaler = sws_getCachedContext(scaler, int(yuvWidth), int(yuvHeight), AV_PIX_FMT_YUV420P,
-                                  int(outWidth), int(outHeight), AV_PIX_FMT_BGRA,
-                                  SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
+                                  int(outWidth), int(outHeight), AV_PIX_FMT_BGRA, SWS_FAST_BILINEAR,
+                                  nullptr, nullptr, nullptr);
     if (!scaler)
         return;
     back.reserve(outWidth, outHeight, (outHeight + 1) / 2 * 2); // rows go in pairs

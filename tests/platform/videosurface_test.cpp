@@ -212,7 +212,7 @@ TEST(VideoSurface, PlanarFramesArriveAtThePicturesSize)
 
     struct Case
     {
-        int cx, cy;            // window
+        int cx, cy;                // window
         unsigned frameCx, frameCy; // the frame as it arrives
         POINT inside, bar;
     };
