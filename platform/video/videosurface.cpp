@@ -68,7 +68,7 @@ struct ShownFrame;
 //
 // Planar frames are written into their own buffer and converted into the back buffer on
 // presenting, on the decoder's thread, at the size the window shows them at: the window then
-// paints them without scaling, and a frame costs one conversion in all.
+// paints them without scaling, and the user-interface thread neither converts nor scales.
 struct CVideoSurface::Impl
 {
     mutable std::mutex mutex;
