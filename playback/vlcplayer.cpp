@@ -79,8 +79,11 @@ unsigned VideoFormat(void **opaque, char *chroma, unsigned *width, unsigned *hei
     // turns into pixels in memory: refused, it decodes in software and offers that instead.
     if (!std::memcmp(chroma, "VA", 2) || !std::memcmp(chroma, "VD", 2))
         return 0;
-    std::memcpy(chroma, "RV32", 4);
-    return surface->Configure(*width, *height, pitches[0], lines[0]) ? 1 : 0;
+    // Planar frames at the video's size, so the pass libvlc makes over each picture keeps its
+    // detail for full screen; the surface converts them to pixels at the size the window
+    // shows them at, in one pass.
+    std::memcpy(chroma, "I420", 4);
+    return surface->ConfigureYuv(*width, *height, pitches, lines) ? 1 : 0;
 }
 
 void VideoCleanup(void *opaque)
@@ -90,7 +93,7 @@ void VideoCleanup(void *opaque)
 
 void *VideoLock(void *opaque, void **planes)
 {
-    planes[0] = static_cast<CVideoSurface *>(opaque)->LockFrame();
+    static_cast<CVideoSurface *>(opaque)->LockPlanes(planes);
     return nullptr;
 }
 

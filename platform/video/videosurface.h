@@ -24,9 +24,15 @@ public:
     // in bytes and the number of rows to allocate for; FALSE when the size is zero or too
     // large to hold, in which case no frame can be written.
     BOOL Configure(unsigned nWidth, unsigned nHeight, unsigned &nPitch, unsigned &nLines);
+    // Prepares for frames in planar YUV 4:2:0 (Y, then U and V at half size each way) of the
+    // given size; gives back each plane's row pitch in bytes and rows to allocate for. Such
+    // frames are converted on presenting, scaled to the size the window shows them at, so the
+    // window paints them unscaled. FALSE as for Configure.
+    BOOL ConfigureYuv(unsigned nWidth, unsigned nHeight, unsigned nPitches[3], unsigned nLines[3]);
     // The buffer the next frame is written into; valid until PresentFrame. nullptr before
-    // Configure succeeded.
+    // Configure succeeded. For planar frames, the first plane; LockPlanes gives all three.
     void *LockFrame();
+    void LockPlanes(void *planes[3]);
     // The frame written since LockFrame is complete: it becomes the one the window paints.
     void PresentFrame();
     // The stream ended: the buffers are released and the window paints black.
@@ -34,7 +40,8 @@ public:
 
     // Frames presented since the surface was made.
     std::uint64_t GetFrameCount() const;
-    // Size of the latest presented frame; FALSE while there is none.
+    // Size of the latest presented frame (for planar frames, the size they were scaled to);
+    // FALSE while there is none.
     BOOL GetFrameSize(unsigned &nWidth, unsigned &nHeight) const;
 
     struct Impl;

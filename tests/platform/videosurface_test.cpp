@@ -3,6 +3,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <thread>
 #include <utility>
@@ -30,6 +32,38 @@ void PresentPlainFrame(CVideoSurface &surface, unsigned nWidth, unsigned nHeight
             row[x] = rgb; // the top byte stays 0, as decoders leave it
     }
     surface.PresentFrame();
+}
+
+// Writes one planar YUV 4:2:0 frame of a plain colour and presents it.
+void PresentPlainYuvFrame(CVideoSurface &surface, unsigned nWidth, unsigned nHeight,
+                          const unsigned nPitches[3], std::uint8_t y, std::uint8_t u,
+                          std::uint8_t v)
+{
+    void *planes[3] = {};
+    surface.LockPlanes(planes);
+    const std::uint8_t values[3] = {y, u, v};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(planes[i], nullptr);
+        const unsigned cx = i ? (nWidth + 1) / 2 : nWidth, cy = i ? (nHeight + 1) / 2 : nHeight;
+        for (unsigned row = 0; row < cy; ++row)
+            std::memset(static_cast<std::uint8_t *>(planes[i]) + size_t(row) * nPitches[i],
+                        values[i], cx);
+    }
+    surface.PresentFrame();
+}
+
+// Video-range white and black.
+constexpr std::uint8_t kYuvWhite[3] = {235, 128, 128};
+constexpr std::uint8_t kYuvBlack[3] = {16, 128, 128};
+
+bool Near(std::optional<COLORREF> c, COLORREF want)
+{
+    if (!c)
+        return false;
+    for (int shift : {0, 8, 16})
+        if (std::abs(int(*c >> shift & 0xFF) - int(want >> shift & 0xFF)) > 8)
+            return false;
+    return true;
 }
 
 struct VideoWindow
@@ -162,6 +196,68 @@ TEST(VideoSurface, PaintsFramesOfANewSizeAfterTheOldOnes)
     }
 }
 
+// Planar frames are scaled to the size the window shows them at before they reach it, follow
+// the window's size from one frame to the next, and the last one stays, scaled, when the
+// window changes size without a new frame (a paused video).
+TEST(VideoSurface, PlanarFramesArriveAtThePicturesSize)
+{
+    VideoWindow video(100, 100);
+    auto surface = AfxGetVideoSurface(video.wnd.GetSafeHwnd());
+    unsigned pitches[3] = {}, lines[3] = {};
+    ASSERT_TRUE(surface->ConfigureYuv(17, 9, pitches, lines)); // odd sizes: half planes round up
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GE(pitches[i], i ? 9u : 17u);
+    EXPECT_GE(lines[0], 9u);
+    EXPECT_GE(lines[1], 5u);
+
+    struct Case
+    {
+        int cx, cy;                // window
+        unsigned frameCx, frameCy; // the frame as it arrives
+        POINT inside, bar;
+    };
+    const Case cases[] = {{100, 100, 100, 52, {50, 50}, {50, 10}},
+                          {200, 20, 37, 20, {100, 10}, {10, 10}},
+                          {40, 300, 40, 21, {20, 150}, {20, 20}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cx << " x " << c.cy);
+        video.wnd.MoveWindow(0, 0, c.cx, c.cy);
+        afxtest::ProcessEvents();
+        PresentPlainYuvFrame(*surface, 17, 9, pitches, 82, 90, 240); // red
+        unsigned cx = 0, cy = 0;
+        EXPECT_TRUE(surface->GetFrameSize(cx, cy));
+        EXPECT_EQ(cx, c.frameCx);
+        EXPECT_EQ(cy, c.frameCy);
+        EXPECT_TRUE(Near(video.Pixel(c.inside.x, c.inside.y), RGB(255, 0, 0)))
+            << std::hex << video.Pixel(c.inside.x, c.inside.y).value_or(CLR_INVALID);
+        EXPECT_EQ(video.Pixel(c.bar.x, c.bar.y), kBlack);
+    }
+
+    PresentPlainYuvFrame(*surface, 17, 9, pitches, kYuvWhite[0], kYuvWhite[1], kYuvWhite[2]);
+    EXPECT_TRUE(Near(video.Pixel(20, 150), RGB(255, 255, 255)));
+    video.wnd.MoveWindow(0, 0, 300, 100); // no new frame: the last one, scaled
+    EXPECT_TRUE(Near(video.Pixel(150, 50), RGB(255, 255, 255)));
+    EXPECT_EQ(video.Pixel(10, 50), kBlack);
+
+    // Frames scaled up when the window is larger than they are.
+    ASSERT_TRUE(surface->ConfigureYuv(196, 100, pitches, lines));
+    video.wnd.MoveWindow(0, 0, 600, 400);
+    afxtest::ProcessEvents();
+    PresentPlainYuvFrame(*surface, 196, 100, pitches, 82, 90, 240);
+    unsigned cx = 0, cy = 0;
+    EXPECT_TRUE(surface->GetFrameSize(cx, cy));
+    EXPECT_EQ(cx, 600u);
+    EXPECT_EQ(cy, 306u);
+    EXPECT_TRUE(Near(video.Pixel(300, 200), RGB(255, 0, 0)));
+    EXPECT_EQ(video.Pixel(300, 20), kBlack);
+
+    surface->Reset();
+    EXPECT_EQ(video.Pixel(300, 200), kBlack);
+    void *planes[3] = {};
+    surface->LockPlanes(planes);
+    EXPECT_EQ(planes[0], nullptr);
+}
+
 // The video control of a dialog moves into another window (a pane, a full-screen window) and
 // keeps painting the frames; its own text is never drawn over the video.
 TEST(VideoSurface, FollowsItsControlIntoAnotherWindow)
@@ -226,20 +322,32 @@ TEST(VideoSurface, PaintsWhileADecoderThreadPresents)
     auto surface = AfxGetVideoSurface(video.wnd.GetSafeHwnd());
     std::atomic<bool> done{false};
     std::thread decoder([&] {
-        unsigned side = 0, pitch = 0, lines = 0;
+        unsigned side = 0, pitch = 0, lines = 0, pitches[3] = {}, planeLines[3] = {};
         for (int i = 0; i < 300; ++i) {
-            if (i % 50 == 0) { // reconfigured now and then
+            // Reconfigured now and then, in turn for 32-bit and for planar frames.
+            const bool planar = i / 50 % 2;
+            if (i % 50 == 0) {
                 side = 16 + unsigned(i / 50);
-                surface->Configure(side, side, pitch, lines);
+                if (planar)
+                    surface->ConfigureYuv(side, side, pitches, planeLines);
+                else
+                    surface->Configure(side, side, pitch, lines);
             }
-            PresentPlainFrame(*surface, side, side, pitch, i % 2 ? 0x00FF0000 : 0x0000FF00);
+            const std::uint8_t *yuv = i % 2 ? kYuvWhite : kYuvBlack;
+            if (planar)
+                PresentPlainYuvFrame(*surface, side, side, pitches, yuv[0], yuv[1], yuv[2]);
+            else
+                PresentPlainFrame(*surface, side, side, pitch, i % 2 ? 0x00FF0000 : 0x0000FF00);
         }
         done = true;
     });
     int painted = 0;
     while (!done || painted == 0) {
+        // The window changes size while planar frames are scaled to it.
+        video.wnd.MoveWindow(0, 0, 64 + painted % 3 * 8, 64);
         const std::optional<COLORREF> c = video.Pixel(32, 32);
-        EXPECT_TRUE(c == RGB(255, 0, 0) || c == RGB(0, 255, 0) || c == kBlack)
+        EXPECT_TRUE(c == RGB(255, 0, 0) || c == RGB(0, 255, 0) || Near(c, kBlack)
+                    || Near(c, RGB(255, 255, 255)))
             << std::hex << c.value_or(CLR_INVALID);
         ++painted;
     }

@@ -186,11 +186,12 @@ TEST(VlcPlayer, VideoFramesReachTheWindowOffscreen)
     auto surface = AfxGetVideoSurface(video.wnd.GetSafeHwnd());
     ASSERT_TRUE(WaitFor([&] { return surface->GetFrameCount() > 0; })) << "a frame";
     afxtest::ProcessEvents();
+    // 64 x 48 in a 160 x 160 window: frames scaled to 160 x 120 before they reach the window,
+    // painted in the middle, black above and below.
     unsigned cx = 0, cy = 0;
     EXPECT_TRUE(surface->GetFrameSize(cx, cy));
-    EXPECT_EQ(cx, 64u);
-    EXPECT_EQ(cy, 48u);
-    // 64 x 48 in a 160 x 160 window: 160 x 120 in the middle, black above and below.
+    EXPECT_EQ(cx, 160u);
+    EXPECT_EQ(cy, 120u);
     EXPECT_TRUE(video.CentreIs(0)) << std::hex << video.Pixel(80, 80).value_or(CLR_INVALID);
     EXPECT_EQ(video.Pixel(80, 5), RGB(0, 0, 0));
     EXPECT_EQ(video.Pixel(80, 155), RGB(0, 0, 0));
