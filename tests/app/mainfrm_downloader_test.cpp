@@ -547,6 +547,8 @@ TEST_F(DownloaderExchange, AWatchedDownloadThatFailsEndsTheWaitWithAMessage)
     const CString folder = dir.programPath() + "Playlist";
     CMFCRibbonBaseElement *pStatePane = frame->m_wndStatusBar.FindElement(ID_STATUSBAR_PLAYSTATE);
     ASSERT_NE(pStatePane, nullptr);
+    // Nothing is loaded: no player state left by an earlier test in this process.
+    theApp.m_strPlayStatusText.Empty();
     const CString idle = pStatePane->GetText();
     // The watch request as the playlist pane hands it over.
     theApp.m_strForwardCommand =

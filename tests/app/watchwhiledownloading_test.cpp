@@ -49,8 +49,9 @@ protected:
         // The downloader's first wait after a failure is a tenth of a second, then doubles.
         setenv("QUILLMERE_RETRY_UNIT_MS", "100", 1);
         sampledata::WriteSmallProgramFolder(folder.file(""));
-        // The learner has not downloaded the talk yet.
+        // The learner has not downloaded the talk yet, nor anything else in this process.
         fs::remove(folder.file("Playlist/talk1.mp4"));
+        theApp.m_nDlPercent = 0;
         // Two minutes of small raw video with sound, about 20 KB a second of playing.
         const fs::path source = folder.file("served.avi");
         sampledata::WriteRawVideo(source, 120000, 16, 16, 5, 8000);
@@ -313,7 +314,9 @@ TEST_F(WatchWhileDownloading, ATalkWithItsIndexAtTheEndPlaysOnceComplete)
     served = exchangetest::ReadFile(source);
     fs::remove(source);
     ASSERT_LT(served.find("mdat"), served.find("moov")) << "the index is not at the end";
-    Serve(int(served.size() / 8)); // eight seconds of downloading
+    // Twenty-four seconds of downloading: the player opens on the arriving file well before the
+    // end, even on a slow sanitized build.
+    Serve(int(served.size() / 24));
 
     ASSERT_NO_FATAL_FAILURE(WatchTalk1());
     bool waited = false;
