@@ -30,6 +30,9 @@ public:
     static constexpr int kMaxExamples = 1000;
     CWordManagementView();
 
+    // Rewrites the word-root page around a stored detail text, whole; false when it was not
+    // written completely.
+    bool WriteWordRootPage(CString strDetail);
     // Formats again when the colours changed since the view last applied them.
     void RefreshColors();
     // The interface font and colours on the word list and the example list.
@@ -209,9 +212,6 @@ private:
     // Appends to m_arrWordScripts the databases that the index files list for strEntry.
     void FindInLibraryIndex(const char *pszSql, const CString &strEntry);
     int GetLineTime(const char *pszSql, const CString &strScript, int nLine);
-    // Rewrites the word-root page around a stored detail text, whole; false when it was not
-    // written completely.
-    bool WriteWordRootPage(CString strDetail);
     // Example i: its time range into m_nPlayStart and m_nPlayEnd; its line selected in the
     // example list; its text, Chinese text and mark in the example box.
     void ComputeExampleRange(int i);

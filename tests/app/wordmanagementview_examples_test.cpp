@@ -488,8 +488,11 @@ TEST_F(WordManagementExamplesTest, TheWordRootPageIsWrittenWholeOrNotShown)
         roots,
         {{"idea", detail("idea", 2000)}, {"grow", detail("grow", 3000)}, {"don*t", "do not"}});
     const fs::path page = folder.file("AppData/BasicDict/theWordRootHTMLPath.html");
+    // The killed child only writes: a forked copy of this process must not draw or look up
+    // fonts, whose locks another thread may have held at the fork.
+    const CString strIdea(detail("idea", 2000).c_str()), strGrow(detail("grow", 3000).c_str());
     ExpectKilledWritesLeaveOldOrNew(
-        [&](int nRound) { view->ShowWordRoot(nRound % 2 == 0 ? "idea" : "grow"); },
+        [&](int nRound) { view->WriteWordRootPage(nRound % 2 == 0 ? strIdea : strGrow); },
         [&] { return FileBytes(page.string()); });
 
     SmallDisk disk(folder.file("small"), 16 * 1024);
