@@ -29,12 +29,7 @@ CString CellText(const SqlTable &table, int nRow, int nColumn)
 
 bool IsTalkCategory(const CString &strCategory)
 {
-    if (strCategory.IsEmpty())
-        return false;
-    for (int i = 0; i < strCategory.GetLength(); ++i)
-        if (strCategory[i] < '0' || strCategory[i] > '9')
-            return false;
-    return true;
+    return IsAllDigits(strCategory);
 }
 
 bool IsTalkSortKey(const CString &strSortKey)

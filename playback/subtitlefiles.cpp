@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/core/textchecks.h"
+
 namespace {
 
 // Credit lines of subtitle groups; the colons are full-width.
@@ -168,17 +170,6 @@ CString StripSrtTags(const CString &strLine)
         }
     }
     return CString(std::string_view(kept));
-}
-
-// A line of digits alone, as the number in front of an ".srt" time line.
-bool IsNumberLine(const CString &strLine)
-{
-    if (strLine.IsEmpty())
-        return false;
-    for (int i = 0; i < strLine.GetLength(); ++i)
-        if (strLine[i] < '0' || strLine[i] > '9')
-            return false;
-    return true;
 }
 
 // The ".srt" time line: "-->", "," and "." become ":", blanks go, and eight numbers remain,
@@ -422,7 +413,7 @@ SubtitleEntries ParseSrtLines(const CStringArray &arrLines, int nMaxEntries)
                 ++nNext;
                 break;
             }
-            if (IsNumberLine(strLine) && nNext + 1 < nLines
+            if (IsAllDigits(strLine) && nNext + 1 < nLines
                 && ContainsAnywhere(arrLines[nNext + 1], "-->"))
                 break;
             const CString strText = Trimmed(StripSrtTags(strLine));

@@ -7,3 +7,13 @@ bool HasControlCharacter(std::string_view text)
             return true;
     return false;
 }
+
+bool IsAllDigits(std::string_view text)
+{
+    if (text.empty())
+        return false;
+    for (const char ch : text)
+        if (ch < '0' || ch > '9')
+            return false;
+    return true;
+}

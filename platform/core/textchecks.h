@@ -14,3 +14,11 @@ inline bool HasControlCharacter(const CString &str)
 {
     return HasControlCharacter(std::string_view(str.GetString(), size_t(str.GetLength())));
 }
+
+// True when the text is one or more ASCII digits and nothing else.
+bool IsAllDigits(std::string_view text);
+
+inline bool IsAllDigits(const CString &str)
+{
+    return IsAllDigits(std::string_view(str.GetString(), size_t(str.GetLength())));
+}
