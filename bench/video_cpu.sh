@@ -10,9 +10,9 @@
 # a learner has it and the player pane has its own size; --offscreen runs it offscreen instead.
 # Then, RUNS times in turn, the program double-clicks its first talk and libvlc plays the video
 # into a surface of the picture's size in the program's video window, with the subtitle file the
-# program shows; each is measured from its first frame for SECONDS. Prints every run, the
-# medians, the median of the runs' ratios, and the libvlc error lines of a converter chain that
-# could not be made.
+# program shows; each is measured from its first frame for SECONDS. Prints every run (with the
+# share of the program's user-interface thread), the medians, the median of the runs' ratios,
+# and the libvlc error lines of a converter chain that could not be made.
 #
 # Usage: bench/video_cpu.sh [--runs N] [--seconds S] [--cpus LIST] [--offscreen]
 #                           [-- CONFIGURE OPTIONS]
@@ -100,8 +100,10 @@ run_in_folder() {
     shift
     (cd "$work/demo" && "${pin[@]}" "$@") >"$log" 2>&1 || true
 }
-# The "cpu" figure of a log ("SECONDS FRAMES"), and the program's "window" size ("WxH").
+# The "cpu" figure of a log ("SECONDS FRAMES"), the program's "ui" thread's share of it and its
+# "window" size ("WxH").
 cpu_of() { sed -n 's/^cpu \([0-9.]*\) frames \([0-9]*\)$/\1 \2/p' "$1"; }
+ui_of() { sed -n 's/^ui \([0-9.]*\)$/\1/p' "$1"; }
 window_of() { sed -n 's/^window \([0-9]*\) \([0-9]*\)$/\1x\2/p' "$1"; }
 median() {
     sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
@@ -116,7 +118,7 @@ for ((i = 1; i <= runs; ++i)); do
     read -r cpu frames < <(cpu_of "$work/program.log") || true
     window=$(window_of "$work/program.log")
     [[ -n "${cpu:-}" && -n "$window" ]] || { echo "the program did not play; its output:" >&2; cat "$work/program.log" >&2; exit 1; }
-    echo "run $i: program  cpu ${cpu}s  frames $frames  (video window $window, $platform)"
+    echo "run $i: program  cpu ${cpu}s  frames $frames  (user-interface thread $(ui_of "$work/program.log")s; video window $window, $platform)"
     program_cpu+=("$cpu")
     converter_errors=$((converter_errors + $(grep -c "Failed to create video converter" "$work/program.log" || true)))
 

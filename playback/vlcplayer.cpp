@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,36 +71,55 @@ void UseLocalPlugins()
     setenv("VLC_PLUGIN_PATH", paths.c_str(), 1);
 }
 
+// What libvlc's video callbacks draw through: the player (asked for the picture's size) and
+// the surface of the window the frames go to.
+struct VideoOutput
+{
+    libvlc_media_player_t *player = nullptr;
+    std::shared_ptr<CVideoSurface> surface;
+};
+
 // Video callbacks: libvlc's video output thread writes each frame into the window's surface.
 unsigned VideoFormat(void **opaque, char *chroma, unsigned *width, unsigned *height,
                      unsigned *pitches, unsigned *lines)
 {
-    auto *surface = static_cast<CVideoSurface *>(*opaque);
+    const auto *output = static_cast<VideoOutput *>(*opaque);
     // libvlc first offers the decoder's hardware surfaces (VA-API, VDPAU), which no converter
     // turns into pixels in memory: refused, it decodes in software and offers that instead.
     if (!std::memcmp(chroma, "VA", 2) || !std::memcmp(chroma, "VD", 2))
         return 0;
+    // The size offered is the decoder's buffer, which has rows (and columns) to spare beyond
+    // the picture: 482 rows for a 480-row H.264 picture, 386 for a 360-row one. Asked for
+    // that size, libvlc stretches the picture over it, out of shape, with a costly filter;
+    // asked for the picture's own size, its pass over each picture is a plain copy.
+    unsigned nPictureWidth = 0, nPictureHeight = 0;
+    if (libvlc_video_get_size(output->player, 0, &nPictureWidth, &nPictureHeight) == 0
+        && nPictureWidth > 0 && nPictureHeight > 0 && nPictureWidth <= *width
+        && nPictureHeight <= *height) {
+        *width = nPictureWidth;
+        *height = nPictureHeight;
+    }
     // Planar frames at the video's size, so the pass libvlc makes over each picture keeps its
     // detail for full screen; the surface converts them to pixels at the size the window
     // shows them at, in one pass.
     std::memcpy(chroma, "I420", 4);
-    return surface->ConfigureYuv(*width, *height, pitches, lines) ? 1 : 0;
+    return output->surface->ConfigureYuv(*width, *height, pitches, lines) ? 1 : 0;
 }
 
 void VideoCleanup(void *opaque)
 {
-    static_cast<CVideoSurface *>(opaque)->Reset();
+    static_cast<VideoOutput *>(opaque)->surface->Reset();
 }
 
 void *VideoLock(void *opaque, void **planes)
 {
-    static_cast<CVideoSurface *>(opaque)->LockPlanes(planes);
+    static_cast<VideoOutput *>(opaque)->surface->LockPlanes(planes);
     return nullptr;
 }
 
 void VideoDisplay(void *opaque, void *)
 {
-    static_cast<CVideoSurface *>(opaque)->PresentFrame();
+    static_cast<VideoOutput *>(opaque)->surface->PresentFrame();
 }
 
 } // namespace
@@ -154,9 +174,9 @@ private:
     libvlc_media_t *m_media = nullptr;
     libvlc_event_manager_t *m_eventManager = nullptr;
     libvlc_callback_t m_eventCallback = nullptr;
-    // Every surface handed to libvlc stays alive until the player is released, since its
-    // video thread may still be drawing into an earlier one.
-    std::vector<std::shared_ptr<CVideoSurface>> m_surfaces;
+    // Every output handed to libvlc, with its surface, stays alive until the player is
+    // released, since its video thread may still be drawing into an earlier one.
+    std::vector<std::unique_ptr<VideoOutput>> m_outputs;
 };
 
 CVlcPlayerImpl::CVlcPlayerImpl()
@@ -187,10 +207,13 @@ void CVlcPlayerImpl::SetOutputWindow(HWND hWnd)
     std::shared_ptr<CVideoSurface> surface = AfxGetVideoSurface(hWnd);
     if (!surface)
         return;
-    if (std::find(m_surfaces.begin(), m_surfaces.end(), surface) == m_surfaces.end())
-        m_surfaces.push_back(surface);
+    auto output = std::find_if(m_outputs.begin(), m_outputs.end(),
+                               [&](const auto &known) { return known->surface == surface; });
+    if (output == m_outputs.end())
+        output = m_outputs.insert(m_outputs.end(),
+                                  std::make_unique<VideoOutput>(VideoOutput{m_player, surface}));
     libvlc_video_set_format_callbacks(m_player, VideoFormat, VideoCleanup);
-    libvlc_video_set_callbacks(m_player, VideoLock, nullptr, VideoDisplay, surface.get());
+    libvlc_video_set_callbacks(m_player, VideoLock, nullptr, VideoDisplay, output->get());
 }
 
 void CVlcPlayerImpl::SetEventHandler(libvlc_callback_t callback, void *pUserData)

@@ -14,6 +14,7 @@
 struct MemoryFrames
 {
     unsigned windowWidth = 0, windowHeight = 0; // 0: frames at the video's own size
+    libvlc_media_player_t *player = nullptr;
     std::mutex mutex;
     std::vector<std::uint32_t> back, front;
     unsigned long presented = 0;
@@ -33,6 +34,15 @@ struct MemoryFrames
         if (!std::memcmp(chroma, "VA", 2) || !std::memcmp(chroma, "VD", 2))
             return 0;
         std::memcpy(chroma, "RV32", 4);
+        // The picture's own size, without the rows the decoder's buffer has to spare, as the
+        // program asks for it.
+        unsigned pictureWidth = 0, pictureHeight = 0;
+        if (libvlc_video_get_size(frames->player, 0, &pictureWidth, &pictureHeight) == 0
+            && pictureWidth > 0 && pictureHeight > 0 && pictureWidth <= *width
+            && pictureHeight <= *height) {
+            *width = pictureWidth;
+            *height = pictureHeight;
+        }
         if (frames->windowWidth > 0 && frames->windowHeight > 0 && *width > 0 && *height > 0) {
             // The largest size of the video's shape that fits the window, as the window paints it.
             const unsigned long long wide = 1ull * frames->windowWidth * *height;
@@ -82,6 +92,7 @@ inline bool NewMemoryPlayer(MemoryFrames &frames, libvlc_instance_t *&instance,
     player = instance ? libvlc_media_player_new(instance) : nullptr;
     if (!player)
         return false;
+    frames.player = player;
     libvlc_video_set_format_callbacks(player, MemoryFrames::Format, nullptr);
     libvlc_video_set_callbacks(player, MemoryFrames::Lock, nullptr, MemoryFrames::Display, &frames);
     return true;

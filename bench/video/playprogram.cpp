@@ -2,8 +2,8 @@
 // Once the main window is up it double-clicks the first talk of the playlist pane; once the
 // talk's first frame reached the video window it lets it play for SECONDS and prints
 // "cpu SECONDS frames N" (the process's user and system time over that span and the frames
-// presented in it) and "window WIDTH HEIGHT" (the video window's client size), then closes the
-// program.
+// presented in it), "ui SECONDS" (the part of it the user-interface thread used) and
+// "window WIDTH HEIGHT" (the video window's client size), then closes the program.
 //
 // Usage: quill-videobench-program SECONDS [program arguments]; run from the program folder.
 
@@ -60,6 +60,7 @@ private:
         // The only timer left runs once, at the end of the measured span.
         KillTimer(kWaitTimer);
         m_cpuStart = ProcessCpuSeconds();
+        m_uiStart = ThreadCpuSeconds();
         m_framesStart = m_surface->GetFrameCount();
         SetTimer(kEndTimer, UINT(m_seconds * 1000), nullptr);
     }
@@ -69,6 +70,7 @@ private:
         KillTimer(kEndTimer);
         std::printf("cpu %.3f frames %llu\n", ProcessCpuSeconds() - m_cpuStart,
                     static_cast<unsigned long long>(m_surface->GetFrameCount() - m_framesStart));
+        std::printf("ui %.3f\n", ThreadCpuSeconds() - m_uiStart);
         CRect rcVideo;
         Frame()->m_wndPlayerPane.m_dlgPlayer.m_wndVideo.GetClientRect(rcVideo);
         std::printf("window %d %d\n", rcVideo.Width(), rcVideo.Height());
@@ -79,6 +81,7 @@ private:
     double m_seconds;
     std::shared_ptr<CVideoSurface> m_surface;
     double m_cpuStart = 0;
+    double m_uiStart = 0;
     std::uint64_t m_framesStart = 0;
 
 protected:

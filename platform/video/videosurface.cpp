@@ -388,13 +388,15 @@ private:
                                           std::memory_order_relaxed);
     }
 
-    // A new frame changes the picture only: the window's bars stay as they are.
+    // A new frame changes the picture only: the window's bars stay as they are. The picture is
+    // painted and sent to the screen at once, rather than through a posted update request,
+    // which would cost each frame another pass of the event loop.
     void repaintForFrame()
     {
         if (!m_widget)
             return;
         if (!m_picture.isEmpty() && m_area == m_widget->rect())
-            m_widget->update(m_picture);
+            m_widget->repaint(m_picture);
         else
             m_widget->update();
     }

@@ -459,13 +459,14 @@ libvlc_instance_t *LoggingInstance(int argc, const char *const *argv)
 }
 
 // libvlc offers the decoder's hardware surfaces first: they are refused, so it decodes H.264 in
-// software straight away, without a converter chain that cannot be made.
+// software straight away, without a converter chain that cannot be made. The decoder's buffer
+// for a 72-row picture has 98 rows; the picture keeps its own shape all the same.
 TEST(VlcPlayer, DecodesH264WithoutAFailingConverterChain)
 {
     PlayerFolder folder;
     const std::filesystem::path talk = folder.file("talk.mp4");
     sampledata::RunProgram({"ffmpeg", "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
-                            "testsrc2=s=160x96:r=25", "-t", "2", "-c:v", "libx264", "-pix_fmt",
+                            "testsrc2=s=160x72:r=25", "-t", "2", "-c:v", "libx264", "-pix_fmt",
                             "yuv420p", "-y", talk.string()});
     {
         std::lock_guard lock(vlcLogMutex);
@@ -480,6 +481,10 @@ TEST(VlcPlayer, DecodesH264WithoutAFailingConverterChain)
         player.Play();
         auto surface = AfxGetVideoSurface(video.wnd.GetSafeHwnd());
         ASSERT_TRUE(WaitFor([&] { return surface->GetFrameCount() >= 5; })) << "frames";
+        unsigned cx = 0, cy = 0;
+        EXPECT_TRUE(surface->GetFrameSize(cx, cy));
+        EXPECT_EQ(cx, 160u);
+        EXPECT_EQ(cy, 72u) << "the picture fitted to the 160 x 160 window in its own shape";
         player.Stop();
     }
     VlcSetInstanceFactory(previous);
