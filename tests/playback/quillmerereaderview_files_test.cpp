@@ -14,6 +14,7 @@
 #include "platform/testing/hooks.h"
 #include "playback/quillmerereaderview.h"
 #include "playback/subtitlefiles.h"
+#include "playback/subtitletext.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/status.h"
 #include "tools/fixtures.h"

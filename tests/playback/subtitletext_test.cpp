@@ -11,16 +11,15 @@
 namespace {
 
 std::vector<std::string> ProgramLines(const std::string &bytes, SubtitleFormat format,
-                                      bool *pbUnicode = nullptr)
+                                      bool *pbUnicode = nullptr,
+                                      size_t nPieceBytes = kSubtitlePieceBytes)
 {
-    const SubtitleText text = DecodeSubtitleText(bytes, format);
+    const SubtitleLines text = SubtitleLinesOf(bytes, format, nPieceBytes);
     if (pbUnicode)
         *pbUnicode = text.bUnicode;
-    CStringArray arr;
-    SubtitleProgramLines(text, arr);
     std::vector<std::string> lines;
-    for (INT_PTR i = 0; i < arr.GetSize(); ++i)
-        lines.emplace_back(arr[i].GetString());
+    for (INT_PTR i = 0; i < text.arrLines.GetSize(); ++i)
+        lines.emplace_back(text.arrLines[i].GetString());
     return lines;
 }
 
