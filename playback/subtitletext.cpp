@@ -164,23 +164,29 @@ public:
 
     void Run()
     {
+        // The line end is chosen once the sample is read; only new text is searched each time.
+        bool bLineEnd = false;
         while (!m_pieces.AtEnd() && m_text.size() <= kMaxPending
-               && (m_text.size() < kLineEndSample
-                   || m_text.find_first_of("\r\n") == std::string::npos))
+               && (m_text.size() < kLineEndSample || !bLineEnd)) {
+            const size_t nSearched = m_text.size();
             m_pieces.Next(m_text);
+            bLineEnd = bLineEnd || m_text.find_first_of("\r\n", nSearched) != std::string::npos;
+        }
         const auto nLf = size_t(std::count(m_text.begin(), m_text.end(), '\n'));
         const auto nCr = size_t(std::count(m_text.begin(), m_text.end(), '\r'));
         m_bCrEnds = nCr > kCrPerLf * nLf;
 
-        size_t nPos = 0; // where the next line starts
+        size_t nPos = 0;    // where the next line starts
+        size_t nSearch = 0; // where its end is looked for: the text before holds none
         bool bAfterCr = false;
         while (true) {
             if (bAfterCr && nPos < m_text.size()) {
                 nPos += m_text[nPos] == '\n' ? 1 : 0;
                 bAfterCr = false;
             }
+            nSearch = std::max(nSearch, nPos);
             const size_t nEnd =
-                m_bCrEnds ? m_text.find_first_of("\r\n", nPos) : m_text.find('\n', nPos);
+                m_bCrEnds ? m_text.find_first_of("\r\n", nSearch) : m_text.find('\n', nSearch);
             if (nEnd == std::string::npos) {
                 if (m_pieces.AtEnd()) {
                     if (nPos < m_text.size())
@@ -193,6 +199,7 @@ public:
                 }
                 m_text.erase(0, nPos);
                 nPos = 0;
+                nSearch = m_text.size();
                 m_pieces.Next(m_text);
                 continue;
             }
