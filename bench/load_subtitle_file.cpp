@@ -1,7 +1,9 @@
 // BM_LoadSubtitleFile/F/E: a 10 MB subtitle file (F: 0 ".srt", 1 ".ass", 2 ".lrc"; E: 0 the
 // program's code page, 1 UTF-8, 2 UTF-16 with its mark) loaded through the reading view's entry,
-// as a learner's own file is: read, decoded, split into lines, parsed up to the sentence limit,
-// put into the model and the view. BM_LoadSubtitleFileFloor/F/E: the bare read of the same file
+// as a learner's own file is: read and decoded piece by piece up to the line bound (100,000
+// lines: the ".srt" and ".lrc" files hold more, and are read only that far), split into lines,
+// parsed up to the sentence limit, put into the model and the view. The bytes per second count
+// the whole file all the same. BM_LoadSubtitleFileFloor/F/E: the bare read of the same file
 // into memory, the least any load does; the floor the load is measured against in the same run.
 // A Unicode file's conversion is left out: the library's conversion of the whole text at once
 // costs more than the loader's line by line, so it makes no floor.

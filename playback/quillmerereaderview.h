@@ -16,6 +16,7 @@
 class CMainFrame;
 class CShowChnDlg;
 struct SubtitleEntries;
+struct SubtitleLines;
 
 class CQuillmereReaderView : public CRichEditView
 {
@@ -215,9 +216,9 @@ public:
     // its mark), which the loaders convert while they read it; 0 otherwise or without a file.
     int IsUtf8Subtitle(CString strPath);
     // The lines of the subtitle file at theApp.m_strCurScriptPath as program text, converted in
-    // memory when the file is Unicode (the file itself is never rewritten). FALSE when the file
-    // cannot be read.
-    BOOL ReadSubtitleLines(CStringArray &arrLines);
+    // memory when the file is Unicode (the file itself is never rewritten), up to the line
+    // bound of playback/subtitletext.h. FALSE when the file cannot be read.
+    BOOL ReadSubtitleLines(SubtitleLines &lines);
     void ParseSrt();
     void ParseAss();
     void ParseLrc();

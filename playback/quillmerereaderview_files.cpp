@@ -22,26 +22,19 @@ SubtitleFormat FormatOf(const CString &strPath)
                                : SubtitleFormat::Srt;
 }
 
-// The whole file's bytes, read straight into a buffer of the file's size; false when it cannot
-// be opened (nor can a folder).
-bool ReadFileBytes(const CString &strPath, std::string &bytes)
+// The file's lines, read piece by piece up to the line bound; false when it cannot be opened
+// (nor can a folder).
+bool ReadFileLines(const CString &strPath, SubtitleLines &lines)
 {
-    bytes.clear();
+    lines = SubtitleLines();
     CFile file;
     if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
         return false;
-    size_t nHave = 0;
-    bytes.resize(size_t(file.GetLength()) + 1); // the byte more sees a file that grew meanwhile
-    while (true) {
-        if (nHave == bytes.size())
-            bytes.resize(bytes.size() * 2);
-        const UINT nRead =
-            file.Read(bytes.data() + nHave, UINT(std::min<size_t>(bytes.size() - nHave, 1 << 30)));
-        if (nRead == 0)
-            break;
-        nHave += nRead;
-    }
-    bytes.resize(nHave);
+    lines = ReadSubtitleText(
+        [&file](char *pBuffer, size_t nSize) {
+            return size_t(file.Read(pBuffer, UINT(std::min<size_t>(nSize, 1 << 30))));
+        },
+        FormatOf(strPath));
     file.Close();
     return true;
 }
@@ -50,21 +43,15 @@ bool ReadFileBytes(const CString &strPath, std::string &bytes)
 
 int CQuillmereReaderView::IsUtf8Subtitle(CString strPath)
 {
-    std::string bytes;
-    if (!PathFileExists(strPath) || !ReadFileBytes(strPath, bytes))
+    SubtitleLines lines;
+    if (!PathFileExists(strPath) || !ReadFileLines(strPath, lines))
         return 0;
-    return DecodeSubtitleText(std::move(bytes), FormatOf(strPath)).bUnicode ? 1 : 0;
+    return lines.bUnicode ? 1 : 0;
 }
 
-BOOL CQuillmereReaderView::ReadSubtitleLines(CStringArray &arrLines)
+BOOL CQuillmereReaderView::ReadSubtitleLines(SubtitleLines &lines)
 {
-    arrLines.RemoveAll();
-    const CString strPath = theApp.m_strCurScriptPath;
-    std::string bytes;
-    if (!ReadFileBytes(strPath, bytes))
-        return FALSE;
-    SubtitleProgramLines(DecodeSubtitleText(std::move(bytes), FormatOf(strPath)), arrLines);
-    return TRUE;
+    return ReadFileLines(theApp.m_strCurScriptPath, lines) ? TRUE : FALSE;
 }
 
 void CQuillmereReaderView::ParseSrt()
@@ -85,15 +72,13 @@ void CQuillmereReaderView::ParseLrc()
 void CQuillmereReaderView::LoadSubtitleFile(SubtitleEntries (*pfnParse)(const CStringArray &, int))
 {
     PrepareSubtitleLoad();
-    CStringArray arrLines;
+    SubtitleLines lines;
     // A file that cannot be read (the layer logs why) loads like an empty one: nothing of the
     // previous talk stays.
-    ReadSubtitleLines(arrLines);
-    if (HasOverlongLine(arrLines)) {
-        arrLines.RemoveAll();
+    ReadSubtitleLines(lines);
+    if (lines.bOverlong)
         theApp.PostStatusMessage("字幕文件有超长的行，不能载入！", "error", 5000);
-    }
-    const SubtitleEntries result = pfnParse(arrLines, MAX_SENTENCE_COUNT);
+    const SubtitleEntries result = pfnParse(lines.arrLines, MAX_SENTENCE_COUNT);
 
     CString strJoined;
     for (size_t i = 0; i < result.entries.size(); ++i) {
@@ -109,7 +94,12 @@ void CQuillmereReaderView::LoadSubtitleFile(SubtitleEntries (*pfnParse)(const CS
         strJoined += strEnglish;
     }
     theApp.m_nLineCount = int(theApp.m_arrEngLines.GetSize());
-    if (result.bTruncated)
+    // A file cut at the line bound with a full model had more sentences too, as far as anyone
+    // can tell; with fewer, it was cut by its lines.
+    static_assert(MAX_SENTENCE_COUNT == 3000 && kMaxSubtitleLines == 100000);
+    if (result.bTruncated || (lines.bCut && theApp.m_nLineCount == MAX_SENTENCE_COUNT))
         theApp.PostStatusMessage("字幕超过3000句，只载入了前3000句！", "warning", 5000);
+    else if (lines.bCut)
+        theApp.PostStatusMessage("字幕文件超过100000行，只读取了前100000行！", "warning", 5000);
     CompleteSubtitleLoad(strJoined);
 }

@@ -61,19 +61,44 @@ int TimeMs(long long nHours, long long nMinutes, long long nSeconds, long long n
     return ClampToInt(nHours * 3600000 + nMinutes * 60000 + nSeconds * 1000 + nMs);
 }
 
+// The text without the margin codes "0000,," and "0000," of ".ass" dialogue lines, where they
+// stand as codes of their own: after a digit they end a number ("20000,") and stay.
+CString RemoveMarginCodes(const CString &strText)
+{
+    const std::string_view text(strText.GetString(), size_t(strText.GetLength()));
+    if (text.find("0000,") == std::string_view::npos)
+        return strText;
+    std::string kept;
+    kept.reserve(text.size());
+    bool bAfterDigit = false;
+    for (size_t i = 0; i < text.size();) {
+        if (!bAfterDigit && text.substr(i).starts_with("0000,")) {
+            i += text.substr(i).starts_with("0000,,") ? 6 : 5;
+            continue;
+        }
+        const auto nChar = size_t(GbkCharLength(text.data() + i, int(text.size() - i)));
+        bAfterDigit = nChar == 1 && text[i] >= '0' && text[i] <= '9';
+        kept.append(text.substr(i, nChar));
+        i += nChar;
+    }
+    return CString(std::string_view(kept));
+}
+
 // Trimmed, without real line ends, the dash "—" in ASCII, and without italics and the break
-// codes of ".ass" lines. The margin codes "0000,," and "0000," of ".ass" dialogue lines are
-// removed from ".ass" text only: in ".srt" text they are numbers ("20000,").
+// codes of ".ass" lines. The margin codes of ".ass" dialogue lines are removed from ".ass" text
+// only: in ".srt" text they are numbers.
 CString CleanText(CString strText, bool bAssMargins)
 {
     strText.Trim();
     strText.Remove('\n');
     strText.Remove('\r');
     strText.Replace("—", "--");
-    for (const char *pszCode : {"<i>", "</i>", "0000,,", "0000,", "\\N", "{\\r}"}) {
-        if (bAssMargins || pszCode[0] != '0')
-            strText.Replace(pszCode, "");
-    }
+    strText.Replace("<i>", "");
+    strText.Replace("</i>", "");
+    if (bAssMargins)
+        strText = RemoveMarginCodes(strText);
+    strText.Replace("\\N", "");
+    strText.Replace("{\\r}", "");
     return strText;
 }
 
@@ -172,29 +197,82 @@ CString StripSrtTags(const CString &strLine)
     return CString(std::string_view(kept));
 }
 
-// The ".srt" time line: "-->", "," and "." become ":", blanks go, and eight numbers remain,
-// split off from the left (hours, minutes, seconds, milliseconds of the start, then of the end).
-void ReadSrtTimes(CString strLine, SubtitleEntry &entry)
+// Digits at text[i] on: their value (held at 10^9 at most) and their count; i moves past them.
+int ReadDigits(std::string_view text, size_t &i, long long &nValue)
 {
-    strLine.Replace("-->", ":");
-    strLine.Replace(",", ":");
-    strLine.Replace(".", ":");
-    strLine.Remove(' ');
-    long long anField[8] = {};
-    for (int i = 0; i < 7; ++i) {
-        const int nColon = strLine.Find(':');
-        if (nColon < 0) {
-            anField[i] = DecimalOf(strLine);
-            strLine.Empty();
-            break;
-        }
-        anField[i] = DecimalOf(strLine.Left(nColon));
-        strLine = strLine.Mid(nColon + 1);
+    nValue = 0;
+    int nDigits = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++nDigits)
+        nValue = std::min<long long>(nValue * 10 + (text[i] - '0'), 1000000000);
+    return nDigits;
+}
+
+// A fraction of a second after "," or ".": 1 to 3 digits are tenths, hundredths or milliseconds;
+// digits after the third are ignored. i moves past all of them.
+long long ReadFractionMs(std::string_view text, size_t &i)
+{
+    long long nMs = 0;
+    for (long long nScale = 100; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        nMs += (text[i] - '0') * nScale;
+        nScale /= 10;
     }
-    if (!strLine.IsEmpty())
-        anField[7] = DecimalOf(Trimmed(strLine));
-    entry.nStartMs = TimeMs(anField[0], anField[1], anField[2], anField[3]);
-    entry.nEndMs = TimeMs(anField[4], anField[5], anField[6], anField[7]);
+    return nMs;
+}
+
+// One ".srt" time at text[i]: h:mm:ss (one or two digits of minutes and seconds) with an
+// optional fraction after "," or "."; i moves past it. False when none stands there.
+bool ReadSrtTime(std::string_view text, size_t &i, int &nMs)
+{
+    long long anField[3] = {}; // hours, minutes, seconds
+    for (int nField = 0; nField < 3; ++nField) {
+        if (nField > 0 && (i >= text.size() || text[i++] != ':'))
+            return false;
+        const int nDigits = ReadDigits(text, i, anField[nField]);
+        if (nDigits == 0 || (nField > 0 && nDigits > 2))
+            return false;
+    }
+    long long nFractionMs = 0;
+    if (i + 1 < text.size() && (text[i] == ',' || text[i] == '.') && text[i + 1] >= '0'
+        && text[i + 1] <= '9') {
+        ++i;
+        nFractionMs = ReadFractionMs(text, i);
+    }
+    nMs = TimeMs(anField[0], anField[1], anField[2], nFractionMs);
+    return true;
+}
+
+// An ".srt" time line: blanks, a start time, "-->" with or without blanks around it, an end
+// time, and the line's end or a blank (position codes may follow). Any other line is text.
+bool ReadSrtTimeLine(const CString &strLine, SubtitleEntry &entry)
+{
+    const std::string_view text(strLine.GetString(), size_t(strLine.GetLength()));
+    const auto skipBlanks = [&](size_t &i) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+            ++i;
+    };
+    size_t i = 0;
+    skipBlanks(i);
+    int nStart = 0, nEnd = 0;
+    if (!ReadSrtTime(text, i, nStart))
+        return false;
+    skipBlanks(i);
+    if (text.substr(i, 3) != "-->")
+        return false;
+    i += 3;
+    skipBlanks(i);
+    if (!ReadSrtTime(text, i, nEnd))
+        return false;
+    if (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i])))
+        return false;
+    entry.nStartMs = nStart;
+    entry.nEndMs = nEnd;
+    return true;
+}
+
+bool IsSrtTimeLine(const CString &strLine)
+{
+    SubtitleEntry entry;
+    return ReadSrtTimeLine(strLine, entry);
 }
 
 // An ".ass" time h:mm:ss with an optional fraction of a second ("0:01:23", "0:0:0.04",
@@ -358,14 +436,6 @@ CString StripAssTags(CString strText)
     return CString(strKept.c_str(), int(strKept.size()));
 }
 
-bool HasOverlongLine(const CStringArray &arrLines)
-{
-    for (INT_PTR i = 0; i < arrLines.GetSize(); ++i)
-        if (arrLines[i].GetLength() > kMaxSubtitleLineBytes)
-            return true;
-    return false;
-}
-
 CString NormalizePunctuation(CString strText)
 {
     strText.Replace("。", ".");
@@ -392,29 +462,23 @@ SubtitleEntries ParseSrtLines(const CStringArray &arrLines, int nMaxEntries)
     const int nLines = int(arrLines.GetSize());
     int nNext = 0;
     while (nNext < nLines) {
-        const CString &strTimeLine = arrLines[nNext++];
-        if (!Contains(strTimeLine, "-->"))
-            continue;
         SubtitleEntry entry;
-        ReadSrtTimes(strTimeLine, entry);
+        if (!ReadSrtTimeLine(arrLines[nNext++], entry))
+            continue;
 
         // Text lines up to an empty line, which is dropped, or up to the next entry: a time line
-        // (dropped when "-->" starts it) or a number with a time line after it. Lines are trimmed
-        // as a converted UTF-8 file's are, so that a file loads the same in either encoding, and
-        // tested for their language without their formatting tags.
+        // or a number with a time line after it. Lines are trimmed as a converted UTF-8 file's
+        // are, so that a file loads the same in either encoding, and tested for their language
+        // without their formatting tags.
         for (; nNext < nLines; ++nNext) {
             const CString strLine = Trimmed(arrLines[nNext]);
-            if (ContainsAnywhere(strLine, "-->")) {
-                if (!Contains(strLine, "-->"))
-                    ++nNext;
+            if (IsSrtTimeLine(strLine))
                 break;
-            }
             if (strLine.IsEmpty()) {
                 ++nNext;
                 break;
             }
-            if (IsAllDigits(strLine) && nNext + 1 < nLines
-                && ContainsAnywhere(arrLines[nNext + 1], "-->"))
+            if (IsAllDigits(strLine) && nNext + 1 < nLines && IsSrtTimeLine(arrLines[nNext + 1]))
                 break;
             const CString strText = Trimmed(StripSrtTags(strLine));
             if (!strText.IsEmpty())

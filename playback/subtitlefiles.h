@@ -27,11 +27,6 @@ struct SubtitleEntries
     bool bTruncated = false;
 };
 
-// The longest line a subtitle file may hold. Real lines are a sentence or two; a file with a
-// longer one is damaged or made to stall the loader, and is refused whole.
-constexpr int kMaxSubtitleLineBytes = 1 << 20;
-bool HasOverlongLine(const CStringArray &arrLines);
-
 // The lrc end time of the last tagged line: past the end of any talk.
 constexpr int kLrcOpenEndMs = 10000000;
 

@@ -1,6 +1,8 @@
 #include "playback/subtitletext.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "platform/core/codepage.h"
 #include "playback/subtitlefiles.h"
@@ -35,42 +37,50 @@ size_t PutUtf8(char *p, char32_t cp)
     return 4;
 }
 
-// The code points of UTF-16 text after its mark, in order; an unpaired surrogate is U+FFFD, an
-// odd last byte is dropped.
-template <class Visit>
-void ForEachUtf16CodePoint(std::string_view bytes, bool bBigEndian, Visit visit)
+// UTF-16 text decoded to UTF-8 piece by piece: a unit or a byte that a piece's end cuts off
+// from its pair waits for the next piece. An unpaired surrogate is U+FFFD; at the end an odd
+// last byte is dropped.
+class Utf16Decoder
 {
-    const auto unit = [&](size_t i) {
-        const auto lo = static_cast<unsigned char>(bytes[i + (bBigEndian ? 1 : 0)]);
-        const auto hi = static_cast<unsigned char>(bytes[i + (bBigEndian ? 0 : 1)]);
-        return char32_t(hi << 8 | lo);
-    };
-    const size_t nUnits = bytes.size() / 2;
-    for (size_t k = 0; k < nUnits; ++k) {
-        char32_t cp = unit(2 * k);
-        if (cp >= 0xD800 && cp <= 0xDBFF && k + 1 < nUnits) {
-            const char32_t low = unit(2 * (k + 1));
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                ++k;
-            }
-        }
-        visit(cp >= 0xD800 && cp <= 0xDFFF ? char32_t(0xFFFD) : cp);
-    }
-}
+public:
+    explicit Utf16Decoder(bool bBigEndian) : m_bBigEndian(bBigEndian) {}
 
-// UTF-16 to UTF-8, measured first so that no more memory is touched than the text needs.
-std::string Utf16ToUtf8(std::string_view bytes, bool bBigEndian)
-{
-    size_t nOut = 0;
-    ForEachUtf16CodePoint(bytes, bBigEndian, [&](char32_t cp) {
-        nOut += cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
-    });
-    std::string out(nOut, '\0');
-    char *p = out.data();
-    ForEachUtf16CodePoint(bytes, bBigEndian, [&](char32_t cp) { p += PutUtf8(p, cp); });
-    return out;
-}
+    void Decode(std::string_view bytes, bool bLast, std::string &out)
+    {
+        std::string joined;
+        if (!m_held.empty()) {
+            joined = m_held;
+            joined.append(bytes);
+            bytes = joined;
+        }
+        const auto unit = [&](size_t k) {
+            const auto lo = static_cast<unsigned char>(bytes[2 * k + (m_bBigEndian ? 1 : 0)]);
+            const auto hi = static_cast<unsigned char>(bytes[2 * k + (m_bBigEndian ? 0 : 1)]);
+            return char32_t(hi << 8 | lo);
+        };
+        const size_t nUnits = bytes.size() / 2;
+        size_t k = 0;
+        for (; k < nUnits; ++k) {
+            char32_t cp = unit(k);
+            if (cp >= 0xD800 && cp <= 0xDBFF) {
+                if (k + 1 == nUnits && !bLast)
+                    break; // its low half may start the next piece
+                const char32_t low = k + 1 < nUnits ? unit(k + 1) : 0;
+                if (low >= 0xDC00 && low <= 0xDFFF) {
+                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                    ++k;
+                }
+            }
+            char buffer[4];
+            out.append(buffer, PutUtf8(buffer, cp >= 0xD800 && cp <= 0xDFFF ? 0xFFFD : cp));
+        }
+        m_held.assign(bLast ? std::string_view() : bytes.substr(2 * k));
+    }
+
+private:
+    bool m_bBigEndian;
+    std::string m_held;
+};
 
 // UTF-16 without its mark, told by the NUL bytes that the ASCII characters of every subtitle
 // format's first lines bring: 1 big-endian, -1 little-endian, 0 not UTF-16. Text of the program's
@@ -86,83 +96,164 @@ int Utf16OrderWithoutMark(std::string_view bytes)
     return anNul[0] > 0 ? 1 : -1;
 }
 
-// The lines of a text one after another. They end at LF, with the CR of CR LF and one more CR
-// before it dropped, as a text-mode read gives them; a text without any LF ends its lines at
-// each CR. A last line without a line end counts, an empty remainder after the last line end
-// does not.
-class LineReader
+// The text of a file piece by piece: UTF-16 (by its mark, or by the NULs of its first 64
+// bytes) decoded to UTF-8, other bytes as they are without a leading UTF-8 mark.
+class TextPieces
 {
 public:
-    explicit LineReader(std::string_view text)
-        : m_text(text), m_chEnd(text.find('\n') == std::string_view::npos ? '\r' : '\n')
+    TextPieces(const SubtitleByteSource &source, size_t nPieceBytes)
+        : m_source(source), m_nPieceBytes(std::max<size_t>(nPieceBytes, 1))
     {}
 
-    bool Next(std::string_view &line)
-    {
-        if (m_nStart >= m_text.size())
-            return false;
-        size_t nEnd = m_text.find(m_chEnd, m_nStart);
-        if (nEnd == std::string_view::npos)
-            nEnd = m_text.size();
-        line = m_text.substr(m_nStart, nEnd - m_nStart);
-        for (int i = 0; i < 2 && m_chEnd == '\n' && !line.empty() && line.back() == '\r'; ++i)
-            line.remove_suffix(1);
-        m_nStart = nEnd + 1;
-        return true;
-    }
+    bool AtEnd() const { return m_bAtEnd; }
+    bool IsUtf16() const { return m_utf16.has_value(); }
 
-    size_t Count() const
+    // Appends the next piece to text; nothing once the source has ended.
+    void Next(std::string &text)
     {
-        const size_t nEnds = size_t(std::count(m_text.begin(), m_text.end(), m_chEnd));
-        return nEnds + (!m_text.empty() && m_text.back() != m_chEnd ? 1 : 0);
+        if (m_bAtEnd)
+            return;
+        // The first piece holds the 64 bytes that tell UTF-16 without its mark.
+        const size_t nWanted = m_bStarted ? m_nPieceBytes : std::max<size_t>(m_nPieceBytes, 64);
+        m_bytes.resize(nWanted);
+        size_t nHave = 0;
+        while (nHave < nWanted) {
+            const size_t nRead = m_source(m_bytes.data() + nHave, nWanted - nHave);
+            if (nRead == 0)
+                break;
+            nHave += std::min(nRead, nWanted - nHave);
+        }
+        m_bytes.resize(nHave);
+        m_bAtEnd = nHave < nWanted;
+        std::string_view bytes(m_bytes);
+        if (!m_bStarted) {
+            m_bStarted = true;
+            if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+                m_utf16.emplace(bytes[0] == '\xFE');
+                bytes.remove_prefix(2);
+            } else if (const int nOrder = Utf16OrderWithoutMark(bytes); nOrder != 0) {
+                m_utf16.emplace(nOrder > 0);
+            } else if (bytes.starts_with(kUtf8Mark)) {
+                bytes.remove_prefix(kUtf8Mark.size());
+            }
+        }
+        if (m_utf16)
+            m_utf16->Decode(bytes, m_bAtEnd, text);
+        else
+            text.append(bytes);
     }
 
 private:
-    std::string_view m_text;
-    char m_chEnd;
-    size_t m_nStart = 0;
+    const SubtitleByteSource &m_source;
+    size_t m_nPieceBytes;
+    std::string m_bytes;
+    std::optional<Utf16Decoder> m_utf16;
+    bool m_bStarted = false;
+    bool m_bAtEnd = false;
 };
 
-bool IsEnglish(std::string_view text)
+// Splits the text of the pieces into lines, up to the line bound. Lines end at LF, with the CR
+// of CR LF and one more CR before it dropped, as a text-mode read gives them. When the text's
+// first 64 KiB (further up to its first line end) hold more than ten times as many CR as LF,
+// lines end instead at CR, at LF and at CR LF as one end. A last line without a line end counts,
+// an empty remainder after the last line end does not.
+class LineSplitter
 {
-    return IsMostlySingleByteText(CString(text)) == 1;
-}
+public:
+    LineSplitter(TextPieces &pieces, SubtitleLines &result) : m_pieces(pieces), m_result(result) {}
 
-// The Chinese text of a sampled line that can decide: a whole ".srt" or ".lrc" line, the half of
-// an ".ass" dialogue text at its break that is not English; empty for a line that cannot.
-std::string_view SampleOf(std::string_view line, SubtitleFormat format)
-{
-    if (format != SubtitleFormat::Ass)
-        return line;
-    size_t nBreak = line.find("\\N");
-    if (nBreak == 0 || nBreak == std::string_view::npos)
-        nBreak = line.find("\\n");
-    const int nText = AssTextPosition(CString(line));
-    if (nBreak == 0 || nBreak == std::string_view::npos || nText < 0 || nBreak < size_t(nText))
-        return {};
-    const std::string_view first = line.substr(size_t(nText), nBreak - size_t(nText));
-    return IsEnglish(first) ? line.substr(nBreak + 2) : first;
-}
+    void Run()
+    {
+        // The line end is chosen once the sample is read; only new text is searched each time.
+        bool bLineEnd = false;
+        while (!m_pieces.AtEnd() && m_text.size() <= kMaxPending
+               && (m_text.size() < kLineEndSample || !bLineEnd)) {
+            const size_t nSearched = m_text.size();
+            m_pieces.Next(m_text);
+            bLineEnd = bLineEnd || m_text.find_first_of("\r\n", nSearched) != std::string::npos;
+        }
+        const auto nLf = size_t(std::count(m_text.begin(), m_text.end(), '\n'));
+        const auto nCr = size_t(std::count(m_text.begin(), m_text.end(), '\r'));
+        m_bCrEnds = nCr > kCrPerLf * nLf;
 
-// The first of the first 50 lines whose Chinese text is longer than 10 bytes and not English
-// decides by whether that text is UTF-8; without one the whole text decides by its validity.
-bool IsUtf8(const SubtitleText &text, SubtitleFormat format)
-{
-    LineReader reader(text.strBytes);
-    std::string_view line;
-    for (int i = 0; i < kSampledLines && reader.Next(line); ++i) {
-        const std::string_view sample = SampleOf(line, format);
-        if (sample.size() > 10 && !IsEnglish(sample))
-            return IsWellFormedUtf8(sample);
+        size_t nPos = 0;    // where the next line starts
+        size_t nSearch = 0; // where its end is looked for: the text before holds none
+        bool bAfterCr = false;
+        while (true) {
+            if (bAfterCr && nPos < m_text.size()) {
+                nPos += m_text[nPos] == '\n' ? 1 : 0;
+                bAfterCr = false;
+            }
+            nSearch = std::max(nSearch, nPos);
+            const size_t nEnd =
+                m_bCrEnds ? m_text.find_first_of("\r\n", nSearch) : m_text.find('\n', nSearch);
+            if (nEnd == std::string::npos) {
+                if (m_pieces.AtEnd()) {
+                    if (nPos < m_text.size())
+                        Take(std::string_view(m_text).substr(nPos));
+                    return;
+                }
+                if (m_text.size() - nPos > kMaxPending) {
+                    Take(std::string_view(m_text).substr(nPos)); // refused as overlong
+                    return;
+                }
+                m_text.erase(0, nPos);
+                nPos = 0;
+                nSearch = m_text.size();
+                m_pieces.Next(m_text);
+                continue;
+            }
+            std::string_view line(m_text.data() + nPos, nEnd - nPos);
+            if (m_bCrEnds)
+                bAfterCr = m_text[nEnd] == '\r';
+            for (int i = 0; i < 2 && !m_bCrEnds && line.ends_with('\r'); ++i)
+                line.remove_suffix(1);
+            nPos = nEnd + 1;
+            if (!Take(line))
+                return;
+        }
     }
-    return IsWellFormedUtf8(text.strBytes);
+
+private:
+    // A line without its end may hold two CRs more than the longest line.
+    static constexpr size_t kMaxPending = size_t(kMaxSubtitleLineBytes) + 2;
+    static constexpr size_t kLineEndSample = 64 << 10;
+    static constexpr size_t kCrPerLf = 10;
+
+    // Keeps the line; false when reading ends here: the line is one too many, or overlong.
+    bool Take(std::string_view line)
+    {
+        CStringArray &arrLines = m_result.arrLines;
+        if (arrLines.GetSize() >= kMaxSubtitleLines) {
+            m_result.bCut = true;
+            return false;
+        }
+        if (line.size() > size_t(kMaxSubtitleLineBytes)) {
+            m_result.bOverlong = true;
+            arrLines.RemoveAll();
+            return false;
+        }
+        const INT_PTR n = arrLines.GetSize();
+        arrLines.SetSize(n + 1);
+        arrLines[n] = line;
+        return true;
+    }
+
+    TextPieces &m_pieces;
+    SubtitleLines &m_result;
+    std::string m_text;
+    bool m_bCrEnds = false;
+};
+
+std::string_view View(const CString &str)
+{
+    return std::string_view(str.GetString(), size_t(str.GetLength()));
 }
 
-} // namespace
-
-bool IsWellFormedUtf8(std::string_view bytes)
+// Whether every byte of 0x80 and above is part of a well-formed UTF-8 sequence; bAny is set
+// when there is one.
+bool HasOnlyWellFormedUtf8(std::string_view bytes, bool &bAny)
 {
-    bool bAny = false;
     const size_t n = bytes.size();
     for (size_t i = 0; i < n;) {
         const auto by = static_cast<unsigned char>(bytes[i]);
@@ -195,44 +286,83 @@ bool IsWellFormedUtf8(std::string_view bytes)
         }
         i += nTrail + 1;
     }
+    return true;
+}
+
+bool IsEnglish(std::string_view text)
+{
+    return IsMostlySingleByteText(CString(text)) == 1;
+}
+
+// The Chinese text of a sampled line that can decide: a whole ".srt" or ".lrc" line, the half of
+// an ".ass" dialogue text at its break that is not English; empty for a line that cannot.
+std::string_view SampleOf(std::string_view line, SubtitleFormat format)
+{
+    if (format != SubtitleFormat::Ass)
+        return line;
+    size_t nBreak = line.find("\\N");
+    if (nBreak == 0 || nBreak == std::string_view::npos)
+        nBreak = line.find("\\n");
+    const int nText = AssTextPosition(CString(line));
+    if (nBreak == 0 || nBreak == std::string_view::npos || nText < 0 || nBreak < size_t(nText))
+        return {};
+    const std::string_view first = line.substr(size_t(nText), nBreak - size_t(nText));
+    return IsEnglish(first) ? line.substr(nBreak + 2) : first;
+}
+
+// The first of the first 50 lines whose Chinese text is longer than 10 bytes and not English
+// decides by whether that text is UTF-8; without one all the lines read decide by their validity.
+bool IsUtf8(const CStringArray &arrLines, SubtitleFormat format)
+{
+    const INT_PTR nLines = arrLines.GetSize();
+    for (INT_PTR i = 0; i < std::min<INT_PTR>(nLines, kSampledLines); ++i) {
+        const std::string_view sample = SampleOf(View(arrLines[i]), format);
+        if (sample.size() > 10 && !IsEnglish(sample))
+            return IsWellFormedUtf8(sample);
+    }
+    bool bAny = false;
+    for (INT_PTR i = 0; i < nLines; ++i)
+        if (!HasOnlyWellFormedUtf8(View(arrLines[i]), bAny))
+            return false;
     return bAny;
 }
 
-SubtitleText DecodeSubtitleText(std::string strBytes, SubtitleFormat format)
+} // namespace
+
+bool IsWellFormedUtf8(std::string_view bytes)
 {
-    SubtitleText text;
-    const std::string_view bytes(strBytes);
-    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
-        text.strBytes = Utf16ToUtf8(bytes.substr(2), bytes[0] == '\xFE');
-        text.bUnicode = true;
-    } else if (const int nOrder = Utf16OrderWithoutMark(bytes); nOrder != 0) {
-        text.strBytes = Utf16ToUtf8(bytes, nOrder > 0);
-        text.bUnicode = true;
-    } else {
-        text.strBytes = std::move(strBytes);
-        if (std::string_view(text.strBytes).starts_with(kUtf8Mark))
-            text.strBytes.erase(0, kUtf8Mark.size());
-        text.bUnicode = IsUtf8(text, format);
-    }
-    return text;
+    bool bAny = false;
+    return HasOnlyWellFormedUtf8(bytes, bAny) && bAny;
 }
 
-void SubtitleProgramLines(const SubtitleText &text, CStringArray &arrLines)
+SubtitleLines ReadSubtitleText(const SubtitleByteSource &source, SubtitleFormat format,
+                               size_t nPieceBytes)
 {
-    LineReader reader(text.strBytes);
-    arrLines.RemoveAll();
-    arrLines.SetSize(INT_PTR(reader.Count()));
-    std::string_view line;
-    for (INT_PTR i = 0; reader.Next(line); ++i) {
-        if (!text.bUnicode) {
-            arrLines[i] = CString(line);
-            continue;
-        }
-        const auto isBlank = [](char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); };
+    SubtitleLines result;
+    TextPieces pieces(source, nPieceBytes);
+    LineSplitter(pieces, result).Run();
+    result.bUnicode = pieces.IsUtf16() || IsUtf8(result.arrLines, format);
+    if (!result.bUnicode)
+        return result;
+    const auto isBlank = [](char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); };
+    for (INT_PTR i = 0; i < result.arrLines.GetSize(); ++i) {
+        std::string_view line = View(result.arrLines[i]);
         while (!line.empty() && isBlank(line.front()))
             line.remove_prefix(1);
         while (!line.empty() && isBlank(line.back()))
             line.remove_suffix(1);
-        arrLines[i] = Utf8ToGbk(line);
+        result.arrLines[i] = Utf8ToGbk(line);
     }
+    return result;
+}
+
+SubtitleLines SubtitleLinesOf(std::string_view bytes, SubtitleFormat format, size_t nPieceBytes)
+{
+    const SubtitleByteSource source = [&bytes](char *pBuffer, size_t nSize) {
+        nSize = std::min(nSize, bytes.size());
+        std::copy_n(bytes.data(), nSize, pBuffer);
+        bytes.remove_prefix(nSize);
+        return nSize;
+    };
+    return ReadSubtitleText(source, format, nPieceBytes);
 }

@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the subtitle file readers: the first byte chooses ".srt", ".ass" or
-// ".lrc", the rest is a file's bytes, decoded (byte-order marks, UTF-16, UTF-8 sampling, line
-// ends) and converted into lines as the loaders read a file, then parsed. The same text also
+// ".lrc" (its value modulo 3) and, from 0x60 up, small pieces to read the file in (1 byte for
+// 0x60 and one more for each value above), so that the joins of pieces are reached; the rest is
+// a file's bytes, decoded (byte-order marks, UTF-16, UTF-8 sampling, line ends) and converted
+// into lines as the loaders read a file, then parsed. The same text also
 // goes through the occurrence groups of a subtitle database's word cell. Inputs are capped so
 // that a run stays fast and bounded.
 
@@ -28,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const SubtitleFormat format = data[0] % 3 == 0   ? SubtitleFormat::Srt
                                   : data[0] % 3 == 1 ? SubtitleFormat::Ass
                                                      : SubtitleFormat::Lrc;
-    CStringArray lines;
-    SubtitleProgramLines(DecodeSubtitleText(std::string(text), format), lines);
+    const size_t nPieceBytes = data[0] >= 0x60 ? size_t(data[0] - 0x5F) : kSubtitlePieceBytes;
+    const CStringArray lines = SubtitleLinesOf(text, format, nPieceBytes).arrLines;
     switch (format) {
     case SubtitleFormat::Srt:
         ParseSrtLines(lines, kMaxEntries);

@@ -2,6 +2,7 @@
 // temporary program folder, written by the sample-data kit in both encodings.
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,7 @@
 #include "platform/testing/hooks.h"
 #include "playback/quillmerereaderview.h"
 #include "playback/subtitlefiles.h"
+#include "playback/subtitletext.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/status.h"
 #include "tools/fixtures.h"
@@ -271,6 +273,77 @@ TEST_F(SubtitleFileLoad, MoreThanTheSentenceLimitLoadsTheFirst3000)
     EXPECT_EQ(strText, "字幕超过3000句，只载入了前3000句！");
     EXPECT_EQ(nKind, 2);
     EXPECT_EQ(nSeconds, 5);
+}
+
+// The peak resident memory of this process in KiB (VmHWM), or its present resident memory
+// (VmRSS); the peak is reset to the present first when bReset. -1 when it cannot be read.
+long long ResidentKib(const char *pszField, bool bReset = false)
+{
+    if (bReset)
+        std::ofstream("/proc/self/clear_refs") << "5";
+    std::ifstream status("/proc/self/status");
+    const std::string field = std::string(pszField) + ":";
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field, 0) == 0)
+            return std::stoll(line.substr(field.size()));
+    return -1;
+}
+
+// A file of nothing but line ends is read only up to the line bound: it loads in well under a
+// second with little memory, and the learner is told that the rest was not read. Each format,
+// with LF, CR and UTF-16 CR LF line ends, 100 MB each.
+TEST_F(SubtitleFileLoad, AFileOfLineEndsStopsAtTheLineBound)
+{
+    const struct
+    {
+        const char *name;
+        std::string start, unit; // the file: start, then units up to 100 MB
+    } files[] = {{"lf.srt", "", "\n"},
+                 {"cr.ass", "", "\r"},
+                 {"utf16.lrc", "\xFF\xFE", std::string("\r\0\n\0", 4)}};
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.name);
+        const std::filesystem::path file = OsPath(f.name);
+        {
+            std::string block;
+            while (block.size() < (1 << 20))
+                block += f.unit;
+            std::ofstream out(file, std::ios::binary);
+            out << f.start;
+            for (int i = 0; i < 100; ++i)
+                out << block;
+            ASSERT_TRUE(out.good());
+        }
+        const long long nBeforeKib = ResidentKib("VmRSS");
+        ResidentKib("VmHWM", true);
+        const auto start = std::chrono::steady_clock::now();
+        Load(f.name);
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        const long long nPeakKib = ResidentKib("VmHWM");
+        std::filesystem::remove(file);
+
+        ExpectEmptyModel();
+        int nKind = 0, nSeconds = 0;
+        EXPECT_EQ(TakePendingStatus(&nKind, &nSeconds),
+                  "字幕文件超过100000行，只读取了前100000行！");
+        EXPECT_EQ(nKind, 2);
+        EXPECT_EQ(nSeconds, 5);
+        EXPECT_LT(elapsed, std::chrono::seconds(2));
+        ASSERT_GT(nBeforeKib, 0);
+        EXPECT_LT(nPeakKib - nBeforeKib, 64 * 1024) << "peak " << nPeakKib << " KiB";
+    }
+}
+
+// A file cut at the line bound with a full model says that it held more sentences.
+TEST_F(SubtitleFileLoad, ACutFileWithAFullModelSaysSentences)
+{
+    std::string lrc;
+    for (int i = 0; i < MAX_SENTENCE_COUNT; ++i)
+        lrc += "[00:01.00]Sentence " + std::to_string(i) + "\n";
+    dir.writeFile("cut.lrc", lrc + std::string(size_t(kMaxSubtitleLines), '\n'));
+    Load("cut.lrc");
+    EXPECT_EQ(theApp.m_nLineCount, MAX_SENTENCE_COUNT);
+    EXPECT_EQ(TakePendingStatus(), "字幕超过3000句，只载入了前3000句！");
 }
 
 // Truncated files and noise of each format load without a fault (the sanitizer run watches)

@@ -16,6 +16,7 @@
 #include "app/quillmerereader.h"
 #include "platform/testing/hooks.h"
 #include "playback/quillmerereaderview.h"
+#include "playback/subtitletext.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/status.h"
 #include "tests/support/text.h"
@@ -518,20 +519,20 @@ TEST_F(ReaderViewLoad, AUtf8SubtitleFileIsConvertedInMemoryOnly)
 
     Load("Playlist\\talk.srt");
     EXPECT_EQ(ReadBytes(OsPath("Playlist/talk.srt")), srt);
-    CStringArray lines;
+    SubtitleLines lines;
     ASSERT_TRUE(view->ReadSubtitleLines(lines));
-    ASSERT_EQ(lines.GetSize(), 5);
-    EXPECT_EQ(lines[2], "Hello there.");
-    EXPECT_EQ(lines[3], "你好，欢迎来到这里。");
+    ASSERT_EQ(lines.arrLines.GetSize(), 5);
+    EXPECT_EQ(lines.arrLines[2], "Hello there.");
+    EXPECT_EQ(lines.arrLines[3], "你好，欢迎来到这里。");
 
     theApp.m_strCurScriptPath = Path("Playlist\\curly.srt");
     ASSERT_TRUE(view->ReadSubtitleLines(lines));
-    EXPECT_EQ(lines[2], "Don’t — not yet.");
+    EXPECT_EQ(lines.arrLines[2], "Don’t — not yet.");
 
     // A file in the program's code page is read as it is.
     theApp.m_strCurScriptPath = Path("Playlist\\gbk.srt");
     ASSERT_TRUE(view->ReadSubtitleLines(lines));
-    EXPECT_EQ(lines[2], "你好，欢迎来到这里。");
+    EXPECT_EQ(lines.arrLines[2], "你好，欢迎来到这里。");
     theApp.m_strCurScriptPath = Path("Playlist\\missing.srt");
     EXPECT_FALSE(view->ReadSubtitleLines(lines));
 }

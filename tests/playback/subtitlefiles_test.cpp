@@ -106,10 +106,52 @@ TEST(SubtitleFileGrammar, Srt)
                   {"01:02:03,456 --> 01:02:04.007 ", "First line.", "00:00:05,000-->00:00:06,000",
                    "Second line.", ""},
                   {{3723456, 3724007, "First line.", ""}, {5000, 6000, "Second line.", ""}}},
-                 {"a time line without numbers and one with too many",
-                  {"x --> y", "Hello there.", "", "1:2:3:4:5:6:7:8:9 --> 0", "Hello again.", ""},
-                  {{0, 0, "Hello there.", ""}, {3723004, 18367008, "Hello again.", ""}}},
+                 {"a number before a line that only looks like a time line is text",
+                  {"1", kTime, "Count down:", "2", "x --> y", "", "3"},
+                  {{1000, 2500, "Count down: 2 x --> y", ""}}},
              });
+}
+
+// A time line is h:mm:ss with an optional fraction of a second on either side of "-->"; any
+// other line is text, "-->" or not. Each line stands between two texts of an entry: a time line
+// starts a second entry, a text line joins the first entry's text.
+TEST(SubtitleFileGrammar, SrtTimeLines)
+{
+    const struct
+    {
+        const char *line;
+        int nStart, nEnd; // -1: the line is text
+    } cases[] = {
+        {"00:01:39 --> 00:01:41,04", 99000, 101040},
+        {"00:00:01,08 --> 00:00:01,8", 1080, 1800},
+        {"0:00:01.5-->0:00:02.250", 1500, 2250},
+        {"01:02:03,456 --> 01:02:04.007", 3723456, 3724007},
+        {" 00:00:05,000\t-->  00:00:06,000  X1:100 X2:200 Y1:10 Y2:20", 5000, 6000},
+        {"00:00:01,0004 --> 00:00:02,9999", 1000, 2999},
+        {"100:0:1 --> 100:0:2", 360001000, 360002000},
+        {"x --> y", -1, -1},
+        {"1:2:3:4:5:6:7:8:9 --> 0", -1, -1},
+        {"Arrows --> are text", -1, -1},
+        {"--> 00:01:41", -1, -1},
+        {"00:01:39 --> later", -1, -1},
+        {"00:01 --> 00:02", -1, -1},
+        {"00:001:39 --> 00:01:41", -1, -1},
+        {"00:01:39 --> 00:01:41x", -1, -1},
+        {"00:01:39, --> 00:01:41", -1, -1},
+        {"00:01:39 -> 00:01:41", -1, -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        const SubtitleEntries result =
+            ParseSrtLines(Lines({"1", kTime, "First text.", c.line, "Second text.", ""}), 10);
+        if (c.nStart < 0) {
+            const std::string joined = std::string("First text. ") + c.line + " Second text.";
+            ExpectEntries(result, {{1000, 2500, joined.c_str(), ""}});
+        } else {
+            ExpectEntries(
+                result, {{1000, 2500, "First text.", ""}, {c.nStart, c.nEnd, "Second text.", ""}});
+        }
+    }
 }
 
 TEST(SubtitleFileGrammar, Ass)
@@ -148,6 +190,9 @@ TEST(SubtitleFileGrammar, Ass)
               "Dialogue: 0,0:00:01.50,0:00:03.10,Default,,0000,0000,0000,,只有中文"},
              {{1500, 3000, "Hello there", "你好，世界"}}},
             {"stars are text, margins are not", {line("5 * 3 0000,")}, {{1500, 3000, "5 * 3", ""}}},
+            {"a number keeps its zeros",
+             {line("We raised 20000, then 10000,,\\N我们筹到了20000,")},
+             {{1500, 3000, "We raised 20000, then 10000,,", "我们筹到了20000,"}}},
             {"times from the second and third comma field",
              {" Dialogue: 0,0:00:01.50,0:00:03.00,Default,,0000,0000,0000,,Leading blank",
               "Dialogue: Marked=0,0:00:01.50,0:00:03.00,Default,NTP,0000,0000,0000,,Marked",

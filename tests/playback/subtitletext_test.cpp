@@ -11,16 +11,15 @@
 namespace {
 
 std::vector<std::string> ProgramLines(const std::string &bytes, SubtitleFormat format,
-                                      bool *pbUnicode = nullptr)
+                                      bool *pbUnicode = nullptr,
+                                      size_t nPieceBytes = kSubtitlePieceBytes)
 {
-    const SubtitleText text = DecodeSubtitleText(bytes, format);
+    const SubtitleLines text = SubtitleLinesOf(bytes, format, nPieceBytes);
     if (pbUnicode)
         *pbUnicode = text.bUnicode;
-    CStringArray arr;
-    SubtitleProgramLines(text, arr);
     std::vector<std::string> lines;
-    for (INT_PTR i = 0; i < arr.GetSize(); ++i)
-        lines.emplace_back(arr[i].GetString());
+    for (INT_PTR i = 0; i < text.arrLines.GetSize(); ++i)
+        lines.emplace_back(text.arrLines[i].GetString());
     return lines;
 }
 
@@ -107,11 +106,30 @@ TEST(SubtitleText, EncodingsAndLineEnds)
          SubtitleFormat::Srt,
          false,
          {"a", "b", "", "c"}},
-        {"with any LF a CR ends no line; CR CR LF is one line end",
+        {"with LF a CR ends no line; CR CR LF is one line end",
          "a\rb\r\r\nc\r\n",
          SubtitleFormat::Srt,
          false,
          {"a\rb", "c"}},
+        {"ten CR to one LF: still LF",
+         "a\rb\rc\rd\re\rf\rg\rh\ri\rj\r\nk",
+         SubtitleFormat::Srt,
+         false,
+         {"a\rb\rc\rd\re\rf\rg\rh\ri\rj", "k"}},
+        {"more than ten CR to one LF: CR, LF and CR LF end lines",
+         "a\r\nb\nc\rd\re\rf\rg\rh\ri\rj\rk\rl\rm\rn\ro\rp\rq\rr\rs\rt\ru\rv\rw\r",
+         SubtitleFormat::Srt,
+         false,
+         {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l",
+          "m", "n", "o", "p", "q", "r", "s", "t", "u", "v", "w"}},
+        {"a CR file with one stray LF",
+         "1\r00:00:01,000 --> 00:00:02,500\rHello there.\r\r2\r00:00:03,000 --> "
+         "00:00:04,000\rHow are you?\r\r3\r00:00:05,000 --> 00:00:06,000\rFine.\n\r",
+         SubtitleFormat::Srt,
+         false,
+         {"1", "00:00:01,000 --> 00:00:02,500", "Hello there.", "", "2",
+          "00:00:03,000 --> 00:00:04,000", "How are you?", "", "3", "00:00:05,000 --> 00:00:06,000",
+          "Fine.", ""}},
         {"empty file", "", SubtitleFormat::Srt, false, {}},
     };
     for (const Case &c : cases) {
@@ -119,6 +137,73 @@ TEST(SubtitleText, EncodingsAndLineEnds)
         bool bUnicode = false;
         EXPECT_EQ(ProgramLines(c.bytes, c.format, &bUnicode), c.lines);
         EXPECT_EQ(bUnicode, c.bUnicode);
+    }
+}
+
+// A file is read in pieces: whatever a piece's end cuts (a UTF-16 unit or surrogate pair, a
+// UTF-8 mark, CR LF or CR CR LF, a line) reads as it does in one piece.
+TEST(SubtitleText, PiecesJoinAsOneText)
+{
+    const std::string pad(61, 'x'); // the first piece holds at least 64 bytes
+    const struct
+    {
+        const char *name;
+        std::string bytes;
+    } texts[] = {
+        {"UTF-16 with surrogate pairs and an odd end",
+         Utf16(u"1\r\n\U0001F600\U0001F601\r\nab\U0001F602\xD800", false) + "\x01"},
+        {"UTF-16 big-endian without its mark",
+         Utf16(u"[00:01.00]\U0001F600\n你好\n", true).substr(2)},
+        {"UTF-8 with its mark, CR CR LF",
+         "\xEF\xBB\xBF" + pad + "\r\r\n" + U8(u8"你好，我的朋友们") + "\r\n"},
+        {"CR lines with CR LF among them",
+         pad + "\r\na\rb\r\nc\rd\re\rf\rg\rh\ri\rj\rk\rl\rm\rn\ro\r"},
+    };
+    for (const auto &t : texts) {
+        SCOPED_TRACE(t.name);
+        bool bUnicode = false;
+        const auto whole = ProgramLines(t.bytes, SubtitleFormat::Srt, &bUnicode);
+        ASSERT_GE(whole.size(), 2u);
+        for (const size_t nPiece : {1, 2, 3, 5, 64}) {
+            SCOPED_TRACE(nPiece);
+            bool bUnicodeInPieces = false;
+            EXPECT_EQ(ProgramLines(t.bytes, SubtitleFormat::Srt, &bUnicodeInPieces, nPiece), whole);
+            EXPECT_EQ(bUnicodeInPieces, bUnicode);
+        }
+    }
+}
+
+// A file is read up to kMaxSubtitleLines lines and says when it held more; a line longer than
+// kMaxSubtitleLineBytes refuses the file, however far it stands.
+TEST(SubtitleText, BoundsOfTheRead)
+{
+    const std::string full = std::string(size_t(kMaxSubtitleLines) - 1, '\n') + "last";
+    const std::string longest(size_t(kMaxSubtitleLineBytes), 'x');
+    const struct
+    {
+        const char *name;
+        std::string bytes;
+        size_t nLines;
+        bool bCut, bOverlong;
+    } cases[] = {
+        {"as many lines as allowed", full, size_t(kMaxSubtitleLines), false, false},
+        {"and their line end", full + "\r\n", size_t(kMaxSubtitleLines), false, false},
+        {"one line more", full + "\nx", size_t(kMaxSubtitleLines), true, false},
+        {"one CR line more", std::string(size_t(kMaxSubtitleLines), '\r') + "\r",
+         size_t(kMaxSubtitleLines), true, false},
+        {"the longest line, with CR CR LF", "1\n" + longest + "\r\r\n2", 3, false, false},
+        {"a line too long", "1\n" + longest + "x\n2", 0, false, true},
+        {"a line too long without an end", "1\n" + longest + "xyz", 0, false, true},
+        {"a UTF-16 line too long as UTF-8",
+         Utf16(std::u16string(size_t(kMaxSubtitleLineBytes) / 3 + 1, u'你'), false), 0, false,
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const SubtitleLines lines = SubtitleLinesOf(c.bytes, SubtitleFormat::Srt);
+        EXPECT_EQ(size_t(lines.arrLines.GetSize()), c.nLines);
+        EXPECT_EQ(lines.bCut, c.bCut);
+        EXPECT_EQ(lines.bOverlong, c.bOverlong);
     }
 }
 
