@@ -63,7 +63,7 @@ struct Task
     bool headersChecked = false;
     bool withoutRange = false;   // the server's range answer did not fit: fetch from byte 0
     bool replacing = false;      // the current answer starts the file again from byte 0
-    bool refused = false;        // the request would write outside the download folder: never run
+    bool refused = false;        // its file is not the download's to write: never run again
     QByteArray validator;        // ETag or Last-Modified of the version the file holds
     QElapsedTimer sinceActivity; // since the request, its headers or its last byte
     QElapsedTimer sinceByte;     // since the task was queued or its last byte arrived
