@@ -9,6 +9,7 @@
 #include <QNetworkRequest>
 
 #include "downloader/engine_internal.h"
+#include "downloader/folderfile.h"
 #include "downloader/taskfile.h"
 #include "platform/core/paths.h"
 #include "platform/core/textchecks.h"
@@ -221,18 +222,36 @@ void Engine::Execute(const Command &command)
 }
 
 // Only files directly in the download folder are written: the program's own data (its
-// databases, settings, this program) lie elsewhere in the program folder. Names beginning with
-// "." are the downloader's own marks, and a link could lead anywhere.
+// databases, settings, this program) lie elsewhere in the program folder. Only media files are
+// downloaded, as the program's requests name them: the subtitle databases and exports beside
+// them are never replaced. Names beginning with "." are the downloader's own marks, and a link
+// could lead anywhere. The name is taken as given: the program matches names ignoring case, so
+// a file whose name differs only in case would be taken for this one.
 QString Engine::ResolveTarget(const std::string &target) const
 {
-    if (HasControlCharacter(target))
+    const size_t slash = target.rfind('\\');
+    if (HasControlCharacter(target) || slash == std::string::npos)
         return {};
-    const QString osPath = QDir::cleanPath(OsPath(target));
-    const QFileInfo info(osPath);
-    if (info.absolutePath() != m_downloadDir || info.fileName().startsWith('.') || info.isSymLink()
-        || info.isDir())
+    const QString folder = QDir::cleanPath(OsPath(target.substr(0, slash)));
+    const QString name = FromGbk(target.substr(slash + 1));
+    if (folder != m_downloadDir || name.startsWith('.') || name.contains('/')
+        || !(name.endsWith(".mp4") || name.endsWith(".mp3")))
         return {};
-    return osPath;
+    // The folder may not exist yet: it is made when the download begins, and checked again
+    // there, as is the file at every open.
+    Folder dir;
+    const Access opened = dir.Open(m_programDir, FoldersTo(folder + "/" + name), false);
+    if (opened == Access::Refused
+        || (opened == Access::Done
+            && dir.Inspect(QFile::encodeName(name), true, nullptr) == Access::Refused))
+        return {};
+    return folder + "/" + name;
+}
+
+QStringList Engine::FoldersTo(const QString &osPath) const
+{
+    const QString relative = QDir(m_programDir).relativeFilePath(QFileInfo(osPath).absolutePath());
+    return relative == "." ? QStringList() : relative.split('/');
 }
 
 void Engine::AddDownload(const Command &command)
@@ -310,7 +329,7 @@ void Engine::StartUpdate()
     task->url = "http://" + std::string(AfxGetServerHost(HOST_UPDATE_SERVER).GetString())
                 + "/update/" + productId + "/update.data";
     task->targetPath = m_program + "AppData\\CommonData\\update.data";
-    task->osPath = OsPath(task->targetPath);
+    task->osPath = QDir::cleanPath(OsPath(m_program + "AppData\\CommonData")) + "/update.data";
     task->name = "update.data";
     Task *raw = task.get();
     m_tasks.push_back(std::move(task));

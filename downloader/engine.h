@@ -12,6 +12,7 @@
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include "downloader/command.h"
@@ -62,7 +63,7 @@ struct Task
     bool headersChecked = false;
     bool withoutRange = false;   // the server's range answer did not fit: fetch from byte 0
     bool replacing = false;      // the current answer starts the file again from byte 0
-    bool refused = false;        // the request would write outside the download folder: never run
+    bool refused = false;        // its file is not the download's to write: never run again
     QByteArray validator;        // ETag or Last-Modified of the version the file holds
     QElapsedTimer sinceActivity; // since the request, its headers or its last byte
     QElapsedTimer sinceByte;     // since the task was queued or its last byte arrived
@@ -100,9 +101,12 @@ private:
                const QString &name, const QString &osPath);
     void LoadTasks();
     void SaveTasks();
-    // The request's target on the system, or "" when it is not a plain file directly in the
-    // download folder (a control character, a hidden name, another folder, a link).
+    // The request's target on the system, or "" when it is not a media file directly in the
+    // download folder (a control character, a hidden name, another folder, another kind of
+    // file, a link, a file whose name differs from it only in case).
     QString ResolveTarget(const std::string &target) const;
+    // The folders from the program folder down to the file's.
+    QStringList FoldersTo(const QString &osPath) const;
     void Refuse(std::unique_ptr<Task> task);
     void StartUpdate();
     void StopAll();
@@ -112,8 +116,12 @@ private:
     void StartNext();
     void Begin(Task *task);
     bool CheckHeaders(Task *task);
-    // Opens the file for the current answer's bytes; an answer that replaces the content cuts
-    // it to 0 and records its validator first. False (the task failed) when it cannot.
+    // A link or another entry found where the task's file is opened: the task fails as a
+    // refused request does, and is never tried again.
+    void RefuseAtOpen(Task *task);
+    // Opens the file for the current answer's bytes, from the program folder without following
+    // a link; an answer that replaces the content cuts it to 0 and records its validator first.
+    // False (the task failed) when it cannot.
     bool OpenTarget(Task *task);
     // The file moved far enough past its furthest point: attempts and retry period start anew.
     void NoteProgress(Task *task);

@@ -4,16 +4,17 @@
 #include <algorithm>
 #include <memory>
 
-#include <QDir>
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QUrl>
 
 #include "downloader/engine.h"
 #include "downloader/engine_internal.h"
+#include "downloader/folderfile.h"
 #include "platform/core/trace.h"
 
 namespace downloader {
@@ -84,28 +85,17 @@ QByteArray ValidatorOf(const QNetworkReply *reply)
 // The validator is kept beside the partial file, hidden: ".<name>.validator". The mark exists
 // from the first byte written until the download is complete, empty when the answer had no
 // validator, so the player can tell a file still being written from a downloaded one. The bytes
-// in the file always belong to the version the mark names.
-QString ValidatorPath(const QString &osPath)
+// in the file always belong to the version the mark names. An empty validator cannot vouch for
+// the bytes: the next resume starts from byte 0.
+QByteArray ValidatorName(const QByteArray &name)
 {
-    const QFileInfo info(osPath);
-    return info.absolutePath() + "/." + info.fileName() + ".validator";
+    return "." + name + ".validator";
 }
 
-QByteArray ReadValidator(const QString &osPath)
+// The task's file name in its folder, as the system names it.
+QByteArray FileNameOf(const Task *task)
 {
-    QFile file(ValidatorPath(osPath));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.read(1024).trimmed();
-}
-
-// Replaces the mark whole; false when it could not. An empty validator cannot vouch for the
-// bytes: the next resume starts from byte 0.
-bool WriteValidator(const QString &osPath, const QByteArray &validator)
-{
-    QSaveFile file(ValidatorPath(osPath));
-    return file.open(QIODevice::WriteOnly) && file.write(validator) == validator.size()
-           && file.commit();
+    return QFile::encodeName(QFileInfo(task->osPath).fileName());
 }
 
 // Errors of the network, after which the same request may well succeed later.
@@ -158,20 +148,30 @@ void Engine::Begin(Task *task)
     request.setRawHeader("Cache-Control", "no-cache");
     request.setMaximumRedirectsAllowed(10);
     if (!task->isUpdate) {
-        QString folder = QFileInfo(task->osPath).absolutePath();
-        if (!QDir().mkpath(folder)) {
-            Fail(task, LocalText("无法建立文件夹"));
-            return;
-        }
         // The bytes on disk belong to the version their mark names (another version's answer
         // cuts the file to 0 before its first byte), so they are continued only with that
         // validator: the server sends the whole file when its version changed. Without a
-        // validator the file is fetched from byte 0.
-        const QFileInfo existing(task->osPath);
-        task->validator = ReadValidator(task->osPath);
-        task->ready = existing.exists() && !task->validator.isEmpty() && !task->withoutRange
-                          ? existing.size()
-                          : 0;
+        // validator the file is fetched from byte 0. A link or another name in the file's way
+        // ends the task before anything is fetched.
+        Folder folder;
+        Access access = folder.Open(m_programDir, FoldersTo(task->osPath), true);
+        if (access == Access::Failed) {
+            Fail(task, LocalText("无法建立文件夹"));
+            return;
+        }
+        const QByteArray name = FileNameOf(task);
+        qint64 size = -1;
+        QByteArray validator;
+        if (access == Access::Done)
+            access = folder.Inspect(name, true, &size);
+        if (access == Access::Done)
+            access = folder.Read(ValidatorName(name), 1024, &validator);
+        if (access == Access::Refused) {
+            RefuseAtOpen(task);
+            return;
+        }
+        task->validator = validator.trimmed();
+        task->ready = size > 0 && !task->validator.isEmpty() && !task->withoutRange ? size : 0;
         if (task->ready > 0) {
             request.setRawHeader("Range", "bytes=" + QByteArray::number(task->ready) + "-");
             request.setRawHeader("If-Range", task->validator);
@@ -270,21 +270,47 @@ bool Engine::CheckHeaders(Task *task)
     return true;
 }
 
+void Engine::RefuseAtOpen(Task *task)
+{
+    task->refused = true;
+    Fail(task, LocalText("不允许的保存位置"));
+}
+
 // The file is opened with the first byte of the body, so a failed request or an answer that
 // never sends its body leaves no file behind. It is written unbuffered, so the bytes counted
 // as ready are in the file when a status names them. An answer that replaces the content first
 // empties the mark (nothing to continue), then cuts the file to 0, then records its own
 // validator: a kill between any two steps leaves bytes that belong to the version their mark
-// names, or a mark that continues nothing.
+// names, or a mark that continues nothing. The folder and the file are opened anew for each
+// answer, so a link placed since the task was queued is found here.
 bool Engine::OpenTarget(Task *task)
 {
-    auto file = std::make_unique<QFile>(task->osPath);
-    const QIODevice::OpenMode mode = QIODevice::ReadWrite | QIODevice::Unbuffered;
-    const bool opened =
-        task->replacing
-            ? WriteValidator(task->osPath, {}) && file->open(mode | QIODevice::Truncate)
-                  && WriteValidator(task->osPath, task->validator)
-            : file->open(mode) && file->size() == task->ready && file->seek(task->ready);
+    Folder folder;
+    const QByteArray name = FileNameOf(task);
+    Access access = folder.Open(m_programDir, FoldersTo(task->osPath), false);
+    if (access == Access::Done)
+        access = folder.Inspect(name, true, nullptr);
+    if (access == Access::Done && task->replacing)
+        access = folder.WriteWhole(ValidatorName(name), {}, false);
+    int fd = -1;
+    if (access == Access::Done)
+        access = folder.OpenFile(name, &fd);
+    if (access == Access::Refused) {
+        RefuseAtOpen(task);
+        return false;
+    }
+    auto file = std::make_unique<QFile>();
+    bool opened = access == Access::Done
+                  && file->open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered,
+                                QFileDevice::AutoCloseHandle);
+    if (!opened && fd >= 0)
+        close(fd);
+    if (opened && task->replacing) {
+        opened = ftruncate(fd, 0) == 0
+                 && folder.WriteWhole(ValidatorName(name), task->validator, false) == Access::Done;
+    } else if (opened) {
+        opened = file->size() == task->ready && file->seek(task->ready);
+    }
     if (!opened) {
         Fail(task, LocalText("无法写入文件"));
         return false;
@@ -385,12 +411,17 @@ void Engine::OnFinished(Task *task)
 
 void Engine::Finish(Task *task)
 {
+    Folder folder;
     if (task->isUpdate) {
-        // Replaced whole or not at all.
-        QSaveFile out(task->osPath);
-        QDir().mkpath(QFileInfo(task->osPath).absolutePath());
-        if (!out.open(QIODevice::WriteOnly) || out.write(task->body) != task->body.size()
-            || !out.commit()) {
+        // Replaced whole or not at all, never through a link.
+        Access access = folder.Open(m_programDir, FoldersTo(task->osPath), true);
+        if (access == Access::Done)
+            access = folder.WriteWhole(FileNameOf(task), task->body, true);
+        if (access == Access::Refused) {
+            RefuseAtOpen(task);
+            return;
+        }
+        if (access != Access::Done) {
             Fail(task, LocalText("无法写入更新文件"));
             return;
         }
@@ -405,13 +436,22 @@ void Engine::Finish(Task *task)
             return;
         DropTransfer(task);
     }
-    if (QFileInfo(task->osPath).size() != task->ready) {
+    const QByteArray name = FileNameOf(task);
+    qint64 size = -1;
+    Access access = folder.Open(m_programDir, FoldersTo(task->osPath), false);
+    if (access == Access::Done)
+        access = folder.Inspect(name, false, &size);
+    if (access == Access::Refused) {
+        RefuseAtOpen(task);
+        return;
+    }
+    if (access != Access::Done || size != task->ready) {
         Fail(task, LocalText("无法写入文件")); // changed by someone else meanwhile
         return;
     }
     if (task->total == 0)
         task->total = task->ready;
-    QFile::remove(ValidatorPath(task->osPath)); // complete: nothing left to continue
+    folder.Remove(ValidatorName(name)); // complete: nothing left to continue
     End(task, TaskState::Done, QString());
 }
 

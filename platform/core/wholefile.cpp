@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include <fcntl.h>
@@ -30,51 +32,113 @@ std::string ResolvedTarget(const std::string &strOsPath)
     return strOsPath;
 }
 
-// A hidden name in the target's folder that no other writer (thread or process) uses.
-std::string TemporaryName(const std::string &strTarget)
+// The mark between a temporary file's target name and its writer's numbers. No learner names a
+// file ".<name>.quill-<pid>-<n>.tmp", so a name carrying it is one of ours.
+constexpr std::string_view kMark = ".quill-";
+constexpr std::string_view kEnding = ".tmp";
+
+// A whole number of 1 to 10 digits.
+bool ParseNumber(std::string_view digits, long long &nValue)
 {
-    static std::atomic<unsigned> s_nCounter{0};
-    const size_t nSlash = strTarget.rfind('/');
-    const std::string strFolder =
-        nSlash == std::string::npos ? "" : strTarget.substr(0, nSlash + 1);
-    const std::string strName =
-        nSlash == std::string::npos ? strTarget : strTarget.substr(nSlash + 1);
-    return strFolder + "." + strName + "." + std::to_string(getpid()) + "."
-           + std::to_string(s_nCounter.fetch_add(1)) + ".tmp";
+    if (digits.empty() || digits.size() > 10)
+        return false;
+    nValue = 0;
+    for (const char ch : digits) {
+        if (ch < '0' || ch > '9')
+            return false;
+        nValue = nValue * 10 + (ch - '0');
+    }
+    return true;
 }
 
-// The process id in a name made by TemporaryName, or 0 for any other name.
-pid_t TemporaryNameProcess(std::string_view name)
+// What a temporary file's name tells: the name of the target beside it, the process that wrote
+// it, and whether it carries the mark. Earlier versions wrote ".<name>.<pid>.<n>.tmp", without
+// the mark; such a name alone could be a learner's.
+struct TemporaryNameParts
 {
-    constexpr std::string_view kEnding = ".tmp";
+    std::string_view strTarget;
+    pid_t pid = 0;
+    bool bMarked = false;
+};
+
+std::optional<TemporaryNameParts> ParseTemporaryName(std::string_view name)
+{
     if (name.size() <= 1 + kEnding.size() || name[0] != '.' || !name.ends_with(kEnding))
-        return 0;
+        return std::nullopt;
     name = name.substr(1, name.size() - 1 - kEnding.size());
-    const auto takeNumber = [&name](long long &nValue) {
-        const size_t nDot = name.rfind('.');
-        const std::string_view digits =
-            nDot == std::string_view::npos ? name : name.substr(nDot + 1);
-        if (nDot == std::string_view::npos || digits.empty() || digits.size() > 10)
-            return false;
-        nValue = 0;
-        for (const char ch : digits) {
-            if (ch < '0' || ch > '9')
-                return false;
-            nValue = nValue * 10 + (ch - '0');
+    long long nPid = 0, nCounter = 0;
+    TemporaryNameParts parts;
+    const size_t nMark = name.rfind(kMark);
+    if (nMark != std::string_view::npos && nMark > 0) {
+        const std::string_view numbers = name.substr(nMark + kMark.size());
+        const size_t nDash = numbers.find('-');
+        if (nDash != std::string_view::npos && ParseNumber(numbers.substr(0, nDash), nPid)
+            && ParseNumber(numbers.substr(nDash + 1), nCounter)) {
+            parts.strTarget = name.substr(0, nMark);
+            parts.bMarked = true;
         }
-        name = name.substr(0, nDot);
-        return true;
-    };
-    long long nCounter = 0, nPid = 0;
-    if (!takeNumber(nCounter) || !takeNumber(nPid) || name.empty() || nPid <= 0
-        || nPid > 0x7FFFFFFF)
-        return 0;
-    return pid_t(nPid);
+    }
+    if (!parts.bMarked) {
+        const size_t nCounterDot = name.rfind('.');
+        if (nCounterDot == std::string_view::npos
+            || !ParseNumber(name.substr(nCounterDot + 1), nCounter))
+            return std::nullopt;
+        const size_t nPidDot = name.rfind('.', nCounterDot - 1);
+        if (nCounterDot == 0 || nPidDot == std::string_view::npos
+            || !ParseNumber(name.substr(nPidDot + 1, nCounterDot - nPidDot - 1), nPid))
+            return std::nullopt;
+        parts.strTarget = name.substr(0, nPidDot);
+    }
+    if (parts.strTarget.empty() || nPid <= 0 || nPid > 0x7FFFFFFF)
+        return std::nullopt;
+    parts.pid = pid_t(nPid);
+    return parts;
 }
 
 bool IsProcessRunning(pid_t pid)
 {
     return kill(pid, 0) == 0 || errno == EPERM;
+}
+
+// Removes the entry when it is a regular file a whole-file writer that has ended left behind:
+// a marked name, or with bOldNames an unmarked one whose target lies beside it as a regular
+// file (a learner's ".notes.2024.12.tmp" names no file beside it). 1 when removed.
+int RemoveIfLeftover(const std::filesystem::directory_entry &entry, bool bOldNames)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string strName = entry.path().filename().native();
+    const std::optional<TemporaryNameParts> parts = ParseTemporaryName(strName);
+    if (!parts || (!parts->bMarked && !bOldNames) || !fs::is_regular_file(entry.symlink_status(ec)))
+        return 0;
+    if (!parts->bMarked) {
+        struct stat st;
+        const fs::path target = entry.path().parent_path() / parts->strTarget;
+        if (lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            return 0;
+    }
+    if (IsProcessRunning(parts->pid))
+        return 0;
+    if (fs::remove(entry.path(), ec))
+        return 1;
+    if (ec)
+        AfxTrace(TraceLevel::Warning, "CWholeFile: cannot remove %s: %s", entry.path().c_str(),
+                 ec.message().c_str());
+    return 0;
+}
+
+// Removes the marked temporary files that ended writers left in the folder: a write killed in a
+// folder the start-up clean-up does not visit (an export elsewhere) is gone by the next write
+// there.
+void RemoveMarkedLeftoversBeside(const std::string &strTarget)
+{
+    namespace fs = std::filesystem;
+    const size_t nSlash = strTarget.rfind('/');
+    const std::string strFolder =
+        nSlash == std::string::npos ? "." : strTarget.substr(0, nSlash + 1);
+    std::error_code ec;
+    for (fs::directory_iterator it(strFolder, ec), end; !ec && it != end; it.increment(ec))
+        RemoveIfLeftover(*it, false);
 }
 
 // Puts the temporary file in the target's place; 0 or the error. An existing regular file is
@@ -98,33 +162,28 @@ int PlaceFile(const std::string &strTemp, const std::string &strTarget, bool bEx
 
 } // namespace
 
+std::string AfxWholeFileTemporaryName(std::string_view strName)
+{
+    static std::atomic<unsigned> s_nCounter{0};
+    return "." + std::string(strName) + std::string(kMark) + std::to_string(getpid()) + "-"
+           + std::to_string(s_nCounter.fetch_add(1)) + std::string(kEnding);
+}
+
 int AfxRemoveWholeFileLeftovers(LPCTSTR lpszFolder, BOOL bSubfolders)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
     int nRemoved = 0;
-    const auto removeIfLeftover = [&nRemoved](const fs::directory_entry &entry) {
-        std::error_code ecEntry;
-        const pid_t pid = TemporaryNameProcess(entry.path().filename().native());
-        if (pid == 0 || !fs::is_regular_file(entry.symlink_status(ecEntry))
-            || IsProcessRunning(pid))
-            return;
-        if (fs::remove(entry.path(), ecEntry))
-            ++nRemoved;
-        else
-            AfxTrace(TraceLevel::Warning, "CWholeFile: cannot remove %s: %s", entry.path().c_str(),
-                     ecEntry.message().c_str());
-    };
     const std::string strFolder = ToOsPath(lpszFolder ? lpszFolder : "");
     if (bSubfolders) {
         for (fs::recursive_directory_iterator
                  it(strFolder, fs::directory_options::skip_permission_denied, ec),
              end;
              !ec && it != end; it.increment(ec))
-            removeIfLeftover(*it);
+            nRemoved += RemoveIfLeftover(*it, true);
     } else {
         for (fs::directory_iterator it(strFolder, ec), end; !ec && it != end; it.increment(ec))
-            removeIfLeftover(*it);
+            nRemoved += RemoveIfLeftover(*it, true);
     }
     if (nRemoved > 0)
         AfxTrace(TraceLevel::Info, "CWholeFile: removed %d left-over temporary files in %s",
@@ -161,10 +220,16 @@ BOOL CWholeFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException *pEr
                  std::strerror(EISDIR));
         return FALSE;
     }
+    RemoveMarkedLeftoversBeside(strTarget);
+    const size_t nSlash = strTarget.rfind('/');
+    const std::string strFolder =
+        nSlash == std::string::npos ? "" : strTarget.substr(0, nSlash + 1);
+    const std::string strName =
+        nSlash == std::string::npos ? strTarget : strTarget.substr(nSlash + 1);
     std::string strTemp;
     int fd = -1;
     do {
-        strTemp = TemporaryName(strTarget);
+        strTemp = strFolder + AfxWholeFileTemporaryName(strName);
         fd = open(strTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EEXIST);
     if (fd < 0) {

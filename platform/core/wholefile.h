@@ -19,6 +19,7 @@ public:
 
     // For writing only (modeWrite, with typeText or typeBinary as CStdioFile); modeNoTruncate
     // and reading modes fail. FALSE, with one log line, when the temporary file cannot be made.
+    // The temporary files that ended writers left in the target's folder are removed first.
     BOOL Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException *pError = nullptr) override;
     // TRUE when every byte written reached the system and the target was replaced. On FALSE
     // (a write, flush or rename failed; logged) the target is as it was and the temporary file

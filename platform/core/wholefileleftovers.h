@@ -1,11 +1,21 @@
 #pragma once
-// The clean-up after whole-file writes (CWholeFile) that never reached their Commit.
+// The temporary files of whole-file writes (CWholeFile): their names, and the clean-up after
+// writes that never reached their Commit.
+
+#include <string>
+#include <string_view>
 
 #include "platform/core/types.h"
 
+// A hidden name for a temporary file beside the file named strName, unique among this process's
+// writers: ".<name>.quill-<pid>-<n>.tmp". The mark tells the program's temporary files from a
+// learner's files, which are never removed.
+std::string AfxWholeFileTemporaryName(std::string_view strName);
+
 // Removes the temporary files that writers ended before Commit (a crash, a kill) left in the
-// folder, and with bSubfolders in its subfolders (links not followed): regular files named as
-// CWholeFile::Open names them, ".<name>.<pid>.<n>.tmp", whose process no longer runs. The
-// temporary file of a running process, and every other entry, is left alone. Returns how many
-// were removed.
+// folder, and with bSubfolders in its subfolders (links not followed): regular files named by
+// AfxWholeFileTemporaryName whose process no longer runs. Names of earlier versions,
+// ".<name>.<pid>.<n>.tmp" without the mark, count only when a regular file <name> lies beside
+// them. The temporary file of a running process, and every other entry, is left alone. Returns
+// how many were removed.
 int AfxRemoveWholeFileLeftovers(LPCTSTR lpszFolder, BOOL bSubfolders);

@@ -372,7 +372,9 @@ TEST_F(FrameTimers, StartupChoresDeleteTheSubRipFilesOfThePlaylistFolder)
 }
 
 // Whole-file writes of an earlier run that was ended before their commit leave hidden files in
-// the data, talk and export folders; the next start removes them, a running program's stay.
+// the data, talk and export folders; the next start removes them, a running program's stay. A
+// learner's own files named like them (an earlier version's names, with no target beside them)
+// stay too.
 TEST_F(FrameTimers, StartupChoresRemoveTheLeftoversOfEndedWholeFileWrites)
 {
     const pid_t ended = fork();
@@ -381,16 +383,20 @@ TEST_F(FrameTimers, StartupChoresRemoveTheLeftoversOfEndedWholeFileWrites)
     waitpid(ended, nullptr, 0);
     const std::string strEnded = std::to_string(ended), strRunning = std::to_string(getpid());
     const std::vector<std::string> leftovers{
-        "AppData/UserData/.UI.data." + strEnded + ".0.tmp",
-        "AppData/Temp/Script/.Both1.ass." + strEnded + ".3.tmp",
-        "Playlist/talks/.A.srt." + strEnded + ".1.tmp",
-        "TxtLrcFileFolder/.A.txt." + strEnded + ".2.tmp",
-        ".words.txt." + strEnded + ".4.tmp",
+        "AppData/UserData/.UI.data.quill-" + strEnded + "-0.tmp",
+        "AppData/Temp/Script/.Both1.ass.quill-" + strEnded + "-3.tmp",
+        "Playlist/talks/.A.srt.quill-" + strEnded + "-1.tmp",
+        "Playlist/talks/.A.script." + strEnded + ".5.tmp", // an earlier version's, beside A.script
+        "TxtLrcFileFolder/.A.txt.quill-" + strEnded + "-2.tmp",
+        ".words.txt.quill-" + strEnded + "-4.tmp",
     };
     const std::vector<std::string> kept{
-        "AppData/UserData/.UI.data." + strRunning + ".0.tmp", "Playlist/talks/A.script",
+        "AppData/UserData/.UI.data.quill-" + strRunning + "-0.tmp",
+        "Playlist/talks/A.script",
         "Playlist/.A.mp4.part",
-        "other/.x." + strEnded + ".0.tmp", // no folder the program writes whole files into
+        "Playlist/My talks/.notes.2024.12.tmp",
+        "TxtLrcFileFolder/.draft.99999.0.tmp",
+        "other/.x.quill-" + strEnded + "-0.tmp", // no folder the program writes whole files into
     };
     for (const auto *names : {&leftovers, &kept})
         for (const std::string &name : *names) {

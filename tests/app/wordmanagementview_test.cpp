@@ -595,8 +595,9 @@ TEST_F(WordManagementViewTest, TheExportIsTheOldFileOrTheNewOneAndAFullDiskIsTol
     ExpectKilledWritesLeaveOldOrNew(
         [&](int nRound) { Export(nRound % 2 == 0 ? first : second, exported); },
         [&] { return FileBytes(exported.string()); });
-    // Each kill leaves its hidden temporary file, which the next start removes.
-    EXPECT_GT(AfxRemoveWholeFileLeftovers(FromOsPath(exported.parent_path().string()), FALSE), 0);
+    // A kill leaves its hidden temporary file until the next write into the folder: only the
+    // last kill's can be left, which the next start removes.
+    EXPECT_LE(AfxRemoveWholeFileLeftovers(FromOsPath(exported.parent_path().string()), FALSE), 1);
     EXPECT_EQ(Names(exported.parent_path()), std::set<std::string>{"words.txt"});
 
     SmallDisk disk(folder.file("small"), 64 * 1024);

@@ -451,6 +451,17 @@ TEST_F(DownloaderTest, UpdateReplacesTheUpdateFileOnlyWithAGoodAnswer)
     ASSERT_TRUE(player.Send("DorvSoftUpdate: "));
     ASSERT_TRUE(WaitFor([&] { return server.Requests().size() == 2; }, 20s));
     EXPECT_FALSE(WaitFor([&] { return ReadFile(update) != "version 2 of the update file"; }, 1s));
+
+    // An update file that is a link is not written through, nor replaced.
+    const fs::path book = dir.path() / "AppData" / "UserData" / "UnKownWord.script";
+    dir.writeFile("AppData\\UserData\\UnKownWord.script", "the book");
+    fs::remove(update);
+    fs::create_symlink(book, update);
+    server.Route("/update/QR2016/update.data", 200, "version 3 of the update file");
+    ASSERT_TRUE(player.Send("DorvSoftUpdate: "));
+    ASSERT_TRUE(WaitFor([&] { return server.Requests().size() == 3; }, 20s));
+    EXPECT_FALSE(WaitFor([&] { return ReadFile(book) != "the book"; }, 1s));
+    EXPECT_TRUE(fs::is_symlink(update));
 }
 
 } // namespace

@@ -166,45 +166,85 @@ TEST_P(CWholeFileCommitTest, KeepsLinksPermissionsAndFoldersOfOtherCase)
 }
 
 // Temporary files of writers that ended before their Commit go; a running writer's, and every
-// other name, stay. Links are not followed out of the folder.
+// other name, stay. Unmarked names of earlier versions go only beside their target, so a
+// learner's own files named like them stay. Links are not followed out of the folder.
 TEST(CWholeFileTest, LeftoversOfEndedProcessesAreRemovedAndNothingElse)
 {
     TempDir dir;
     TempDir outside;
     const std::string ended = std::to_string(EndedProcess());
     const std::string running = std::to_string(getpid());
-    const std::vector<std::string> removed{".UI.data." + ended + ".0.tmp",
-                                           "talk/.talk.srt." + ended + ".17.tmp"};
+    dir.WriteFile("UI.data", "target");
+    dir.WriteFile("talk/talk.srt", "target");
+    const std::vector<std::string> removed{
+        ".UI.data.quill-" + ended + "-0.tmp",
+        ".UI.data." + ended + ".3.tmp", // an earlier version's, beside its target
+        "talk/.talk.srt." + ended + ".17.tmp",
+        "talk/.gone.ass.quill-" + ended + "-12.tmp", // marked: no target needed
+    };
     const std::vector<std::string> kept{
-        ".UI.data." + running + ".1.tmp", // a write under way
+        ".UI.data.quill-" + running + "-1.tmp", // a write under way
+        ".UI.data." + running + ".1.tmp",
         "UI.data",
         ".UI.data.tmp",
-        "." + ended + ".0.tmp",             // no name before the numbers
-        ".UI.data." + ended + ".tmp",       // no counter
-        ".UI.data.x" + ended + ".0.tmp",    // not a number
-        "UI.data." + ended + ".0.tmp",      // not hidden
-        ".UI.data." + ended + ".0.tmp.bak", // another ending
-        ".UI.data.0.0.tmp",                 // no process 0
+        ".quill-" + ended + "-0.tmp",         // no name before the mark
+        "." + ended + ".0.tmp",               // no name before the numbers
+        ".UI.data." + ended + ".tmp",         // no counter
+        ".UI.data.quill-" + ended + ".tmp",   // no counter
+        ".UI.data.quill-" + ended + "-x.tmp", // not a number
+        ".UI.data.x" + ended + ".0.tmp",      // not a number
+        "UI.data." + ended + ".0.tmp",        // not hidden
+        ".UI.data." + ended + ".0.tmp.bak",   // another ending
+        ".UI.data.0.0.tmp",                   // no process 0
+        ".UI.data.quill-0-0.tmp",
+        ".draft.99999.0.tmp",            // a learner's: no "draft" beside it
+        "My talks/.notes.2024.12.tmp",   // a learner's: no "notes" beside it
+        ".talk.srt." + ended + ".5.tmp", // its target lies in another folder
     };
     for (const std::string &name : removed)
         dir.WriteFile(name, "left");
     for (const std::string &name : kept)
         dir.WriteFile(name, "kept");
-    fs::create_directory(dir.Os(".folder." + ended + ".2.tmp"));
-    outside.WriteFile(".x." + ended + ".3.tmp", "outside");
+    fs::create_directory(dir.Os(".folder.quill-" + ended + "-2.tmp"));
+    fs::create_directory(dir.Os("folder"));
+    dir.WriteFile(".folder." + ended + ".2.tmp", "kept"); // its target is no regular file
+    outside.WriteFile(".x.quill-" + ended + "-3.tmp", "outside");
     fs::create_symlink(outside.Os(), dir.Os("link"));
-    fs::create_symlink(outside.Os(".x." + ended + ".3.tmp"), dir.Os(".y." + ended + ".4.tmp"));
+    fs::create_symlink(outside.Os(".x.quill-" + ended + "-3.tmp"),
+                       dir.Os(".y.quill-" + ended + "-4.tmp"));
 
-    // Without subfolders only the folder's own leftover goes.
-    EXPECT_EQ(AfxRemoveWholeFileLeftovers(dir.Program(), FALSE), 1);
+    // Without subfolders only the folder's own leftovers go.
+    EXPECT_EQ(AfxRemoveWholeFileLeftovers(dir.Program(), FALSE), 2);
     EXPECT_FALSE(fs::exists(dir.Os(removed[0])));
-    EXPECT_TRUE(fs::exists(dir.Os(removed[1])));
-    EXPECT_EQ(AfxRemoveWholeFileLeftovers(dir.Program(), TRUE), 1);
     EXPECT_FALSE(fs::exists(dir.Os(removed[1])));
+    EXPECT_TRUE(fs::exists(dir.Os(removed[2])));
+    EXPECT_EQ(AfxRemoveWholeFileLeftovers(dir.Program(), TRUE), 2);
+    for (const std::string &name : removed)
+        EXPECT_FALSE(fs::exists(dir.Os(name))) << name;
     for (const std::string &name : kept)
         EXPECT_EQ(dir.ReadFile(name), "kept") << name;
-    EXPECT_TRUE(fs::is_directory(dir.Os(".folder." + ended + ".2.tmp")));
-    EXPECT_TRUE(fs::is_symlink(dir.Os(".y." + ended + ".4.tmp")));
-    EXPECT_EQ(outside.ReadFile(".x." + ended + ".3.tmp"), "outside");
+    EXPECT_EQ(dir.ReadFile(".folder." + ended + ".2.tmp"), "kept");
+    EXPECT_TRUE(fs::is_directory(dir.Os(".folder.quill-" + ended + "-2.tmp")));
+    EXPECT_TRUE(fs::is_symlink(dir.Os(".y.quill-" + ended + "-4.tmp")));
+    EXPECT_EQ(outside.ReadFile(".x.quill-" + ended + "-3.tmp"), "outside");
     EXPECT_EQ(AfxRemoveWholeFileLeftovers(dir.Program("missing"), TRUE), 0);
+}
+
+// A write killed in a folder the start-up clean-up never visits (an export elsewhere) leaves its
+// temporary file only until the next whole-file write into that folder; an unmarked name there
+// is a learner's and stays.
+TEST(CWholeFileTest, TheNextWriteInAFolderRemovesItsLeftovers)
+{
+    TempDir dir;
+    const std::string ended = std::to_string(EndedProcess());
+    dir.WriteFile(".words.txt.quill-" + ended + "-0.tmp", "killed export");
+    dir.WriteFile(".other.txt.quill-" + ended + "-1.tmp", "killed print");
+    dir.WriteFile("words.txt", "old");
+    dir.WriteFile(".words.txt." + ended + ".2.tmp", "kept");
+    CWholeFile file;
+    ASSERT_TRUE(file.Open(dir.Program("words.txt"), CFile::modeCreate | CFile::modeWrite));
+    file.WriteString("new");
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(Names(dir.Os()),
+              (std::vector<std::string>{".words.txt." + ended + ".2.tmp", "words.txt"}));
 }

@@ -1,0 +1,246 @@
+#include "downloader/folderfile.h"
+
+#include <cerrno>
+#include <string>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+
+#include "platform/core/wholefileleftovers.h"
+
+namespace downloader {
+
+namespace {
+
+bool SameIgnoringCase(const char *a, const QByteArray &b)
+{
+    qsizetype i = 0;
+    for (; a[i] != '\0' && i < b.size(); ++i) {
+        char ca = a[i], cb = b[i];
+        if (ca >= 'A' && ca <= 'Z')
+            ca = char(ca - 'A' + 'a');
+        if (cb >= 'A' && cb <= 'Z')
+            cb = char(cb - 'A' + 'a');
+        if (ca != cb)
+            return false;
+    }
+    return a[i] == '\0' && i == b.size();
+}
+
+// A name of one entry: no folder, no way up.
+bool IsEntryName(const QByteArray &name)
+{
+    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/')
+           && !name.contains('\0');
+}
+
+// What the system's answer to an open tells: a link (O_NOFOLLOW), a folder or another kind of
+// entry where a file was asked for is refused; anything else is the system's failure.
+Access OpenFailure(int error)
+{
+    return error == ELOOP || error == EISDIR || error == ENOTDIR || error == ENXIO
+                   || error == ENODEV
+               ? Access::Refused
+               : Access::Failed;
+}
+
+// A file of our own: a regular file with this one name.
+bool IsPlainFile(const struct stat &st)
+{
+    return S_ISREG(st.st_mode) && st.st_nlink == 1;
+}
+
+// Checks an opened file and takes back O_NONBLOCK (which keeps the open of a FIFO from waiting);
+// closes it when it is refused.
+Access CheckOpened(int fd)
+{
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        close(fd);
+        return Access::Failed;
+    }
+    if (!IsPlainFile(st)) {
+        close(fd);
+        return Access::Refused;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return Access::Failed;
+    }
+    return Access::Done;
+}
+
+bool WriteAll(int fd, const QByteArray &content)
+{
+    const char *data = content.constData();
+    qsizetype left = content.size();
+    while (left > 0) {
+        const ssize_t written = write(fd, data, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+} // namespace
+
+Folder::~Folder()
+{
+    if (m_fd >= 0)
+        close(m_fd);
+}
+
+Access Folder::Open(const QString &root, const QStringList &components, bool create)
+{
+    if (m_fd >= 0)
+        close(m_fd);
+    m_fd = open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_fd < 0)
+        return Access::Failed;
+    for (const QString &component : components) {
+        const QByteArray name = QFile::encodeName(component);
+        if (!IsEntryName(name))
+            return Access::Refused;
+        constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+        int next = openat(m_fd, name.constData(), kFlags);
+        if (next < 0 && errno == ENOENT && create) {
+            if (mkdirat(m_fd, name.constData(), 0777) != 0 && errno != EEXIST)
+                return Access::Failed;
+            next = openat(m_fd, name.constData(), kFlags);
+        }
+        if (next < 0)
+            return OpenFailure(errno);
+        close(m_fd);
+        m_fd = next;
+    }
+    return Access::Done;
+}
+
+Access Folder::Inspect(const QByteArray &name, bool caseTwins, qint64 *size) const
+{
+    if (m_fd < 0)
+        return Access::Failed;
+    if (!IsEntryName(name))
+        return Access::Refused;
+    struct stat st;
+    if (fstatat(m_fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (!IsPlainFile(st))
+            return Access::Refused;
+        if (size)
+            *size = st.st_size;
+    } else if (errno == ENOENT) {
+        if (size)
+            *size = -1;
+    } else {
+        return Access::Failed;
+    }
+    if (!caseTwins)
+        return Access::Done;
+    const int listed = openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *dir = listed < 0 ? nullptr : fdopendir(listed);
+    if (!dir) {
+        if (listed >= 0)
+            close(listed);
+        return Access::Failed;
+    }
+    Access result = Access::Done;
+    while (const dirent *entry = readdir(dir)) {
+        if (SameIgnoringCase(entry->d_name, name) && name != entry->d_name) {
+            result = Access::Refused;
+            break;
+        }
+    }
+    closedir(dir);
+    return result;
+}
+
+Access Folder::OpenFile(const QByteArray &name, int *fd) const
+{
+    if (m_fd < 0)
+        return Access::Failed;
+    if (!IsEntryName(name))
+        return Access::Refused;
+    constexpr int kFlags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    // An existing file is opened as it is; a missing one is made, and a name that appeared
+    // meanwhile (a link among them) is looked at once more.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        int opened = openat(m_fd, name.constData(), kFlags);
+        if (opened < 0 && errno == ENOENT)
+            opened = openat(m_fd, name.constData(), kFlags | O_CREAT | O_EXCL, 0666);
+        if (opened < 0 && errno == EEXIST)
+            continue;
+        if (opened < 0)
+            return OpenFailure(errno);
+        const Access checked = CheckOpened(opened);
+        if (checked == Access::Done)
+            *fd = opened;
+        return checked;
+    }
+    return Access::Failed;
+}
+
+Access Folder::Read(const QByteArray &name, qsizetype maxBytes, QByteArray *content) const
+{
+    content->clear();
+    if (m_fd < 0)
+        return Access::Failed;
+    if (!IsEntryName(name))
+        return Access::Refused;
+    const int fd = openat(m_fd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? Access::Done : OpenFailure(errno);
+    const Access checked = CheckOpened(fd);
+    if (checked != Access::Done)
+        return checked;
+    content->resize(maxBytes);
+    qsizetype have = 0;
+    while (have < maxBytes) {
+        const ssize_t got = read(fd, content->data() + have, size_t(maxBytes - have));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        have += got;
+    }
+    close(fd);
+    content->truncate(have);
+    return Access::Done;
+}
+
+Access Folder::WriteWhole(const QByteArray &name, const QByteArray &content, bool sync) const
+{
+    const Access inspected = Inspect(name, false, nullptr);
+    if (inspected != Access::Done)
+        return inspected;
+    std::string temp;
+    int fd = -1;
+    do {
+        temp = AfxWholeFileTemporaryName(name.toStdString());
+        fd = openat(m_fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EEXIST);
+    if (fd < 0)
+        return Access::Failed;
+    const bool written = WriteAll(fd, content) && (!sync || fdatasync(fd) == 0);
+    if (close(fd) != 0 || !written || renameat(m_fd, temp.c_str(), m_fd, name.constData()) != 0) {
+        unlinkat(m_fd, temp.c_str(), 0);
+        return Access::Failed;
+    }
+    return Access::Done;
+}
+
+bool Folder::Remove(const QByteArray &name) const
+{
+    return m_fd >= 0 && IsEntryName(name)
+           && (unlinkat(m_fd, name.constData(), 0) == 0 || errno == ENOENT);
+}
+
+} // namespace downloader
