@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontDatabase>
@@ -187,6 +188,19 @@ QFrame *makeSeparator(QWidget *parent)
     return line;
 }
 
+// A dialog that a menu item's command opens while the menu's pop-up closes keeps the button from
+// hearing the pointer leave it: it would stay drawn raised, like a pressed list button, until the
+// pointer passes over it again. Once the command is done, a pointer no longer on it has left.
+static void forgetPointerLeft(QToolButton *b)
+{
+    if (!b || !b->underMouse() || b->rect().contains(b->mapFromGlobal(QCursor::pos())))
+        return;
+    b->setAttribute(Qt::WA_UnderMouse, false);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(b, &leave);
+    b->update();
+}
+
 // The widget that shows one element; sub-items become menu items of their button.
 QWidget *makeElementWidget(CMFCRibbonBaseElement *pElem, HWND hOwner, QWidget *parent,
                            bool bStatusBar)
@@ -298,8 +312,10 @@ QWidget *makeElementWidget(CMFCRibbonBaseElement *pElem, HWND hOwner, QWidget *p
                 CMFCRibbonBaseElement *sub = button->GetSubItem(i);
                 sub->m_hOwner = hOwner;
                 QAction *action = menu->addAction(ToQString(sub->GetText()));
-                QObject::connect(action, &QAction::triggered, ctx,
-                                 [sub]() { sendElementCommand(sub); });
+                QObject::connect(action, &QAction::triggered, ctx, [sub, shown = QPointer(b)]() {
+                    sendElementCommand(sub);
+                    forgetPointerLeft(shown);
+                });
             }
             QObject::connect(menu, &QMenu::aboutToShow, ctx,
                              [button, menu]() { updateSubItems(button, menu); });
