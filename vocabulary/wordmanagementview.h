@@ -216,6 +216,8 @@ private:
     // The word page and the word-root page in the lower right area at the last client size: two
     // halves while the root page is shown, else the word page alone.
     void PlaceBrowsers();
+    // A blank word page over the whole area, no word-root page.
+    void ClearBrowsers();
     // The occurrence groups of entry strEntry in a subtitle database's table, as examples.
     void ExamplesFromList(const CString &strScript, const char *pszSql, const CString &strEntry);
     // Appends to m_arrWordScripts the databases that the index files list for strEntry.

@@ -247,7 +247,10 @@ void CWordManagementView::OnRandomDivide()
         m_editWordList.SetWindowText(m_strListText);
         m_editWordList.LineScroll(-m_editWordList.GetLineCount());
     }
+    // The group looks no word up; an empty one leaves no word's pages beside it.
     ClearSelection();
+    if (nDrawn == 0)
+        ClearBrowsers();
     m_db.Close();
 }
 
@@ -282,11 +285,16 @@ void CWordManagementView::ShowList(const CStringArray &arrEntries)
         NavigateBrowser(m_browserWord, theApp.m_strWordHtmlPath);
         ShowWordRoot(m_strFirstWord);
     } else {
-        NavigateBrowser(m_browserWord, "about:blank");
-        m_bRootShown = false;
-        PlaceBrowsers();
+        ClearBrowsers();
     }
     m_nListCount = n;
+}
+
+void CWordManagementView::ClearBrowsers()
+{
+    NavigateBrowser(m_browserWord, "about:blank");
+    m_bRootShown = false;
+    PlaceBrowsers();
 }
 
 void CWordManagementView::ClearSelection()
