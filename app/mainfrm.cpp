@@ -145,7 +145,7 @@ const StatusPaneDef kVolumePane = {
     ID_VOLUME_PANE, IDI_STATUS_VOLUME, "Play Progress", "调节音量\n音量", "", false};
 const StatusPaneDef kPanesAfterVolume[] = {
     {ID_SENTENCE_PANE, IDI_STATUS_SENTENCE, "", "显示当前句子播放进度\n句子进度",
-     "第0000句/共0000句", true},
+     CMainFrame::kNoSentenceCounter, true},
     {ID_DOWNLOAD_PANE, IDI_STATUS_DOWNLOAD, "", "播放网络视频时的缓冲速度\n下载信息",
      "速度:0000 KB/s  进度:0000%", true},
 };
@@ -294,7 +294,9 @@ BOOL CMainFrame::CreateStatusBar()
         AfxTrace(TraceLevel::Warning, "Failed to create status bar\n");
         return FALSE;
     }
-    auto *pStatePane = new CMFCRibbonStatusBarPane(ID_STATUSBAR_PLAYSTATE, "", TRUE);
+    // Wide enough for the longest state text, "正在下载......".
+    auto *pStatePane =
+        new CMFCRibbonStatusBarPane(ID_STATUSBAR_PLAYSTATE, "", TRUE, nullptr, "正在下载......");
     m_wndStatusBar.AddElement(pStatePane, "");
     m_wndStatusBar.AddSeparator();
     pStatePane->SetText("未载入文件");
@@ -320,6 +322,10 @@ BOOL CMainFrame::CreateStatusBar()
 
     for (const StatusPaneDef &def : kPanesAfterVolume)
         AddStatusPane(m_wndStatusBar, def);
+    // Five digits of speed and a five-character percentage fit.
+    if (auto *pDownload =
+            DYNAMIC_DOWNCAST(CMFCRibbonStatusBarPane, m_wndStatusBar.FindElement(ID_DOWNLOAD_PANE)))
+        pDownload->SetAlmostLargeText("速度:00000 KB/s  进度:00.00%");
 
     theApp.m_strDownloadInfoText = "速度:0000 KB/s  进度:0000%";
     return TRUE;

@@ -128,6 +128,8 @@ public:
     void OnTimer(UINT_PTR nIDEvent);
     static CString FormatPlayTime(LONGLONG nMilliseconds);
     void SetStatusPaneText(UINT nPaneId, const CString &strText);
+    // The sentence counter while no talk's sentences are current.
+    static constexpr const char *kNoSentenceCounter = "第0000句/共0000句";
     void ShowPlayProgress();
     void PollSearchBox();
     void RunStartupChores();
@@ -154,6 +156,8 @@ public:
     // Appends every file below the folder (trailing backslash) to m_arrFoundFiles.
     void ListFilesRecursive(CString strFolder);
     void ShowDownloadInfo(const CString &strText);
+    // The download text of no transfer: speed and progress at zero.
+    void ShowIdleDownloadInfo();
     int m_nDlRunning = 0;
     int m_nNoStatusCount = 0;
     int m_nDlIdleCount = 0;

@@ -130,6 +130,11 @@ CString CMainFrame::FindDownloaderStatusFile()
     return theApp.m_strDownloaderDataDir + strName;
 }
 
+void CMainFrame::ShowIdleDownloadInfo()
+{
+    ShowDownloadInfo(kIdleDownloadText);
+}
+
 void CMainFrame::ShowDownloadInfo(const CString &strText)
 {
     m_strDownloadInfo = strText;

@@ -270,6 +270,9 @@ bool CMainFrame::DownloadAndPlay()
         m_bDownloadTextShown = TRUE;
     }
     ShowCaptionMessage(3, "成功获取下载地址，正在下载，请稍等......", 2);
+    // The new download's progress starts at zero, not at the last download's (its first
+    // statuses are discarded unread).
+    ShowIdleDownloadInfo();
     const bool bPlayWhileDownloading = theApp.m_strPlayWhileDownloading == "true";
     if (bPlayWhileDownloading)
         QueueDownloaderCommand("StopAllDownloadTask: ");
@@ -282,6 +285,7 @@ bool CMainFrame::DownloadAndPlay()
     m_nStatusRetries = 3;
     theApp.m_strCurScriptPath.Empty();
     theApp.m_nSavedPlayTime = 0;
+    SetStatusPaneText(ID_SENTENCE_PANE, kNoSentenceCounter);
     return true;
 }
 

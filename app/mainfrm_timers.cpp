@@ -262,8 +262,10 @@ void CMainFrame::ShowPlayProgress()
     theApp.m_strPlayTimeText = strTime + "/" + theApp.m_strMediaLengthText;
     SetStatusPaneText(ID_STATUSBAR_PROGRESS_PANE, theApp.m_strPlayTimeText);
 
-    CString strCounter = "第0句/共0句";
-    if (theApp.m_nLineCount > 0)
+    // While no talk's subtitles are current (a new talk is on its way) the sentences loaded
+    // belong to the talk before: the counter shows none.
+    CString strCounter = theApp.m_strCurScriptPath.IsEmpty() ? kNoSentenceCounter : "第0句/共0句";
+    if (theApp.m_nLineCount > 0 && !theApp.m_strCurScriptPath.IsEmpty())
         strCounter.Format("第%d句/共%d句", theApp.m_nCurSentence + 1, theApp.m_nLineCount);
     SetStatusPaneText(ID_SENTENCE_PANE, strCounter);
 }

@@ -101,7 +101,7 @@ void CWordManagementView::OnSize(UINT nType, int cx, int cy)
     PlaceControl(m_editCount, 0, cy - 30, kListWidth, 30);
     PlaceControl(m_editExamples, kListWidth, 0, cx - kListWidth, cy / 3 - 40);
     PlaceControl(m_editExample, kListWidth, cy / 3 - 40, cx - kListWidth, 80);
-    PlaceControl(m_browserWord, kListWidth, cy / 3 + 40, cx - kListWidth, 2 * cy / 3 - 40);
+    PlaceBrowsers();
     CFormView::OnSize(nType, cx, cy);
 }
 

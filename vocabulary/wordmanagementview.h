@@ -66,8 +66,12 @@ public:
     void OnRandomDivide();
     // The vocabulary book's words into m_arrVocabWords, nothing shown.
     void CollectVocabularyWords();
-    // Entries, one per line, with their count in the count line; looks up m_strFirstWord.
+    // Entries, one per line, with their count in the count line; looks up m_strFirstWord and
+    // shows its word-root page, or empties the browsers when there is none. No word is selected
+    // in a list just shown.
     void ShowList(const CStringArray &arrEntries);
+    // No word selected: the example list, the example box and their playback emptied.
+    void ClearSelection();
     static int HasDigit(const CString &strText);
     // The words of one line into m_arrTokens: split at blanks and punctuation.
     void SplitWords(const CString &strLine);
@@ -183,6 +187,8 @@ public:
     int m_nShownCount = 0;
     int m_cx = 0;
     int m_cy = 0;
+    // The word-root page shares the lower right area with the word page.
+    bool m_bRootShown = false;
     // The example line last pressed, selected again by timer 600.
     long m_nExampleSelStart = 0;
     long m_nExampleSelEnd = 0;
@@ -207,6 +213,11 @@ private:
     static void MarkRange(CRichEditCtrl &ctrl, long nStart, long nEnd);
     // Navigates a browser that has its window.
     static void NavigateBrowser(CExplorer1 &browser, const CString &strUrl);
+    // The word page and the word-root page in the lower right area at the last client size: two
+    // halves while the root page is shown, else the word page alone.
+    void PlaceBrowsers();
+    // A blank word page over the whole area, no word-root page.
+    void ClearBrowsers();
     // The occurrence groups of entry strEntry in a subtitle database's table, as examples.
     void ExamplesFromList(const CString &strScript, const char *pszSql, const CString &strEntry);
     // Appends to m_arrWordScripts the databases that the index files list for strEntry.

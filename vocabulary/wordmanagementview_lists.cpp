@@ -247,6 +247,10 @@ void CWordManagementView::OnRandomDivide()
         m_editWordList.SetWindowText(m_strListText);
         m_editWordList.LineScroll(-m_editWordList.GetLineCount());
     }
+    // The group looks no word up; an empty one leaves no word's pages beside it.
+    ClearSelection();
+    if (nDrawn == 0)
+        ClearBrowsers();
     m_db.Close();
 }
 
@@ -271,11 +275,44 @@ void CWordManagementView::ShowList(const CStringArray &arrEntries)
         ApplyTextFormat();
         m_editWordList.LineScroll(-m_editWordList.GetLineCount());
     }
+    // The panes beside the list show no word of the list before: its first entry's pages, or
+    // none for an empty list.
+    ClearSelection();
     if (!m_strFirstWord.IsEmpty()) {
         theApp.m_strSilentLookup = "true";
         if (CWordLookup *pLookup = GetWordLookup())
             pLookup->ShowWord(m_strFirstWord);
         NavigateBrowser(m_browserWord, theApp.m_strWordHtmlPath);
+        ShowWordRoot(m_strFirstWord);
+    } else {
+        ClearBrowsers();
     }
     m_nListCount = n;
+}
+
+void CWordManagementView::ClearBrowsers()
+{
+    NavigateBrowser(m_browserWord, "about:blank");
+    m_bRootShown = false;
+    PlaceBrowsers();
+}
+
+void CWordManagementView::ClearSelection()
+{
+    if (GetSafeHwnd())
+        for (UINT_PTR nTimer : {kPlaybackWatchTimer, kAutoPlayTimer, kAutoPlayWatchTimer,
+                                kReselectExampleTimer, kSubtitleOffTimer})
+            KillTimer(nTimer);
+    StopSecondaryPlayer();
+    m_strSelWord.Empty();
+    m_nMarkStart = m_nMarkEnd = 0;
+    m_nExampleCount = 0;
+    m_nCurExample = 0;
+    m_strLastExample.Empty();
+    std::fill(&m_aExampleLines[0][0], &m_aExampleLines[0][0] + 2 * kMaxExamples, 0);
+    m_arrExampleChn.RemoveAll();
+    m_arrExampleScript.RemoveAll();
+    for (CRichEditCtrl *pEdit : {&m_editExamples, &m_editExample})
+        if (pEdit->GetSafeHwnd())
+            pEdit->SetWindowText("");
 }

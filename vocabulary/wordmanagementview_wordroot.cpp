@@ -20,18 +20,27 @@ void CWordManagementView::ShowWordRoot(const CString &strWord)
         return;
     const SqlTable *pRows = GetTable(kSelectWordRoot, {strWord});
     const char *pszDetail = pRows && pRows->nRow > 0 ? GetCell(pRows, 0, 0) : nullptr;
+    m_bRootShown = pszDetail && WriteWordRootPage(pszDetail);
+    if (m_bRootShown)
+        NavigateBrowser(m_browserRoot, theApp.m_strWordRootHtmlPath);
+    PlaceBrowsers();
+    m_db.Close();
+}
+
+// Every resize places both browsers again (a caption bar shown above the view makes it lower),
+// so the word page never reaches under the root page.
+void CWordManagementView::PlaceBrowsers()
+{
     const int nTop = m_cy / 3 + 40;
     const int nHeight = 2 * m_cy / 3 - 40;
     const int nWidth = m_cx - kListWidth;
-    if (pszDetail && WriteWordRootPage(pszDetail)) {
-        NavigateBrowser(m_browserRoot, theApp.m_strWordRootHtmlPath);
+    if (m_bRootShown) {
         PlaceControl(m_browserWord, kListWidth, nTop, nWidth / 2, nHeight);
         PlaceControl(m_browserRoot, kListWidth + nWidth / 2, nTop, nWidth / 2, nHeight);
     } else {
         PlaceControl(m_browserWord, kListWidth, nTop, nWidth, nHeight);
         PlaceControl(m_browserRoot, kListWidth, nTop, 1, 1);
     }
-    m_db.Close();
 }
 
 // The detail as stored (program text, "'" kept as "*"); the page declares GB2312. Written

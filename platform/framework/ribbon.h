@@ -278,12 +278,17 @@ public:
                             int cxAnimation = 16, COLORREF clrTransp = 0xC0C0C0,
                             HICON hIcon = nullptr, BOOL bIsStatic = FALSE);
     BOOL IsStatic() const { return m_bIsStatic; }
+    // The pane is laid out at least as wide as it would be showing this text, so the longer
+    // texts it shows later are not cut.
+    void SetAlmostLargeText(LPCTSTR lpszText);
+    CString GetAlmostLargeText() const { return m_strAlmostLargeText; }
     UINT GetAnimationListID() const { return m_nAnimationList; }
     int GetAnimationWidth() const { return m_cxAnimation; }
     COLORREF GetTransparentColor() const { return m_clrTransparent; }
 
 private:
     BOOL m_bIsStatic = FALSE;
+    CString m_strAlmostLargeText;
     UINT m_nAnimationList = 0;
     int m_cxAnimation = 0;
     COLORREF m_clrTransparent = 0;

@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontDatabase>
@@ -187,6 +188,19 @@ QFrame *makeSeparator(QWidget *parent)
     return line;
 }
 
+// A dialog that a menu item's command opens while the menu's pop-up closes keeps the button from
+// hearing the pointer leave it: it would stay drawn raised, like a pressed list button, until the
+// pointer passes over it again. Once the command is done, a pointer no longer on it has left.
+static void forgetPointerLeft(QToolButton *b)
+{
+    if (!b || !b->underMouse() || b->rect().contains(b->mapFromGlobal(QCursor::pos())))
+        return;
+    b->setAttribute(Qt::WA_UnderMouse, false);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(b, &leave);
+    b->update();
+}
+
 // The widget that shows one element; sub-items become menu items of their button.
 QWidget *makeElementWidget(CMFCRibbonBaseElement *pElem, HWND hOwner, QWidget *parent,
                            bool bStatusBar)
@@ -298,8 +312,10 @@ QWidget *makeElementWidget(CMFCRibbonBaseElement *pElem, HWND hOwner, QWidget *p
                 CMFCRibbonBaseElement *sub = button->GetSubItem(i);
                 sub->m_hOwner = hOwner;
                 QAction *action = menu->addAction(ToQString(sub->GetText()));
-                QObject::connect(action, &QAction::triggered, ctx,
-                                 [sub]() { sendElementCommand(sub); });
+                QObject::connect(action, &QAction::triggered, ctx, [sub, shown = QPointer(b)]() {
+                    sendElementCommand(sub);
+                    forgetPointerLeft(shown);
+                });
             }
             QObject::connect(menu, &QMenu::aboutToShow, ctx,
                              [button, menu]() { updateSubItems(button, menu); });
@@ -477,8 +493,34 @@ void CMFCRibbonBaseElement::UpdateWidget()
             b->setCheckable(m_bIsChecked);
     } else if (auto *l = qobject_cast<QLabel *>(w))
         l->setText(ToQString(m_strText));
-    if (const QVariant widest = w->property(kWidestPane); widest.isValid())
-        w->setProperty(kWidestPane, std::max(widest.toInt(), w->sizeHint().width()));
+    if (const QVariant widest = w->property(kWidestPane); widest.isValid()) {
+        int cx = std::max(widest.toInt(), w->sizeHint().width());
+        // A status pane with an almost large text is never narrower than it would be showing
+        // that text, from its first layout on.
+        const auto *pane = IsKindOf(RUNTIME_CLASS(CMFCRibbonStatusBarPane))
+                               ? static_cast<const CMFCRibbonStatusBarPane *>(this)
+                               : nullptr;
+        auto *b = qobject_cast<QToolButton *>(w);
+        auto *l = qobject_cast<QLabel *>(w);
+        if (pane && (b || l) && !pane->GetAlmostLargeText().IsEmpty()) {
+            // Measured once per text and font: the pane's own hint while showing that text.
+            w->ensurePolished();
+            const QString almost = ToQString(pane->GetAlmostLargeText());
+            const QString key = almost + QLatin1Char('\n') + w->font().toString();
+            if (w->property(kAlmostLargeKey).toString() != key) {
+                const QString shown = b ? b->text() : l->text();
+                b ? b->setText(almost) : l->setText(almost);
+                w->setProperty(kAlmostLargeWidth, w->sizeHint().width());
+                b ? b->setText(shown) : l->setText(shown);
+                w->setProperty(kAlmostLargeKey, key);
+            }
+            const int cxAlmost = w->property(kAlmostLargeWidth).toInt();
+            cx = std::max(cx, cxAlmost);
+            if (w->minimumWidth() < cxAlmost)
+                w->setMinimumWidth(cxAlmost);
+        }
+        w->setProperty(kWidestPane, cx);
+    }
     QString tip = ToQString(m_strToolTip.IsEmpty() ? m_strDescription : m_strToolTip);
     w->setToolTip(tip.replace('\n', QStringLiteral(" - ")));
     w->setVisible(m_bIsVisible);
@@ -607,9 +649,16 @@ void CMFCRibbonSlider::UpdateWidget()
 }
 
 CMFCRibbonStatusBarPane::CMFCRibbonStatusBarPane(UINT nCmdID, LPCTSTR lpszText, BOOL bIsStatic,
-                                                 HICON hIcon, LPCTSTR)
-    : CMFCRibbonButton(nCmdID, lpszText, hIcon), m_bIsStatic(bIsStatic)
+                                                 HICON hIcon, LPCTSTR lpszAlmostLargeText)
+    : CMFCRibbonButton(nCmdID, lpszText, hIcon), m_bIsStatic(bIsStatic),
+      m_strAlmostLargeText(lpszAlmostLargeText ? lpszAlmostLargeText : "")
 {}
+
+void CMFCRibbonStatusBarPane::SetAlmostLargeText(LPCTSTR lpszText)
+{
+    m_strAlmostLargeText = lpszText ? lpszText : "";
+    UpdateWidget();
+}
 
 CMFCRibbonStatusBarPane::CMFCRibbonStatusBarPane(UINT nCmdID, LPCTSTR lpszText,
                                                  UINT uiAnimationListResID, int cxAnimation,

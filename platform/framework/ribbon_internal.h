@@ -13,6 +13,9 @@ namespace afx {
 
 // The property of a status-bar pane's widget that holds the widest its text has made it.
 inline constexpr const char *kWidestPane = "quill_widestpane";
+// A status pane's width showing its almost large text, and the text and font it was measured for.
+inline constexpr const char *kAlmostLargeWidth = "quill_almostlargewidth";
+inline constexpr const char *kAlmostLargeKey = "quill_almostlargekey";
 
 QWidget *widgetOf(const CMFCRibbonBaseElement *pElem);
 

@@ -302,6 +302,7 @@ TEST_F(FrameTimers, ProgressShowsTimesSliderAndSentenceAndMovesOnInTheLastSecond
         ASSERT_TRUE(paused) << "played, sought and paused; state " << player().GetState();
         theApp.m_nLineCount = 3;
         theApp.m_nCurSentence = 0;
+        theApp.m_strCurScriptPath = ProgramPath("talk.script");
         theApp.m_strPlaybackStarted = "true";
         ASSERT_TRUE(afxtest::FireTimer(hWnd, 300));
         EXPECT_EQ(theApp.m_nMediaLength, c.length);
@@ -316,6 +317,11 @@ TEST_F(FrameTimers, ProgressShowsTimesSliderAndSentenceAndMovesOnInTheLastSecond
             theApp.m_nLineCount = 0;
             ASSERT_TRUE(afxtest::FireTimer(hWnd, 300));
             EXPECT_EQ(Pane(ID_SENTENCE_PANE), "第0句/共0句");
+            // A new talk on its way: the sentences still loaded are the talk's before.
+            theApp.m_nLineCount = 3;
+            theApp.m_strCurScriptPath.Empty();
+            ASSERT_TRUE(afxtest::FireTimer(hWnd, 300));
+            EXPECT_EQ(Pane(ID_SENTENCE_PANE), "第0000句/共0000句");
         }
         if (c.length == 3000 && !c.next) {
             EXPECT_EQ(Pane(ID_STATUSBAR_PROGRESS_PANE), "00:00/00:03");

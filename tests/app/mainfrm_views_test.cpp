@@ -700,4 +700,27 @@ TEST_F(FrameViews, RibbonElementsFollowTheActiveViewThroughTheIdleUpdate)
     expectStates(&Row::bReadingAgain, "reading again");
 }
 
+// Each list button of the word view shows pressed exactly while its list is shown, "生词库" (a
+// button with a drop-down) as the others, clicked as the learner clicks them.
+TEST_F(FrameViews, TheWordViewsListButtonsShowTheListShown)
+{
+    LoadTalk();
+    Choose(kVocabulary);
+    ASSERT_NE(DYNAMIC_DOWNCAST(CWordManagementView, Active()), nullptr);
+    afxtest::RunIdle();
+    const UINT lists[] = {ID_UNKOWNWORD,   ID_CURRENTUNITWORD,    ID_REALEXAMIDIOMS,
+                          ID_UNKOWNWORD,   ID_CURRENTUNITPHASE,   ID_UNKOWNWORD,
+                          ID_RANDOMDIVIDE, ID_CURRENTUNITUNKOWNW, ID_UNKOWNWORD};
+    for (UINT nChosen : lists) {
+        SCOPED_TRACE(nChosen);
+        ASSERT_NO_FATAL_FAILURE(ClickShown(nChosen));
+        afxtest::ProcessEvents();
+        afxtest::RunIdle();
+        for (UINT nID : {ID_UNKOWNWORD, ID_REALEXAMIDIOMS, ID_CURRENTUNITWORD, ID_CURRENTUNITPHASE,
+                         ID_CURRENTUNITUNKOWNW, ID_RANDOMDIVIDE})
+            EXPECT_EQ(afxtest::ShownPressed(frame->m_wndRibbonBar.FindByID(nID)), nID == nChosen)
+                << nID << " with the list key " << theApp.m_strWordListKey.GetString();
+    }
+}
+
 } // namespace

@@ -21,6 +21,7 @@
 #include "app/quillmerereader.h"
 #include "platform/core/process.h"
 #include "platform/testing/hooks.h"
+#include "platform/testing/ribbon_hooks.h"
 #include "resources/resource.h"
 #include "tests/app/startedprogram.h"
 #include "tests/downloader/exchange.h"
@@ -205,6 +206,42 @@ TEST_F(WatchWhileDownloading, AHealthyDownloadTakesOneRequest)
     EXPECT_FALSE(requests[0].HasHeader("Range"));
     EXPECT_EQ(theApp.m_strPlayerState, "OnPlay");
     EXPECT_TRUE(PlayerPlays());
+}
+
+// A new talk asked for after another one: from the request on, the download pane shows this
+// download's progress, starting at zero, never the last one's, and the sentence counter shows no
+// sentence until the new talk's sentences are current.
+TEST_F(WatchWhileDownloading, ANewDownloadShowsItsOwnProgressAndSentences)
+{
+    // What the talk before left.
+    frame->ShowDownloadInfo("速度:3 KB/s 进度:46.7%");
+    frame->SetStatusPaneText(ID_SENTENCE_PANE, "第7句/共17句");
+    theApp.m_nLineCount = 17;
+    theApp.m_nCurSentence = 6;
+    theApp.m_strCurScriptPath = ProgramPath("Playlist/talk2.script");
+    afxtest::RunIdle();
+    CMFCRibbonStatusBar &bar = frame->m_wndStatusBar;
+    auto shown = [&](UINT nID) { return CString(afxtest::ShownText(bar.FindElement(nID))); };
+
+    ASSERT_NO_FATAL_FAILURE(WatchTalk1());
+    Second();
+    EXPECT_EQ(shown(ID_STATUSBAR_PLAYSTATE), "正在下载......");
+    EXPECT_EQ(shown(ID_DOWNLOAD_PANE), "速度:0000 KB/s 进度:0000%");
+    EXPECT_EQ(shown(ID_SENTENCE_PANE), CMainFrame::kNoSentenceCounter);
+    bool bProgressShown = false;
+    ASSERT_TRUE(SecondsUntil([&] {
+        EXPECT_EQ(shown(ID_DOWNLOAD_PANE).Find("46.7"), -1);
+        bProgressShown = bProgressShown || shown(ID_DOWNLOAD_PANE).Find("进度:0000%") < 0;
+        EXPECT_EQ(shown(ID_SENTENCE_PANE).Find("共17句"), -1);
+        return theApp.m_strPlayerState == "OnPlay" && !theApp.m_strCurScriptPath.IsEmpty()
+               && bProgressShown;
+    })) << "never played; state "
+        << theApp.m_strPlayerState.GetString();
+    Second();
+    CString strCounter;
+    strCounter.Format("第%d句/共%d句", theApp.m_nCurSentence + 1, theApp.m_nLineCount);
+    EXPECT_EQ(shown(ID_SENTENCE_PANE), strCounter);
+    EXPECT_NE(theApp.m_nLineCount, 17);
 }
 
 // The server goes away mid-file for as long as the player takes to run out of data and wait,

@@ -472,6 +472,69 @@ TEST_F(WordManagementExamplesTest, TheSelectionLooksUpSilentlyAndShowsTheWordRoo
     EXPECT_FALSE(fs::exists(roots));
 }
 
+// The panes beside the list follow it: a caption bar shown above the view keeps the two pages
+// side by side, and a list shown again or emptied leaves no example, mark or page of the word
+// selected before.
+TEST_F(WordManagementExamplesTest, PanesBesideTheListFollowItsSizeAndAListShownAgain)
+{
+    const fs::path book = folder.file("AppData/UserData/UnKownWord.script");
+    fs::remove(book);
+    sampledata::WriteVocabularyBook(book, {"grow", "zoo"});
+    ASSERT_NO_FATAL_FAILURE(PressWord("don't"));
+    PressExample(0);
+    ASSERT_FALSE(Text(view->m_editExample).IsEmpty());
+    auto placed = [&](CWnd &wnd) {
+        CRect rect;
+        wnd.GetWindowRect(rect);
+        view->ScreenToClient(rect);
+        return rect;
+    };
+    // The lower right area of the view's present size: its two halves, or all of it.
+    auto halves = [&] {
+        const int nTop = view->m_cy / 3 + 40, nBottom = nTop + 2 * view->m_cy / 3 - 40;
+        const int nHalf = (view->m_cx - 180) / 2;
+        return placed(view->m_browserWord) == CRect(180, nTop, 180 + nHalf, nBottom)
+               && placed(view->m_browserRoot) == CRect(180 + nHalf, nTop, 180 + 2 * nHalf, nBottom);
+    };
+    auto whole = [&] {
+        const int nTop = view->m_cy / 3 + 40, nBottom = nTop + 2 * view->m_cy / 3 - 40;
+        return placed(view->m_browserWord) == CRect(180, nTop, view->m_cx, nBottom)
+               && placed(view->m_browserRoot) == CRect(180, nTop, 181, nTop + 1);
+    };
+    ASSERT_TRUE(halves());
+
+    const int cyBefore = view->m_cy;
+    frame->ShowCaptionMessage(3, "消息", 5);
+    afxtest::ProcessEvents();
+    ASSERT_LT(view->m_cy, cyBefore) << "the caption bar takes its height from the view";
+    EXPECT_TRUE(halves());
+
+    // The book shown: its first word's pages, no example and no selected word.
+    afxtest::ClearNavigations();
+    Command(ID_UNKOWNWORD);
+    afxtest::RunIdle();
+    EXPECT_EQ(ListText(), "grow\nzoo\n");
+    EXPECT_EQ(Examples(), "");
+    EXPECT_EQ(Text(view->m_editExample), "");
+    EXPECT_EQ(view->m_nExampleCount, 0);
+    EXPECT_EQ(view->m_strSelWord, "");
+    EXPECT_FALSE(ViewTimer(CWordManagementView::kPlaybackWatchTimer));
+    EXPECT_EQ(LastNavigation(view->m_browserWord), theApp.m_strWordHtmlPath);
+    EXPECT_TRUE(whole()) << "grow has no word-root page";
+
+    // The book emptied: nothing beside the empty list.
+    ASSERT_NO_FATAL_FAILURE(PressWord("grow"));
+    afxtest::QueueMessageBoxAnswer(IDOK);
+    ASSERT_TRUE(
+        afxtest::ChooseSubItem(frame->m_wndRibbonBar.FindByID(ID_UNKOWNWORD), ID_DELETE_ALLWORD));
+    afxtest::RunIdle();
+    EXPECT_EQ(ListText(), "");
+    EXPECT_EQ(Examples(), "");
+    EXPECT_EQ(view->m_strSelWord, "");
+    EXPECT_EQ(LastNavigation(view->m_browserWord), "about:blank");
+    EXPECT_TRUE(whole());
+}
+
 // The word-root page is written whole: killed at any moment it is the old page or the new one,
 // and a page that does not fit on its disk keeps the old one and is not shown.
 TEST_F(WordManagementExamplesTest, TheWordRootPageIsWrittenWholeOrNotShown)

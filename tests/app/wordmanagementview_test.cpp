@@ -457,6 +457,7 @@ TEST_F(WordManagementViewTest, RandomGroupDrawsFiftyDistinctWordsTheSameAfterARe
     EXPECT_EQ(TakePendingStatus(), "少于100个单词，没有必要分组！");
     EXPECT_EQ(ListText(), "");
     EXPECT_EQ(CountText(), "  共0个");
+    EXPECT_EQ(LastNavigation(view->m_browserWord), "about:blank") << "no word beside no group";
     EXPECT_TRUE(Column(folder.file("AppData/UserData/UNIT.script"),
                        "select stroriginalword from tablename;")
                     .empty());

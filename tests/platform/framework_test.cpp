@@ -549,6 +549,39 @@ TEST_F(FrameBars, StatusPanesKeepTheirWidthUntilTheBarIsResized)
     }
 }
 
+// A pane given an almost large text is laid out from the start as wide as that text needs: a
+// longer text set later is not cut, and a resize makes it no wider.
+TEST_F(FrameBars, AStatusPaneIsLaidOutForItsAlmostLargeText)
+{
+    CMFCRibbonStatusBar bar;
+    ASSERT_TRUE(bar.Create(frame));
+    auto *state = new CMFCRibbonStatusBarPane(32816, "", TRUE, nullptr, "Downloading......");
+    auto *plain = new CMFCRibbonStatusBarPane(32814, "", TRUE);
+    auto *play = new CMFCRibbonStatusBarPane(32804, "Play", FALSE);
+    bar.AddElement(state, "");
+    bar.AddElement(plain, "");
+    bar.AddElement(play, "Play");
+    state->SetText("Idle");
+    plain->SetText("Idle");
+    frame->ShowWindow(SW_SHOW);
+    afxtest::ProcessEvents();
+    const auto width = [](CMFCRibbonBaseElement *pElement) {
+        RECT rc{};
+        EXPECT_TRUE(afxtest::ElementScreenRect(pElement, &rc));
+        return rc.right - rc.left;
+    };
+    const int nStateWidth = width(state);
+    EXPECT_GT(nStateWidth, width(plain));
+
+    state->SetText("Downloading......");
+    plain->SetText("Downloading......");
+    afxtest::ProcessEvents();
+    frame->MoveWindow(0, 0, 820, 600);
+    afxtest::ProcessEvents();
+    EXPECT_EQ(width(state), nStateWidth);
+    EXPECT_EQ(width(plain), nStateWidth) << "the same text, laid out after the resize";
+}
+
 TEST_F(FrameBars, PanesDockOnTheSideTheyAllowAndKeepTheirShownState)
 {
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
