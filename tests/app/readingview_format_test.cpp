@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "tests/playback/media.h"
 #include "tests/support/diskfaults.h"
 #include "tests/support/killwrite.h"
+#include "tests/support/pdfpages.h"
 #include "tests/support/wait.h"
 #include "tools/fixtures.h"
 
@@ -518,6 +520,63 @@ TEST_F(ReaderFormat, CtrlPPrintsTheTalkAndTheRtfStreamKeepsTheText)
     ASSERT_TRUE(view->StreamInRtfFile(strRtf));
     EXPECT_EQ(Text(), strText);
     EXPECT_FALSE(view->StreamInTextFile(FromOsPath(folder.file("missing.txt").string())));
+}
+
+// The printed page reads on white paper whatever the look: the default light text on its dark
+// background and a light colour from the palette print black, a dark one prints as chosen, the
+// view's background is not printed (no other ink) and the view keeps the colours it shows.
+TEST_F(ReaderFormat, APrintedPageReadsOnWhitePaperInTheDefaultLookAndAChosenColour)
+{
+    const COLORREF crBack = theApp.m_crBack;
+    ASSERT_LT(ContrastRatio(theApp.m_crText, RGB(255, 255, 255)), 4.5) << "the default look";
+    auto *pText = DYNAMIC_DOWNCAST(CMFCRibbonColorButton, Element(ID_FONT_COLOR));
+    ASSERT_NE(pText, nullptr);
+    const struct
+    {
+        const char *name;
+        COLORREF chosen; // CLR_INVALID: the default look as it is
+        COLORREF printed;
+    } cases[] = {
+        {"default look", CLR_INVALID, RGB(0, 0, 0)},
+        {"light yellow from the palette", RGB(255, 255, 153), RGB(0, 0, 0)},
+        {"dark brown from the palette", RGB(153, 51, 0), RGB(153, 51, 0)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.chosen != CLR_INVALID) {
+            ASSERT_NO_FATAL_FAILURE(ClickShown(ID_FONT_COLOR));
+            RECT rc{};
+            ASSERT_TRUE(afxtest::PaletteEntryScreenRect(pText, c.chosen, &rc));
+            ASSERT_NO_FATAL_FAILURE(ClickAt(rc));
+        }
+        const COLORREF crShown = theApp.m_crText;
+        const std::string pdf = folder.file("print.pdf").string();
+        afxtest::SetPrintToFile(pdf.c_str());
+        afxtest::PressKey(hWnd(), 'P', false, true);
+        const std::string printed = PdfText(pdf);
+        EXPECT_NE(printed.find("Alpha one two."), std::string::npos) << printed;
+        EXPECT_NE(printed.find("Bravo three four."), std::string::npos) << printed;
+
+        PdfPage page;
+        ASSERT_TRUE(RenderPdfPage(pdf, 1, 100, page));
+        std::set<COLORREF> inks;
+        for (COLORREF px : page.pixels)
+            if (px != RGB(255, 255, 255))
+                inks.insert(px);
+        // The text in its ink; the page number the toolkit adds is black.
+        EXPECT_EQ(inks.count(c.printed), 1u);
+        for (COLORREF ink : inks) {
+            EXPECT_GE(ContrastRatio(ink, RGB(255, 255, 255)), 4.5) << std::hex << ink;
+            EXPECT_TRUE(ink == c.printed || ink == RGB(0, 0, 0)) << std::hex << ink;
+        }
+
+        CHARFORMAT2 cf;
+        ASSERT_TRUE(WholeTextFormat(cf) & CFM_COLOR);
+        EXPECT_EQ(cf.crTextColor, crShown) << "the view keeps its colour";
+        CRect rc;
+        view->GetClientRect(&rc);
+        EXPECT_EQ(afxtest::WindowPixel(hWnd(), CPoint(rc.right - 30, rc.bottom - 5)), crBack);
+    }
 }
 
 // A print file that cannot be written is told, and no part of it is left: a read-only folder,
