@@ -19,6 +19,8 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QToolButton>
 #include <QVariant>
 
@@ -30,6 +32,57 @@
 using namespace afx;
 
 namespace {
+
+// The items of a ribbon box's list keep the look the toolkit gives them, at the height of a
+// menu's items: a line of the list's font with room above and below.
+class ListItemHeight : public QAbstractItemDelegate
+{
+public:
+    ListItemHeight(QAbstractItemDelegate *base, QObject *parent)
+        : QAbstractItemDelegate(parent), m_base(base)
+    {}
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        m_base->paint(painter, option, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = m_base->sizeHint(option, index);
+        size.setHeight(std::max(size.height(), option.fontMetrics.height() + kItemPadding));
+        return size;
+    }
+
+    static constexpr int kItemPadding = 8;
+
+private:
+    QPointer<QAbstractItemDelegate> m_base;
+};
+
+// A ribbon box's list opens under the box inside the screen, as the bar's other pop-ups do. Its
+// items are as wide as the box and as their longest text, beside the list's scroll bar.
+class RibbonComboBox : public QComboBox
+{
+public:
+    explicit RibbonComboBox(QWidget *parent) : QComboBox(parent)
+    {
+        setItemDelegate(new ListItemHeight(view()->itemDelegate(), this));
+    }
+    void showPopup() override
+    {
+        QAbstractItemView *list = view();
+        const int items = std::max(width(), list->sizeHintForColumn(0) + kListMargin);
+        list->setMinimumWidth(items + 2 * list->frameWidth()
+                              + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+        QComboBox::showPopup();
+        QWidget *popup = list->window();
+        if (popup != window())
+            PlacePopup(popup, QRect(mapToGlobal(QPoint(0, 0)), size()));
+    }
+
+private:
+    static constexpr int kListMargin = 12;
+};
 
 // What ties an element to its widget: the widget, and the context of the widget's connections,
 // which goes with the element so that a widget that outlives it calls nothing.
@@ -218,7 +271,7 @@ QWidget *makeElementWidget(CMFCRibbonBaseElement *pElem, HWND hOwner, QWidget *p
         QLineEdit *line = nullptr;
         std::function<void()> onEnter;
         if (auto *combo = DYNAMIC_DOWNCAST(CMFCRibbonComboBox, pElem)) {
-            auto *c = new QComboBox(box);
+            auto *c = new RibbonComboBox(box);
             c->setEditable(true);
             c->setInsertPolicy(QComboBox::NoInsert); // a typed text is no new item
             c->setCompleter(nullptr);                // and stays as typed

@@ -102,6 +102,14 @@ public:
     bool notify(QObject *receiver, QEvent *event) override;
 };
 
+// The screen area a pop-up opened at the point stays inside: the test session's screen, else
+// the available area of the screen there.
+QRect PopupScreenArea(const QPoint &at);
+// Moves a sized pop-up under the anchor (screen coordinates), left edges aligned, as the
+// toolkit's own pop-ups open: shifted left where it would cross the screen's right edge, and
+// flipped above the anchor where it would cross the bottom edge.
+void PlacePopup(QWidget *popup, const QRect &anchor);
+
 // The width of a window's title in the bold font of a title bar, and what a title bar takes
 // beside its title (the window's icon and its buttons), so that a window of the layer's own is
 // made wide enough to show its whole title.

@@ -319,6 +319,68 @@ TEST_F(ReaderFormat, ColourButtonsColourTheTextTheTreeAndMoveTheVersionOn)
     }
 }
 
+// Pop-ups of the text-format group stay on the screen at 1024 × 700 (the group folded) and at
+// 1280 × 800 (the colour buttons at the bar's right end): each colour palette and the size list
+// open shifted or flipped inside it; the size list's items are as wide as its box beside the
+// scroll bar and as high as the font list's, a line with room around it.
+TEST_F(ReaderFormat, PalettesAndTheSizeListOpenInsideTheScreen)
+{
+    auto inside = [](const RECT &rc, int cx, int cy) {
+        return rc.left >= 0 && rc.top >= 0 && rc.right <= cx && rc.bottom <= cy;
+    };
+    const struct
+    {
+        int cx, cy;
+    } screens[] = {{1024, 700}, {1280, 800}};
+    for (const auto &screen : screens) {
+        SCOPED_TRACE(testing::Message() << screen.cx << " x " << screen.cy);
+        afxtest::SetScreenSize(screen.cx, screen.cy);
+        frame->MoveWindow(0, 0, screen.cx, screen.cy, TRUE);
+        afxtest::ProcessEvents();
+        for (UINT nID : {ID_FONT_COLOR, ID_BUTTON_BACKCOLOR}) {
+            SCOPED_TRACE(nID);
+            auto *pButton = DYNAMIC_DOWNCAST(CMFCRibbonColorButton, Element(nID));
+            ASSERT_NE(pButton, nullptr);
+            ASSERT_NO_FATAL_FAILURE(ClickShown(nID));
+            RECT rc{};
+            ASSERT_TRUE(afxtest::PaletteEntryScreenRect(pButton, COLORREF(-1), &rc));
+            EXPECT_TRUE(inside(rc, screen.cx, screen.cy)) << "automatic";
+            for (COLORREF cr : CMFCRibbonColorButton::GetStandardColors()) {
+                ASSERT_TRUE(afxtest::PaletteEntryScreenRect(pButton, cr, &rc));
+                EXPECT_TRUE(inside(rc, screen.cx, screen.cy)) << std::hex << cr;
+            }
+            ASSERT_TRUE(afxtest::PaletteOtherScreenRect(pButton, &rc));
+            EXPECT_TRUE(inside(rc, screen.cx, screen.cy)) << "other colours";
+            afxtest::PressKey(nullptr, VK_ESCAPE);
+            EXPECT_FALSE(afxtest::PaletteOtherScreenRect(pButton, &rc)) << "closed";
+        }
+
+        // The lists: the font list's item height, then the size list.
+        auto itemRect = [this](UINT nID, int nItem, RECT &rc) {
+            ASSERT_NO_FATAL_FAILURE(ClickShown(nID));
+            ASSERT_TRUE(afxtest::DropDownElement(Element(nID), true));
+            ASSERT_TRUE(afxtest::ListItemScreenRect(Element(nID), nItem, &rc));
+        };
+        RECT rcFont{}, rcSize{}, rcBox{};
+        ASSERT_NO_FATAL_FAILURE(itemRect(ID_FONT_FONT, 0, rcFont));
+        afxtest::DropDownElement(Element(ID_FONT_FONT), false);
+        ASSERT_NO_FATAL_FAILURE(itemRect(ID_FONT_FONTSIZE, 3, rcSize)); // "10.5"
+        ASSERT_TRUE(afxtest::ElementScreenRect(Element(ID_FONT_FONTSIZE), &rcBox));
+        EXPECT_TRUE(inside(rcSize, screen.cx, screen.cy));
+        EXPECT_GE(rcSize.right - rcSize.left, rcBox.right - rcBox.left);
+        EXPECT_EQ(rcSize.bottom - rcSize.top, rcFont.bottom - rcFont.top);
+        EXPECT_GE(rcSize.bottom - rcSize.top, 18);
+        for (int i = 0; i < Combo(ID_FONT_FONTSIZE)->GetCount(); ++i) {
+            RECT rc{};
+            if (afxtest::ListItemScreenRect(Element(ID_FONT_FONTSIZE), i, &rc)) {
+                EXPECT_TRUE(inside(rc, screen.cx, screen.cy)) << i;
+            }
+        }
+        afxtest::DropDownElement(Element(ID_FONT_FONTSIZE), false);
+    }
+    afxtest::SetScreenSize(1280, 800);
+}
+
 // A palette closed without a choice changes nothing; a cancelled colour dialog neither.
 TEST_F(ReaderFormat, AClosedPaletteOrACancelledDialogChangesNoColour)
 {
