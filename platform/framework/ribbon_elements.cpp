@@ -71,7 +71,10 @@ public:
     void showPopup() override
     {
         QAbstractItemView *list = view();
-        const int items = std::max(width(), list->sizeHintForColumn(0) + kListMargin);
+        int longest = 0;
+        for (int i = 0; i < count(); ++i)
+            longest = std::max(longest, list->fontMetrics().horizontalAdvance(itemText(i)));
+        const int items = std::max(width(), longest + 2 * kListMargin);
         list->setMinimumWidth(items + 2 * list->frameWidth()
                               + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
         QComboBox::showPopup();

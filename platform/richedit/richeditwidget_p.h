@@ -28,7 +28,8 @@ public:
     bool ControlProc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT *pResult) override;
 
     // What printing renders: a copy of the document, laid out, in the colours of the page
-    // (text that would not read on white paper is black; the view's background is left out).
+    // (text that would not read on white paper is black; the view's background is left out),
+    // its lines wrapped at the page's edge.
     std::unique_ptr<QTextDocument> PrintCopy();
 
 protected:

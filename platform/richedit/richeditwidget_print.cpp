@@ -1,5 +1,5 @@
 // RichEditWidget's text as it goes on paper: a copy of the document whose colours read on white
-// paper, while the control keeps the colours it shows.
+// paper and whose lines wrap at the page, while the control keeps what it shows.
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +7,7 @@
 
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextOption>
 
 #include "platform/richedit/richeditwidget_internal.h"
 #include "platform/richedit/richeditwidget_p.h"
@@ -52,6 +53,13 @@ std::unique_ptr<QTextDocument> RichEditWidget::PrintCopy()
 {
     restorePage();
     std::unique_ptr<QTextDocument> copy(document()->clone());
+    // Paper has its width: text the control does not wrap (its lines may run wider than any
+    // page) wraps at the page's edge instead of running off it.
+    QTextOption option = copy->defaultTextOption();
+    if (option.wrapMode() == QTextOption::NoWrap) {
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        copy->setDefaultTextOption(option);
+    }
     const QColor viewBack = toColor(m_background);
     const bool hasDefaultBack = m_defaultExtra.hasProperty(QTextFormat::BackgroundBrush);
     const QColor defaultBack = m_defaultExtra.background().color();

@@ -1024,9 +1024,11 @@ TEST_F(RichEditViewTest, PrintingTheViewWritesItsTextToAPdf)
 
 // On paper, text keeps its colour only where it reads against what is under it (4.5 : 1): the
 // view's background is not printed, marks keep their own background, and text that would not
-// read prints black (white on a dark mark background). The screen keeps its colours.
+// read prints black (white on a dark mark background). Lines the view does not wrap wrap at the
+// page's edge. The screen keeps its colours.
 TEST_F(RichEditViewTest, APrintedPageKeepsEveryTextReadable)
 {
+    view->GetRichEditCtrl().SetTargetDevice(nullptr, 1); // no wrapping on the screen
     constexpr COLORREF kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0);
     constexpr COLORREF kViewBack = RGB(83, 83, 83), kNearWhite = RGB(255, 251, 240);
     constexpr COLORREF kGreen = RGB(46, 139, 87), kNavy = RGB(0, 0, 128);
@@ -1050,6 +1052,11 @@ TEST_F(RichEditViewTest, APrintedPageKeepsEveryTextReadable)
     CString strText;
     for (const auto &line : lines)
         strText += CString(line.text) + "\n";
+    // A line far wider than the page wraps there instead of running off it.
+    CString strLong = "Longline";
+    for (int i = 0; i < 40; ++i)
+        strLong += " word";
+    strText += strLong + " lastword";
     ctrl.SetWindowText(strText);
     ctrl.SetBackgroundColor(FALSE, kViewBack);
     CHARFORMAT2 cf{};
@@ -1087,6 +1094,9 @@ TEST_F(RichEditViewTest, APrintedPageKeepsEveryTextReadable)
     const std::string printed = PdfText(pdf);
     for (const auto &line : lines)
         EXPECT_NE(printed.find(line.text), std::string::npos) << line.text;
+    const size_t nLong = printed.find("Longline"), nLast = printed.find("lastword");
+    ASSERT_NE(nLast, std::string::npos) << printed;
+    EXPECT_NE(printed.substr(nLong, nLast - nLong).find('\n'), std::string::npos) << printed;
 
     PdfPage page;
     ASSERT_TRUE(RenderPdfPage(pdf, 1, 100, page));
@@ -1128,7 +1138,7 @@ TEST_F(RichEditViewTest, APrintedPageKeepsEveryTextReadable)
     EXPECT_EQ(cf.crTextColor, kNearWhite);
     CRect rc;
     view->GetClientRect(&rc);
-    EXPECT_EQ(afxtest::WindowPixel(view->m_hWnd, CPoint(rc.right - 3, rc.bottom - 3)), kViewBack);
+    EXPECT_EQ(afxtest::WindowPixel(view->m_hWnd, CPoint(rc.right - 30, 0)), kViewBack);
 }
 
 } // namespace
