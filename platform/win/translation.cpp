@@ -20,6 +20,33 @@ QTranslator *&installedTranslation()
     return translator;
 }
 
+// The file dialog's type names, which the toolkit's translation of this version lacks (their
+// context was renamed); any other text is left to the toolkit's translation.
+class FileTypeNames : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        static const struct
+        {
+            const char *source;
+            const char16_t *chinese;
+        } names[] = {
+            {"Folder", u"文件夹"},   {"File Folder", u"文件夹"}, {"File", u"文件"},
+            {"%1 File", u"%1 文件"}, {"Drive", u"驱动器"},       {"Shortcut", u"快捷方式"},
+            {"Alias", u"快捷方式"},
+        };
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0 || !sourceText)
+            return QString();
+        for (const auto &name : names)
+            if (qstrcmp(sourceText, name.source) == 0)
+                return QString::fromUtf16(name.chinese);
+        return QString();
+    }
+};
+
 } // namespace
 
 BOOL AfxLoadToolkitTranslation(const char *osFolder)
@@ -53,6 +80,8 @@ void UseProgramLanguage()
     QLocale::setDefault(
         QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China));
     AfxLoadToolkitTranslation();
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QCoreApplication::installTranslator(new FileTypeNames(app));
 }
 
 } // namespace afx
