@@ -33,12 +33,12 @@ using namespace afx;
 
 namespace {
 
-// The items of a ribbon box's list keep the look the toolkit gives them, at the height of a
-// menu's items: a line of the list's font with room above and below.
-class ListItemHeight : public QAbstractItemDelegate
+// The items of a ribbon box's list keep the look the toolkit gives them, sized by their text:
+// at the height of a menu's items, a line of the list's font with room above and below.
+class ListItemSize : public QAbstractItemDelegate
 {
 public:
-    ListItemHeight(QAbstractItemDelegate *base, QObject *parent)
+    ListItemSize(QAbstractItemDelegate *base, QObject *parent)
         : QAbstractItemDelegate(parent), m_base(base)
     {}
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -46,14 +46,18 @@ public:
     {
         m_base->paint(painter, option, index);
     }
+    // As wide as the item's text with margins (the list is at least that wide, so no item
+    // runs past it), as high as a menu's item.
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        QSize size = m_base->sizeHint(option, index);
-        size.setHeight(std::max(size.height(), option.fontMetrics.height() + kItemPadding));
-        return size;
+        const QSize base = m_base->sizeHint(option, index);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        return QSize(option.fontMetrics.horizontalAdvance(text) + 2 * kItemMargin,
+                     std::max(base.height(), option.fontMetrics.height() + kItemPadding));
     }
 
     static constexpr int kItemPadding = 8;
+    static constexpr int kItemMargin = 12;
 
 private:
     QPointer<QAbstractItemDelegate> m_base;
@@ -66,7 +70,7 @@ class RibbonComboBox : public QComboBox
 public:
     explicit RibbonComboBox(QWidget *parent) : QComboBox(parent)
     {
-        setItemDelegate(new ListItemHeight(view()->itemDelegate(), this));
+        setItemDelegate(new ListItemSize(view()->itemDelegate(), this));
     }
     void showPopup() override
     {
@@ -74,7 +78,7 @@ public:
         int longest = 0;
         for (int i = 0; i < count(); ++i)
             longest = std::max(longest, list->fontMetrics().horizontalAdvance(itemText(i)));
-        const int items = std::max(width(), longest + 2 * kListMargin);
+        const int items = std::max(width(), longest + 2 * ListItemSize::kItemMargin);
         list->setMinimumWidth(items + 2 * list->frameWidth()
                               + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
         QComboBox::showPopup();
@@ -82,9 +86,6 @@ public:
         if (popup != window())
             PlacePopup(popup, QRect(mapToGlobal(QPoint(0, 0)), size()));
     }
-
-private:
-    static constexpr int kListMargin = 12;
 };
 
 // What ties an element to its widget: the widget, and the context of the widget's connections,
