@@ -188,7 +188,7 @@ public:
         if (!m_folded)
             return;
         m_popup->adjustSize();
-        m_popup->move(m_button->mapToGlobal(QPoint(0, m_button->height())));
+        PlacePopup(m_popup, QRect(m_button->mapToGlobal(QPoint(0, 0)), m_button->size()));
         m_popup->show();
     }
     QToolButton *m_button;

@@ -20,6 +20,8 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QToolButton>
 #include <QVariant>
 
@@ -31,6 +33,61 @@
 using namespace afx;
 
 namespace {
+
+// The items of a ribbon box's list keep the look the toolkit gives them, sized by their text:
+// at the height of a menu's items, a line of the list's font with room above and below.
+class ListItemSize : public QAbstractItemDelegate
+{
+public:
+    ListItemSize(QAbstractItemDelegate *base, QObject *parent)
+        : QAbstractItemDelegate(parent), m_base(base)
+    {}
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        m_base->paint(painter, option, index);
+    }
+    // As wide as the item's text with margins (the list is at least that wide, so no item
+    // runs past it), as high as a menu's item.
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QSize base = m_base->sizeHint(option, index);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        return QSize(option.fontMetrics.horizontalAdvance(text) + 2 * kItemMargin,
+                     std::max(base.height(), option.fontMetrics.height() + kItemPadding));
+    }
+
+    static constexpr int kItemPadding = 8;
+    static constexpr int kItemMargin = 12;
+
+private:
+    QPointer<QAbstractItemDelegate> m_base;
+};
+
+// A ribbon box's list opens under the box inside the screen, as the bar's other pop-ups do. Its
+// items are as wide as the box and as their longest text, beside the list's scroll bar.
+class RibbonComboBox : public QComboBox
+{
+public:
+    explicit RibbonComboBox(QWidget *parent) : QComboBox(parent)
+    {
+        setItemDelegate(new ListItemSize(view()->itemDelegate(), this));
+    }
+    void showPopup() override
+    {
+        QAbstractItemView *list = view();
+        int longest = 0;
+        for (int i = 0; i < count(); ++i)
+            longest = std::max(longest, list->fontMetrics().horizontalAdvance(itemText(i)));
+        const int items = std::max(width(), longest + 2 * ListItemSize::kItemMargin);
+        list->setMinimumWidth(items + 2 * list->frameWidth()
+                              + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+        QComboBox::showPopup();
+        QWidget *popup = list->window();
+        if (popup != window())
+            PlacePopup(popup, QRect(mapToGlobal(QPoint(0, 0)), size()));
+    }
+};
 
 // What ties an element to its widget: the widget, and the context of the widget's connections,
 // which goes with the element so that a widget that outlives it calls nothing.
@@ -232,7 +289,7 @@ QWidget *makeElementWidget(CMFCRibbonBaseElement *pElem, HWND hOwner, QWidget *p
         QLineEdit *line = nullptr;
         std::function<void()> onEnter;
         if (auto *combo = DYNAMIC_DOWNCAST(CMFCRibbonComboBox, pElem)) {
-            auto *c = new QComboBox(box);
+            auto *c = new RibbonComboBox(box);
             c->setEditable(true);
             c->setInsertPolicy(QComboBox::NoInsert); // a typed text is no new item
             c->setCompleter(nullptr);                // and stays as typed

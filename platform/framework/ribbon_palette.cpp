@@ -158,7 +158,7 @@ void dropColorPalette(CMFCRibbonColorButton *pButton, QWidget *anchor)
         delete old;
     auto *palette = new ColorPalette(pButton, anchor);
     palette->adjustSize();
-    palette->move(anchor->mapToGlobal(QPoint(0, anchor->height())));
+    PlacePopup(palette, QRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size()));
     palette->show();
 }
 

@@ -277,15 +277,15 @@ void CRichEditView::PrintJob(UINT nCommand)
     if (info.m_bPreview && printFile().isEmpty()) {
         QPrintPreviewDialog preview(printer, widget);
         QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, widget,
-                         [widget](QPrinter *p) { widget->PrintDocument()->print(p); });
+                         [widget](QPrinter *p) { widget->PrintCopy()->print(p); });
         preview.exec();
     } else if (printer->outputFormat() == QPrinter::PdfFormat
                && !printer->outputFileName().isEmpty()) {
         AfxPrintJob &job = *info.m_pJob;
         job.strOutputFile = FromOsPath(printer->outputFileName().toStdString());
-        job.bFailed = !PrintFileWhole(widget->PrintDocument(), *printer, job.strOutputFile);
+        job.bFailed = !PrintFileWhole(widget->PrintCopy().get(), *printer, job.strOutputFile);
     } else {
-        widget->PrintDocument()->print(printer);
+        widget->PrintCopy()->print(printer);
         info.m_pJob->bFailed = printer->printerState() == QPrinter::Error;
     }
     OnEndPrinting(&dc, &info);

@@ -3,6 +3,7 @@
 // widget that answers the control's messages (EM_*, WM_GETTEXT ...) through ControlProc, sends
 // its notifications, and turns the right button's release into WM_CONTEXTMENU.
 
+#include <memory>
 #include <vector>
 
 #include <QTextCharFormat>
@@ -26,12 +27,10 @@ public:
     void AttachHandle(HWND hWnd) override;
     bool ControlProc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT *pResult) override;
 
-    // Printing renders this document, laid out.
-    QTextDocument *PrintDocument()
-    {
-        restorePage();
-        return document();
-    }
+    // What printing renders: a copy of the document, laid out, in the colours of the page
+    // (text that would not read on white paper is black; the view's background is left out),
+    // its lines wrapped at the page's edge.
+    std::unique_ptr<QTextDocument> PrintCopy();
 
 protected:
     bool event(QEvent *event) override;

@@ -1,13 +1,18 @@
 #include <algorithm>
+#include <memory>
 
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QUrl>
 
 #include "platform/core/paths.h"
 #include "platform/core/trace.h"
+#include "platform/testing/hooks.h"
+#include "platform/testing/toolkitwindows_p.h"
 #include "platform/web/htmlview.h"
 #include "platform/web/navigation.h"
 #include "platform/web/webview_p.h"
@@ -64,6 +69,20 @@ void WebView::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTextBrowser::keyPressEvent(event);
+}
+
+void WebView::contextMenuEvent(QContextMenuEvent *event)
+{
+    const std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    if (!menu)
+        return;
+    if (afxtest::IsTestMode()) {
+        menu->popup(event->globalPos());
+        RecordToolkitWindow("menu", menu.get());
+        menu->hide();
+        return;
+    }
+    menu->exec(event->globalPos());
 }
 
 void WebView::openFindBox()

@@ -21,6 +21,9 @@ public:
 protected:
     // Ctrl+F opens the find box.
     void keyPressEvent(QKeyEvent *event) override;
+    // The toolkit's menu of the page (copy, copy the link's address, select all), in the
+    // program's language; a test session records it and closes it again.
+    void contextMenuEvent(QContextMenuEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -6,6 +6,8 @@
 
 #include "platform/testing/colordialog_hooks.h"
 #include "platform/testing/hooks.h"
+#include "platform/testing/toolkit_hooks.h"
+#include "platform/testing/toolkitwindows_p.h"
 #include "platform/win/wnd.h"
 #include "platform/win/wnd_p.h"
 
@@ -33,7 +35,15 @@ CColorDialog::CColorDialog(COLORREF clrInit, DWORD, CWnd *pParentWnd)
 
 INT_PTR CColorDialog::DoModal()
 {
+    const QColor initial(GetRValue(m_color), GetGValue(m_color), GetBValue(m_color));
+    QWidget *owner = m_hOwner ? afx::Widget(m_hOwner) : nullptr;
     if (afxtest::IsTestMode()) {
+        if (afxtest::ToolkitWindowsShown()) {
+            QColorDialog dialog(initial, owner);
+            dialog.show();
+            afx::RecordToolkitWindow("colour dialog", &dialog);
+            dialog.hide();
+        }
         records().push_back({m_color, m_hOwner});
         if (answers().empty())
             return IDCANCEL;
@@ -44,9 +54,7 @@ INT_PTR CColorDialog::DoModal()
         m_color = chosen;
         return IDOK;
     }
-    const QColor chosen =
-        QColorDialog::getColor(QColor(GetRValue(m_color), GetGValue(m_color), GetBValue(m_color)),
-                               m_hOwner ? afx::Widget(m_hOwner) : nullptr);
+    const QColor chosen = QColorDialog::getColor(initial, owner);
     if (!chosen.isValid())
         return IDCANCEL;
     m_color = RGB(chosen.red(), chosen.green(), chosen.blue());

@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPalette>
 #include <QPointer>
@@ -14,6 +17,8 @@
 
 #include "platform/core/trace.h"
 #include "platform/testing/hooks.h"
+#include "platform/testing/toolkit_hooks.h"
+#include "platform/testing/toolkitwindows_p.h"
 #include "platform/win/keys.h"
 #include "platform/win/resources.h"
 #include "platform/win/winapp.h"
@@ -324,29 +329,18 @@ private:
     QPointer<QWidget> m_focus;
 };
 
-} // namespace
-
-int MessageBox(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType)
+struct Choice
 {
-    CString text = lpText ? lpText : "";
-    CString caption = lpCaption ? lpCaption : AfxGetAppName();
-    DisabledOwner disabled(hWnd);
-    if (afxtest::IsTestMode()) {
-        int answer = afxtest::TakeMessageBoxAnswer(uType);
-        afxtest::RecordMessageBox({text, caption, uType, answer});
-        return answer;
-    }
-    QWidget *parent = Widget(hWnd);
-    QMessageBox box(parent);
-    // The box is modal, takes the activation and the focus when it shows, and stands above an
-    // owner that stays on top (the network-address bar).
-    box.setWindowModality(Qt::ApplicationModal);
-    if (parent && (parent->window()->windowFlags() & Qt::WindowStaysOnTopHint))
-        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    QTimer::singleShot(0, &box, [&box]() {
-        box.raise();
-        box.activateWindow();
-    });
+    QMessageBox::StandardButton button;
+    int id;
+};
+
+// The box as the learner sees it: the text, the icon and the buttons of the type (the toolkit's
+// standard buttons, in the program's language), wide enough that a title bar shows the whole
+// title. Answers the buttons with the ids they return.
+std::vector<Choice> prepareMessageBox(QMessageBox &box, const CString &text, const CString &caption,
+                                      UINT uType)
+{
     box.setWindowTitle(ToQString(caption));
     box.setText(ToQString(text));
     switch (uType & 0xF0) {
@@ -365,11 +359,6 @@ int MessageBox(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType)
     default:
         break;
     }
-    struct Choice
-    {
-        QMessageBox::StandardButton button;
-        int id;
-    };
     std::vector<Choice> choices;
     switch (uType & MB_TYPEMASK) {
     case MB_OKCANCEL:
@@ -398,6 +387,53 @@ int MessageBox(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType)
     for (const Choice &c : choices)
         buttons |= c.button;
     box.setStandardButtons(buttons);
+    // The box sizes itself to its text; a short text would leave the title bar too narrow for
+    // the title beside its icon and buttons. A spacer across the box's grid sets the least width.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(TitleBarTextWidth(&box) + kTitleBarControlsWidth, 0,
+                                      QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    return choices;
+}
+
+} // namespace
+
+int afx::TitleBarTextWidth(const QWidget *window)
+{
+    QFont font = window->font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(window->windowTitle());
+}
+
+int MessageBox(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType)
+{
+    CString text = lpText ? lpText : "";
+    CString caption = lpCaption ? lpCaption : AfxGetAppName();
+    DisabledOwner disabled(hWnd);
+    if (afxtest::IsTestMode()) {
+        if (afxtest::ToolkitWindowsShown()) {
+            QMessageBox box(Widget(hWnd));
+            prepareMessageBox(box, text, caption, uType);
+            box.show();
+            RecordToolkitWindow("message box", &box);
+            box.hide();
+        }
+        int answer = afxtest::TakeMessageBoxAnswer(uType);
+        afxtest::RecordMessageBox({text, caption, uType, answer});
+        return answer;
+    }
+    QWidget *parent = Widget(hWnd);
+    QMessageBox box(parent);
+    // The box is modal, takes the activation and the focus when it shows, and stands above an
+    // owner that stays on top (the network-address bar).
+    box.setWindowModality(Qt::ApplicationModal);
+    if (parent && (parent->window()->windowFlags() & Qt::WindowStaysOnTopHint))
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    QTimer::singleShot(0, &box, [&box]() {
+        box.raise();
+        box.activateWindow();
+    });
+    const std::vector<Choice> choices = prepareMessageBox(box, text, caption, uType);
     const int clicked = box.exec();
     for (const Choice &c : choices)
         if (clicked == c.button)

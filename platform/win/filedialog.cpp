@@ -8,6 +8,8 @@
 #include "platform/core/paths.h"
 #include "platform/testing/filedialog_hooks.h"
 #include "platform/testing/hooks.h"
+#include "platform/testing/toolkit_hooks.h"
+#include "platform/testing/toolkitwindows_p.h"
 #include "platform/win/messages.h"
 #include "platform/win/wnd.h"
 #include "platform/win/wnd_p.h"
@@ -121,7 +123,36 @@ INT_PTR CFileDialog::DoModal()
     const bool multi = m_bOpenFileDialog && (m_ofn.Flags & OFN_ALLOWMULTISELECT);
     const std::vector<AfxFileFilter> filters = AfxParseFileFilter(m_ofn.lpstrFilter);
     const CString initialDir = m_ofn.lpstrInitialDir ? m_ofn.lpstrInitialDir : "";
+    // The dialog as the learner sees it, in the program's language.
+    auto prepare = [&](QFileDialog &dialog) {
+        if (m_ofn.lpstrTitle)
+            dialog.setWindowTitle(afx::ToQString(m_ofn.lpstrTitle));
+        dialog.setAcceptMode(m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        dialog.setFileMode(multi               ? QFileDialog::ExistingFiles
+                           : m_bOpenFileDialog ? QFileDialog::ExistingFile
+                                               : QFileDialog::AnyFile);
+        if (!(m_ofn.Flags & OFN_OVERWRITEPROMPT))
+            dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        if (!initialDir.IsEmpty())
+            dialog.setDirectory(QString::fromStdString(ToOsPath(initialDir)));
+        if (!m_strFileName.IsEmpty())
+            dialog.selectFile(afx::ToQString(m_strFileName));
+        if (!filters.empty())
+            dialog.setNameFilters(QtFilters(filters));
+        // A default extension that is a real one ("txt", not a description) is added to typed
+        // names without one.
+        if (IsExtension(m_strDefExt))
+            dialog.setDefaultSuffix(afx::ToQString(m_strDefExt));
+    };
+    QWidget *owner = m_ofn.hwndOwner ? afx::Widget(m_ofn.hwndOwner) : nullptr;
     if (afxtest::IsTestMode()) {
+        if (afxtest::ToolkitWindowsShown()) {
+            QFileDialog dialog(owner);
+            prepare(dialog);
+            dialog.show();
+            afx::RecordToolkitWindow("file dialog", &dialog);
+            dialog.hide();
+        }
         records().push_back({m_bOpenFileDialog, m_ofn.Flags, m_strDefExt, m_strFileName, initialDir,
                              filters, m_ofn.hwndOwner});
         if (answers().empty())
@@ -134,25 +165,8 @@ INT_PTR CFileDialog::DoModal()
         return m_arrChosen.empty() ? IDCANCEL : IDOK;
     }
 
-    QFileDialog dialog(m_ofn.hwndOwner ? afx::Widget(m_ofn.hwndOwner) : nullptr);
-    if (m_ofn.lpstrTitle)
-        dialog.setWindowTitle(afx::ToQString(m_ofn.lpstrTitle));
-    dialog.setAcceptMode(m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dialog.setFileMode(multi               ? QFileDialog::ExistingFiles
-                       : m_bOpenFileDialog ? QFileDialog::ExistingFile
-                                           : QFileDialog::AnyFile);
-    if (!(m_ofn.Flags & OFN_OVERWRITEPROMPT))
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (!initialDir.IsEmpty())
-        dialog.setDirectory(QString::fromStdString(ToOsPath(initialDir)));
-    if (!m_strFileName.IsEmpty())
-        dialog.selectFile(afx::ToQString(m_strFileName));
-    if (!filters.empty())
-        dialog.setNameFilters(QtFilters(filters));
-    // A default extension that is a real one ("txt", not a description) is added to typed
-    // names without one.
-    if (IsExtension(m_strDefExt))
-        dialog.setDefaultSuffix(afx::ToQString(m_strDefExt));
+    QFileDialog dialog(owner);
+    prepare(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return IDCANCEL;
     for (const QString &file : dialog.selectedFiles())

@@ -1,5 +1,6 @@
 // CWnd's state, geometry, text and relations: showing, moving, styles, ids, parents, focus.
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -606,4 +607,37 @@ int GetSystemMetrics(int nIndex)
     default:
         return 0;
     }
+}
+
+// ---- pop-ups -----------------------------------------------------------------------------------
+
+QRect afx::PopupScreenArea(const QPoint &at)
+{
+    int cx = 0, cy = 0;
+    if (afxtest::ScreenSize(cx, cy))
+        return QRect(0, 0, cx, cy);
+    QScreen *screen = QGuiApplication::screenAt(at);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+void afx::PlacePopup(QWidget *popup, const QRect &anchor)
+{
+    const QRect area = PopupScreenArea(anchor.center());
+    const QSize size = popup->size();
+    QPoint at(anchor.left(), anchor.bottom() + 1);
+    if (!area.isEmpty()) {
+        // Shifted left to end at the screen's right edge, never past its left edge.
+        at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - size.width())));
+        // Flipped above the anchor when it does not fit below and does fit above; otherwise as
+        // low as the screen lets it.
+        if (at.y() + size.height() > area.bottom() + 1) {
+            if (anchor.top() - size.height() >= area.top())
+                at.setY(anchor.top() - size.height());
+            else
+                at.setY(std::max(area.top(), area.bottom() + 1 - size.height()));
+        }
+    }
+    popup->move(at);
 }

@@ -436,7 +436,9 @@ private:
 } // namespace
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
-{}
+{
+    UseProgramLanguage();
+}
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {

@@ -94,12 +94,31 @@ void InstallEventPlumbing();
 // that a widget leaves alone on to its parents; this application marks where each dispatch
 // begins, so the input filter delivers the event to one window only, however the toolkit
 // allocated or stamped it.
+// It speaks the program's language (UseProgramLanguage) from the start.
 class Application : public QApplication
 {
 public:
     Application(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
 };
+
+// The screen area a pop-up opened at the point stays inside: the test session's screen, else
+// the available area of the screen there.
+QRect PopupScreenArea(const QPoint &at);
+// Moves a sized pop-up under the anchor (screen coordinates), left edges aligned, as the
+// toolkit's own pop-ups open: shifted left where it would cross the screen's right edge, and
+// flipped above the anchor where it would cross the bottom edge.
+void PlacePopup(QWidget *popup, const QRect &anchor);
+
+// The width of a window's title in the bold font of a title bar, and what a title bar takes
+// beside its title (the window's icon and its buttons), so that a window of the layer's own is
+// made wide enough to show its whole title.
+int TitleBarTextWidth(const QWidget *window);
+inline constexpr int kTitleBarControlsWidth = 140;
+
+// Makes simplified Chinese the toolkit's language: its default locale, and its own texts through
+// AfxLoadToolkitTranslation.
+void UseProgramLanguage();
 
 // The property that marks a combo box created with CBS_SORT.
 inline constexpr const char *kComboSortedProperty = "afxComboSorted";

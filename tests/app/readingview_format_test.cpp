@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "tests/playback/media.h"
 #include "tests/support/diskfaults.h"
 #include "tests/support/killwrite.h"
+#include "tests/support/pdfpages.h"
 #include "tests/support/wait.h"
 #include "tools/fixtures.h"
 
@@ -317,6 +319,68 @@ TEST_F(ReaderFormat, ColourButtonsColourTheTextTheTreeAndMoveTheVersionOn)
     }
 }
 
+// Pop-ups of the text-format group stay on the screen at 1024 × 700 (the group folded) and at
+// 1280 × 800 (the colour buttons at the bar's right end): each colour palette and the size list
+// open shifted or flipped inside it; the size list's items are as wide as its box beside the
+// scroll bar and as high as the font list's, a line with room around it.
+TEST_F(ReaderFormat, PalettesAndTheSizeListOpenInsideTheScreen)
+{
+    auto inside = [](const RECT &rc, int cx, int cy) {
+        return rc.left >= 0 && rc.top >= 0 && rc.right <= cx && rc.bottom <= cy;
+    };
+    const struct
+    {
+        int cx, cy;
+    } screens[] = {{1024, 700}, {1280, 800}};
+    for (const auto &screen : screens) {
+        SCOPED_TRACE(testing::Message() << screen.cx << " x " << screen.cy);
+        afxtest::SetScreenSize(screen.cx, screen.cy);
+        frame->MoveWindow(0, 0, screen.cx, screen.cy, TRUE);
+        afxtest::ProcessEvents();
+        for (UINT nID : {ID_FONT_COLOR, ID_BUTTON_BACKCOLOR}) {
+            SCOPED_TRACE(nID);
+            auto *pButton = DYNAMIC_DOWNCAST(CMFCRibbonColorButton, Element(nID));
+            ASSERT_NE(pButton, nullptr);
+            ASSERT_NO_FATAL_FAILURE(ClickShown(nID));
+            RECT rc{};
+            ASSERT_TRUE(afxtest::PaletteEntryScreenRect(pButton, COLORREF(-1), &rc));
+            EXPECT_TRUE(inside(rc, screen.cx, screen.cy)) << "automatic";
+            for (COLORREF cr : CMFCRibbonColorButton::GetStandardColors()) {
+                ASSERT_TRUE(afxtest::PaletteEntryScreenRect(pButton, cr, &rc));
+                EXPECT_TRUE(inside(rc, screen.cx, screen.cy)) << std::hex << cr;
+            }
+            ASSERT_TRUE(afxtest::PaletteOtherScreenRect(pButton, &rc));
+            EXPECT_TRUE(inside(rc, screen.cx, screen.cy)) << "other colours";
+            afxtest::PressKey(nullptr, VK_ESCAPE);
+            EXPECT_FALSE(afxtest::PaletteOtherScreenRect(pButton, &rc)) << "closed";
+        }
+
+        // The lists: the font list's item height, then the size list.
+        auto itemRect = [this](UINT nID, int nItem, RECT &rc) {
+            ASSERT_NO_FATAL_FAILURE(ClickShown(nID));
+            ASSERT_TRUE(afxtest::DropDownElement(Element(nID), true));
+            ASSERT_TRUE(afxtest::ListItemScreenRect(Element(nID), nItem, &rc));
+        };
+        RECT rcFont{}, rcSize{}, rcBox{};
+        ASSERT_NO_FATAL_FAILURE(itemRect(ID_FONT_FONT, 0, rcFont));
+        afxtest::DropDownElement(Element(ID_FONT_FONT), false);
+        ASSERT_NO_FATAL_FAILURE(itemRect(ID_FONT_FONTSIZE, 3, rcSize)); // "10.5"
+        ASSERT_TRUE(afxtest::ElementScreenRect(Element(ID_FONT_FONTSIZE), &rcBox));
+        EXPECT_TRUE(inside(rcSize, screen.cx, screen.cy));
+        EXPECT_GE(rcSize.right - rcSize.left, rcBox.right - rcBox.left);
+        EXPECT_EQ(rcSize.bottom - rcSize.top, rcFont.bottom - rcFont.top);
+        EXPECT_GE(rcSize.bottom - rcSize.top, 18);
+        for (int i = 0; i < Combo(ID_FONT_FONTSIZE)->GetCount(); ++i) {
+            RECT rc{};
+            if (afxtest::ListItemScreenRect(Element(ID_FONT_FONTSIZE), i, &rc)) {
+                EXPECT_TRUE(inside(rc, screen.cx, screen.cy)) << i;
+            }
+        }
+        afxtest::DropDownElement(Element(ID_FONT_FONTSIZE), false);
+    }
+    afxtest::SetScreenSize(1280, 800);
+}
+
 // A palette closed without a choice changes nothing; a cancelled colour dialog neither.
 TEST_F(ReaderFormat, AClosedPaletteOrACancelledDialogChangesNoColour)
 {
@@ -518,6 +582,63 @@ TEST_F(ReaderFormat, CtrlPPrintsTheTalkAndTheRtfStreamKeepsTheText)
     ASSERT_TRUE(view->StreamInRtfFile(strRtf));
     EXPECT_EQ(Text(), strText);
     EXPECT_FALSE(view->StreamInTextFile(FromOsPath(folder.file("missing.txt").string())));
+}
+
+// The printed page reads on white paper whatever the look: the default light text on its dark
+// background and a light colour from the palette print black, a dark one prints as chosen, the
+// view's background is not printed (no other ink) and the view keeps the colours it shows.
+TEST_F(ReaderFormat, APrintedPageReadsOnWhitePaperInTheDefaultLookAndAChosenColour)
+{
+    const COLORREF crBack = theApp.m_crBack;
+    ASSERT_LT(ContrastRatio(theApp.m_crText, RGB(255, 255, 255)), 4.5) << "the default look";
+    auto *pText = DYNAMIC_DOWNCAST(CMFCRibbonColorButton, Element(ID_FONT_COLOR));
+    ASSERT_NE(pText, nullptr);
+    const struct
+    {
+        const char *name;
+        COLORREF chosen; // CLR_INVALID: the default look as it is
+        COLORREF printed;
+    } cases[] = {
+        {"default look", CLR_INVALID, RGB(0, 0, 0)},
+        {"light yellow from the palette", RGB(255, 255, 153), RGB(0, 0, 0)},
+        {"dark brown from the palette", RGB(153, 51, 0), RGB(153, 51, 0)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.chosen != CLR_INVALID) {
+            ASSERT_NO_FATAL_FAILURE(ClickShown(ID_FONT_COLOR));
+            RECT rc{};
+            ASSERT_TRUE(afxtest::PaletteEntryScreenRect(pText, c.chosen, &rc));
+            ASSERT_NO_FATAL_FAILURE(ClickAt(rc));
+        }
+        const COLORREF crShown = theApp.m_crText;
+        const std::string pdf = folder.file("print.pdf").string();
+        afxtest::SetPrintToFile(pdf.c_str());
+        afxtest::PressKey(hWnd(), 'P', false, true);
+        const std::string printed = PdfText(pdf);
+        EXPECT_NE(printed.find("Alpha one two."), std::string::npos) << printed;
+        EXPECT_NE(printed.find("Bravo three four."), std::string::npos) << printed;
+
+        PdfPage page;
+        ASSERT_TRUE(RenderPdfPage(pdf, 1, 100, page));
+        std::set<COLORREF> inks;
+        for (COLORREF px : page.pixels)
+            if (px != RGB(255, 255, 255))
+                inks.insert(px);
+        // The text in its ink; the page number the toolkit adds is black.
+        EXPECT_EQ(inks.count(c.printed), 1u);
+        for (COLORREF ink : inks) {
+            EXPECT_GE(ContrastRatio(ink, RGB(255, 255, 255)), 4.5) << std::hex << ink;
+            EXPECT_TRUE(ink == c.printed || ink == RGB(0, 0, 0)) << std::hex << ink;
+        }
+
+        CHARFORMAT2 cf;
+        ASSERT_TRUE(WholeTextFormat(cf) & CFM_COLOR);
+        EXPECT_EQ(cf.crTextColor, crShown) << "the view keeps its colour";
+        CRect rc;
+        view->GetClientRect(&rc);
+        EXPECT_EQ(afxtest::WindowPixel(hWnd(), CPoint(rc.right - 30, rc.bottom - 5)), crBack);
+    }
 }
 
 // A print file that cannot be written is told, and no part of it is left: a read-only folder,

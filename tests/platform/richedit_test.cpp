@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/testing/input.h"
 #include "platform/testing/printing.h"
 #include "tests/platform/tempdir.h"
+#include "tests/support/pdfpages.h"
 
 namespace {
 
@@ -1018,6 +1020,125 @@ TEST_F(RichEditViewTest, PrintingTheViewWritesItsTextToAPdf)
     EXPECT_EQ(view->printing, (std::vector<CString>{"prepare", "begin printing",
                                                     "end failed: " + FromOsPath(missing)}));
     EXPECT_FALSE(std::filesystem::exists(dir.Os("missing")));
+}
+
+// On paper, text keeps its colour only where it reads against what is under it (4.5 : 1): the
+// view's background is not printed, marks keep their own background, and text that would not
+// read prints black (white on a dark mark background). Lines the view does not wrap wrap at the
+// page's edge. The screen keeps its colours.
+TEST_F(RichEditViewTest, APrintedPageKeepsEveryTextReadable)
+{
+    view->GetRichEditCtrl().SetTargetDevice(nullptr, 1); // no wrapping on the screen
+    constexpr COLORREF kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0);
+    constexpr COLORREF kViewBack = RGB(83, 83, 83), kNearWhite = RGB(255, 251, 240);
+    constexpr COLORREF kGreen = RGB(46, 139, 87), kNavy = RGB(0, 0, 128);
+    const struct
+    {
+        const char *text;
+        COLORREF color; // CLR_INVALID: the default (automatic) colour
+        COLORREF back;  // CLR_INVALID: none of its own
+        COLORREF printed;
+    } lines[] = {
+        {"Default colour line", CLR_INVALID, CLR_INVALID, kBlack},
+        {"Near white line", kNearWhite, CLR_INVALID, kBlack},
+        {"Readable grey line", RGB(0x76, 0x76, 0x76), CLR_INVALID, RGB(0x76, 0x76, 0x76)},
+        {"Pale grey line", RGB(0x77, 0x77, 0x77), CLR_INVALID, kBlack},
+        {"Dark red line", RGB(192, 0, 0), CLR_INVALID, RGB(192, 0, 0)},
+        {"White on green mark", kWhite, kGreen, kBlack},
+        {"Light on navy mark", kNearWhite, kNavy, kNearWhite},
+        {"View background line", kNearWhite, kViewBack, kBlack},
+    };
+    CRichEditCtrl &ctrl = view->GetRichEditCtrl();
+    CString strText;
+    for (const auto &line : lines)
+        strText += CString(line.text) + "\n";
+    // A line far wider than the page wraps there instead of running off it.
+    CString strLong = "Longline";
+    for (int i = 0; i < 40; ++i)
+        strLong += " word";
+    strText += strLong + " lastword";
+    ctrl.SetWindowText(strText);
+    ctrl.SetBackgroundColor(FALSE, kViewBack);
+    CHARFORMAT2 cf{};
+    cf.cbSize = sizeof(CHARFORMAT2);
+    cf.dwMask = CFM_COLOR | CFM_SIZE;
+    cf.crTextColor = kNearWhite;
+    cf.yHeight = 24 * 20;
+    ctrl.SetDefaultCharFormat(cf);
+    ctrl.SetSel(0, -1);
+    cf.dwMask = CFM_SIZE;
+    ctrl.SetSelectionCharFormat(cf);
+    int nStart = 0; // characters: one per letter and per paragraph break
+    for (const auto &line : lines) {
+        const int nLength = int(std::strlen(line.text));
+        ctrl.SetSel(nStart, nStart + nLength);
+        nStart += nLength + 1;
+        cf = CHARFORMAT2{};
+        cf.cbSize = sizeof(CHARFORMAT2);
+        if (line.color != CLR_INVALID) {
+            cf.dwMask |= CFM_COLOR;
+            cf.crTextColor = line.color;
+        }
+        if (line.back != CLR_INVALID) {
+            cf.dwMask |= CFM_BACKCOLOR;
+            cf.crBackColor = line.back;
+        }
+        ctrl.SetSelectionCharFormat(cf);
+    }
+    ctrl.SetSel(0, 0);
+
+    TempDir dir;
+    const std::string pdf = dir.Os("colours.pdf");
+    afxtest::SetPrintToFile(pdf.c_str());
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    const std::string printed = PdfText(pdf);
+    for (const auto &line : lines)
+        EXPECT_NE(printed.find(line.text), std::string::npos) << line.text;
+    const size_t nLong = printed.find("Longline"), nLast = printed.find("lastword");
+    ASSERT_NE(nLast, std::string::npos) << printed;
+    EXPECT_NE(printed.substr(nLong, nLast - nLong).find('\n'), std::string::npos) << printed;
+
+    PdfPage page;
+    ASSERT_TRUE(RenderPdfPage(pdf, 1, 100, page));
+    // Each drawn pixel against the paper or mark background it stands on (the nearest one to
+    // its left in its row).
+    std::set<COLORREF> inks;
+    int nTextPixels = 0;
+    for (int y = 0; y < page.height; ++y) {
+        COLORREF under = kWhite;
+        for (int x = 0; x < page.width; ++x) {
+            const COLORREF c = page.at(x, y);
+            if (c == kWhite || c == kGreen || c == kNavy) {
+                under = c;
+                continue;
+            }
+            ++nTextPixels;
+            inks.insert(c);
+            if (ContrastRatio(c, under) < 4.5) {
+                ADD_FAILURE() << "pixel " << x << "," << y << " RGB(" << int(GetRValue(c)) << ","
+                              << int(GetGValue(c)) << "," << int(GetBValue(c)) << ") on RGB("
+                              << int(GetRValue(under)) << "," << int(GetGValue(under)) << ","
+                              << int(GetBValue(under)) << ")";
+                return;
+            }
+        }
+    }
+    EXPECT_GT(nTextPixels, 1000);
+    std::set<COLORREF> expected;
+    for (const auto &line : lines)
+        expected.insert(line.printed);
+    EXPECT_EQ(inks, expected) << "the inks drawn";
+
+    // The view shows what it showed.
+    const int nNearWhite = int(std::strlen(lines[0].text)) + 1;
+    ctrl.SetSel(nNearWhite, nNearWhite + 4);
+    cf = CHARFORMAT2{};
+    cf.cbSize = sizeof(CHARFORMAT2);
+    ctrl.GetSelectionCharFormat(cf);
+    EXPECT_EQ(cf.crTextColor, kNearWhite);
+    CRect rc;
+    view->GetClientRect(&rc);
+    EXPECT_EQ(afxtest::WindowPixel(view->m_hWnd, CPoint(rc.right - 30, 0)), kViewBack);
 }
 
 } // namespace
