@@ -314,6 +314,11 @@ QWidget *makeElementWidget(CMFCRibbonBaseElement *pElem, HWND hOwner, QWidget *p
                              [pElem]() { sendElementCommand(pElem); });
         w = b;
     }
+    // Only the boxes take the keyboard focus: a click on a button, slider or pane leaves it where
+    // it was, and the focus chain never passes through them, so the keys keep reaching the
+    // window the learner works in.
+    if (!DYNAMIC_DOWNCAST(CMFCRibbonEdit, pElem))
+        w->setFocusPolicy(Qt::NoFocus);
     if (bStatusBar && !DYNAMIC_DOWNCAST(CMFCRibbonSlider, pElem))
         w->setProperty(kWidestPane, 0);
     linkOf(pElem)->widget = w;
