@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <map>
 #include <utility>
 
 #include <QAbstractItemView>
@@ -450,42 +449,6 @@ IMPLEMENT_DYNAMIC(CMFCRibbonSeparator, CMFCRibbonBaseElement)
 IMPLEMENT_DYNAMIC(CMFCRibbonCheckBox, CMFCRibbonButton)
 IMPLEMENT_DYNAMIC(CMFCRibbonLabel, CMFCRibbonButton)
 IMPLEMENT_DYNAMIC(CMFCRibbonColorButton, CMFCRibbonButton)
-
-namespace {
-
-std::map<COLORREF, CString> &colorNames()
-{
-    static std::map<COLORREF, CString> names;
-    return names;
-}
-
-} // namespace
-
-void CMFCRibbonColorButton::SetColorName(COLORREF color, const CString &strName)
-{
-    colorNames()[color] = strName;
-}
-
-CString CMFCRibbonColorButton::GetColorName(COLORREF color)
-{
-    const auto it = colorNames().find(color);
-    return it == colorNames().end() ? CString() : it->second;
-}
-
-void CMFCRibbonColorButton::SetDocumentColors(LPCTSTR lpszLabel,
-                                              CList<COLORREF, COLORREF> &lstColors)
-{
-    m_strDocColorsLabel = lpszLabel;
-    m_docColors.clear();
-    for (POSITION pos = lstColors.GetHeadPosition(); pos;)
-        m_docColors.push_back(lstColors.GetNext(pos));
-}
-
-void CMFCRibbonColorButton::EnableOtherButton(LPCTSTR lpszLabel, LPCTSTR lpszToolTip)
-{
-    m_strOtherLabel = lpszLabel;
-    m_strOtherToolTip = lpszToolTip ? lpszToolTip : "";
-}
 IMPLEMENT_DYNAMIC(CMFCRibbonEdit, CMFCRibbonButton)
 IMPLEMENT_DYNAMIC(CMFCRibbonComboBox, CMFCRibbonEdit)
 IMPLEMENT_DYNAMIC(CMFCRibbonFontComboBox, CMFCRibbonComboBox)

@@ -1,6 +1,9 @@
 // The palette a ribbon colour button drops down: the automatic entry, the standard colours, the
 // document colours under their label and the entry that opens the colour dialog. Choosing one
-// makes it the button's colour and sends the button's command.
+// makes it the button's colour and sends the button's command. Also the colour names, document
+// colours and other-colours entry that the button's palette shows.
+
+#include <map>
 
 #include <QGridLayout>
 #include <QLabel>
@@ -213,3 +216,41 @@ bool PaletteOtherScreenRect(CMFCRibbonBaseElement *pElement, RECT *pRect)
 }
 
 } // namespace afxtest
+
+// ---- the colour button's names, document colours and other-colours entry ------------------
+
+namespace {
+
+std::map<COLORREF, CString> &colorNames()
+{
+    static std::map<COLORREF, CString> names;
+    return names;
+}
+
+} // namespace
+
+void CMFCRibbonColorButton::SetColorName(COLORREF color, const CString &strName)
+{
+    colorNames()[color] = strName;
+}
+
+CString CMFCRibbonColorButton::GetColorName(COLORREF color)
+{
+    const auto it = colorNames().find(color);
+    return it == colorNames().end() ? CString() : it->second;
+}
+
+void CMFCRibbonColorButton::SetDocumentColors(LPCTSTR lpszLabel,
+                                              CList<COLORREF, COLORREF> &lstColors)
+{
+    m_strDocColorsLabel = lpszLabel;
+    m_docColors.clear();
+    for (POSITION pos = lstColors.GetHeadPosition(); pos;)
+        m_docColors.push_back(lstColors.GetNext(pos));
+}
+
+void CMFCRibbonColorButton::EnableOtherButton(LPCTSTR lpszLabel, LPCTSTR lpszToolTip)
+{
+    m_strOtherLabel = lpszLabel;
+    m_strOtherToolTip = lpszToolTip ? lpszToolTip : "";
+}
