@@ -96,6 +96,18 @@ bool ManagerRunning(const std::string &display)
 
 bool XSession::Start(const std::filesystem::path &folder, std::string &error)
 {
+    // A window manager that cannot take the display (a program of someone else's that took a
+    // display just freed for its own) ends at once: the next display is tried.
+    for (int nTry = 0; nTry < 3; ++nTry) {
+        if (StartOnce(folder, error))
+            return true;
+        Stop();
+    }
+    return false;
+}
+
+bool XSession::StartOnce(const std::filesystem::path &folder, std::string &error)
+{
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
         error = "no pipe";
@@ -135,7 +147,12 @@ bool XSession::Start(const std::filesystem::path &folder, std::string &error)
     for (int i = 0; i < 200 && !ManagerRunning(m_display); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (!ManagerRunning(m_display)) {
-        error = "openbox did not manage " + m_display + " within 10 s (see openbox.log)";
+        int status = 0;
+        const bool ended = waitpid(m_manager, &status, WNOHANG) == m_manager;
+        if (ended)
+            m_manager = -1;
+        error = "openbox did not manage " + m_display + " within 10 s"
+                + (ended ? " (it ended with status " + std::to_string(status) + ")" : "");
         return false;
     }
     return true;

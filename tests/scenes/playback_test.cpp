@@ -1,5 +1,6 @@
-// The playback keys as a learner presses them, wherever the keyboard focus is in the program's
-// windows: Space pauses a playing talk and resumes a paused one, Right jumps ten seconds on.
+// Playback steered as a learner steers it: the keys wherever the keyboard focus is in the
+// program's windows (Space pauses a playing talk and resumes a paused one, Right jumps ten seconds
+// on), and a click on the status bar's progress slider.
 
 #include <functional>
 
@@ -13,7 +14,7 @@
 namespace scenes {
 namespace {
 
-class PlaybackKeys : public Scene
+class Playback : public Scene
 {
 protected:
     // Space changes the player's state, and a second Space changes it back.
@@ -45,7 +46,7 @@ protected:
 // playlist pane hid, a click on a blank part of the reading text, on a ribbon tab, on a ribbon
 // button, on the video (which the player window handles itself), in the dictionary pane, in the
 // playlist, in the word-management view.
-TEST_F(PlaybackKeys, SpacePausesAndResumesFromEveryFocus)
+TEST_F(Playback, SpacePausesAndResumesFromEveryFocus)
 {
     ASSERT_NO_FATAL_FAILURE(OpenFirstTalk());
     const struct
@@ -117,6 +118,37 @@ TEST_F(PlaybackKeys, SpacePausesAndResumesFromEveryFocus)
         ExpectSpaceToggles();
         PlayOn();
     }
+}
+
+// Right, with the focus in the reading text, jumps ten seconds on.
+TEST_F(Playback, RightJumpsTenSecondsOn)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenFirstTalk());
+    CRect rc;
+    ReadingView().GetClientRect(rc);
+    ClickAt(ScreenPoint(ReadingView(), {rc.right - 20, rc.bottom - 20}));
+    Settle();
+    ASSERT_EQ(State(), kPlaying);
+    const long long nFrom = TimeMs();
+    Press(kRight);
+    EXPECT_TRUE(WaitUntil([&] { return TimeMs() >= nFrom + 9000; }, 3000))
+        << "from " << nFrom << " ms to " << TimeMs() << " ms";
+    EXPECT_LT(TimeMs(), nFrom + 13000);
+}
+
+// A click on the progress slider's channel puts the talk where the click is.
+TEST_F(Playback, AClickOnTheProgressChannelSeeksThere)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenFirstTalk());
+    // Once the progress shows, the slider can seek.
+    ASSERT_TRUE(WaitUntil([&] { return frame->m_pProgressSlider->GetPos() > 0; }));
+    const RECT rc = ElementRect(ID_PROGRESS_SLIDER);
+    ASSERT_LT(frame->m_pProgressSlider->GetPos(), 2500) << "the thumb is far from the click";
+    ClickAt({rc.left + (rc.right - rc.left) * 3 / 4, (rc.top + rc.bottom) / 2});
+    const long long nTarget = kTalkMs * 3 / 4;
+    EXPECT_TRUE(WaitUntil([&] { return TimeMs() >= nTarget - 6000; }, 3000))
+        << "at " << TimeMs() << " ms after the click";
+    EXPECT_LT(TimeMs(), nTarget + 6000);
 }
 
 } // namespace
