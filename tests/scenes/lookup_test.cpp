@@ -2,6 +2,7 @@
 // spoken, and the dictionary pane opened after the word-management view.
 
 #include "platform/testing/menu_hooks.h"
+#include "platform/testing/pane_hooks.h"
 #include "platform/web/navigation.h"
 #include "playback/quillmerereaderview.h"
 #include "resources/resource.h"
@@ -41,7 +42,7 @@ TEST_F(Lookup, ADoubleClickOnAWordOfTheSpokenSentenceLooksItUp)
         // Inside a sentence, well before the next one starts.
         ASSERT_TRUE(WaitUntil([&] {
             const long long nIn = TimeMs() % kSentenceMs;
-            return State() == kPlaying && nIn > 1500 && nIn < 5000
+            return State() == kPlaying && nIn > 1500 && nIn < 3500
                    && theApp.m_nCurSentence == int(TimeMs() / kSentenceMs);
         }));
         Settle();
@@ -56,16 +57,21 @@ TEST_F(Lookup, ADoubleClickOnAWordOfTheSpokenSentenceLooksItUp)
         const CPoint left = edit.PosFromChar(UINT(nStart + nAt + 1));
         const CPoint right = edit.PosFromChar(UINT(nStart + nAt + 2));
         const POINT at{(left.x + right.x) / 2, left.y + theApp.m_nLineHeight / 2};
-        theApp.m_strCurWord.Empty();
+        ASSERT_NE(BoxText(), word);
         const size_t nMenus = afxtest::PopupMenus().size();
         DoubleClickAt(ScreenPoint(edit, at));
-        EXPECT_TRUE(WaitUntil([&] { return theApp.m_strCurWord == word; }, 3000))
-            << "looked up \"" << theApp.m_strCurWord.GetString() << "\" for \"" << word << "\"";
-        EXPECT_EQ(BoxText(), word);
+        EXPECT_TRUE(WaitUntil([&] { return BoxText() == word; }, 3000))
+            << "looked up \"" << BoxText().GetString() << "\" for \"" << word << "\"";
         EXPECT_EQ(afxtest::PopupMenus().size(), nMenus) << "a menu opened";
-        // The next try waits for the next sentence.
+        // The learner closes the dictionary pane, which leaves the reading text no room beside
+        // the player, and waits for the next sentence.
+        RECT rcClose{};
+        CDetailWordPane &pane = frame->m_wndWordPane;
+        if (afxtest::PaneCloseButtonScreenRect(&pane, &rcClose))
+            ClickAt(Centre(rcClose));
         const int nSentence = theApp.m_nCurSentence;
-        ASSERT_TRUE(WaitUntil([&] { return theApp.m_nCurSentence != nSentence; }));
+        ASSERT_TRUE(
+            WaitUntil([&] { return !pane.IsVisible() && theApp.m_nCurSentence != nSentence; }));
     }
 }
 

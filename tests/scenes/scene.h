@@ -26,7 +26,7 @@ class Scene : public testing::Test
 protected:
     static constexpr int kPlaying = 3, kPaused = 4;
     // The talk's length, and its sentences: one every kSentenceMs.
-    static constexpr int kTalkMs = 60000, kSentenceMs = 8000, kSentences = 7;
+    static constexpr int kTalkMs = 60000, kSentenceMs = 5000, kSentences = 7;
 
     void SetUp() override;
     void TearDown() override;
