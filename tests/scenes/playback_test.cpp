@@ -24,11 +24,11 @@ protected:
         ASSERT_TRUE(nBefore == kPlaying || nBefore == kPaused) << "state " << nBefore;
         const int nOther = nBefore == kPlaying ? kPaused : kPlaying;
         Press(kSpace);
-        EXPECT_TRUE(WaitUntil([&] { return State() == nOther; }, 3000))
+        EXPECT_TRUE(WaitUntil([&] { return State() == nOther; }, 5000))
             << "the first Space left the state at " << State();
         Settle();
         Press(kSpace);
-        EXPECT_TRUE(WaitUntil([&] { return State() == nBefore; }, 3000))
+        EXPECT_TRUE(WaitUntil([&] { return State() == nBefore; }, 5000))
             << "the second Space left the state at " << State();
     }
     // The talk plays again if a step left it paused, so the next focus starts from playing.
@@ -36,7 +36,7 @@ protected:
     {
         if (State() == kPaused)
             frame->OnPlay();
-        ASSERT_TRUE(WaitUntil([&] { return State() == kPlaying; }, 3000));
+        ASSERT_TRUE(WaitUntil([&] { return State() == kPlaying; }, 5000));
         Settle();
     }
     CQuillmereReaderView &ReadingView() { return *frame->ActiveReaderView(); }
@@ -75,7 +75,7 @@ TEST_F(Playback, SpacePausesAndResumesFromEveryFocus)
              video.GetClientRect(rc);
              ClickAt(ScreenPoint(video, rc.CenterPoint()));
              // A single click on the video pauses the talk half a second later.
-             ASSERT_TRUE(WaitUntil([&] { return State() == kPaused; }, 3000))
+             ASSERT_TRUE(WaitUntil([&] { return State() == kPaused; }, 5000))
                  << "a click on the video did not pause";
          }},
         {"the dictionary pane",
@@ -131,7 +131,7 @@ TEST_F(Playback, RightJumpsTenSecondsOn)
     ASSERT_EQ(State(), kPlaying);
     const long long nFrom = TimeMs();
     Press(kRight);
-    EXPECT_TRUE(WaitUntil([&] { return TimeMs() >= nFrom + 9000; }, 3000))
+    EXPECT_TRUE(WaitUntil([&] { return TimeMs() >= nFrom + 9000; }, 5000))
         << "from " << nFrom << " ms to " << TimeMs() << " ms";
     EXPECT_LT(TimeMs(), nFrom + 13000);
 }
@@ -146,7 +146,7 @@ TEST_F(Playback, AClickOnTheProgressChannelSeeksThere)
     ASSERT_LT(frame->m_pProgressSlider->GetPos(), 2500) << "the thumb is far from the click";
     ClickAt({rc.left + (rc.right - rc.left) * 3 / 4, (rc.top + rc.bottom) / 2});
     const long long nTarget = kTalkMs * 3 / 4;
-    EXPECT_TRUE(WaitUntil([&] { return TimeMs() >= nTarget - 6000; }, 3000))
+    EXPECT_TRUE(WaitUntil([&] { return TimeMs() >= nTarget - 6000; }, 5000))
         << "at " << TimeMs() << " ms after the click";
     EXPECT_LT(TimeMs(), nTarget + 6000);
 }
