@@ -24,7 +24,9 @@ protected:
     CString PageText()
     {
         CWordOnlineView *pView = frame->m_wndWordPane.m_pWordView;
-        return pView ? afxtest::WebViewText(pView->GetSafeHwnd()) : CString();
+        CString strText = pView ? afxtest::WebViewText(pView->GetSafeHwnd()) : CString();
+        strText.TrimLeft();
+        return strText;
     }
 };
 

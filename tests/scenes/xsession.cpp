@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -98,9 +99,16 @@ bool XSession::Start(const std::filesystem::path &folder, std::string &error)
 {
     // A window manager that cannot take the display (a program of someone else's that took a
     // display just freed for its own) ends at once: the next display is tried.
-    for (int nTry = 0; nTry < 3; ++nTry) {
-        if (StartOnce(folder, error))
+    const auto start = std::chrono::steady_clock::now();
+    for (int nTry = 1; nTry <= 3; ++nTry) {
+        if (StartOnce(folder, error)) {
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - start);
+            std::fprintf(stderr, "scenes: Xvfb %s with openbox ready in %lld ms (try %d)\n",
+                         m_display.c_str(), static_cast<long long>(ms.count()), nTry);
             return true;
+        }
+        std::fprintf(stderr, "scenes: %s\n", error.c_str());
         Stop();
     }
     return false;
