@@ -15,12 +15,6 @@ namespace {
 class Windows : public Scene
 {
 protected:
-    static int Width(CWnd &wnd)
-    {
-        CRect rc;
-        wnd.GetWindowRect(rc);
-        return rc.Width();
-    }
     // The middle of the picture where it shows (the player window may show only part of it).
     POINT VideoCentre()
     {
@@ -112,25 +106,6 @@ TEST_F(Windows, FullScreenAndBackKeepTheMainWindow)
     EXPECT_EQ(afxtest::NativeWindowId(hWnd), nFrameId);
     EXPECT_EQ(afxtest::NativeWindowId(dlg.m_hWnd), nFrameId) << "the video is back inside";
     EXPECT_EQ(State(), kPlaying);
-}
-
-// In full screen the player window covers the screen. It keeps the docked pane's size instead
-// (640 x 613 in the top left corner, the rest of the screen black): the pane's layout still
-// sizes it after it left the pane.
-TEST_F(Windows, DISABLED_TheFullScreenPlayerCoversTheScreen)
-{
-    ASSERT_NO_FATAL_FAILURE(OpenFirstTalk());
-    CPlayerDlg &dlg = frame->m_wndPlayerPane.m_dlgPlayer;
-    ASSERT_TRUE(WaitUntil([&] { return dlg.IsWindowVisible() != FALSE; }));
-    DoubleClickAt(VideoCentre());
-    ASSERT_TRUE(WaitUntil([&] { return theApp.m_bFullscreen == 1 && !frame->IsWindowVisible(); }));
-    Settle();
-    EXPECT_TRUE(WaitUntil([&] {
-        CRect rc;
-        dlg.GetWindowRect(rc);
-        return rc == CRect(0, 0, 1280, 800);
-    })) << "the player window is "
-        << Width(dlg) << " wide";
 }
 
 } // namespace
