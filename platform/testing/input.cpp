@@ -16,6 +16,7 @@
 
 #include "platform/core/paths.h"
 #include "platform/core/trace.h"
+#include "platform/win/keys.h"
 #include "platform/win/keys_p.h"
 #include "platform/win/messages.h"
 #include "platform/win/wnd_p.h"
@@ -294,7 +295,10 @@ void PressKey(HWND hWnd, UINT vk, bool shift, bool ctrl)
         mods |= Qt::ShiftModifier;
     if (ctrl)
         mods |= Qt::ControlModifier;
-    sendKey(hWnd, qtKeyFromVirtual(vk), mods, QString());
+    // The space bar carries its character, as the window system sends it: a text control takes
+    // the key as text instead of passing it on unhandled.
+    const QString text = vk == VK_SPACE && !ctrl ? QStringLiteral(" ") : QString();
+    sendKey(hWnd, qtKeyFromVirtual(vk), mods, text);
 }
 
 void HoldKey(HWND hWnd, UINT vk, int nRepeats)

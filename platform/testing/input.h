@@ -33,7 +33,8 @@ bool SimulateDrop(HWND hWnd, POINT client, const std::vector<CString> &programPa
 
 // Key input goes to the window, which gets the focus first if it lacks it; with a null window it
 // goes where the focus is (an open pop-up's first), as the user's next key would.
-// Presses and releases a virtual key (VK_RETURN, 'A' ...), with Shift or Ctrl held when asked.
+// Presses and releases a virtual key (VK_RETURN, 'A' ...), with Shift or Ctrl held when asked;
+// the space bar carries its character " " as well.
 void PressKey(HWND hWnd, UINT vk, bool shift = false, bool ctrl = false);
 // Holds a virtual key down: its press, nRepeats auto-repeated presses, then its release.
 void HoldKey(HWND hWnd, UINT vk, int nRepeats);

@@ -156,10 +156,12 @@ bool translateInput(QObject *obj, QEvent *e, HWND hWnd, MSG &msg)
 }
 
 // Mouse buttons and moves over the parts of a control outside its client area (a rich edit's
-// scroll bars) are no client input; the wheel is.
+// scroll bars) are no client input; the wheel is, and so are keys, which go to the control itself
+// whatever part of it shows the focus.
 bool isNonClientMouse(QObject *obj, QEvent *e, HWND hWnd)
 {
-    if (e->type() == QEvent::Wheel)
+    if (e->type() == QEvent::Wheel || e->type() == QEvent::KeyPress
+        || e->type() == QEvent::KeyRelease)
         return false;
     WndRecord *rec = Record(hWnd);
     if (!rec || !dynamic_cast<NativeControl *>(rec->widget.data()) || !rec->client)

@@ -269,7 +269,7 @@ TEST_F(FrameInput, KeysTypedIntoATextFieldSteerNothing)
         EXPECT_EQ(theApp.m_nLocalPlaylistIndex, 0);
         CString strText;
         pBox->GetWindowText(strText);
-        EXPECT_EQ(strText, "a b");
+        EXPECT_EQ(strText, "a b ") << "the space bar types a blank";
     }
     // The same key on another window acts.
     afxtest::PressKey(probe.m_hWnd, VK_SPACE);

@@ -427,7 +427,7 @@ TEST_F(ReaderFormat, KeysTypedIntoARibbonBoxReachNeitherTheFrameNorTheView)
         EXPECT_EQ(theApp.m_strPlayerState, "OnPlay");
         EXPECT_EQ(player().GetState(), kPlaying);
         EXPECT_FALSE(std::filesystem::exists(pdf)) << "Ctrl+P printed";
-        EXPECT_STREQ(afxtest::ShownText(Element(nID)), "a b") << "typed into the box";
+        EXPECT_STREQ(afxtest::ShownText(Element(nID)), "a b ") << "typed into the box";
         afxtest::PressKey(nullptr, VK_ESCAPE);
     }
     // Outside the boxes Space still steers playback.

@@ -109,4 +109,49 @@ TEST(Input, KeysOfOtherTopLevelWindowsReachTheMainWindowLastAndOnce)
     app.m_pMainWnd = nullptr;
 }
 
+// Whatever child a click gave the focus to, a key pressed next is pre-translated by each of its
+// ancestors once, before the child sees it.
+TEST(Input, KeysToTheFocusedChildArePreTranslatedByItsAncestors)
+{
+    CDropProbe main;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200),
+                              nullptr, 0));
+    CRichEditCtrl text, readOnly;
+    CTreeCtrl tree;
+    CListBox list;
+    CEdit edit;
+    const CRect rc(10, 10, 150, 110);
+    ASSERT_TRUE(text.Create(WS_CHILD | ES_MULTILINE | WS_VSCROLL | ES_NOHIDESEL, rc, &main, 1));
+    ASSERT_TRUE(readOnly.Create(WS_CHILD | ES_MULTILINE | WS_VSCROLL | ES_READONLY, rc, &main, 2));
+    ASSERT_TRUE(tree.Create(WS_CHILD | TVS_HASLINES, rc, &main, 3));
+    ASSERT_TRUE(list.Create(WS_CHILD, rc, &main, 4));
+    ASSERT_TRUE(edit.Create(WS_CHILD | ES_AUTOHSCROLL, rc, &main, 5));
+    text.SetWindowText("One two three.");
+    readOnly.SetWindowText("Four five six.");
+    tree.InsertItem("item");
+    list.AddString("entry");
+
+    struct Case
+    {
+        const char *name;
+        CWnd *pChild;
+    };
+    for (const Case &c : {Case{"rich edit", &text}, Case{"read-only rich edit", &readOnly},
+                          Case{"tree", &tree}, Case{"list box", &list}, Case{"edit", &edit}}) {
+        SCOPED_TRACE(c.name);
+        for (CWnd *pOther :
+             {static_cast<CWnd *>(&text), static_cast<CWnd *>(&readOnly),
+              static_cast<CWnd *>(&tree), static_cast<CWnd *>(&list), static_cast<CWnd *>(&edit)})
+            pOther->ShowWindow(pOther == c.pChild ? SW_SHOW : SW_HIDE);
+        afxtest::ProcessEvents();
+        afxtest::SimulateMouse(c.pChild->m_hWnd, WM_LBUTTONDOWN, POINT{20, 8});
+        afxtest::SimulateMouse(c.pChild->m_hWnd, WM_LBUTTONUP, POINT{20, 8});
+        ASSERT_EQ(CWnd::GetFocus(), c.pChild);
+        main.preTranslated.clear();
+        afxtest::PressKey(nullptr, VK_SPACE);
+        afxtest::PressKey(nullptr, VK_RIGHT);
+        EXPECT_EQ(main.preTranslated, (std::vector<UINT>{VK_SPACE, VK_RIGHT}));
+    }
+}
+
 } // namespace
