@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -152,15 +154,21 @@ bool XSession::StartOnce(const std::filesystem::path &folder, std::string &error
     m_manager = Spawn({"openbox", "--sm-disable"}, folder / "openbox.log",
                       {"DISPLAY=" + m_display, "HOME=" + home, "XDG_CONFIG_HOME=" + home,
                        "XDG_CACHE_HOME=" + home, "XDG_DATA_HOME=" + home});
-    for (int i = 0; i < 200 && !ManagerRunning(m_display); ++i)
+    int status = 0;
+    bool ended = false;
+    for (int i = 0; i < 200 && !ended && !ManagerRunning(m_display); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (!ManagerRunning(m_display)) {
-        int status = 0;
-        const bool ended = waitpid(m_manager, &status, WNOHANG) == m_manager;
+        ended = waitpid(m_manager, &status, WNOHANG) == m_manager;
+    }
+    if (ended || !ManagerRunning(m_display)) {
         if (ended)
             m_manager = -1;
-        error = "openbox did not manage " + m_display + " within 10 s"
-                + (ended ? " (it ended with status " + std::to_string(status) + ")" : "");
+        std::ifstream log(folder / "openbox.log");
+        const std::string said((std::istreambuf_iterator<char>(log)),
+                               std::istreambuf_iterator<char>());
+        error = "openbox did not manage " + m_display
+                + (ended ? ": it ended with status " + std::to_string(status) : " within 10 s")
+                + (said.empty() ? "" : ", saying: " + said);
         return false;
     }
     return true;
