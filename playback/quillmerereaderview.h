@@ -96,6 +96,8 @@ public:
     // ticks (timer 1100), looks the word under a resting mouse up in the mini word window (1200)
     // and closes it once the mouse has left (700). Only while the reading category is active.
     void LookUpSelection();
+    // On each selection change: keeps the word the control selected for a pending double click.
+    void NoteDoubleClickedWord();
     void OnClickGetWord();
     void OnUpdateClickGetWord(CCmdUI *pCmdUI);
     // The word around a character, by the word breaks on either side; sets m_nHoverStart and
@@ -241,6 +243,10 @@ public:
     int m_nIdleTicks = 0, m_nHoverStart = 0, m_nHoverEnd = 0, m_bMiniShown = 0;
     CString m_strHoverWord, m_strLastHoverWord;
     CString m_strSelCheck, m_strLastSelection;
+    // The character under the last double click until its look-up, -1 without one, and the
+    // word the control selected for it (empty until it has).
+    int m_nDblClickChar = -1;
+    CString m_strDblClickWord;
     int m_bWordMarks = 0, m_bPhraseMarks = 0, m_bAutoLookup = 0;
     int m_nMarkCount = 0;
     int m_anMarkStart[1000]{};
@@ -292,6 +298,7 @@ private:
     // window's edge) and the text.
     void SetDisplayLayout(const char *pszMode, long lLineWidth);
     // Mouse steps of PreTranslateMessage.
+    void ReleasePlaybackHighlight();
     void OnLeftButtonReleased();
     void ShowSelectionMenu();
     void ReadClickedSentence();

@@ -246,6 +246,7 @@ CString CQuillmereReaderView::TwipsToPointsText(long lTwips)
 void CQuillmereReaderView::OnSelChange(NMHDR *pNMHDR, LRESULT *pResult)
 {
     CRichEditView::OnSelChange(pNMHDR, pResult);
+    NoteDoubleClickedWord();
     if (GetFocus() == this)
         UpdateRibbonFontControls();
 }

@@ -50,10 +50,14 @@ bool HasSentenceHighlight(int nStart, int nEnd)
 
 } // namespace
 
-// Timer 100, 200 ms after a double click: the control has selected the word by then.
+// Timer 100, 200 ms after a double click: the control has selected the word by then. The word
+// it selected counts also when the following step has highlighted the next sentence since.
 void CQuillmereReaderView::LookUpSelection()
 {
-    CString strText = GetRichEditCtrl().GetSelText();
+    CString strText =
+        m_strDblClickWord.IsEmpty() ? GetRichEditCtrl().GetSelText() : m_strDblClickWord;
+    m_nDblClickChar = -1;
+    m_strDblClickWord.Empty();
     strText.Trim();
     CWordLookup *pLookup = GetWordLookup();
     if (strText.IsEmpty() || !pLookup)
@@ -66,6 +70,18 @@ void CQuillmereReaderView::LookUpSelection()
     // Once the look-up has shown the pane: a hidden pane has no size to change.
     if (bWasHidden)
         pLookup->SetDictPaneWidth(theApp.m_nScreenCx / 2);
+}
+
+void CQuillmereReaderView::NoteDoubleClickedWord()
+{
+    if (m_nDblClickChar < 0)
+        return;
+    CRichEditCtrl &ctrl = GetRichEditCtrl();
+    long nStart = 0, nEnd = 0;
+    ctrl.GetSel(nStart, nEnd);
+    const bool bHighlight = nStart == m_nSelStart && nEnd == m_nSelEnd;
+    if (nEnd > nStart && !bHighlight && nStart <= m_nDblClickChar && m_nDblClickChar <= nEnd)
+        m_strDblClickWord = ctrl.GetSelText();
 }
 
 void CQuillmereReaderView::OnClickGetWord()

@@ -51,8 +51,11 @@ BOOL CQuillmereReaderView::PreTranslateMessage(MSG *pMsg)
             m_bButtonUp = 0;
             if (IsSet(theApp.m_strPlaybackStarted))
                 SetTimer(2000, 600, nullptr);
+            ReleasePlaybackHighlight();
             break;
         case WM_LBUTTONDBLCLK:
+            m_nDblClickChar = GetRichEditCtrl().CharFromPos(CPoint(pMsg->lParam));
+            m_strDblClickWord.Empty();
             SetTimer(100, 200, nullptr); // the control has selected the word by then
             break;
         case WM_LBUTTONUP:
@@ -70,6 +73,19 @@ BOOL CQuillmereReaderView::PreTranslateMessage(MSG *pMsg)
         }
     }
     return CRichEditView::PreTranslateMessage(pMsg);
+}
+
+// The sentence highlight is the control's selection, but no selection of the learner's: a press
+// meets the text unselected, as anywhere else, so a click only places the caret (no menu opens
+// on its release), a drag selects from the press and a double click selects the word. The next
+// sentence is highlighted as usual.
+void CQuillmereReaderView::ReleasePlaybackHighlight()
+{
+    CRichEditCtrl &ctrl = GetRichEditCtrl();
+    long nStart = 0, nEnd = 0;
+    ctrl.GetSel(nStart, nEnd);
+    if (nEnd > nStart && nStart == m_nSelStart && nEnd == m_nSelEnd)
+        ctrl.SetSel(nEnd, nEnd);
 }
 
 void CQuillmereReaderView::OnLeftButtonReleased()

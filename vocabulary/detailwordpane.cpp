@@ -7,6 +7,7 @@ IMPLEMENT_DYNAMIC(CDetailWordPane, CDockablePane)
 
 BEGIN_MESSAGE_MAP(CDetailWordPane, CDockablePane)
     ON_WM_CREATE()
+    ON_WM_SHOWWINDOW()
     ON_WM_SIZE()
     ON_WM_TIMER()
     ON_COMMAND(ID_WORD_PREV, &CDetailWordPane::OnWordPrev)
@@ -254,6 +255,7 @@ void CDetailWordPane::TranslateOnWeb(CString strText)
 {
     m_strOnlineUrl = "http://" + AfxGetServerHost(HOST_TRANSLATION_PAGE) + "/#auto2auto|"
                      + AfxEncodeUrlText(strText);
+    m_strUnshownPage.Empty();
     if (m_pWordView)
         m_pWordView->Navigate2(m_strOnlineUrl);
     ShowPane(TRUE, FALSE, FALSE);

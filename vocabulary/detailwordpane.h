@@ -84,6 +84,7 @@ public:
     void AdjustLayout();
 
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnShowWindow(BOOL bShow, UINT nStatus);
     void OnSize(UINT nType, int cx, int cy);
     void OnTimer(UINT_PTR nIDEvent);
     void OnWordPrev();
@@ -108,6 +109,10 @@ private:
     // Writes the page of an entry and, unless silent, shows it; false when it was not written.
     bool showEntry(const char *pszEntry);
     void showOnline(const CString &strWord);
+    // The view shows the page of the word in the box: at once while the pane is shown, else
+    // when it is next shown (a silent look-up leaves the pane as it is).
+    void followWord(const CString &strPage);
+    void showFollowedWord();
     void lookUpComboText();
     bool openVocabBook(int nFlags);
     // Opens a database file into m_pDb; on failure m_pDb stays null.
@@ -123,4 +128,6 @@ private:
     std::vector<int> m_arrInts;
     CString m_strClipText;
     CString m_strOnlineUrl;
+    // The page of the word in the box that the view has not shown yet; empty when it shows it.
+    CString m_strUnshownPage;
 };

@@ -101,9 +101,12 @@ bool CDetailWordPane::showEntry(const char *pszEntry)
         return false;
     }
     if (theApp.m_strSilentLookup.IsEmpty()) {
+        m_strUnshownPage.Empty();
         ShowPane(TRUE, FALSE, FALSE);
         if (m_pWordView)
             m_pWordView->Navigate2(theApp.m_strWordHtmlPath);
+    } else {
+        followWord(theApp.m_strWordHtmlPath);
     }
     return true;
 }
@@ -111,9 +114,31 @@ bool CDetailWordPane::showEntry(const char *pszEntry)
 void CDetailWordPane::showOnline(const CString &strWord)
 {
     m_strOnlineUrl = OnlineDictionaryUrl(strWord);
+    m_strUnshownPage.Empty();
     ShowPane(TRUE, FALSE, FALSE);
     if (m_pWordView)
         m_pWordView->Navigate2(m_strOnlineUrl);
+}
+
+void CDetailWordPane::followWord(const CString &strPage)
+{
+    m_strUnshownPage = strPage;
+    if (IsVisible())
+        showFollowedWord();
+}
+
+void CDetailWordPane::showFollowedWord()
+{
+    if (m_pWordView && !m_strUnshownPage.IsEmpty())
+        m_pWordView->Navigate2(m_strUnshownPage);
+    m_strUnshownPage.Empty();
+}
+
+void CDetailWordPane::OnShowWindow(BOOL bShow, UINT nStatus)
+{
+    CDockablePane::OnShowWindow(bShow, nStatus);
+    if (bShow)
+        showFollowedWord();
 }
 
 CString CDetailWordPane::OnlineDictionaryUrl(const CString &strWord)
@@ -145,9 +170,12 @@ int CDetailWordPane::ShowWord(CString strWord)
     if (!bKnown)
         theApp.m_nWordHistoryIndex = int(theApp.m_arrWordHistory.Add(strWord));
 
+    // The box names the word now, so the view follows it even where the look-up shows nothing.
     if (theApp.m_strDictSource != "OnWordHome") {
         if (theApp.m_strClickGetWord.IsEmpty())
             showOnline(strKey);
+        else
+            followWord(OnlineDictionaryUrl(strKey));
         return 1;
     }
 
@@ -194,6 +222,8 @@ int CDetailWordPane::ShowWord(CString strWord)
         if (!m_bPageFailed && theApp.m_strClickGetWord.IsEmpty()
             && theApp.m_strSilentLookup.IsEmpty())
             showOnline(strWord);
+        else if (!m_bPageFailed)
+            followWord(OnlineDictionaryUrl(strWord));
     }
     closeDatabase();
     return nFound;

@@ -70,6 +70,7 @@ public:
         m_tabRow = new QHBoxLayout;
         m_tabs = new QTabBar(this);
         m_tabs->setDrawBase(false);
+        m_tabs->setFocusPolicy(Qt::NoFocus); // a click on a tab leaves the focus where it was
         m_tabRow->addWidget(m_tabs);
         m_tabRow->addStretch(1);
         layout->addLayout(m_tabRow);
@@ -146,6 +147,7 @@ public:
         m_button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         m_button->setAutoFillBackground(true);
         m_button->setBackgroundRole(QPalette::Midlight);
+        m_button->setFocusPolicy(Qt::NoFocus);
         m_button->hide();
         layout->addWidget(m_button, 0, Qt::AlignTop);
 
@@ -700,6 +702,17 @@ static bool screenRect(QWidget *w, RECT *pRect)
 bool ElementScreenRect(CMFCRibbonBaseElement *pElement, RECT *pRect)
 {
     return screenRect(pElement ? widgetOf(pElement) : nullptr, pRect);
+}
+
+bool CategoryTabScreenRect(CMFCRibbonBar *pBar, int nCategory, RECT *pRect)
+{
+    auto *w = pBar ? dynamic_cast<RibbonWidget *>(Widget(pBar->GetSafeHwnd())) : nullptr;
+    if (!w || !w->m_tabs->isVisible() || nCategory < 0 || nCategory >= w->m_tabs->count())
+        return false;
+    const QRect tab = w->m_tabs->tabRect(nCategory);
+    const QPoint tl = w->m_tabs->mapToGlobal(tab.topLeft());
+    *pRect = RECT{tl.x(), tl.y(), tl.x() + tab.width(), tl.y() + tab.height()};
+    return true;
 }
 
 bool FoldedPanelScreenRect(CMFCRibbonPanel *pPanel, RECT *pRect)

@@ -17,8 +17,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QToolButton>
 #include <QVariant>
 
@@ -130,6 +133,46 @@ private:
     std::function<void()> m_onEnter;
 };
 
+// A slider whose channel takes the learner to the place clicked: the thumb jumps there (the
+// position changes as a drag's would) and the press goes on as a drag of the thumb from there.
+class ChannelSlider : public QSlider
+{
+public:
+    explicit ChannelSlider(QWidget *parent) : QSlider(Qt::Horizontal, parent) {}
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        if (e->button() != Qt::LeftButton || minimum() == maximum()) {
+            QSlider::mousePressEvent(e);
+            return;
+        }
+        QStyleOptionSlider opt;
+        initStyleOption(&opt);
+        const QRect handle =
+            style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
+        const QPoint at = e->position().toPoint();
+        if (handle.contains(at)) {
+            QSlider::mousePressEvent(e);
+            return;
+        }
+        const QRect groove =
+            style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
+        const int span = std::max(1, groove.width() - handle.width());
+        const int x = std::clamp(at.x() - groove.x() - handle.width() / 2, 0, span);
+        setSliderPosition(
+            QStyle::sliderValueFromPosition(minimum(), maximum(), x, span, opt.upsideDown));
+        initStyleOption(&opt);
+        const QPointF centre =
+            QRectF(style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this))
+                .center();
+        QMouseEvent onThumb(e->type(), centre, e->scenePosition(), e->globalPosition(), e->button(),
+                            e->buttons(), e->modifiers(), e->pointingDevice());
+        QSlider::mousePressEvent(&onThumb);
+        e->setAccepted(onThumb.isAccepted());
+    }
+};
+
 } // namespace
 
 namespace afx {
@@ -195,7 +238,7 @@ QWidget *makeElementWidget(CMFCRibbonBaseElement *pElem, HWND hOwner, QWidget *p
     const UINT nID = pElem->GetID();
     QObject *ctx = newLink(pElem, hOwner);
     if (auto *slider = DYNAMIC_DOWNCAST(CMFCRibbonSlider, pElem)) {
-        auto *s = new QSlider(Qt::Horizontal, parent);
+        auto *s = new ChannelSlider(parent);
         s->setFixedWidth(slider->GetWidth());
         QObject::connect(s, &QSlider::valueChanged, ctx, [slider](int value) {
             if (!slider->IsDisabled())
@@ -314,6 +357,11 @@ QWidget *makeElementWidget(CMFCRibbonBaseElement *pElem, HWND hOwner, QWidget *p
                              [pElem]() { sendElementCommand(pElem); });
         w = b;
     }
+    // Only the boxes take the keyboard focus: a click on a button, slider or pane leaves it where
+    // it was, and the focus chain never passes through them, so the keys keep reaching the
+    // window the learner works in.
+    if (!DYNAMIC_DOWNCAST(CMFCRibbonEdit, pElem))
+        w->setFocusPolicy(Qt::NoFocus);
     if (bStatusBar && !DYNAMIC_DOWNCAST(CMFCRibbonSlider, pElem))
         w->setProperty(kWidestPane, 0);
     linkOf(pElem)->widget = w;

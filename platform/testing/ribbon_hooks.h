@@ -34,6 +34,8 @@ int ShownImageSize(CMFCRibbonBaseElement *pElement);
 // Where the element shows on the screen; FALSE when it is not shown (also while its panel is
 // folded and not dropped down).
 bool ElementScreenRect(CMFCRibbonBaseElement *pElement, RECT *pRect);
+// Where the tab of the bar's category (by index) shows on the screen; FALSE when it does not show.
+bool CategoryTabScreenRect(CMFCRibbonBar *pBar, int nCategory, RECT *pRect);
 // Where the button of a folded panel shows on the screen; FALSE when the panel is not folded.
 bool FoldedPanelScreenRect(CMFCRibbonPanel *pPanel, RECT *pRect);
 // Where a panel's caption shows on the screen; FALSE when it is not shown.

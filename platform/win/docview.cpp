@@ -123,6 +123,13 @@ void CView::OnDestroy()
         frame->SetActiveView(nullptr, FALSE);
 }
 
+void CView::OnActivateView(BOOL bActivate, CView *pActivateView, CView *)
+{
+    QWidget *w = Widget(m_hWnd);
+    if (bActivate && pActivateView == this && w && w->window()->isActiveWindow())
+        SetFocus();
+}
+
 void CView::PostNcDestroy()
 {
     delete this;

@@ -77,7 +77,8 @@ public:
     ~CView() override;
     CDocument *GetDocument() const { return m_pDocument; }
     virtual void OnInitialUpdate() {}
-    virtual void OnActivateView(BOOL, CView *, CView *) {}
+    // The view made active takes the keyboard focus while its frame is the active window.
+    virtual void OnActivateView(BOOL bActivate, CView *pActivateView, CView *pDeactiveView);
     BOOL OnCmdMsg(UINT nID, int nCode, void *pExtra, void *pHandlerInfo) override;
     BOOL PreCreateWindow(CREATESTRUCT &cs) override;
     void PostNcDestroy() override;

@@ -218,6 +218,10 @@ public:
             return close(obj, static_cast<QCloseEvent *>(e));
         case QEvent::Resize:
             return resize(obj);
+        case QEvent::Hide:
+            if (obj->isWidgetType() && !e->spontaneous())
+                KeepFocusInFrame(static_cast<QWidget *>(obj));
+            return false;
         default:
             return false;
         }

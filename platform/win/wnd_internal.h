@@ -7,6 +7,7 @@
 #include "platform/win/wnd_p.h"
 
 class QObject;
+class QWidget;
 
 namespace afx {
 
@@ -22,6 +23,11 @@ extern bool defaultRequested;
 // own processing; for any other message Default() runs DefWindowProc.
 extern HWND toolkitInputWnd;
 extern UINT toolkitInputMessage;
+
+// Called as a widget hides (also on its way to destruction): when the keyboard focus is inside
+// it, the focus goes to its frame's active view, or to the frame, instead of moving along the
+// toolkit's focus chain. The children of a top-level window that hides keep it.
+void KeepFocusInFrame(QWidget *hiding);
 
 // The object that delivers posted messages on the user-interface thread.
 QObject *PostedMessageDispatcher();

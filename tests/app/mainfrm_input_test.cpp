@@ -276,6 +276,37 @@ TEST_F(FrameInput, KeysTypedIntoATextFieldSteerNothing)
     EXPECT_TRUE(WaitFor([&] { return player().GetState() == kPaused; })) << "never paused";
 }
 
+// A click on the middle of the progress slider's channel moves the thumb there and seeks the
+// talk to the middle; one on the volume slider's sets the volume to half.
+TEST_F(FrameInput, AClickOnASlidersChannelSeeksOrSetsTheVolumeThere)
+{
+    PlayTone(20000);
+    theApp.m_strPlayerState = "OnPlay";
+    theApp.m_strActiveViewClass = "CQuillmereReaderView";
+    theApp.m_nMediaLength = 20000;
+    afxtest::RunIdle();
+    ASSERT_FALSE(frame->m_pProgressSlider->IsDisabled());
+    auto clickMiddle = [](CMFCRibbonSlider *pSlider) {
+        RECT rc{};
+        ASSERT_TRUE(afxtest::ElementScreenRect(pSlider, &rc));
+        ASSERT_TRUE(afxtest::SimulateScreenClick(
+            POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}));
+    };
+    ASSERT_LT(player().GetTime(), 5000);
+    ASSERT_NO_FATAL_FAILURE(clickMiddle(frame->m_pProgressSlider));
+    EXPECT_NEAR(frame->m_pProgressSlider->GetPos(), 5000, 200);
+    EXPECT_TRUE(WaitFor([&] {
+        const libvlc_time_t nTime = player().GetTime();
+        return nTime >= 9500 && nTime < 12000;
+    })) << "at "
+        << player().GetTime() << " ms";
+
+    theApp.m_nVolume = 75;
+    ASSERT_NO_FATAL_FAILURE(clickMiddle(frame->m_pVolumeSlider));
+    EXPECT_NEAR(theApp.m_nVolume, 50, 3);
+    EXPECT_EQ(frame->m_pVolumeSlider->GetPos(), theApp.m_nVolume);
+}
+
 TEST_F(FrameInput, EscapeLeavesTheMiniLayoutOnlyWhenNotFullScreen)
 {
     struct Case

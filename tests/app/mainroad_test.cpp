@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -300,6 +301,102 @@ TEST_F(MainRoad, TheCaptionStripShowsOnlyWithTheReadingView)
     strExpected.Trim();
     EXPECT_EQ(strChn, strExpected);
     EXPECT_FALSE(strChn.IsEmpty());
+}
+
+// Once a talk opens from the catalogue, the keys go to the reading view (the catalogue's pane
+// hid with the focus in it): Space pauses and resumes the talk wherever the learner's clicks then
+// put the focus, and the ribbon's font boxes show the text's face and size with the next
+// highlight.
+TEST_F(MainRoad, SpacePausesAndResumesTheTalkFromEveryFocus)
+{
+    // The window starts narrower than the screen, as it does before the window manager maximises
+    // it: the ribbon's panels fold and unfold, which moves their buttons along the toolkit's
+    // focus chain past the panes.
+    frame->MoveWindow(0, 0, 500, 600, TRUE);
+    afxtest::ProcessEvents();
+    frame->MoveWindow(0, 0, 1280, 800, TRUE);
+    afxtest::ProcessEvents();
+    ASSERT_NO_FATAL_FAILURE(PlayTalk1());
+    CQuillmereReaderView *view = frame->ActiveReaderView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(CWnd::GetFocus(), view);
+    ASSERT_NO_FATAL_FAILURE(PauseAt(1500));
+    ASSERT_NO_FATAL_FAILURE(Follow(*view));
+    CMFCRibbonBar &ribbon = frame->m_wndRibbonBar;
+    EXPECT_STREQ(afxtest::ShownText(ribbon.FindByID(ID_FONT_FONT, FALSE)), theApp.m_strFontName);
+    CString strSize;
+    strSize.Format("%d", theApp.m_nFontSize);
+    EXPECT_STREQ(afxtest::ShownText(ribbon.FindByID(ID_FONT_FONTSIZE, FALSE)), strSize);
+    frame->OnPlay();
+    ASSERT_TRUE(WaitFor([&] { return player().GetState() == kPlaying; }));
+
+    auto clickScreen = [](const RECT &rc) {
+        ASSERT_TRUE(afxtest::SimulateScreenClick(
+            POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}));
+        afxtest::ProcessEvents();
+    };
+    auto clickWindow = [](CWnd &wnd) {
+        CRect rc;
+        wnd.GetClientRect(rc);
+        const POINT at{rc.Width() / 2, rc.Height() - 5};
+        afxtest::SimulateMouse(wnd.GetSafeHwnd(), WM_LBUTTONDOWN, at);
+        afxtest::SimulateMouse(wnd.GetSafeHwnd(), WM_LBUTTONUP, at);
+        afxtest::ProcessEvents();
+    };
+    struct Place
+    {
+        const char *name;
+        std::function<void()> focus;
+    };
+    const Place places[] = {
+        {"the talk opened", [] {}},
+        {"the reading text", [&] { clickWindow(*view); }},
+        {"the home tab",
+         [&] {
+             RECT rc{};
+             ASSERT_TRUE(afxtest::CategoryTabScreenRect(&ribbon, 0, &rc));
+             clickScreen(rc);
+         }},
+        {"a ribbon button",
+         [&] {
+             afxtest::RunIdle();
+             RECT rc{};
+             ASSERT_TRUE(afxtest::ElementScreenRect(ribbon.FindByID(ID_SCRIPT_SCRIPT), &rc));
+             clickScreen(rc);
+         }},
+        {"the playlist",
+         [&] {
+             frame->OnPlaylist();
+             afxtest::ProcessEvents();
+             clickWindow(frame->m_wndPlaylistPane.m_wndTalkTree);
+         }},
+        {"the dictionary pane",
+         [&] {
+             frame->OnOpenDict();
+             afxtest::ProcessEvents();
+             clickWindow(*frame->m_wndWordPane.m_pWordView);
+         }},
+        {"the word-management view", // which pauses the talk as it shows
+         [&] {
+             ASSERT_TRUE(ribbon.SetActiveCategory(ribbon.GetCategory(2)));
+             afxtest::ProcessEvents();
+         }},
+    };
+    for (const Place &place : places) {
+        SCOPED_TRACE(place.name);
+        ASSERT_NO_FATAL_FAILURE(place.focus());
+        const int nBefore = player().GetState();
+        ASSERT_TRUE(nBefore == kPlaying || nBefore == kPaused) << nBefore;
+        const int nToggled = nBefore == kPlaying ? kPaused : kPlaying;
+        afxtest::PressKey(nullptr, VK_SPACE);
+        EXPECT_TRUE(WaitFor([&] { return player().GetState() == nToggled; })) << "not toggled";
+        afxtest::PressKey(nullptr, VK_SPACE);
+        EXPECT_TRUE(WaitFor([&] { return player().GetState() == nBefore; })) << "not back";
+        // No button took the key: the bold, italic and underline commands start these timers.
+        for (UINT_PTR nEffect : afxtest::RunningTimers(view->GetSafeHwnd()))
+            EXPECT_TRUE(nEffect != 800 && nEffect != 900 && nEffect != 1000) << nEffect;
+        player().SetTime(1000); // the talk lasts 8 s
+    }
 }
 
 // Full screen takes the player window out of the main window onto the screen; the main window

@@ -51,6 +51,36 @@ protected:
         player().SetTime(nMs);
         ASSERT_TRUE(WaitFor([&] { return player().GetTime() >= nMs; })) << nMs;
     }
+    // The player held at a time, the view's following step run there: the sentence of that
+    // time is highlighted.
+    void HighlightAt(int nMs)
+    {
+        if (player().GetState() == kPlaying)
+            player().Pause();
+        ASSERT_TRUE(WaitFor([&] { return player().GetState() == kPaused; }));
+        player().SetTime(nMs);
+        ASSERT_TRUE(WaitFor([&] {
+            const long long nTime = player().GetTime();
+            return nTime >= nMs && nTime < nMs + 300;
+        })) << nMs;
+        ASSERT_TRUE(afxtest::FireTimer(hWnd(), 300));
+    }
+    // Sentence 1, "Bravo three four.", highlighted anew.
+    void HighlightBravo()
+    {
+        theApp.m_nCurSentence = 0;
+        ASSERT_NO_FATAL_FAILURE(HighlightAt(4500));
+        ASSERT_EQ(theApp.m_nCurSentence, 1);
+        ASSERT_EQ(edit().GetSelText().Left(17), "Bravo three four.");
+    }
+    void DoubleClick(int nChar)
+    {
+        const CPoint pt = PointOf(nChar);
+        afxtest::SimulateMouse(hWnd(), WM_LBUTTONDOWN, pt);
+        afxtest::SimulateMouse(hWnd(), WM_LBUTTONUP, pt);
+        afxtest::SimulateMouse(hWnd(), WM_LBUTTONDBLCLK, pt);
+        afxtest::SimulateMouse(hWnd(), WM_LBUTTONUP, pt);
+    }
 };
 
 // The display-mode buttons of the ribbon reach the view and show its update handlers' states.
@@ -118,6 +148,53 @@ TEST_F(ReaderSteering, ASelectionOfSeveralWordsOpensTheMenuOnce)
     // Not in the bilingual layout.
     view->SendMessage(WM_COMMAND, ID_SCRIPT_DOUBLE, 0);
     Drag(edit().LineIndex(2), edit().LineIndex(2) + 11);
+    EXPECT_EQ(afxtest::PopupMenus().size(), 1u);
+}
+
+// The sentence highlight is no selection of the learner's: a click inside it opens no menu, a
+// double click on one of its words looks that word up, also when the next sentence is
+// highlighted before the look-up runs, and a drag that starts inside it selects from there.
+TEST_F(ReaderSteering, APressInsideTheSentenceHighlightActsAsOnPlainText)
+{
+    const int nBravo = edit().LineIndex(1);
+    ASSERT_NO_FATAL_FAILURE(HighlightBravo());
+    const CPoint inside = PointOf(nBravo + 7);
+    afxtest::SimulateMouse(hWnd(), WM_LBUTTONDOWN, inside);
+    afxtest::SimulateMouse(hWnd(), WM_LBUTTONUP, inside);
+    afxtest::ProcessEvents();
+    EXPECT_TRUE(afxtest::PopupMenus().empty()) << "a click opened the selection menu";
+    EXPECT_EQ(edit().GetSelText(), "");
+
+    // Each double click at its own word: a press where the last double click was would be the
+    // third click, which selects the whole line.
+    struct Case
+    {
+        const char *name;
+        int nNextSentenceMs; // 0: the highlight stays until the look-up
+        int nOffset;         // of the word in the sentence
+        const char *word;
+    };
+    for (const Case &c : {Case{"highlight kept", 0, 7, "three"},
+                          Case{"next sentence meanwhile", 7500, 13, "four"}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(HighlightBravo());
+        theApp.m_strCurWord.Empty();
+        DoubleClick(nBravo + c.nOffset);
+        EXPECT_EQ(edit().GetSelText(), c.word);
+        if (c.nNextSentenceMs) {
+            ASSERT_NO_FATAL_FAILURE(HighlightAt(c.nNextSentenceMs));
+            ASSERT_EQ(theApp.m_nCurSentence, 2);
+        }
+        ASSERT_TRUE(afxtest::FireTimer(hWnd(), 100));
+        EXPECT_EQ(theApp.m_strCurWord, c.word);
+        afxtest::ProcessEvents();
+        EXPECT_TRUE(afxtest::PopupMenus().empty());
+    }
+
+    // Two words dragged from inside the highlight: the menu opens on the release.
+    ASSERT_NO_FATAL_FAILURE(HighlightBravo());
+    Drag(nBravo + 6, nBravo + 16);
+    ASSERT_EQ(edit().GetSelText(), "three four");
     EXPECT_EQ(afxtest::PopupMenus().size(), 1u);
 }
 

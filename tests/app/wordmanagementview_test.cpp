@@ -406,6 +406,46 @@ TEST_F(WordManagementViewTest, EachListShowsItsEntriesAndLooksUpTheFirstSilently
     EXPECT_FALSE(fs::exists(folder.file("AppData/BasicDict/MASTER.script")));
 }
 
+// The dictionary pane shows the page of the word in its box: the word the view looked up
+// silently once the pane is opened, a word the dictionary lacks (its online page) at once while
+// the pane is shown, and the word a mini-window button looked up.
+TEST_F(WordManagementViewTest, TheDictionaryPaneShowsThePageOfTheWordInItsBox)
+{
+    CDetailWordPane &pane = frame->m_wndWordPane;
+    CWnd &browser = *pane.m_pWordView;
+    auto pageOf = [](const CString &strWord) {
+        return theApp.m_strWordFound == "true" ? theApp.m_strWordHtmlPath
+                                               : CDetailWordPane::OnlineDictionaryUrl(strWord);
+    };
+    Command(ID_OUTLINEWORD); // "bread" first, looked up silently
+    ASSERT_EQ(Text(pane.m_comboWord), "bread");
+    ASSERT_EQ(theApp.m_strWordFound, "true");
+    CMFCRibbonBar &ribbon = frame->m_wndRibbonBar;
+    ASSERT_TRUE(ribbon.SetActiveCategory(ribbon.GetCategory(0)));
+    afxtest::ClearNavigations();
+    afxtest::RunIdle();
+    ASSERT_TRUE(afxtest::ClickElement(ribbon.FindByID(ID_OPENDICT)));
+    ASSERT_TRUE(pane.IsVisible());
+    EXPECT_EQ(LastNavigation(browser), theApp.m_strWordHtmlPath);
+
+    theApp.m_strSilentLookup = "true";
+    afxtest::ClearNavigations();
+    EXPECT_EQ(pane.ShowWord("zzqx"), 0);
+    EXPECT_EQ(Text(pane.m_comboWord), "zzqx");
+    EXPECT_EQ(LastNavigation(browser), CDetailWordPane::OnlineDictionaryUrl("zzqx"));
+
+    // The mini window's "previous word" looks the history's word up while the pane is hidden.
+    pane.ShowPane(FALSE, FALSE, FALSE);
+    theApp.m_nWordHistoryIndex = int(theApp.m_arrWordHistory.GetSize()) - 1;
+    const CString strPrevious = theApp.m_arrWordHistory[theApp.m_nWordHistoryIndex - 1];
+    theApp.m_strWordButtonCmd = "OnBnClickedButtonPreword:";
+    frame->PollWordButtonMailbox();
+    ASSERT_EQ(Text(pane.m_comboWord), strPrevious);
+    afxtest::ClearNavigations();
+    frame->OnOpenDict();
+    EXPECT_EQ(LastNavigation(browser), pageOf(strPrevious));
+}
+
 TEST_F(WordManagementViewTest, RandomGroupDrawsFiftyDistinctWordsTheSameAfterAReset)
 {
     std::vector<std::string> words = sampledata::BookWords(120);

@@ -507,6 +507,46 @@ TEST_F(FrameBars, StatusBarElementsShowTheirTextAndReportTheUser)
     EXPECT_EQ(frame->commands, (std::vector<UINT>{32814, 32963}));
 }
 
+// A press on a slider's channel puts the thumb under the pointer at once and drags it from there;
+// a press on the thumb itself moves nothing until the pointer does.
+TEST_F(FrameBars, APressOnASlidersChannelPutsTheThumbThereAndDrags)
+{
+    CMFCRibbonStatusBar bar;
+    ASSERT_TRUE(bar.Create(frame));
+    auto *slider = new CMFCRibbonSlider(32963, 200);
+    slider->SetRange(0, 10000);
+    bar.AddDynamicElement(slider);
+    frame->ShowWindow(SW_SHOW);
+    afxtest::ProcessEvents();
+    RECT rc{};
+    ASSERT_TRUE(afxtest::ElementScreenRect(slider, &rc));
+    const int y = (rc.top + rc.bottom) / 2;
+    const int width = rc.right - rc.left;
+    auto mouse = [&](UINT message, int x) {
+        CPoint at(x, y);
+        bar.ScreenToClient(&at);
+        afxtest::SimulateMouse(bar.m_hWnd, message, at, message == WM_MOUSEMOVE ? MK_LBUTTON : 0);
+    };
+
+    ASSERT_TRUE(afxtest::SimulateScreenClick(POINT{rc.left + width / 2, y}));
+    EXPECT_NEAR(slider->GetPos(), 5000, 100);
+    EXPECT_EQ(frame->commands, std::vector<UINT>{32963});
+
+    const int nMiddle = slider->GetPos();
+    mouse(WM_LBUTTONDOWN, rc.left + width / 2); // on the thumb
+    EXPECT_EQ(slider->GetPos(), nMiddle);
+    mouse(WM_MOUSEMOVE, rc.left + width * 3 / 4);
+    mouse(WM_LBUTTONUP, rc.left + width * 3 / 4);
+    EXPECT_NEAR(slider->GetPos(), 7500, 500);
+
+    mouse(WM_LBUTTONDOWN, rc.left + 2); // on the channel's start, then dragged on
+    EXPECT_EQ(slider->GetPos(), 0);
+    mouse(WM_MOUSEMOVE, rc.left + width / 4);
+    mouse(WM_LBUTTONUP, rc.left + width / 4);
+    EXPECT_NEAR(slider->GetPos(), 2500, 500);
+    EXPECT_EQ(frame->commands.back(), 32963u);
+}
+
 // A pane keeps the width it was laid out with while its text changes; a resize lays the bar out
 // again with each pane as wide as its widest text so far.
 TEST_F(FrameBars, StatusPanesKeepTheirWidthUntilTheBarIsResized)
