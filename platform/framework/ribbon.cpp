@@ -736,17 +736,6 @@ bool ClickFoldedPanel(CMFCRibbonPanel *pPanel)
     return slot->m_popup->isVisible();
 }
 
-bool CategoryTabScreenRect(CMFCRibbonBar *pBar, int nCategory, RECT *pRect)
-{
-    auto *w = pBar ? dynamic_cast<RibbonWidget *>(Widget(pBar->GetSafeHwnd())) : nullptr;
-    if (!w || !w->m_tabs->isVisible() || nCategory < 0 || nCategory >= w->m_tabs->count())
-        return false;
-    const QRect tab = w->m_tabs->tabRect(nCategory);
-    const QPoint tl = w->m_tabs->mapToGlobal(tab.topLeft());
-    *pRect = RECT{tl.x(), tl.y(), tl.x() + tab.width(), tl.y() + tab.height()};
-    return true;
-}
-
 bool BarHasScrollBar(CWnd *pBar)
 {
     QWidget *w = pBar ? Widget(pBar->GetSafeHwnd()) : nullptr;

@@ -42,9 +42,6 @@ bool FoldedPanelScreenRect(CMFCRibbonPanel *pPanel, RECT *pRect);
 bool PanelCaptionScreenRect(CMFCRibbonPanel *pPanel, RECT *pRect);
 // Clicks a folded panel's button; TRUE when the panel dropped down.
 bool ClickFoldedPanel(CMFCRibbonPanel *pPanel);
-// Where the tab of the bar's category with the index shows on the screen; FALSE when it does not
-// show.
-bool CategoryTabScreenRect(CMFCRibbonBar *pBar, int nCategory, RECT *pRect);
 // Whether a scroll bar shows anywhere in the bar.
 bool BarHasScrollBar(CWnd *pBar);
 // What the element's widget shows (an edit or combo box: the text in its field).
