@@ -140,14 +140,15 @@ TEST_F(Playback, RightJumpsTenSecondsOn)
 TEST_F(Playback, AClickOnTheProgressChannelSeeksThere)
 {
     ASSERT_NO_FATAL_FAILURE(OpenFirstTalk());
-    // Once the progress shows, the slider can seek.
-    ASSERT_TRUE(WaitUntil([&] { return frame->m_pProgressSlider->GetPos() > 0; }));
+    // Once the progress shows and the slider is enabled, the slider can seek.
+    CMFCRibbonSlider *pSlider = frame->m_pProgressSlider;
+    ASSERT_TRUE(WaitUntil([&] { return pSlider->GetPos() > 0 && !pSlider->IsDisabled(); }));
     const RECT rc = ElementRect(ID_PROGRESS_SLIDER);
-    ASSERT_LT(frame->m_pProgressSlider->GetPos(), 2500) << "the thumb is far from the click";
+    ASSERT_LT(pSlider->GetPos(), 2500) << "the thumb is far from the click";
     ClickAt({rc.left + (rc.right - rc.left) * 3 / 4, (rc.top + rc.bottom) / 2});
     const long long nTarget = kTalkMs * 3 / 4;
     EXPECT_TRUE(WaitUntil([&] { return TimeMs() >= nTarget - 6000; }, 5000))
-        << "at " << TimeMs() << " ms after the click";
+        << "at " << TimeMs() << " ms after the click; the slider at " << pSlider->GetPos();
     EXPECT_LT(TimeMs(), nTarget + 6000);
 }
 
