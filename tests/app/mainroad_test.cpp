@@ -351,6 +351,8 @@ TEST_F(MainRoad, SpacePausesAndResumesTheTalkFromEveryFocus)
     const Place places[] = {
         {"the talk opened", [] {}},
         {"the reading text", [&] { clickWindow(*view); }},
+        {"the video", // whose own click toggles half a second later, a timer not fired here
+         [&] { clickWindow(frame->m_wndPlayerPane.m_dlgPlayer.m_wndVideo); }},
         {"the home tab",
          [&] {
              RECT rc{};

@@ -139,10 +139,16 @@ TEST_F(ShowWord, OnlineSourceEncodesTheWordAndLeavesTheDictionaryAlone)
     EXPECT_FALSE(std::filesystem::exists(dictFile()));
     EXPECT_EQ(theApp.m_strWordFound, "kept");
 
+    // With click look-up mode on, the look-up shows nothing; the pane's page follows the word in
+    // its box once the pane is shown.
     theApp.m_strClickGetWord = "true";
+    pane.ShowPane(FALSE, FALSE, FALSE);
     afxtest::ClearNavigations();
     EXPECT_EQ(pane.ShowWord("run"), 1);
     EXPECT_TRUE(afxtest::Navigations().empty());
+    EXPECT_FALSE(pane.IsVisible());
+    pane.ShowPane(TRUE, FALSE, FALSE);
+    EXPECT_EQ(onlyNavigation(), onlineUrl("run"));
 }
 
 TEST_F(ShowWord, HistoryHoldsEachWordOnce)
