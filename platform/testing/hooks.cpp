@@ -26,6 +26,7 @@ namespace {
 struct State
 {
     bool testMode = false;
+    bool timersTick = false;
     std::deque<std::function<int()>> boxAnswers;
     std::vector<MessageBoxRecord> boxes;
     std::vector<ShellRecord> shellOpens;
@@ -59,6 +60,15 @@ void BeginSession(int &argc, char **argv)
 bool IsTestMode()
 {
     return state().testMode;
+}
+
+void SetTimersTick(bool bTick)
+{
+    state().timersTick = bTick;
+}
+bool TimersTick()
+{
+    return state().timersTick;
 }
 
 void ProcessEvents()

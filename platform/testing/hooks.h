@@ -16,6 +16,11 @@ namespace afxtest {
 // manual timers, recorded shell opens and message boxes, a 1280 x 800 screen.
 void BeginSession(int &argc, char **argv);
 bool IsTestMode();
+// While set, windows' timers tick on their own in the test session as they do outside it (a
+// scene that runs the whole program in a real window); firing them by id still works. Applies to
+// timers set from then on. Off by default and not reset by ClearRecords.
+void SetTimersTick(bool bTick);
+bool TimersTick();
 
 // Timers of a window: fire one (TRUE when it was running), list the running ids, read a period.
 bool FireTimer(HWND hWnd, UINT_PTR nIDEvent);

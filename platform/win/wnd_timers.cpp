@@ -24,7 +24,7 @@ UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void *)
     rec->timerPeriods[nIDEvent] = nElapse;
     timer->stop();
     timer->setInterval(int(std::max<UINT>(nElapse, 1)));
-    if (!afxtest::IsTestMode())
+    if (!afxtest::IsTestMode() || afxtest::TimersTick())
         timer->start();
     return nIDEvent;
 }

@@ -1,5 +1,6 @@
 // Windows, message maps, posted messages, timers and dialogs of the layer.
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <thread>
@@ -172,6 +173,30 @@ TEST(Timers, FiredThroughTheHookAndReplacedById)
     EXPECT_EQ(wnd.log, want);
     wnd.DestroyWindow();
     EXPECT_TRUE(afxtest::RunningTimers(wnd.m_hWnd).empty());
+}
+
+// A test session's timers wait to be fired, unless the session lets them tick: then a chain of
+// timers runs by itself.
+TEST(Timers, TickOnTheirOwnOnlyWhileTheSessionLetsThem)
+{
+    CProbeWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "probe", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    wnd.SetTimer(1, 10, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    afxtest::ProcessEvents();
+    EXPECT_TRUE(wnd.log.empty()) << "a test session's timer ticked by itself";
+
+    afxtest::SetTimersTick(true);
+    wnd.SetTimer(1, 10, nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (wnd.log.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        afxtest::ProcessEvents();
+    }
+    afxtest::SetTimersTick(false);
+    std::vector<CString> want = {"timer 1", "timer 2"};
+    EXPECT_EQ(wnd.log, want) << "timer 1 ticked and started timer 2, which ticked in 500 ms";
+    wnd.DestroyWindow();
 }
 
 class CNameDlg : public CDialogEx
