@@ -238,6 +238,8 @@ TEST_F(ShowWord, APageWriteKilledAnywhereLeavesTheOldOrTheNewPage)
     sampledata::WriteDictionary(dictFile(), {{"run", "<b>run</b>" + std::string(40000, 'r')},
                                              {"lead", "<b>lead</b>" + std::string(60000, 'l')}});
     theApp.m_strSilentLookup = "true";
+    // A hidden pane only writes the page: the forked child that is killed draws nothing.
+    pane.ShowPane(FALSE, FALSE, FALSE);
     ExpectKilledWritesLeaveOldOrNew(
         [this](int nRound) { pane.ShowWord(nRound % 2 == 0 ? "run" : "lead"); },
         [this] { return FileBytes(pageFile()); });
