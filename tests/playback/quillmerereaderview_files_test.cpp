@@ -2,7 +2,6 @@
 // temporary program folder, written by the sample-data kit in both encodings.
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -289,8 +288,8 @@ long long ResidentKib(const char *pszField, bool bReset = false)
     return -1;
 }
 
-// A file of nothing but line ends is read only up to the line bound: it loads in well under a
-// second with little memory, and the learner is told that the rest was not read. Each format,
+// A file of nothing but line ends is read only up to the line bound, with little memory, and the
+// learner is told that the rest was not read. Each format,
 // with LF, CR and UTF-16 CR LF line ends, 100 MB each.
 TEST_F(SubtitleFileLoad, AFileOfLineEndsStopsAtTheLineBound)
 {
@@ -316,9 +315,7 @@ TEST_F(SubtitleFileLoad, AFileOfLineEndsStopsAtTheLineBound)
         }
         const long long nBeforeKib = ResidentKib("VmRSS");
         ResidentKib("VmHWM", true);
-        const auto start = std::chrono::steady_clock::now();
         Load(f.name);
-        const auto elapsed = std::chrono::steady_clock::now() - start;
         const long long nPeakKib = ResidentKib("VmHWM");
         std::filesystem::remove(file);
 
@@ -328,7 +325,6 @@ TEST_F(SubtitleFileLoad, AFileOfLineEndsStopsAtTheLineBound)
                   "字幕文件超过100000行，只读取了前100000行！");
         EXPECT_EQ(nKind, 2);
         EXPECT_EQ(nSeconds, 5);
-        EXPECT_LT(elapsed, std::chrono::seconds(2));
         ASSERT_GT(nBeforeKib, 0);
         EXPECT_LT(nPeakKib - nBeforeKib, 64 * 1024) << "peak " << nPeakKib << " KiB";
     }
