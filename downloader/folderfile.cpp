@@ -106,19 +106,25 @@ Access Folder::Open(const QString &root, const QStringList &components, bool cre
     m_fd = open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_fd < 0)
         return Access::Failed;
+    // A folder not reached leaves no folder open: every later call answers Failed.
+    const auto unreached = [this](Access result) {
+        close(m_fd);
+        m_fd = -1;
+        return result;
+    };
     for (const QString &component : components) {
         const QByteArray name = QFile::encodeName(component);
         if (!IsEntryName(name))
-            return Access::Refused;
+            return unreached(Access::Refused);
         constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
         int next = openat(m_fd, name.constData(), kFlags);
         if (next < 0 && errno == ENOENT && create) {
             if (mkdirat(m_fd, name.constData(), 0777) != 0 && errno != EEXIST)
-                return Access::Failed;
+                return unreached(Access::Failed);
             next = openat(m_fd, name.constData(), kFlags);
         }
         if (next < 0)
-            return OpenFailure(errno);
+            return unreached(OpenFailure(errno));
         close(m_fd);
         m_fd = next;
     }

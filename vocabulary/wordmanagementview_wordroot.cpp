@@ -16,8 +16,11 @@ constexpr const char *kSelectWordRoot = "select strdetailtxt from tablename wher
 // and the root browser shrinks to a point.
 void CWordManagementView::ShowWordRoot(const CString &strWord)
 {
-    if (!m_db.Open(FilePathToUtf8(theApp.m_strWordRootDbPath), SQLITE_OPEN_READWRITE))
+    if (!m_db.Open(FilePathToUtf8(theApp.m_strWordRootDbPath), SQLITE_OPEN_READWRITE)) {
+        m_bRootShown = false;
+        PlaceBrowsers();
         return;
+    }
     const SqlTable *pRows = GetTable(kSelectWordRoot, {strWord});
     const char *pszDetail = pRows && pRows->nRow > 0 ? GetCell(pRows, 0, 0) : nullptr;
     m_bRootShown = pszDetail && WriteWordRootPage(pszDetail);

@@ -503,6 +503,17 @@ TEST_F(WordManagementExamplesTest, PanesBesideTheListFollowItsSizeAndAListShownA
     };
     ASSERT_TRUE(halves());
 
+    // A word pressed while the word-root database cannot be opened keeps no other word's root
+    // page beside it.
+    const CString strRoots = theApp.m_strWordRootDbPath;
+    theApp.m_strWordRootDbPath += ".missing";
+    ASSERT_NO_FATAL_FAILURE(PressWord("don't"));
+    EXPECT_TRUE(whole());
+    theApp.m_strWordRootDbPath = strRoots;
+    ASSERT_NO_FATAL_FAILURE(PressWord("don't"));
+    PressExample(0);
+    ASSERT_TRUE(halves());
+
     const int cyBefore = view->m_cy;
     frame->ShowCaptionMessage(3, "消息", 5);
     afxtest::ProcessEvents();
