@@ -10,26 +10,12 @@
 
 #include <QFile>
 
+#include "platform/core/textchecks.h"
 #include "platform/core/wholefileleftovers.h"
 
 namespace downloader {
 
 namespace {
-
-bool SameIgnoringCase(const char *a, const QByteArray &b)
-{
-    qsizetype i = 0;
-    for (; a[i] != '\0' && i < b.size(); ++i) {
-        char ca = a[i], cb = b[i];
-        if (ca >= 'A' && ca <= 'Z')
-            ca = char(ca - 'A' + 'a');
-        if (cb >= 'A' && cb <= 'Z')
-            cb = char(cb - 'A' + 'a');
-        if (ca != cb)
-            return false;
-    }
-    return a[i] == '\0' && i == b.size();
-}
 
 // A name of one entry: no folder, no way up.
 bool IsEntryName(const QByteArray &name)
@@ -160,7 +146,9 @@ Access Folder::Inspect(const QByteArray &name, bool caseTwins, qint64 *size) con
     }
     Access result = Access::Done;
     while (const dirent *entry = readdir(dir)) {
-        if (SameIgnoringCase(entry->d_name, name) && name != entry->d_name) {
+        if (SameIgnoringAsciiCase(entry->d_name,
+                                  std::string_view(name.constData(), size_t(name.size())))
+            && name != entry->d_name) {
             result = Access::Refused;
             break;
         }

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/core/codepage.h"
+#include "platform/core/textchecks.h"
 #include "platform/core/trace.h"
 #include "platform/testing/hooks.h"
 
@@ -26,22 +27,6 @@ bool NameExists(const std::string &osPath)
     return lstat(osPath.c_str(), &st) == 0;
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char ca = a[i], cb = b[i];
-        if (ca >= 'A' && ca <= 'Z')
-            ca = char(ca - 'A' + 'a');
-        if (cb >= 'A' && cb <= 'Z')
-            cb = char(cb - 'A' + 'a');
-        if (ca != cb)
-            return false;
-    }
-    return true;
-}
-
 // The entry of folder dir whose name equals name ignoring case; the first in byte order when
 // several do.
 std::optional<std::string> FindIgnoringCase(const std::string &dir, std::string_view name)
@@ -51,7 +36,7 @@ std::optional<std::string> FindIgnoringCase(const std::string &dir, std::string_
         return std::nullopt;
     std::optional<std::string> found;
     while (dirent *e = readdir(d)) {
-        if (SameIgnoringCase(e->d_name, name) && (!found || *found > e->d_name))
+        if (SameIgnoringAsciiCase(e->d_name, name) && (!found || *found > e->d_name))
             found = e->d_name;
     }
     closedir(d);

@@ -10,17 +10,10 @@
 
 #include "platform/core/codepage.h"
 #include "platform/core/paths.h"
+#include "platform/core/textchecks.h"
 #include "platform/core/trace.h"
 
 namespace {
-
-bool SameIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
-}
 
 std::string Trimmed(std::string_view text)
 {
@@ -130,10 +123,10 @@ const std::string *CProfileStore::Find(const char *section, const char *entry) c
     std::string sectionName = GbkToUtf8(section != nullptr ? section : "");
     std::string entryName = GbkToUtf8(entry != nullptr ? entry : "");
     for (const Section &s : m_sections) {
-        if (!SameIgnoringCase(s.name, sectionName))
+        if (!SameIgnoringAsciiCase(s.name, sectionName))
             continue;
         for (const auto &[key, value] : s.entries) {
-            if (SameIgnoringCase(key, entryName))
+            if (SameIgnoringAsciiCase(key, entryName))
                 return &value;
         }
     }
@@ -176,8 +169,9 @@ BOOL CProfileStore::WriteString(LPCTSTR section, LPCTSTR entry, LPCTSTR value)
         return FALSE;
     }
     std::string sectionName = GbkToUtf8(section);
-    auto s = std::find_if(m_sections.begin(), m_sections.end(),
-                          [&](const Section &x) { return SameIgnoringCase(x.name, sectionName); });
+    auto s = std::find_if(m_sections.begin(), m_sections.end(), [&](const Section &x) {
+        return SameIgnoringAsciiCase(x.name, sectionName);
+    });
     if (entry == nullptr) {
         if (value != nullptr)
             return FALSE;
@@ -192,7 +186,7 @@ BOOL CProfileStore::WriteString(LPCTSTR section, LPCTSTR entry, LPCTSTR value)
     }
     std::string entryName = GbkToUtf8(entry);
     auto e = std::find_if(s->entries.begin(), s->entries.end(),
-                          [&](const auto &x) { return SameIgnoringCase(x.first, entryName); });
+                          [&](const auto &x) { return SameIgnoringAsciiCase(x.first, entryName); });
     if (value == nullptr) {
         if (e == s->entries.end())
             return TRUE;
@@ -217,7 +211,7 @@ BOOL CProfileStore::HasSection(LPCTSTR section) const
     std::lock_guard lock(m_mutex);
     std::string name = GbkToUtf8(section != nullptr ? section : "");
     for (const Section &s : m_sections)
-        if (SameIgnoringCase(s.name, name) && !s.entries.empty())
+        if (SameIgnoringAsciiCase(s.name, name) && !s.entries.empty())
             return TRUE;
     return FALSE;
 }

@@ -15,6 +15,10 @@ inline bool HasControlCharacter(const CString &str)
     return HasControlCharacter(std::string_view(str.GetString(), size_t(str.GetLength())));
 }
 
+// True when the two texts are equal but for the case of ASCII letters; other bytes (GBK and
+// UTF-8 among them) must be the same.
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b);
+
 // True when the text is one or more ASCII digits and nothing else.
 bool IsAllDigits(std::string_view text);
 
