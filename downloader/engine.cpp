@@ -21,6 +21,9 @@ namespace downloader {
 namespace {
 
 constexpr int kPollMs = 200;
+const char kCommandName[] = "command.data";
+const char kMarkerName[] = "commandcopy.data";
+const char kTaskFileName[] = "DownloaderTasks.data";
 constexpr int kTickMs = 1000;
 
 QString OsPath(const std::string &programPath)
@@ -51,6 +54,21 @@ qint64 EnvMs(const char *name, qint64 fallback)
 }
 
 } // namespace
+QStringList CommandFolder()
+{
+    return {"AppData", "CommandExchange", "Player2Downloader"};
+}
+
+QStringList DataFolder()
+{
+    return {"AppData", "DataExchange"};
+}
+
+QStringList StatusFolder()
+{
+    return DataFolder() << "DownloaderData";
+}
+
 QString LocalText(const char *gbk)
 {
     return QString::fromStdString(GbkToUtf8(gbk));
@@ -61,13 +79,8 @@ Engine::Engine(const QString &programDir, QObject *parent) : QObject(parent)
     m_programDir = QDir::cleanPath(QDir(programDir).absolutePath());
     m_program = std::string(FromOsPath(m_programDir.toStdString()).GetString()) + "\\";
     m_downloadDir = QDir::cleanPath(OsPath(m_program + "Playlist"));
-    m_commandPath = m_programDir + "/AppData/CommandExchange/Player2Downloader/command.data";
-    m_markerPath = m_programDir + "/AppData/CommandExchange/Player2Downloader/commandcopy.data";
-    m_statusTempDir = m_programDir + "/AppData/DataExchange";
-    m_statusDir = m_statusTempDir + "/DownloaderData";
-    m_taskFilePath = m_statusTempDir + "/DownloaderTasks.data";
-    QDir().mkpath(m_programDir + "/AppData/CommandExchange/Player2Downloader");
-    QDir().mkpath(m_statusDir);
+    Folder made;
+    made.OpenOwn(m_programDir, CommandFolder());
     ClearStatusFolder();
 
     // Time-outs: the answer's headers within 10 s, then no more than 20 s without a byte.
@@ -85,7 +98,8 @@ Engine::Engine(const QString &programDir, QObject *parent) : QObject(parent)
     m_net.setAutoDeleteReplies(false);
 
     m_pollTimer.setInterval(kPollMs);
-    connect(&m_pollTimer, &QTimer::timeout, this, &Engine::PollCommands);
+    connect(&m_pollTimer, &QTimer::timeout, this, &Engine::Poll);
+    connect(&m_commandWatch, &QFileSystemWatcher::directoryChanged, this, &Engine::TakeCommand);
     m_tickTimer.setInterval(kTickMs);
     connect(&m_tickTimer, &QTimer::timeout, this, &Engine::Tick);
 }
@@ -101,58 +115,69 @@ void Engine::Start()
     m_pollTimer.start();
     m_tickTimer.start();
     LoadTasks();
-    PollCommands();
+    WatchCommands();
+    TakeCommand();
 }
 
 // The unfinished downloads of an earlier run go on, under their ids. Their targets are checked
 // as a request's are: the file is ours, but it lies in a folder anyone may write. A refused line
-// is reported failed, as a refused request is.
+// is reported failed, as a refused request is. A link at the task file is not read: the next
+// save replaces it with a file of our own.
 void Engine::LoadTasks()
 {
-    QFile file(m_taskFilePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const std::vector<SavedTask> saved = ParseTaskFile(file.read(1024 * 1024));
-    file.close();
-    for (const SavedTask &task : saved) {
+    Folder folder;
+    QByteArray text;
+    if (folder.OpenOwn(m_programDir, DataFolder()) != Access::Done
+        || folder.Read(kTaskFileName, 1024 * 1024, &text) == Access::Refused)
+        AfxTrace(TraceLevel::Warning, "downloader: the task file is no file of ours, not read");
+    for (const SavedTask &task : ParseTaskFile(text)) {
         const size_t slash = task.target.rfind('\\');
         const std::string name = task.target.substr(slash == std::string::npos ? 0 : slash + 1);
-        Queue(task.id, task.url, task.target, FromGbk(name), ResolveTarget(task.target));
+        const QString osPath = ResolveTarget(task.target);
+        if (Queue(task.id, task.url, task.target, FromGbk(name), osPath) && task.lengthBound >= 0) {
+            m_tasks.back()->lengthBound = task.lengthBound;
+            m_written.insert(osPath, {task.lengthBound, false});
+        }
     }
     SaveTasks();
     StartNext();
 }
 
-// The queued and running downloads, written whole whenever they change.
+// The queued and running downloads, written whole whenever they change. Whatever stands at the
+// task file's name but a folder (a link among them) is replaced, never written through.
 void Engine::SaveTasks()
 {
     std::vector<SavedTask> unfinished;
     for (auto &task : m_tasks) {
         if (!task->isUpdate && !task->refused
             && (task->state == TaskState::Queued || task->state == TaskState::Running))
-            unfinished.push_back({task->id, task->url, task->targetPath});
+            unfinished.push_back({task->id, task->url, task->targetPath, task->lengthBound});
     }
     const QByteArray text = FormatTaskFile(unfinished);
-    if (text == m_savedTasks && QFileInfo::exists(m_taskFilePath))
+    Folder folder;
+    qint64 size = -1;
+    Access access = folder.OpenOwn(m_programDir, DataFolder());
+    if (access == Access::Done)
+        access = folder.Inspect(kTaskFileName, false, &size);
+    if (access == Access::Done && size >= 0 && text == m_savedTasks)
         return;
-    if (WriteTaskFile(m_taskFilePath, text))
+    if (access == Access::Refused)
+        AfxTrace(TraceLevel::Warning, "downloader: a link or another entry at the task file, "
+                                      "replaced");
+    if (access != Access::Failed
+        && folder.Place(folder, kTaskFileName, text, false) == Access::Done)
         m_savedTasks = text;
     else
         AfxTrace(TraceLevel::Warning, "downloader: cannot write the task file");
 }
 
-void Engine::ClearStatusFolder()
+void Engine::WatchCommands()
 {
-    QDir dir(m_statusDir);
-    for (const QString &name : dir.entryList(QDir::Files))
-        dir.remove(name);
-    m_nextStatus = 1;
+    if (m_commandWatch.directories().isEmpty())
+        m_commandWatch.addPath(m_programDir + "/" + CommandFolder().join('/'));
 }
 
-// The player writes the command file, closes it, then creates the marker: a command is
-// complete once its marker exists. Both files are removed once read, which lets the player
-// write the next one. A marker without a command is removed and ignored.
-void Engine::PollCommands()
+void Engine::Poll()
 {
     if (!QFileInfo::exists(m_programDir)) {
         // The program folder is gone (uninstalled, or a test's folder removed): nothing left
@@ -178,17 +203,30 @@ void Engine::PollCommands()
             Retry(task, LocalText("无法连接服务器"), "time-out: no answer");
     }
     StartDueRetries();
+    // A folder made anew since is watched again.
+    WatchCommands();
+    TakeCommand();
+}
 
-    if (!QFileInfo::exists(m_markerPath))
+// The player writes the command file, closes it, then creates the marker: a command is
+// complete once its marker exists. Both files are removed once read, which lets the player
+// write the next one. A marker without a command is removed and ignored. The folder is watched,
+// so a command is taken as soon as its marker is made; the poll takes one the watch missed.
+// A link at either name is removed, never read through.
+void Engine::TakeCommand()
+{
+    Folder folder;
+    qint64 marker = -1;
+    if (folder.OpenOwn(m_programDir, CommandFolder()) != Access::Done)
+        return;
+    const Access found = folder.Inspect(kMarkerName, false, &marker);
+    if (found == Access::Failed || (found == Access::Done && marker < 0))
         return;
     QByteArray text;
-    QFile file(m_commandPath);
-    if (file.open(QIODevice::ReadOnly)) {
-        text = file.readAll();
-        file.close();
-    }
-    QFile::remove(m_commandPath);
-    QFile::remove(m_markerPath);
+    if (folder.Read(kCommandName, 64 * 1024, &text) == Access::Refused)
+        AfxTrace(TraceLevel::Warning, "downloader: the command file is no file, not read");
+    folder.Remove(kCommandName);
+    folder.Remove(kMarkerName);
     AfxTrace(TraceLevel::Debug, "downloader: command \"%s\"", text.constData());
     if (!text.isEmpty())
         Execute(ParseCommand(text.toStdString()));

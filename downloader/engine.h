@@ -9,6 +9,8 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QFileSystemWatcher>
+#include <QHash>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QString>
@@ -50,6 +52,10 @@ struct Task
     qint64 retryAtMs = -1;      // engine clock time of the next attempt; -1 when none waits
     bool Waiting() const { return state == TaskState::Running && retryAtMs >= 0; }
 
+    // The file is never longer than this without the task file saying so: a downloader killed
+    // while writing resumes no file that grew past it. -1 while the task wrote nothing.
+    qint64 lengthBound = -1;
+
     qint64 total = 0;   // size of the whole file; 0 while unknown
     qint64 ready = 0;   // bytes in the file from its start
     qint64 fetched = 0; // bytes received by the current transfer
@@ -68,6 +74,12 @@ struct Task
     QElapsedTimer sinceActivity; // since the request, its headers or its last byte
     QElapsedTimer sinceByte;     // since the task was queued or its last byte arrived
 };
+
+// The exchange's folders, below the program folder: the player's commands, and the status
+// files with the downloader's own files beside them.
+QStringList CommandFolder();
+QStringList DataFolder();
+QStringList StatusFolder();
 
 // A literal text of this program (GBK bytes, as its sources are compiled) for Qt.
 QString LocalText(const char *gbk);
@@ -93,7 +105,12 @@ signals:
     void ShowWindowRequested();
 
 private:
-    void PollCommands();
+    // Every fifth of a second: the program folder still there, time-outs, due retries, and a
+    // command the folder's watch missed.
+    void Poll();
+    // Takes a complete command from the command folder, when there is one.
+    void TakeCommand();
+    void WatchCommands();
     void Tick();
     void AddDownload(const Command &command);
     // Queues a download of the given id; false when its target is refused.
@@ -142,17 +159,22 @@ private:
     void WriteFinalStatus(const Task &task);
     void ClearStatusFolder();
 
-    QString m_programDir;  // system form, no trailing slash
-    QString m_downloadDir; // the program's Playlist folder, system form: the only place written
-    std::string m_program; // program form with a trailing backslash
-    QString m_commandPath;
-    QString m_markerPath;
-    QString m_statusDir;
-    QString m_statusTempDir;
-    QString m_taskFilePath;
+    QString m_programDir;    // system form, no trailing slash
+    QString m_downloadDir;   // the program's Playlist folder, system form: the only place written
+    std::string m_program;   // program form with a trailing backslash
     QByteArray m_savedTasks; // the task file's content as last written
+    // The length this run last left each file it wrote (exactly, once its transfer ended), or
+    // the bound the task file gave it: bytes on disk are continued only when their length
+    // agrees, never bytes another program added or cut.
+    struct WrittenLength
+    {
+        qint64 length = 0;
+        bool exact = false;
+    };
+    QHash<QString, WrittenLength> m_written;
 
     QNetworkAccessManager m_net;
+    QFileSystemWatcher m_commandWatch; // the command folder: a command is taken as it is made
     QTimer m_pollTimer;
     QTimer m_tickTimer;
     std::vector<std::unique_ptr<Task>> m_tasks;

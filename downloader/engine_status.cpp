@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-#include <QDir>
-#include <QFile>
-
 #include "downloader/engine.h"
 #include "downloader/engine_internal.h"
+#include "downloader/folderfile.h"
 
 namespace downloader {
 
@@ -34,8 +32,7 @@ void Engine::WriteFinalStatus(const Task &task)
 // file and the bytes received by the current transfer, line 7 the task's state (0 queued,
 // 1 running, 2 done, 3 failed, 4 stopped), line 8 the number of queued tasks. Line 11 is the
 // number of bytes ready from the file's start and line 12 the position one past the end of the
-// file, so the first position smaller than the one after it is the ready count. The file is
-// written beside the folder and renamed in, so it is never seen half-written.
+// file, so the first position smaller than the one after it is the ready count.
 void Engine::WriteStatus(const Task &task)
 {
     const bool done = task.state == TaskState::Done;
@@ -73,35 +70,42 @@ void Engine::WriteStatus(const Task &task)
     line(QByteArray::number(task.ready));
     line(QByteArray::number(std::max(task.total, task.ready) + 1));
 
-    QDir().mkpath(m_statusDir);
+    // The file is written beside the status folder and renamed in, so the player never lists
+    // it half-written; a link at either name is replaced, never written through.
+    Folder data;
+    Folder status;
+    if (data.OpenOwn(m_programDir, DataFolder()) != Access::Done
+        || status.OpenOwn(m_programDir, StatusFolder()) != Access::Done)
+        return;
     if (m_nextStatus >= kStatusNumberLimit)
         ClearStatusFolder();
     const unsigned number = m_nextStatus++;
-    QString temp = m_statusTempDir + QString("/.DownloaderData-%1.tmp").arg(number);
-    QString final = m_statusDir + QString("/%1.data").arg(number);
-    QFile out(temp);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(text) != text.size()) {
-        out.close();
-        QFile::remove(temp);
+    if (data.Place(status, QByteArray::number(number) + ".data", text, false) != Access::Done)
         return;
-    }
-    out.close();
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(final).constData())
-        != 0) {
-        QFile::remove(temp);
-        return;
-    }
 
     // Nobody reads them while the player is closed: keep the newest ones only.
-    QDir dir(m_statusDir);
-    QStringList names = dir.entryList({"*.data"}, QDir::Files);
+    QList<QByteArray> names = status.Entries();
+    names.removeIf([](const QByteArray &name) { return !name.endsWith(".data"); });
     if (names.size() > kMaxStatusFiles) {
-        std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-            return a.section('.', 0, 0).toLongLong() < b.section('.', 0, 0).toLongLong();
+        std::sort(names.begin(), names.end(), [](const QByteArray &a, const QByteArray &b) {
+            return a.left(a.indexOf('.')).toLongLong() < b.left(b.indexOf('.')).toLongLong();
         });
-        for (int i = 0; i < names.size() - kMaxStatusFiles; ++i)
-            dir.remove(names[i]);
+        for (qsizetype i = 0; i < names.size() - kMaxStatusFiles; ++i)
+            status.Remove(names[i]);
     }
+}
+
+// At start and when the numbers run out: the old files belong to an earlier run. The folder is
+// the exchange's own: every entry in it but a folder goes, a link itself and never what it
+// points to.
+void Engine::ClearStatusFolder()
+{
+    Folder status;
+    if (status.OpenOwn(m_programDir, StatusFolder()) == Access::Done) {
+        for (const QByteArray &name : status.Entries())
+            status.Remove(name);
+    }
+    m_nextStatus = 1;
 }
 
 } // namespace downloader

@@ -25,6 +25,9 @@ constexpr qint64 kMaxUpdateBytes = 64 * 1024 * 1024;
 // The most of an answer held in memory: the network waits while that much is unread. Small
 // pieces stay in the processor's cache on their way to the file.
 constexpr qint64 kReadBufferBytes = 256 * 1024;
+// How far past its bytes a file's length bound is set: the task file is written again once the
+// file passes it.
+constexpr qint64 kLengthAllowance = 16 * 1024 * 1024;
 // Waits between attempts of a failing transfer, in retry units: 1, 2, 4, 8, 16, then 30.
 constexpr int kMaxRetryShift = 5;
 constexpr qint64 kMaxRetryUnits = 30;
@@ -171,7 +174,17 @@ void Engine::Begin(Task *task)
             return;
         }
         task->validator = validator.trimmed();
-        task->ready = size > 0 && !task->validator.isEmpty() && !task->withoutRange ? size : 0;
+        // Only bytes this downloader wrote are continued: a file whose length is not the one
+        // its last transfer left (or grew past the task file's bound after a kill) was changed
+        // by someone else and is fetched whole.
+        const auto written = m_written.constFind(task->osPath);
+        const bool ours = written != m_written.cend()
+                          && (written->exact ? size == written->length : size <= written->length);
+        if (size > 0 && !ours)
+            AfxTrace(TraceLevel::Info, "downloader: %s: not the file it wrote, fetched whole",
+                     task->url.c_str());
+        task->ready =
+            size > 0 && ours && !task->validator.isEmpty() && !task->withoutRange ? size : 0;
         if (task->ready > 0) {
             request.setRawHeader("Range", "bytes=" + QByteArray::number(task->ready) + "-");
             request.setRawHeader("If-Range", task->validator);
@@ -306,6 +319,7 @@ bool Engine::OpenTarget(Task *task)
     if (!opened && fd >= 0)
         close(fd);
     if (opened && task->replacing) {
+        task->lengthBound = -1;
         opened = ftruncate(fd, 0) == 0
                  && folder.WriteWhole(ValidatorName(name), task->validator, false) == Access::Done;
     } else if (opened) {
@@ -361,6 +375,11 @@ void Engine::TakeBytes(Task *task, const char *data, qint64 size)
     } else {
         if (!task->file && !OpenTarget(task))
             return;
+        if (task->ready + size > task->lengthBound) {
+            // Recorded ahead of the bytes, so a kill never leaves the file past its bound.
+            task->lengthBound = task->ready + size + kLengthAllowance;
+            SaveTasks();
+        }
         if (task->file->write(data, size) != size) {
             Fail(task, LocalText("无法写入文件 (磁盘已满?)"));
             return;
@@ -452,6 +471,7 @@ void Engine::Finish(Task *task)
     if (task->total == 0)
         task->total = task->ready;
     folder.Remove(ValidatorName(name)); // complete: nothing left to continue
+    m_written.remove(task->osPath);
     End(task, TaskState::Done, QString());
 }
 
@@ -527,6 +547,7 @@ void Engine::DropTransfer(Task *task)
         reply->deleteLater();
     }
     if (task->file) {
+        m_written.insert(task->osPath, {task->ready, true});
         task->file->close();
         delete task->file;
         task->file = nullptr;

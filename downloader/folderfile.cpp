@@ -11,6 +11,7 @@
 #include <QFile>
 
 #include "platform/core/textchecks.h"
+#include "platform/core/trace.h"
 #include "platform/core/wholefileleftovers.h"
 
 namespace downloader {
@@ -87,6 +88,17 @@ Folder::~Folder()
 
 Access Folder::Open(const QString &root, const QStringList &components, bool create)
 {
+    return OpenBelow(root, components, create, components.size());
+}
+
+Access Folder::OpenOwn(const QString &root, const QStringList &components)
+{
+    return OpenBelow(root, components, true, 1);
+}
+
+Access Folder::OpenBelow(const QString &root, const QStringList &components, bool create,
+                         qsizetype ownFrom)
+{
     if (m_fd >= 0)
         close(m_fd);
     m_fd = open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -98,12 +110,21 @@ Access Folder::Open(const QString &root, const QStringList &components, bool cre
         m_fd = -1;
         return result;
     };
-    for (const QString &component : components) {
-        const QByteArray name = QFile::encodeName(component);
+    for (qsizetype i = 0; i < components.size(); ++i) {
+        const QByteArray name = QFile::encodeName(components[i]);
         if (!IsEntryName(name))
             return unreached(Access::Refused);
         constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
         int next = openat(m_fd, name.constData(), kFlags);
+        struct stat st;
+        if (next < 0 && i >= ownFrom && (errno == ELOOP || errno == ENOTDIR)
+            && fstatat(m_fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISLNK(st.st_mode)) {
+            AfxTrace(TraceLevel::Warning, "downloader: a link at the folder %s, replaced",
+                     name.constData());
+            unlinkat(m_fd, name.constData(), 0);
+            errno = ENOENT;
+        }
         if (next < 0 && errno == ENOENT && create) {
             if (mkdirat(m_fd, name.constData(), 0777) != 0 && errno != EEXIST)
                 return unreached(Access::Failed);
@@ -215,6 +236,16 @@ Access Folder::WriteWhole(const QByteArray &name, const QByteArray &content, boo
     const Access inspected = Inspect(name, false, nullptr);
     if (inspected != Access::Done)
         return inspected;
+    return Place(*this, name, content, sync);
+}
+
+Access Folder::Place(const Folder &to, const QByteArray &name, const QByteArray &content,
+                     bool sync) const
+{
+    if (m_fd < 0 || to.m_fd < 0)
+        return Access::Failed;
+    if (!IsEntryName(name))
+        return Access::Refused;
     std::string temp;
     int fd = -1;
     do {
@@ -224,11 +255,31 @@ Access Folder::WriteWhole(const QByteArray &name, const QByteArray &content, boo
     if (fd < 0)
         return Access::Failed;
     const bool written = WriteAll(fd, content) && (!sync || fdatasync(fd) == 0);
-    if (close(fd) != 0 || !written || renameat(m_fd, temp.c_str(), m_fd, name.constData()) != 0) {
+    if (close(fd) != 0 || !written
+        || renameat(m_fd, temp.c_str(), to.m_fd, name.constData()) != 0) {
         unlinkat(m_fd, temp.c_str(), 0);
         return Access::Failed;
     }
     return Access::Done;
+}
+
+QList<QByteArray> Folder::Entries() const
+{
+    QList<QByteArray> names;
+    const int listed = m_fd < 0 ? -1 : openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *dir = listed < 0 ? nullptr : fdopendir(listed);
+    if (!dir) {
+        if (listed >= 0)
+            close(listed);
+        return names;
+    }
+    while (const dirent *entry = readdir(dir)) {
+        struct stat st;
+        if (fstatat(m_fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
+            names.append(entry->d_name);
+    }
+    closedir(dir);
+    return names;
 }
 
 bool Folder::Remove(const QByteArray &name) const

@@ -5,6 +5,7 @@
 // was, where a check of the name ahead of the open would be too early.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,11 @@ public:
     // linked folder), every component below it without following a link. With create, missing
     // folders are made. Refused when a component is a link or no folder.
     Access Open(const QString &root, const QStringList &components, bool create);
+    // Opens a folder of the exchange with the player, made when missing. The first component
+    // (the program's data folder) is passed as Open does; below it the folders are the
+    // exchange's own: a link found there is logged and removed (the link, never what it points
+    // to) and the folder made anew.
+    Access OpenOwn(const QString &root, const QStringList &components);
 
     // The entry's size, -1 when there is none. Refused when it is a link, anything but a
     // regular file, or a file with another name (a hard link); with caseTwins also when another
@@ -45,10 +51,20 @@ public:
     // bytes reach the disk before the name changes. Refused when the file is a link or no plain
     // file; a link made meanwhile is replaced, never written through.
     Access WriteWhole(const QByteArray &name, const QByteArray &content, bool sync) const;
+    // Writes a new marked temporary file in this folder and renames it to name in the folder
+    // to (this one, or another on the same file system): whatever entry but a folder stands
+    // there is replaced, a link included, never written through.
+    Access Place(const Folder &to, const QByteArray &name, const QByteArray &content,
+                 bool sync) const;
+    // The names of the entries in the folder but its folders (links among them).
+    QList<QByteArray> Entries() const;
     // Removes the entry (a link itself, never what it points to); true when none is left.
     bool Remove(const QByteArray &name) const;
 
 private:
+    Access OpenBelow(const QString &root, const QStringList &components, bool create,
+                     qsizetype ownFrom);
+
     int m_fd = -1;
 };
 

@@ -3,15 +3,17 @@
 
 #include <cstdlib>
 
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
-#include <QLockFile>
 
 #include "downloader/engine.h"
+#include "downloader/folderfile.h"
 #include "downloader/window.h"
 #include "platform/core/paths.h"
+#include "platform/core/trace.h"
 
 namespace {
 
@@ -44,13 +46,25 @@ int main(int argc, char **argv)
     const QString program = ProgramFolder();
     AfxSetProgramDirectory(program.toUtf8().constData());
 
-    // One instance per user and program folder: a second start leaves at once. The lock lives
-    // in the program folder's exchange area; one left by a process that was killed counts as
-    // free.
-    QDir().mkpath(program + "/AppData/DataExchange");
-    QLockFile lock(program + QString("/AppData/DataExchange/Downloader-%1.lock").arg(getuid()));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(0))
+    // One instance per user and program folder: a second start leaves at once. The lock is a
+    // file in the program folder's exchange area held with flock, which the system lets go
+    // when the process ends however it ends. A link at its name is replaced, never opened.
+    downloader::Folder exchange;
+    const QByteArray lockName = "Downloader-" + QByteArray::number(getuid()) + ".lock";
+    int lockFd = -1;
+    downloader::Access access = exchange.OpenOwn(program, downloader::DataFolder());
+    if (access == downloader::Access::Done)
+        access = exchange.OpenFile(lockName, &lockFd);
+    if (access == downloader::Access::Refused) {
+        AfxTrace(TraceLevel::Warning, "downloader: a link or another entry at the lock, replaced");
+        exchange.Remove(lockName);
+        access = exchange.OpenFile(lockName, &lockFd);
+    }
+    if (access != downloader::Access::Done) {
+        AfxTrace(TraceLevel::Warning, "downloader: cannot make the lock, not started");
+        return 1;
+    }
+    if (flock(lockFd, LOCK_EX | LOCK_NB) != 0)
         return 0;
 
     downloader::Engine engine(program);

@@ -1,6 +1,8 @@
 #include "downloader/taskfile.h"
 
-#include <QSaveFile>
+#include <QList>
+
+#include "platform/core/textchecks.h"
 
 namespace downloader {
 
@@ -18,7 +20,10 @@ QByteArray FormatTaskFile(const std::vector<SavedTask> &tasks)
     for (const SavedTask &task : tasks) {
         text += QByteArray::fromStdString(task.id).toPercentEncoding() + ' '
                 + QByteArray::fromStdString(task.url).toPercentEncoding() + ' '
-                + QByteArray::fromStdString(task.target).toPercentEncoding() + '\n';
+                + QByteArray::fromStdString(task.target).toPercentEncoding();
+        if (task.lengthBound >= 0)
+            text += ' ' + QByteArray::number(task.lengthBound);
+        text += '\n';
     }
     return text;
 }
@@ -32,22 +37,22 @@ std::vector<SavedTask> ParseTaskFile(const QByteArray &text)
         if (line.size() > kMaxLine)
             continue;
         const QList<QByteArray> fields = line.trimmed().split(' ');
-        if (fields.size() != 3)
+        if (fields.size() != 3 && fields.size() != 4)
             continue;
         SavedTask task{QByteArray::fromPercentEncoding(fields[0]).toStdString(),
                        QByteArray::fromPercentEncoding(fields[1]).toStdString(),
                        QByteArray::fromPercentEncoding(fields[2]).toStdString()};
         if (task.id.empty() || task.url.empty() || task.target.empty())
             continue;
+        if (fields.size() == 4) {
+            bool ok = false;
+            task.lengthBound = fields[3].toLongLong(&ok);
+            if (!ok || task.lengthBound < 0 || !IsAllDigits(fields[3].toStdString()))
+                continue;
+        }
         tasks.push_back(std::move(task));
     }
     return tasks;
-}
-
-bool WriteTaskFile(const QString &path, const QByteArray &text)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
 }
 
 } // namespace downloader

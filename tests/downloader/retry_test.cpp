@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -170,6 +172,54 @@ TEST_F(RetryTest, AnUnusableContentLengthCountsAsUnknown)
         EXPECT_EQ(task->state, TaskState::Done) << task->message.toStdString();
         EXPECT_EQ(task->total, 8);
         EXPECT_EQ(exchangetest::ReadFile(Target(name)), "8 bytes.");
+    }
+}
+
+// Bytes another program adds to a partial file, or writes over it, while its transfer waits to be
+// tried again are not the downloader's: the file is fetched whole and ends as the server's
+// bytes, where a resume from the changed length would keep them and report the wrong file done.
+TEST_F(RetryTest, AFileChangedBetweenTwoAnswersIsFetchedWhole)
+{
+    struct Change
+    {
+        const char *name;
+        std::function<void(const fs::path &)> apply;
+    };
+    const Change changes[] = {
+        {"appended.mp4",
+         [](const fs::path &file) {
+             std::ofstream(file, std::ios::binary | std::ios::app) << std::string(1000, 'x');
+         }},
+        {"replaced.mp4",
+         [](const fs::path &file) {
+             std::ofstream(file, std::ios::binary) << std::string(150 * 1024, 'y');
+         }},
+    };
+    // The first wait (2 s) leaves the test time to change the file.
+    auto engine = StartEngine("2000", "600000");
+    for (const Change &change : changes) {
+        SCOPED_TRACE(change.name);
+        const std::string path = std::string("/") + change.name;
+        TestHttpServer::Response answer;
+        answer.body = Bytes(200 * 1024);
+        answer.ranges = true;
+        answer.headers = {"ETag: \"c1\""};
+        answer.cutAfterBytes = 100 * 1024;
+        server.Route(path, answer);
+        engine->Execute(downloader::ParseCommand("DorvSoftDlAndPlay:    " + server.Url(path)
+                                                 + "    Playlist    " + change.name));
+        const downloader::Task *task = engine->Tasks().back().get();
+        ASSERT_TRUE(WaitFor([&] { return task->Waiting(); }, 20s));
+        ASSERT_EQ(fs::file_size(Target(change.name)), 100u * 1024);
+        change.apply(Target(change.name));
+        answer.cutAfterBytes = 0;
+        server.Route(path, answer);
+        ASSERT_TRUE(WaitFor([&] { return task->state != TaskState::Running; }, 20s));
+        EXPECT_EQ(task->state, TaskState::Done) << task->message.toStdString();
+        EXPECT_TRUE(exchangetest::ReadFile(Target(change.name)) == answer.body);
+        const std::vector<TestHttpServer::Request> requests = server.Requests();
+        EXPECT_EQ(requests.back().path, path);
+        EXPECT_EQ(requests.back().Header("Range"), "");
     }
 }
 

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (size_t i = 0; i < tasks.size(); ++i) {
         if (tasks[i].id.empty() || tasks[i].url.empty() || tasks[i].target.empty()
             || again[i].id != tasks[i].id || again[i].url != tasks[i].url
-            || again[i].target != tasks[i].target)
+            || again[i].target != tasks[i].target || again[i].lengthBound != tasks[i].lengthBound)
             std::abort();
     }
     return 0;
