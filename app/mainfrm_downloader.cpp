@@ -1,13 +1,18 @@
 // The exchange with the downloader program: commands go out through a command file and its
 // empty completion marker, one at a time; replies come back through a file of their own; the
 // progress of the current download comes in numbered status files, the oldest of which is read
-// and deleted on every poll while a newer one exists beside it.
+// and deleted on every poll while a newer one exists beside it. The exchange's folders are
+// shared with another program and anyone may place a link in them: every file there is read,
+// written and removed without following one (CLinkFreeFolder).
 
 #include <exception>
+#include <string>
+#include <string_view>
 
 #include "app/downloaderstatus.h"
 #include "app/mainfrm.h"
 #include "app/quillmerereader.h"
+#include "platform/core/linkfreefolder.h"
 #include "resources/resource.h"
 
 namespace {
@@ -22,11 +27,26 @@ constexpr int kNoStatusPollLimit = 5;
 constexpr int kIdleStatusLimit = 10;
 
 const char kIdleDownloadText[] = "速度:0000 KB/s 进度:0000%";
+// Replies and status files are a few lines; more than this is not read.
+constexpr size_t kMaxExchangeFileBytes = 1024 * 1024;
 
-void DeleteIfExists(const CString &strPath)
+void RemoveExchangeFile(const CString &strPath)
 {
-    if (PathFileExists(strPath))
-        DeleteFile(strPath);
+    CLinkFreeFolder::RemoveFile(theApp.m_strAppDir, strPath);
+}
+
+// The file's lines as text mode reads them, each trimmed.
+void SplitStatusLines(const std::string &text, CStringArray &arrLines)
+{
+    size_t nStart = 0;
+    while (nStart < text.size()) {
+        size_t nEnd = text.find('\n', nStart);
+        if (nEnd == std::string::npos)
+            nEnd = text.size();
+        CString strLine(text.data() + nStart, int(nEnd - nStart));
+        arrLines.Add(strLine.Trim());
+        nStart = nEnd + 1;
+    }
 }
 
 } // namespace
@@ -46,17 +66,23 @@ BOOL CMainFrame::QueueDownloaderCommand(CString strCommand)
 void CMainFrame::StartDownloader()
 {
     // A command left for a downloader that did not run is dropped with the restart.
-    DeleteIfExists(theApp.m_strPlayer2DlCmdPath);
-    DeleteIfExists(theApp.m_strPlayer2DlCopyPath);
+    RemoveExchangeFile(theApp.m_strPlayer2DlCmdPath);
+    RemoveExchangeFile(theApp.m_strPlayer2DlCopyPath);
     ShellExecute(nullptr, "open", theApp.m_strDownloaderExePath, nullptr, nullptr, SW_HIDE);
 }
 
 // The marker is made only once the command file is complete and closed: the downloader reads
-// the command as soon as the marker exists. A command that cannot be written stays queued.
+// the command as soon as the marker exists. A command that cannot be written stays queued; a
+// link at either name is never written through.
 void CMainFrame::WriteDownloaderCommand()
 {
-    if (PathFileExists(theApp.m_strPlayer2DlCmdPath)
-        || PathFileExists(theApp.m_strPlayer2DlCopyPath) || m_arrDownloaderQueue.IsEmpty())
+    const CString strCommandName = CLinkFreeFolder::NameOf(theApp.m_strPlayer2DlCmdPath);
+    const CString strMarkerName = CLinkFreeFolder::NameOf(theApp.m_strPlayer2DlCopyPath);
+    CLinkFreeFolder folder;
+    const BOOL bOpen =
+        folder.Open(theApp.m_strAppDir, CLinkFreeFolder::FolderOf(theApp.m_strPlayer2DlCmdPath));
+    if ((bOpen && (folder.Exists(strCommandName) || folder.Exists(strMarkerName)))
+        || m_arrDownloaderQueue.IsEmpty())
         return;
     INT_PTR nNext = -1;
     for (INT_PTR i = 0; i < m_arrDownloaderQueue.GetSize() && nNext < 0; ++i) {
@@ -68,33 +94,29 @@ void CMainFrame::WriteDownloaderCommand()
         return;
     }
 
-    CStdioFile command;
-    if (!command.Open(theApp.m_strPlayer2DlCmdPath, CFile::modeCreate | CFile::modeWrite))
+    const CString &strCommand = m_arrDownloaderQueue[nNext];
+    if (!bOpen
+        || !folder.WriteFile(strCommandName, std::string_view(strCommand.GetString(),
+                                                              size_t(strCommand.GetLength()))))
         return;
-    command.WriteString(m_arrDownloaderQueue[nNext]);
-    command.Close();
-    CFile marker;
-    if (!marker.Open(theApp.m_strPlayer2DlCopyPath, CFile::modeCreate | CFile::modeWrite)) {
-        DeleteFile(theApp.m_strPlayer2DlCmdPath);
+    if (!folder.WriteFile(strMarkerName, {})) {
+        folder.Remove(strCommandName);
         return;
     }
-    marker.Close();
     m_arrDownloaderQueue[nNext].Empty();
 }
 
-// The reply is taken and dropped: nothing on this side acts on it. A reply that cannot be
-// opened (gone, or still held) is left for the next poll.
+// The reply is taken and dropped: nothing on this side acts on it.
 void CMainFrame::ReadDownloaderCommand()
 {
-    if (!PathFileExists(theApp.m_strDl2PlayerCmdPath))
+    const CString strName = CLinkFreeFolder::NameOf(theApp.m_strDl2PlayerCmdPath);
+    CLinkFreeFolder folder;
+    if (!folder.Open(theApp.m_strAppDir, CLinkFreeFolder::FolderOf(theApp.m_strDl2PlayerCmdPath))
+        || !folder.Exists(strName))
         return;
-    CStdioFile reply;
-    if (!reply.Open(theApp.m_strDl2PlayerCmdPath, CFile::modeRead | CFile::typeText))
-        return;
-    CString strLine;
-    reply.ReadString(strLine);
-    reply.Close();
-    DeleteFile(theApp.m_strDl2PlayerCmdPath);
+    std::string reply;
+    folder.ReadFile(strName, kMaxExchangeFileBytes, reply);
+    folder.Remove(strName);
 }
 
 void CMainFrame::ListFilesRecursive(CString strFolder)
@@ -145,16 +167,21 @@ void CMainFrame::ShowDownloadInfo(const CString &strText)
     theApp.m_strDownloadInfoText = strText;
 }
 
-// One poll. A status file that is gone or cannot be opened by the time it is read counts as
-// absent for this poll; a file that fails while it is read is deleted with what was stored so
-// far kept.
+// One poll. A status file that is gone by the time it is read counts as absent for this poll; a
+// file that fails while it is read is deleted with what was stored so far kept.
 void CMainFrame::ReadDownloaderStatus()
 {
     theApp.m_strDlStatusFilePath = FindDownloaderStatusFile();
     const CString strPath = theApp.m_strDlStatusFilePath;
-    CStdioFile file;
-    if (strPath.IsEmpty() || !PathFileExists(strPath)
-        || !file.Open(strPath, CFile::modeRead | CFile::typeText)) {
+    const CString strName = CLinkFreeFolder::NameOf(strPath);
+    CLinkFreeFolder folder;
+    std::string text;
+    const BOOL bOpen =
+        !strPath.IsEmpty() && folder.Open(theApp.m_strAppDir, CLinkFreeFolder::FolderOf(strPath));
+    if (!bOpen || !folder.ReadFile(strName, kMaxExchangeFileBytes, text)) {
+        // A link or another entry where the status file should be is no status: it goes.
+        if (bOpen)
+            folder.Remove(strName);
         m_strShortStatusPath.Empty();
         m_nShortStatusPolls = 0;
         if (++m_nNoStatusCount > kNoStatusPollLimit) {
@@ -172,17 +199,13 @@ void CMainFrame::ReadDownloaderStatus()
     // The first files after a reset describe what ran before it.
     if (m_nStatusRetries >= 0) {
         --m_nStatusRetries;
-        file.Close();
-        DeleteFile(strPath);
+        folder.Remove(strName);
         return;
     }
 
     try {
         m_arrStatusLines.RemoveAll();
-        CString strLine;
-        while (file.ReadString(strLine))
-            m_arrStatusLines.Add(strLine.Trim());
-        file.Close();
+        SplitStatusLines(text, m_arrStatusLines);
 
         if (m_arrStatusLines.GetSize() < kDownloaderStatusLines) {
             // Perhaps still being written: read again later, but not for ever.
@@ -233,5 +256,5 @@ void CMainFrame::ReadDownloaderStatus()
     }
     m_strShortStatusPath.Empty();
     m_nShortStatusPolls = 0;
-    DeleteIfExists(strPath);
+    folder.Remove(strName);
 }

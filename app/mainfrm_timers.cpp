@@ -2,6 +2,7 @@
 
 #include "app/mainfrm.h"
 #include "app/quillmerereader.h"
+#include "platform/core/linkfreefolder.h"
 #include "platform/core/wholefileleftovers.h"
 #include "resources/resource.h"
 
@@ -334,10 +335,8 @@ void CMainFrame::RunStartupChores()
     m_dlgUpdate.StartUpdateCheck("", "");
 
     for (const CString &strPath : {theApp.m_strDl2PlayerCmdPath, theApp.m_strPlayer2DlCmdPath,
-                                   theApp.m_strPlayer2DlCopyPath, theApp.m_strDl2PlayerCopyPath}) {
-        if (PathFileExists(strPath))
-            DeleteFile(strPath);
-    }
+                                   theApp.m_strPlayer2DlCopyPath, theApp.m_strDl2PlayerCopyPath})
+        CLinkFreeFolder::RemoveFile(theApp.m_strAppDir, strPath); // a link itself, if one is there
 }
 
 // Timer 2300: once the chosen subtitle database exists, open it in the reading view and play

@@ -21,10 +21,10 @@ namespace downloader {
 namespace {
 
 constexpr int kPollMs = 200;
+constexpr int kTickMs = 1000;
 const char kCommandName[] = "command.data";
 const char kMarkerName[] = "commandcopy.data";
 const char kTaskFileName[] = "DownloaderTasks.data";
-constexpr int kTickMs = 1000;
 
 QString OsPath(const std::string &programPath)
 {
@@ -79,8 +79,9 @@ Engine::Engine(const QString &programDir, QObject *parent) : QObject(parent)
     m_programDir = QDir::cleanPath(QDir(programDir).absolutePath());
     m_program = std::string(FromOsPath(m_programDir.toStdString()).GetString()) + "\\";
     m_downloadDir = QDir::cleanPath(OsPath(m_program + "Playlist"));
-    Folder made;
-    made.OpenOwn(m_programDir, CommandFolder());
+    // The exchange's folders are made (a link at one replaced) before the player writes there.
+    Folder commands;
+    commands.OpenOwn(m_programDir, CommandFolder());
     ClearStatusFolder();
 
     // Time-outs: the answer's headers within 10 s, then no more than 20 s without a byte.
@@ -173,8 +174,9 @@ void Engine::SaveTasks()
 
 void Engine::WatchCommands()
 {
-    if (m_commandWatch.directories().isEmpty())
-        m_commandWatch.addPath(m_programDir + "/" + CommandFolder().join('/'));
+    const QString folder = m_programDir + "/" + CommandFolder().join('/');
+    if (m_commandWatch.directories().isEmpty() && QFileInfo(folder).isDir())
+        m_commandWatch.addPath(folder);
 }
 
 void Engine::Poll()

@@ -233,6 +233,55 @@ TEST_F(DownloaderExchange, ReplyIsTakenAndDeleted)
     frame->ReadDownloaderCommand();       // none there: nothing happens
 }
 
+// The exchange's folders are shared with another program, so anyone may place a link in them.
+// The frame writes, reads and removes nothing through one: the learner's files where a linked
+// folder or a link to nothing leads stay as they were, and no command goes out.
+TEST_F(DownloaderExchange, NothingIsWrittenReadOrRemovedThroughALink)
+{
+    const fs::path learner = dir.path() / "learner";
+    dir.writeFile("learner\\1.data", StatusText("50", "2048", "1"));
+    dir.writeFile("learner\\2.data", "the learner's notes");
+    dir.writeFile("learner\\command.data", "the learner's command notes");
+    const fs::path commands = dir.path() / "AppData" / "CommandExchange";
+    struct Link
+    {
+        fs::path at;
+        fs::path to;
+    };
+    const Link folderLinks[] = {
+        {commands / "Player2Downloader", learner},
+        {commands / "Downloader2Player", learner},
+        {statusDir, learner},
+    };
+    for (const Link &link : folderLinks) {
+        fs::remove_all(link.at);
+        fs::create_directory_symlink(link.to, link.at);
+    }
+    frame->m_nStatusRetries = -1;
+    frame->m_arrDownloaderQueue.Add("ShowDorvSoftDownloader: ");
+    ASSERT_TRUE(afxtest::FireTimer(frame->GetSafeHwnd(), 900)); // clears the command files
+    for (int i = 0; i < 3; ++i) {
+        PollExchange();
+        frame->StartDownloader();
+    }
+    EXPECT_EQ(exchangetest::ReadFile(learner / "1.data"), StatusText("50", "2048", "1"));
+    EXPECT_EQ(exchangetest::ReadFile(learner / "2.data"), "the learner's notes");
+    EXPECT_EQ(exchangetest::ReadFile(learner / "command.data"), "the learner's command notes");
+    EXPECT_FALSE(fs::exists(learner / "commandcopy.data"));
+    EXPECT_EQ(frame->m_arrDownloaderQueue[0], "ShowDorvSoftDownloader: ");
+    EXPECT_NE(PaneText(), "速度:2 KB/s 进度:50%");
+
+    // A link to nothing at the command's name makes no file where it leads.
+    for (const Link &link : folderLinks) {
+        fs::remove(link.at);
+        fs::create_directories(link.at);
+    }
+    fs::create_symlink(learner / "made.data", Os(theApp.m_strPlayer2DlCmdPath));
+    frame->WriteDownloaderCommand();
+    EXPECT_FALSE(fs::exists(learner / "made.data"));
+    EXPECT_EQ(frame->m_arrDownloaderQueue[0], "ShowDorvSoftDownloader: ");
+}
+
 TEST_F(DownloaderExchange, ChooserTakesTheSmallestLeadingNumberBesideAnotherFile)
 {
     struct Case

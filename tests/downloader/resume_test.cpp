@@ -4,11 +4,14 @@
 // together.
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "downloader/engine.h"
+#include "downloader/taskfile.h"
 #include "tests/downloader/exchange.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/httpserver.h"
@@ -113,6 +116,58 @@ TEST(ResumeAcrossRestarts, TheCompletedFileIsAlwaysOneVersion)
                 40s))
                 << "the run never reached " << killAt << " bytes";
             // The downloader is killed with the object.
+        }
+    }
+}
+
+// A downloader killed while writing knows the length of its file only up to the bound its task
+// file gave: a partial file within that bound is continued from its end, one that grew past it,
+// or one the task file says nothing of (written by an earlier version), is fetched whole.
+TEST(ResumeAcrossRestarts, AFileIsContinuedOnlyWithinItsRecordedBound)
+{
+    struct Case
+    {
+        const char *name;
+        qint64 bound; // -1: a line of an earlier version, without a bound
+        const char *range;
+    };
+    const Case cases[] = {
+        {"within.mp4", 100 * 1024, "bytes=51200-"},
+        {"past.mp4", 1000, ""},
+        {"unknown.mp4", -1, ""},
+    };
+    TempProgramDir dir;
+    TestHttpServer server;
+    const std::string program = dir.programPath().GetString();
+    std::vector<downloader::SavedTask> saved;
+    const TestHttpServer::Response served = Version('a');
+    for (const Case &c : cases) {
+        server.Route(std::string("/") + c.name, served);
+        dir.writeFile((std::string("Playlist\\") + c.name).c_str(),
+                      served.body.substr(0, 50 * 1024));
+        dir.writeFile((std::string("Playlist\\.") + c.name + ".validator").c_str(), "\"a\"");
+        saved.push_back({std::string("1-") + c.name, server.Url(std::string("/") + c.name),
+                         program + "Playlist\\" + c.name, c.bound});
+    }
+    dir.writeFile("AppData\\DataExchange\\DownloaderTasks.data",
+                  downloader::FormatTaskFile(saved).toStdString());
+    downloader::Engine engine(QString::fromStdString(dir.path().string()));
+    engine.Start();
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (const auto &task : engine.Tasks())
+                if (task->state != downloader::TaskState::Done)
+                    return false;
+            return engine.Tasks().size() == std::size(cases);
+        },
+        40s));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(ReadFile(dir.path() / "Playlist" / c.name) == served.body);
+        for (const auto &request : server.Requests()) {
+            if (request.path == std::string("/") + c.name) {
+                EXPECT_EQ(request.Header("Range"), c.range);
+            }
         }
     }
 }

@@ -1,0 +1,161 @@
+#include "platform/core/linkfreefolder.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/core/codepage.h"
+#include "platform/core/paths.h"
+#include "platform/core/trace.h"
+
+namespace {
+
+// One entry's name on the system: no folder, no way up.
+bool EntryName(LPCTSTR lpszName, std::string &name)
+{
+    name = GbkToUtf8(lpszName ? lpszName : "");
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+// A regular file with this one name; O_NONBLOCK, which kept the open of a FIFO from waiting, is
+// taken back. Closes a file that is not.
+bool PlainFile(int fd)
+{
+    struct stat st;
+    const int flags = fcntl(fd, F_GETFL);
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && flags >= 0
+        && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
+        return true;
+    close(fd);
+    return false;
+}
+
+} // namespace
+
+CLinkFreeFolder::~CLinkFreeFolder()
+{
+    if (m_fd >= 0)
+        close(m_fd);
+}
+
+BOOL CLinkFreeFolder::Open(const CString &strRoot, const CString &strFolder)
+{
+    if (m_fd >= 0)
+        close(m_fd);
+    m_fd = -1;
+    CString strRootSlash = strRoot;
+    if (strRootSlash.Right(1) != "\\")
+        strRootSlash += "\\";
+    if (strFolder.Left(strRootSlash.GetLength()) != strRootSlash) {
+        AfxTrace(TraceLevel::Warning, "link-free folder: %s is not below %s", strFolder.GetString(),
+                 strRootSlash.GetString());
+        return FALSE;
+    }
+    int fd = open(ToOsPath(strRoot).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    CString strRest = strFolder.Mid(strRootSlash.GetLength());
+    while (fd >= 0 && !strRest.IsEmpty()) {
+        const int nSlash = strRest.Find('\\');
+        const CString strPart = nSlash < 0 ? strRest : strRest.Left(nSlash);
+        strRest = nSlash < 0 ? CString() : strRest.Mid(nSlash + 1);
+        if (strPart.IsEmpty())
+            continue;
+        std::string name;
+        const int next =
+            EntryName(strPart, name)
+                ? openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                : -1;
+        if (next < 0 && errno != ENOENT)
+            AfxTrace(TraceLevel::Warning, "link-free folder: %s in %s is a link or no folder",
+                     strPart.GetString(), strFolder.GetString());
+        close(fd);
+        fd = next;
+    }
+    m_fd = fd;
+    return m_fd >= 0;
+}
+
+BOOL CLinkFreeFolder::Exists(LPCTSTR lpszName) const
+{
+    std::string name;
+    struct stat st;
+    return m_fd >= 0 && EntryName(lpszName, name)
+           && fstatat(m_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+BOOL CLinkFreeFolder::ReadFile(LPCTSTR lpszName, size_t nMaxBytes, std::string &content) const
+{
+    content.clear();
+    std::string name;
+    if (m_fd < 0 || !EntryName(lpszName, name))
+        return FALSE;
+    const int fd = openat(m_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if ((fd < 0 && errno == ELOOP) || (fd >= 0 && !PlainFile(fd))) {
+        AfxTrace(TraceLevel::Warning, "link-free folder: %s is a link or no plain file, not read",
+                 lpszName);
+        return FALSE;
+    }
+    if (fd < 0)
+        return FALSE;
+    content.resize(nMaxBytes);
+    size_t have = 0;
+    while (have < nMaxBytes) {
+        const ssize_t got = read(fd, content.data() + have, nMaxBytes - have);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        have += size_t(got);
+    }
+    close(fd);
+    content.resize(have);
+    return TRUE;
+}
+
+BOOL CLinkFreeFolder::WriteFile(LPCTSTR lpszName, std::string_view content) const
+{
+    std::string name;
+    if (m_fd < 0 || !EntryName(lpszName, name))
+        return FALSE;
+    const int fd =
+        openat(m_fd, name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0 || !PlainFile(fd)) {
+        if (fd >= 0 || errno == ELOOP || errno == EISDIR || errno == ENXIO)
+            AfxTrace(TraceLevel::Warning,
+                     "link-free folder: %s is a link or no plain file, not written", lpszName);
+        return FALSE;
+    }
+    bool written = ftruncate(fd, 0) == 0;
+    for (size_t done = 0; written && done < content.size();) {
+        const ssize_t put = write(fd, content.data() + done, content.size() - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        written = put > 0;
+        done += written ? size_t(put) : 0;
+    }
+    return close(fd) == 0 && written;
+}
+
+BOOL CLinkFreeFolder::Remove(LPCTSTR lpszName) const
+{
+    std::string name;
+    return m_fd >= 0 && EntryName(lpszName, name)
+           && (unlinkat(m_fd, name.c_str(), 0) == 0 || errno == ENOENT);
+}
+
+CString CLinkFreeFolder::FolderOf(const CString &strPath)
+{
+    return strPath.Left(strPath.ReverseFind('\\'));
+}
+
+CString CLinkFreeFolder::NameOf(const CString &strPath)
+{
+    return strPath.Mid(strPath.ReverseFind('\\') + 1);
+}
+
+BOOL CLinkFreeFolder::RemoveFile(const CString &strRoot, const CString &strPath)
+{
+    CLinkFreeFolder folder;
+    return folder.Open(strRoot, FolderOf(strPath)) && folder.Remove(NameOf(strPath));
+}
