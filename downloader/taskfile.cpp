@@ -1,8 +1,8 @@
 #include "downloader/taskfile.h"
 
-#include <QList>
+#include <algorithm>
 
-#include "platform/core/textchecks.h"
+#include <QList>
 
 namespace downloader {
 
@@ -47,7 +47,9 @@ std::vector<SavedTask> ParseTaskFile(const QByteArray &text)
         if (fields.size() == 4) {
             bool ok = false;
             task.lengthBound = fields[3].toLongLong(&ok);
-            if (!ok || task.lengthBound < 0 || !IsAllDigits(fields[3].toStdString()))
+            const bool digits = std::all_of(fields[3].begin(), fields[3].end(),
+                                            [](char c) { return c >= '0' && c <= '9'; });
+            if (!ok || !digits)
                 continue;
         }
         tasks.push_back(std::move(task));
