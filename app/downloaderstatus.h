@@ -7,6 +7,10 @@
 #include "platform/core/cstring.h"
 #include "platform/core/types.h"
 
+// The folders of the exchange with the downloader that are its own, and reached without
+// following a link (CLinkFreeFolder): the last two of each exchange path
+// (CommandExchange\Player2Downloader, DataExchange\DownloaderData, ...).
+constexpr int kExchangeFolderLevels = 2;
 // A status file needs at least this many lines.
 constexpr int kDownloaderStatusLines = 10;
 // The states of line 7 of a download that is complete and one that failed for good (one being

@@ -32,7 +32,7 @@ constexpr size_t kMaxExchangeFileBytes = 1024 * 1024;
 
 void RemoveExchangeFile(const CString &strPath)
 {
-    CLinkFreeFolder::RemoveFile(theApp.m_strAppDir, strPath);
+    CLinkFreeFolder::RemoveFile(strPath, kExchangeFolderLevels);
 }
 
 // The file's lines as text mode reads them, each trimmed.
@@ -80,7 +80,7 @@ void CMainFrame::WriteDownloaderCommand()
     const CString strMarkerName = CLinkFreeFolder::NameOf(theApp.m_strPlayer2DlCopyPath);
     CLinkFreeFolder folder;
     const BOOL bOpen =
-        folder.Open(theApp.m_strAppDir, CLinkFreeFolder::FolderOf(theApp.m_strPlayer2DlCmdPath));
+        folder.Open(CLinkFreeFolder::FolderOf(theApp.m_strPlayer2DlCmdPath), kExchangeFolderLevels);
     if ((bOpen && (folder.Exists(strCommandName) || folder.Exists(strMarkerName)))
         || m_arrDownloaderQueue.IsEmpty())
         return;
@@ -111,7 +111,7 @@ void CMainFrame::ReadDownloaderCommand()
 {
     const CString strName = CLinkFreeFolder::NameOf(theApp.m_strDl2PlayerCmdPath);
     CLinkFreeFolder folder;
-    if (!folder.Open(theApp.m_strAppDir, CLinkFreeFolder::FolderOf(theApp.m_strDl2PlayerCmdPath))
+    if (!folder.Open(CLinkFreeFolder::FolderOf(theApp.m_strDl2PlayerCmdPath), kExchangeFolderLevels)
         || !folder.Exists(strName))
         return;
     std::string reply;
@@ -176,8 +176,8 @@ void CMainFrame::ReadDownloaderStatus()
     const CString strName = CLinkFreeFolder::NameOf(strPath);
     CLinkFreeFolder folder;
     std::string text;
-    const BOOL bOpen =
-        !strPath.IsEmpty() && folder.Open(theApp.m_strAppDir, CLinkFreeFolder::FolderOf(strPath));
+    const BOOL bOpen = !strPath.IsEmpty()
+                       && folder.Open(CLinkFreeFolder::FolderOf(strPath), kExchangeFolderLevels);
     if (!bOpen || !folder.ReadFile(strName, kMaxExchangeFileBytes, text)) {
         // A link or another entry where the status file should be is no status: it goes.
         if (bOpen)

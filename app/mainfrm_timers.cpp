@@ -1,5 +1,6 @@
 // The frame's timers: each block tests its own id, so one block runs per call.
 
+#include "app/downloaderstatus.h"
 #include "app/mainfrm.h"
 #include "app/quillmerereader.h"
 #include "platform/core/linkfreefolder.h"
@@ -336,7 +337,8 @@ void CMainFrame::RunStartupChores()
 
     for (const CString &strPath : {theApp.m_strDl2PlayerCmdPath, theApp.m_strPlayer2DlCmdPath,
                                    theApp.m_strPlayer2DlCopyPath, theApp.m_strDl2PlayerCopyPath})
-        CLinkFreeFolder::RemoveFile(theApp.m_strAppDir, strPath); // a link itself, if one is there
+        CLinkFreeFolder::RemoveFile(strPath,
+                                    kExchangeFolderLevels); // a link itself, if one is there
 }
 
 // Timer 2300: once the chosen subtitle database exists, open it in the reading view and play

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/core/codepage.h"
+#include "platform/core/collections.h"
 #include "platform/core/paths.h"
 #include "platform/core/trace.h"
 
@@ -40,35 +41,33 @@ CLinkFreeFolder::~CLinkFreeFolder()
         close(m_fd);
 }
 
-BOOL CLinkFreeFolder::Open(const CString &strRoot, const CString &strFolder)
+BOOL CLinkFreeFolder::Open(const CString &strFolder, int nOwnLevels)
 {
     if (m_fd >= 0)
         close(m_fd);
     m_fd = -1;
-    CString strRootSlash = strRoot;
-    if (strRootSlash.Right(1) != "\\")
-        strRootSlash += "\\";
-    if (strFolder.Left(strRootSlash.GetLength()) != strRootSlash) {
-        AfxTrace(TraceLevel::Warning, "link-free folder: %s is not below %s", strFolder.GetString(),
-                 strRootSlash.GetString());
-        return FALSE;
+    CString strAbove = strFolder;
+    while (strAbove.GetLength() > 1 && strAbove.Right(1) == "\\")
+        strAbove = strAbove.Left(strAbove.GetLength() - 1);
+    CStringArray arrOwn;
+    for (int i = 0; i < nOwnLevels; ++i) {
+        const int nSlash = strAbove.ReverseFind('\\');
+        if (nSlash < 0)
+            return FALSE;
+        arrOwn.InsertAt(0, strAbove.Mid(nSlash + 1));
+        strAbove = strAbove.Left(nSlash);
     }
-    int fd = open(ToOsPath(strRoot).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    CString strRest = strFolder.Mid(strRootSlash.GetLength());
-    while (fd >= 0 && !strRest.IsEmpty()) {
-        const int nSlash = strRest.Find('\\');
-        const CString strPart = nSlash < 0 ? strRest : strRest.Left(nSlash);
-        strRest = nSlash < 0 ? CString() : strRest.Mid(nSlash + 1);
-        if (strPart.IsEmpty())
-            continue;
+    int fd = open(strAbove.IsEmpty() ? "/" : ToOsPath(strAbove).c_str(),
+                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (INT_PTR i = 0; fd >= 0 && i < arrOwn.GetSize(); ++i) {
         std::string name;
         const int next =
-            EntryName(strPart, name)
+            EntryName(arrOwn[i], name)
                 ? openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
                 : -1;
         if (next < 0 && errno != ENOENT)
             AfxTrace(TraceLevel::Warning, "link-free folder: %s in %s is a link or no folder",
-                     strPart.GetString(), strFolder.GetString());
+                     arrOwn[i].GetString(), strFolder.GetString());
         close(fd);
         fd = next;
     }
@@ -154,8 +153,8 @@ CString CLinkFreeFolder::NameOf(const CString &strPath)
     return strPath.Mid(strPath.ReverseFind('\\') + 1);
 }
 
-BOOL CLinkFreeFolder::RemoveFile(const CString &strRoot, const CString &strPath)
+BOOL CLinkFreeFolder::RemoveFile(const CString &strPath, int nOwnLevels)
 {
     CLinkFreeFolder folder;
-    return folder.Open(strRoot, FolderOf(strPath)) && folder.Remove(NameOf(strPath));
+    return folder.Open(FolderOf(strPath), nOwnLevels) && folder.Remove(NameOf(strPath));
 }

@@ -18,11 +18,11 @@ public:
     CLinkFreeFolder(const CLinkFreeFolder &) = delete;
     CLinkFreeFolder &operator=(const CLinkFreeFolder &) = delete;
 
-    // Opens strFolder (program form), which lies below strRoot: strRoot as the system names it
-    // (the program folder may lie below a linked folder), every folder below it without
-    // following a link. FALSE when one is missing; FALSE with one log line when one is a link
-    // or no folder, or strFolder is not below strRoot.
-    BOOL Open(const CString &strRoot, const CString &strFolder);
+    // Opens strFolder (program form): the part above its last nOwnLevels folders as the system
+    // names it (the program folder may lie below a linked folder), those folders, the shared
+    // ones, one at a time without following a link. FALSE when one is missing; FALSE with one
+    // log line when one is a link or no folder.
+    BOOL Open(const CString &strFolder, int nOwnLevels);
     // An entry of that name exists (a link included, never followed).
     BOOL Exists(LPCTSTR lpszName) const;
     // At most nMaxBytes of a regular file of that one name. FALSE when there is none; FALSE with
@@ -38,8 +38,9 @@ public:
     // backslash.
     static CString FolderOf(const CString &strPath);
     static CString NameOf(const CString &strPath);
-    // Removes the file at strPath below strRoot as Remove does; TRUE when none is left.
-    static BOOL RemoveFile(const CString &strRoot, const CString &strPath);
+    // Removes the file at strPath as Remove does, its folder opened as Open does; TRUE when
+    // none is left.
+    static BOOL RemoveFile(const CString &strPath, int nOwnLevels);
 
 private:
     int m_fd = -1;
