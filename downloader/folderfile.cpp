@@ -1,7 +1,9 @@
 #include "downloader/folderfile.h"
 
 #include <cerrno>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -158,24 +160,14 @@ Access Folder::Inspect(const QByteArray &name, bool caseTwins, qint64 *size) con
     }
     if (!caseTwins)
         return Access::Done;
-    const int listed = openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR *dir = listed < 0 ? nullptr : fdopendir(listed);
-    if (!dir) {
-        if (listed >= 0)
-            close(listed);
-        return Access::Failed;
-    }
     Access result = Access::Done;
-    while (const dirent *entry = readdir(dir)) {
-        if (SameIgnoringAsciiCase(entry->d_name,
-                                  std::string_view(name.constData(), size_t(name.size())))
-            && name != entry->d_name) {
+    const std::string_view wanted(name.constData(), size_t(name.size()));
+    const bool listed = List([&](const char *entry) {
+        if (SameIgnoringAsciiCase(entry, wanted) && wanted != entry)
             result = Access::Refused;
-            break;
-        }
-    }
-    closedir(dir);
-    return result;
+        return result == Access::Done;
+    });
+    return listed ? result : Access::Failed;
 }
 
 Access Folder::OpenFile(const QByteArray &name, int *fd) const
@@ -266,20 +258,30 @@ Access Folder::Place(const Folder &to, const QByteArray &name, const QByteArray 
 QList<QByteArray> Folder::Entries() const
 {
     QList<QByteArray> names;
+    List([&](const char *entry) {
+        struct stat st;
+        if (fstatat(m_fd, entry, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
+            names.append(entry);
+        return true;
+    });
+    return names;
+}
+
+bool Folder::List(const std::function<bool(const char *)> &visit) const
+{
     const int listed = m_fd < 0 ? -1 : openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR *dir = listed < 0 ? nullptr : fdopendir(listed);
     if (!dir) {
         if (listed >= 0)
             close(listed);
-        return names;
+        return false;
     }
     while (const dirent *entry = readdir(dir)) {
-        struct stat st;
-        if (fstatat(m_fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
-            names.append(entry->d_name);
+        if (!visit(entry->d_name))
+            break;
     }
     closedir(dir);
-    return names;
+    return true;
 }
 
 bool Folder::Remove(const QByteArray &name) const

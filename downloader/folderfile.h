@@ -2,7 +2,11 @@
 // The files the downloader writes, reached from the program folder one folder at a time without
 // following a link. The folders it writes into lie where anyone may place a link; a link found
 // on the way or at the file, whenever it was made, refuses the file and leaves everything as it
-// was, where a check of the name ahead of the open would be too early.
+// was, where a check of the name ahead of the open would be too early. In the exchange with the
+// player, whose folders and files are the downloader's own, a link is replaced instead (OpenOwn,
+// Place), never followed.
+
+#include <functional>
 
 #include <QByteArray>
 #include <QList>
@@ -64,6 +68,9 @@ public:
 private:
     Access OpenBelow(const QString &root, const QStringList &components, bool create,
                      qsizetype ownFrom);
+    // Calls visit with each entry's name until it answers false; false when the folder cannot
+    // be listed.
+    bool List(const std::function<bool(const char *)> &visit) const;
 
     int m_fd = -1;
 };
