@@ -215,11 +215,15 @@ public:
     void OnShowHelp();
 
     // Pane widths and layouts (mainfrm_panes.cpp). A setter takes the width (the height for a
-    // pane docked at the top or bottom); a floating pane keeps its size.
+    // pane docked at the top or bottom); a floating pane keeps its size. With the player and the
+    // dictionary both shown, their setters keep the central view a third of the frame's width.
     void SetDictPaneWidth(int nWidth);
     void SetPlaylistPaneWidth(int nWidth);
     void SetPlayerPaneWidth(int nWidth);
     void OnOpenDict();
+    // Also gives a pane that gave way to a width setting its width back once the pane set is
+    // hidden.
+    void RecalcLayout(BOOL bNotify = TRUE) override;
     // The dictionary services the text views use, and command 32951: the bilingual view in
     // place of the reading view and back (mainfrm_wordlookup.cpp).
     static CWordLookup &WordLookup();
@@ -422,6 +426,17 @@ public:
     // Command ID_REFRESH_TREE_COLORS: the playlist tree in the program's colours.
     void OnRefreshTreeColors();
     int m_nPlayerStateRead = 0;
+
+private:
+    // The pane set beside the other one (the player and the dictionary, mainfrm_panes.cpp).
+    void SetPaneWidthBeside(CDockablePane &pane, int nWidth, CDockablePane &other);
+    // The pane that gave way to a width setting and its width before; empty while none did.
+    struct PaneGaveWay
+    {
+        CDockablePane *pSetPane = nullptr;
+        CDockablePane *pGaveWay = nullptr;
+        int nWidthBefore = 0;
+    } m_paneGaveWay;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -89,6 +90,13 @@ protected:
     {
         CRect rect;
         wnd.GetWindowRect(rect);
+        return rect.Width();
+    }
+    // The central view's width.
+    int CentralWidth() const
+    {
+        CRect rect;
+        frame->GetClientRect(rect);
         return rect.Width();
     }
     int FrameWidth() const
@@ -595,7 +603,91 @@ TEST_F(FrameViews, TheDictionaryTakesHalfTheScreenWithOrWithoutATalk)
     frame->OnShowPlayer();
     ASSERT_EQ(Width(frame->m_wndPlayerPane), 640);
     ASSERT_NO_FATAL_FAILURE(ClickShown(ID_OPENDICT));
-    EXPECT_EQ(Width(frame->m_wndWordPane), 640);
+    // Beside the player it shares the screen with it (PanesBesideThePlayerLeaveTheTextAThird).
+    EXPECT_EQ(Width(frame->m_wndWordPane), 320);
+}
+
+// With the player and the dictionary both shown, every setter of their widths leaves the reading
+// view a third of the frame: the pane set takes what the other leaves, down to 320 pixels, and
+// below that the other gives way until the pane set is closed again.
+TEST_F(FrameViews, PanesBesideThePlayerLeaveTheTextAThird)
+{
+    // The frame at the screen's size once the toolkit has placed it, so that input keeps it there.
+    afxtest::SetScreenSize(1280, 800);
+    afxtest::ProcessEvents();
+    frame->MoveWindow(0, 0, 1280, 800, TRUE);
+    LoadTalk("Playlist/talk2.script");
+    CQuillmereReaderView *pView = frame->ActiveReaderView();
+    ASSERT_NE(pView, nullptr);
+    CDockablePane &dict = frame->m_wndWordPane;
+    CDockablePane &playerPane = frame->m_wndPlayerPane;
+    auto lookUp = [&] {
+        pView->m_strDblClickWord = "dawn";
+        pView->SetTimer(100, 200, nullptr);
+        ASSERT_TRUE(afxtest::FireTimer(pView->GetSafeHwnd(), 100));
+    };
+    auto markedWord = [&] {
+        pView->m_arrMarkSentence.RemoveAll();
+        pView->m_arrMarkSentence.Add("0");
+        pView->m_arrMarkSentence.Add("birds");
+        pView->ShowMarkedWordOfSentence(0);
+    };
+    auto dictButton = [&] { ClickShown(ID_OPENDICT); };
+    auto showPlayer = [&] { frame->OnShowPlayer(); };
+    struct Case
+    {
+        const char *name;
+        bool bPlayerFirst; // else the dictionary is shown first and the player set beside it
+        int nOtherBefore;  // the width of the pane shown first
+        std::function<void()> set;
+        // The widths the setter leaves; 0 for what is left beside the text's third.
+        int nSet, nOther;
+    };
+    const Case cases[] = {
+        {"look-up beside half the screen", true, 640, lookUp, 320, 0},
+        {"look-up beside a narrow player", true, 400, lookUp, 0, 400},
+        {"dictionary button", true, 640, dictButton, 320, 0},
+        {"marked word", true, 640, markedWord, 320, 0},
+        {"the player beside the dictionary", false, 600, showPlayer, 320, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dict.ShowPane(FALSE, FALSE, FALSE);
+        playerPane.ShowPane(FALSE, FALSE, FALSE);
+        CDockablePane &first = c.bPlayerFirst ? playerPane : dict;
+        CDockablePane &set = c.bPlayerFirst ? dict : playerPane;
+        if (c.bPlayerFirst)
+            frame->OnShowPlayer();
+        else
+            frame->OnOpenDict();
+        ASSERT_EQ(Width(first), 640) << "alone it takes half the screen";
+        first.SetPaneWidth(c.nOtherBefore);
+        ASSERT_EQ(Width(first), c.nOtherBefore);
+        const int nCentralBefore = CentralWidth();
+
+        ASSERT_NO_FATAL_FAILURE(c.set());
+        ASSERT_TRUE(set.IsVisible());
+        if (c.nSet) {
+            EXPECT_EQ(Width(set), c.nSet);
+        }
+        if (c.nOther) {
+            EXPECT_EQ(Width(first), c.nOther);
+        }
+        // The text keeps a third of the docking area, from the left pane's edge to the right's.
+        CRect rcSet, rcFirst;
+        set.GetWindowRect(rcSet);
+        first.GetWindowRect(rcFirst);
+        const int nClient =
+            std::max(rcSet.right, rcFirst.right) - std::min(rcSet.left, rcFirst.left);
+        EXPECT_GT(nClient, 1250);
+        EXPECT_EQ(CentralWidth(), (nClient + 2) / 3);
+
+        // Closed as the caption's button closes it: the panes as before.
+        set.SendMessage(WM_CLOSE);
+        EXPECT_FALSE(set.IsVisible());
+        EXPECT_EQ(Width(first), c.nOtherBefore);
+        EXPECT_EQ(CentralWidth(), nCentralBefore);
+    }
 }
 
 // A look chosen while the word view is shown colours its lists and its example box at once.

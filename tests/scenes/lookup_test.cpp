@@ -65,8 +65,7 @@ TEST_F(Lookup, ADoubleClickOnAWordOfTheSpokenSentenceLooksItUp)
         EXPECT_TRUE(WaitUntil([&] { return BoxText() == word; }, 3000))
             << "looked up \"" << BoxText().GetString() << "\" for \"" << word << "\"";
         EXPECT_EQ(afxtest::PopupMenus().size(), nMenus) << "a menu opened";
-        // The learner closes the dictionary pane, which leaves the reading text no room beside
-        // the player, and waits for the next sentence.
+        // The learner closes the dictionary pane and waits for the next sentence.
         RECT rcClose{};
         CDetailWordPane &pane = frame->m_wndWordPane;
         if (afxtest::PaneCloseButtonScreenRect(&pane, &rcClose))
@@ -75,6 +74,79 @@ TEST_F(Lookup, ADoubleClickOnAWordOfTheSpokenSentenceLooksItUp)
         ASSERT_TRUE(
             WaitUntil([&] { return !pane.IsVisible() && theApp.m_nCurSentence != nSentence; }));
     }
+}
+
+// A look-up beside the playing video leaves the text readable beside the word's page: every
+// sentence on the screen shows its first word whole on one line. Closing the dictionary brings
+// the panes back as they were.
+TEST_F(Lookup, TheTextBesideThePlayingVideoStaysReadableAfterALookUp)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenFirstTalk());
+    CQuillmereReaderView &view = *frame->ActiveReaderView();
+    CRichEditCtrl &edit = view.GetRichEditCtrl();
+    CDockablePane &playerPane = frame->m_wndPlayerPane;
+    CDetailWordPane &dict = frame->m_wndWordPane;
+    auto width = [](CWnd &wnd) {
+        CRect rect;
+        wnd.GetWindowRect(rect);
+        return rect.Width();
+    };
+    ASSERT_TRUE(WaitUntil([&] {
+        return playerPane.IsVisible() && !dict.IsVisible() && State() == kPlaying
+               && TimeMs() % kSentenceMs > 1500 && TimeMs() % kSentenceMs < 3500;
+    }));
+    Settle();
+    const int nPlayerBefore = width(playerPane), nTextBefore = width(view);
+
+    long nStart = 0, nEnd = 0;
+    edit.GetSel(nStart, nEnd);
+    CString strSentence;
+    edit.GetTextRange(nStart, nEnd, strSentence);
+    const int nSpace = strSentence.Find(' ', strSentence.Find(' ') + 1);
+    ASSERT_GT(nSpace, 0) << strSentence.GetString();
+    // The second word of the spoken sentence, at the middle of its second letter.
+    const int nWord = strSentence.Find(' ') + 1;
+    const CString strWord = strSentence.Mid(nWord, nSpace - nWord);
+    const CPoint left = edit.PosFromChar(UINT(nStart + nWord + 1));
+    const CPoint right = edit.PosFromChar(UINT(nStart + nWord + 2));
+    DoubleClickAt(ScreenPoint(edit, {(left.x + right.x) / 2, left.y + theApp.m_nLineHeight / 2}));
+    ASSERT_TRUE(WaitUntil([&] { return dict.IsVisible() && BoxText() == strWord; }, 3000))
+        << "looked up \"" << BoxText().GetString() << "\" for \"" << strWord.GetString() << "\"";
+    EXPECT_TRUE(WaitUntil([&] { return PageText().Find(strWord) >= 0; }, 3000))
+        << "the page says \"" << PageText().Left(40).GetString() << "\"";
+    Settle();
+
+    CRect rcFrame;
+    frame->GetWindowRect(rcFrame);
+    EXPECT_GE(width(view), rcFrame.Width() / 3)
+        << "player " << width(playerPane) << ", dictionary " << width(dict);
+    CRect rcText;
+    edit.GetClientRect(rcText);
+    int nShown = 0;
+    for (int i = 0; i < kSentences; ++i) {
+        SCOPED_TRACE(i);
+        const int nFirst = theApp.m_SentenceTable[i].fgnstartpos + theApp.m_arrSentenceOffset[i];
+        const CPoint first = edit.PosFromChar(UINT(nFirst));
+        if (first.y < 0 || first.y + theApp.m_nLineHeight > rcText.bottom)
+            continue; // scrolled out of sight
+        CString strLine;
+        edit.GetTextRange(nFirst, nFirst + 40, strLine);
+        const int nFirstWord = strLine.Find(' ');
+        ASSERT_GT(nFirstWord, 0) << strLine.GetString();
+        const CPoint last = edit.PosFromChar(UINT(nFirst + nFirstWord - 1));
+        EXPECT_EQ(last.y, first.y) << "the first word of \"" << strLine.GetString() << "\" breaks";
+        EXPECT_LT(last.x, rcText.right) << strLine.GetString();
+        ++nShown;
+    }
+    EXPECT_GT(nShown, 0) << "no sentence shows";
+
+    RECT rcClose{};
+    ASSERT_TRUE(afxtest::PaneCloseButtonScreenRect(&dict, &rcClose));
+    ClickAt(Centre(rcClose));
+    ASSERT_TRUE(WaitUntil([&] { return !dict.IsVisible(); }));
+    Settle();
+    EXPECT_EQ(width(playerPane), nPlayerBefore);
+    EXPECT_EQ(width(view), nTextBefore);
 }
 
 // After the word-management view showed its first word, the dictionary pane opened from "主页"
