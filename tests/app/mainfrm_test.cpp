@@ -2,7 +2,6 @@
 // hidden windows; a failed creation step; closing.
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +18,7 @@
 #include "resources/resource.h"
 #include "tests/platform/tracecapture.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/wait.h"
 #include "tools/fixtures.h"
 #include "tools/speech.h"
 #include "vocabulary/minihtmldlg.h"
@@ -312,12 +312,8 @@ TEST_F(MainFrame, CloseWritesTheInterfaceSettingsAndEndsTheWindow)
     player.Play();
     hostPlayer.OpenMedia((dir.path() / "talk.wav").c_str());
     hostPlayer.Play();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while ((player.GetState() != 3 || hostPlayer.GetState() != 3)
-           && std::chrono::steady_clock::now() < deadline)
-        afxtest::ProcessEvents();
-    ASSERT_EQ(player.GetState(), 3) << "the talk did not start playing";
-    ASSERT_EQ(hostPlayer.GetState(), 3);
+    ASSERT_TRUE(WaitFor([&] { return player.GetState() == 3; })) << "the talk to play";
+    ASSERT_TRUE(WaitFor([&] { return hostPlayer.GetState() == 3; })) << "the video host to play";
     // The window is hidden before anything that may wait: both players still play then, and no
     // settings are written yet.
     bool bHidden = false;

@@ -283,23 +283,18 @@ TEST_F(FrameTimers, ProgressShowsTimesSliderAndSentenceAndMovesOnInTheLastSecond
         theApp.m_strCurMediaPath = strMedia;
         // The tone starts paused and is sought while paused, so a busy machine cannot let it
         // end before the test looks at it.
-        const auto playPaused = [&] {
-            player().OpenLocation(("file://" + ToOsPath(strMedia)).c_str(), ":start-paused");
-            frame->OnPlay();
-            if (!WaitFor([&] { return player().GetState() == kPaused && player().GetLength() > 0; },
-                         20s))
-                return false;
-            if (c.seekTo > 0) {
-                player().SetTime(c.seekTo);
-                if (!WaitFor([&] { return player().GetTime() >= c.seekTo; }, 20s))
-                    return false;
-            }
-            return player().GetState() == kPaused;
-        };
-        bool paused = false;
-        for (int attempt = 0; attempt < 3 && !paused; ++attempt)
-            paused = playPaused();
-        ASSERT_TRUE(paused) << "played, sought and paused; state " << player().GetState();
+        player().OpenLocation(("file://" + ToOsPath(strMedia)).c_str(), ":start-paused");
+        frame->OnPlay();
+        ASSERT_TRUE(WaitFor(
+            [&] { return player().GetState() == kPaused && player().GetLength() > 0; }, 20s))
+            << "the tone opened paused; state " << player().GetState() << ", length "
+            << player().GetLength();
+        if (c.seekTo > 0) {
+            player().SetTime(c.seekTo);
+            ASSERT_TRUE(WaitFor([&] { return player().GetTime() >= c.seekTo; }, 20s))
+                << "the seek, at " << player().GetTime();
+        }
+        ASSERT_EQ(player().GetState(), kPaused) << "sought while paused";
         theApp.m_nLineCount = 3;
         theApp.m_nCurSentence = 0;
         theApp.m_strCurScriptPath = ProgramPath("talk.script");

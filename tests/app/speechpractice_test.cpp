@@ -306,7 +306,8 @@ TEST_F(SpeechPractice, ReplayPlaysACopyAndExportSavesTheRecording)
     ASSERT_TRUE(WaitFor([&] { return Played(secondary()); }))
         << "the secondary player playing the copy, state " << secondary().GetState() << ", "
         << recording.size() << " bytes";
-    EXPECT_EQ(secondary().GetVolume(), 100);
+    EXPECT_TRUE(WaitFor([&] { return secondary().GetVolume() == 100; }))
+        << "the replay's volume, read back as " << secondary().GetVolume();
 
     // The dialog adds its default extension "wave" to a name typed without one.
     afxtest::QueueFileDialogAnswer({ProgramPath("Exports\\mine.wave")});

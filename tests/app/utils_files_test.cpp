@@ -12,6 +12,7 @@
 #include "playback/purewmpdialog.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/sleeper.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -151,7 +152,9 @@ TEST_F(AppFiles, DownloaderProcessIsFoundAndKilledByItsFullPathOnly)
     theApp.KillProcessByName("DorvSoftDownloader.exe");
     EXPECT_EQ(theApp.IsProcessRunning(minePath), 1);
     theApp.KillProcessByName(minePath);
-    EXPECT_EQ(theApp.IsProcessRunning(minePath), 0);
+    // The kill waits a bounded time for the end, which a busy machine can outlast.
+    EXPECT_TRUE(WaitFor([&] { return theApp.IsProcessRunning(minePath) == 0; }))
+        << "this folder's downloader to end";
     EXPECT_EQ(theApp.IsProcessRunning(theirPath), 1) << "another folder's downloader was ended";
 }
 

@@ -546,14 +546,18 @@ TEST_F(DownloaderTest, ADroppedTransferGoesOnFromTheFileWhenTheServerIsBack)
         WaitFor([&] { return fs::exists(target) && fs::file_size(target) > 32 * 1024; }, 20s));
     server.SetDown(true);
     ASSERT_TRUE(player.Send("Delete0N1DownloaderTask: "));
-    std::this_thread::sleep_for(3s);
     int waiting = 0;
-    for (const Status &status : player.TakeStatuses()) {
-        EXPECT_EQ(status.Line(7), "1") << "status " << status.number;
-        EXPECT_EQ(status.Line(9), "1") << "status " << status.number;
-        ++waiting;
-    }
-    EXPECT_GE(waiting, 2);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            for (const Status &status : player.TakeStatuses()) {
+                EXPECT_EQ(status.Line(7), "1") << "status " << status.number;
+                EXPECT_EQ(status.Line(9), "1") << "status " << status.number;
+                ++waiting;
+            }
+            return waiting >= 2;
+        },
+        20s))
+        << "two statuses of the waiting task, " << waiting << " came";
     EXPECT_LT(fs::file_size(target), body.size());
     server.SetDown(false);
 

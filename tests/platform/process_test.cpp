@@ -14,6 +14,7 @@
 #include "platform/core/process.h"
 #include "tempdir.h"
 #include "tests/support/sleeper.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -141,17 +142,11 @@ TEST(Process, OtherUsersProcessesAreNotListed)
             waitpid(pid, nullptr, 0);
         }
     } reap{pid};
-    // Wait (bounded) until the child runs the copy as the other user.
-    bool running = false;
-    for (int i = 0; i < 400 && !running; ++i) {
+    ASSERT_TRUE(WaitFor([&] {
         std::error_code ec;
-        running =
-            std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec).filename()
-            == "QuillOtherUser.exe";
-        if (!running)
-            usleep(5000);
-    }
-    ASSERT_TRUE(running);
+        return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec).filename()
+               == "QuillOtherUser.exe";
+    })) << "the child to run the copy as the other user";
     EXPECT_TRUE(FindByName("QuillOtherUser.exe").empty());
 }
 
@@ -170,11 +165,10 @@ TEST(Process, DetachedProgramRunsInTheGivenFolderWithItsArguments)
     DWORD pid = AfxStartDetachedProcess(
         "/bin/sh", {"-c", "pwd -P > out.txt; echo \"$1\" >> out.txt", "sh", "a b"}, dir.Os());
     ASSERT_NE(pid, 0u);
-    // The shell ends on its own; wait for its output with a bound.
+    // The shell ends on its own.
     std::string expected = std::filesystem::canonical(dir.Os()).string() + "\na b\n";
-    for (int i = 0; i < 400 && dir.ReadFile("out.txt") != expected; ++i)
-        usleep(5000);
-    EXPECT_EQ(dir.ReadFile("out.txt"), expected);
+    EXPECT_TRUE(WaitFor([&] { return dir.ReadFile("out.txt") == expected; }))
+        << "the shell's output, so far \"" << dir.ReadFile("out.txt") << "\"";
 }
 
 } // namespace

@@ -9,14 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
 #include "platform/testing/hooks.h"
 #include "platform/win/desktopapps_p.h"
 #include "tempdir.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -93,11 +92,10 @@ protected:
     // Waits (bounded) until the marks hold the word; answers them.
     std::string MarksOnceHolding(const std::string &word) const
     {
-        for (int i = 0; i < 400; ++i) {
-            if (dir.ReadFile("mark.txt").find(word) != std::string::npos)
-                break;
-            usleep(5000);
-        }
+        EXPECT_TRUE(WaitFor([&] {
+            return dir.ReadFile("mark.txt").find(word) != std::string::npos;
+        })) << "the marks to hold \""
+            << word << "\"";
         return dir.ReadFile("mark.txt");
     }
     TempDir dir;
@@ -162,13 +160,12 @@ TEST_F(ShellSwitch, AnExecutableDocumentGoesToItsApplicationAndIsNeverRun)
     // The program's own kind still starts.
     ShellExecute(nullptr, "open", dir.Program("tool.exe"), "program", nullptr, SW_HIDE);
     std::string marks;
-    for (int i = 0; i < 400; ++i) {
+    EXPECT_TRUE(WaitFor([&] {
         marks = dir.ReadFile("mark.txt");
-        if (marks.find("program") != std::string::npos
-            && std::count(marks.begin(), marks.end(), '\n') >= 5)
-            break;
-        usleep(5000);
-    }
+        return marks.find("program") != std::string::npos
+               && std::count(marks.begin(), marks.end(), '\n') >= 5;
+    })) << "five marks and the program's, so far \""
+        << marks << "\"";
     // Each document went to the player once per open, in whatever order the starts ran.
     const std::string talk = "handled " + dir.Os("talk.mp4");
     const std::string clip = "handled " + dir.Os("clip.mp4");

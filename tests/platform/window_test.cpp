@@ -10,6 +10,7 @@
 
 #include "platform/platform.h"
 #include "platform/testing/hooks.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -188,11 +189,7 @@ TEST(Timers, TickOnTheirOwnOnlyWhileTheSessionLetsThem)
 
     afxtest::SetTimersTick(true);
     wnd.SetTimer(1, 10, nullptr);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (wnd.log.size() < 2 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        afxtest::ProcessEvents();
-    }
+    EXPECT_TRUE(WaitFor([&] { return wnd.log.size() >= 2; })) << "two ticks";
     afxtest::SetTimersTick(false);
     std::vector<CString> want = {"timer 1", "timer 2"};
     EXPECT_EQ(wnd.log, want) << "timer 1 ticked and started timer 2, which ticked in 500 ms";

@@ -91,16 +91,18 @@ TEST(VlcPlayer, PlaysAWavPausesSeeksAndStops)
     player.SetPosition(-1.0f); // kept at the start
     EXPECT_TRUE(WaitFor([&] { return player.GetTime() < 1000; })) << player.GetTime();
 
-    // libvlc hands the volume to the audio output on its own thread: it reads back once applied.
+    // libvlc hands the volume and the mute to the audio output on its own thread: they read back
+    // once applied.
     for (int volume : {0, 100, 200, 37}) {
         player.SetVolume(volume);
         EXPECT_TRUE(WaitFor([&] { return player.GetVolume() == volume; }))
             << volume << " read back as " << player.GetVolume();
     }
-    player.Mute(true);
-    EXPECT_EQ(player.IsMuted(), 1);
-    player.Mute(false);
-    EXPECT_EQ(player.IsMuted(), 0);
+    for (bool mute : {true, false}) {
+        player.Mute(mute);
+        EXPECT_TRUE(WaitFor([&] { return player.IsMuted() == int(mute); }))
+            << "muted " << mute << " read back as " << player.IsMuted();
+    }
     player.SetFullscreen(true);
     EXPECT_TRUE(player.IsFullscreen());
     player.SetFullscreen(false);
@@ -140,8 +142,8 @@ TEST(VlcPlayer, TwoPlayersPlayIndependently)
     EXPECT_EQ(second.GetState(), kPlaying);
     EXPECT_TRUE(WaitFor([&] { return first.GetTime() == 1000; }));
     EXPECT_EQ(first.GetState(), kPaused);
-    EXPECT_EQ(first.GetVolume(), 20);
-    EXPECT_EQ(second.GetVolume(), 180);
+    EXPECT_TRUE(WaitFor([&] { return first.GetVolume() == 20; })) << first.GetVolume();
+    EXPECT_TRUE(WaitFor([&] { return second.GetVolume() == 180; })) << second.GetVolume();
 
     second.Stop();
     EXPECT_EQ(first.GetState(), kPaused);

@@ -8,6 +8,7 @@
 #include "platform/testing/menu_hooks.h"
 #include "platform/testing/ribbon_hooks.h"
 #include "playback/vlcplayer.h"
+#include "tests/support/wait.h"
 #include "tools/fixtures.h"
 
 namespace scenes {
@@ -116,14 +117,8 @@ void Scene::Settle()
 
 bool Scene::WaitUntil(const std::function<bool()> &condition, int nLimitMs)
 {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(nLimitMs);
-    while (!condition()) {
-        if (Clock::now() >= deadline)
-            return condition();
-        afxtest::RunEventLoop(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+    return WaitFor(condition, std::chrono::milliseconds(nLimitMs),
+                   [] { afxtest::RunEventLoop(1); });
 }
 
 POINT Scene::ScreenPoint(CWnd &wnd, POINT client)

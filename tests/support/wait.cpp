@@ -6,11 +6,17 @@
 
 bool WaitFor(const std::function<bool()> &condition, std::chrono::milliseconds limit)
 {
+    return WaitFor(condition, limit, [] { afxtest::ProcessEvents(); });
+}
+
+bool WaitFor(const std::function<bool()> &condition, std::chrono::milliseconds limit,
+             const std::function<void()> &step)
+{
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
         if (std::chrono::steady_clock::now() >= deadline)
             return condition();
-        afxtest::ProcessEvents();
+        step();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;

@@ -9,3 +9,6 @@
 // fails naming what it awaited.
 bool WaitFor(const std::function<bool()> &condition,
              std::chrono::milliseconds limit = std::chrono::seconds(30));
+// The same, running step between two polls instead (the scenes run the real event loop).
+bool WaitFor(const std::function<bool()> &condition, std::chrono::milliseconds limit,
+             const std::function<void()> &step);

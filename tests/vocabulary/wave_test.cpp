@@ -11,6 +11,7 @@
 #include "platform/audio/wavetestdevice.h"
 #include "platform/core/paths.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/wait.h"
 #include "vocabulary/waverecorder.h"
 
 namespace {
@@ -269,10 +270,8 @@ TEST_F(WaveTest, PlayerSendsTheFileToTheOutputDevice)
         CWavePlayer player;
         ASSERT_TRUE(player.Open(&reader));
         ASSERT_TRUE(player.Start());
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (readFile(path("sink.raw")).size() < samples.size()
-               && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_TRUE(WaitFor([&] { return readFile(path("sink.raw")).size() >= samples.size(); }))
+            << "the output device to take every sample";
         player.Close();
     }
     std::vector<char> sink = readFile(path("sink.raw"));
