@@ -1,8 +1,12 @@
-// BM_LoadScriptDb/N: a talk's subtitle database of N sentences loaded into the subtitle model and
-// the reading view, text format included. BM_LoadScriptDbFloor/N: the bare database read of the
-// same file (open, the loader's SELECT through sqlite3_get_table, free, close), the floor the
-// load is measured against in the same run.
+// BM_OpenScript/N: what a learner waits for when a talk of N sentences opens: the reading view's
+// calls of the frame's opening of the talk (text format, the subtitle database loaded into the
+// view, following started, read-only, scrolled to the top, the line height taken) and the first
+// screen drawn. Its floor, the bare database read of the same file (open, the loader's SELECT
+// through sqlite3_get_table, free, close), runs in the same run, alternating with it; the
+// counters give the medians of both and of their per-pair ratios.
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +21,7 @@
 
 #include "app/quillmerereader.h"
 #include "platform/core/paths.h"
+#include "platform/testing/hooks.h"
 #include "playback/quillmerereaderview.h"
 #include "tools/fixtures.h"
 
@@ -50,8 +55,54 @@ void WriteBenchTalk(const char *dir, int nSentences)
                                 sampledata::SmallLexicon());
 }
 
-void BM_LoadScriptDb(benchmark::State &state)
+// The floor: the loader's query of the talk's database and nothing else. Returns the rows read,
+// -1 when the file does not open.
+int ReadTalkRows(const std::string &strPath)
 {
+    sqlite3 *pDb = nullptr;
+    if (sqlite3_open_v2(strPath.c_str(), &pDb, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(pDb);
+        return -1;
+    }
+    char **ppResult = nullptr;
+    int nRows = 0, nColumns = 0;
+    sqlite3_get_table(pDb,
+                      "select linecnt,starttime,endtime,fgnstartpos,fgntxtlen,chnstartpos,"
+                      "chntxtlen,fgntxt,chntxt from tablename ;",
+                      &ppResult, &nRows, &nColumns, nullptr);
+    benchmark::DoNotOptimize(ppResult);
+    sqlite3_free_table(ppResult);
+    sqlite3_close(pDb);
+    return nRows;
+}
+
+// The reading view's part of opening a talk, as the frame does it once the talk's database
+// exists, then the first screen drawn.
+void OpenTalk(CQuillmereReaderView &view)
+{
+    view.ApplyTextFormat();
+    view.LoadSubtitleForMedia();
+    theApp.m_strDocLoaded = "true";
+    view.StartSentenceTracking(theApp.m_strCurScriptPath);
+    CRichEditCtrl &edit = view.GetRichEditCtrl();
+    edit.SetReadOnly(TRUE);
+    edit.LineScroll(-3000);
+    theApp.m_nLineHeight = view.GetLineHeight();
+    view.UpdateWindow();
+}
+
+double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+void BM_OpenScript(benchmark::State &state)
+{
+    using Clock = std::chrono::steady_clock;
     const int nSentences = int(state.range(0));
     char tmpl[] = "/tmp/quill-bench-XXXXXX";
     const char *dir = mkdtemp(tmpl);
@@ -61,19 +112,22 @@ void BM_LoadScriptDb(benchmark::State &state)
     }
     AfxSetProgramDirectory(dir);
     WriteBenchTalk(dir, nSentences);
+    const std::string strPath = std::string(dir) + "/talk.script";
 
     CWnd frame;
     frame.CreateEx(0, nullptr, "frame", WS_POPUP, CRect(0, 0, 1000, 700), nullptr, 0);
     auto *view = new CQuillmereReaderView; // deletes itself with its window
     view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 700), &frame,
                  AFX_IDW_PANE_FIRST, nullptr);
+    frame.ShowWindow(SW_SHOW);
+    afxtest::ProcessEvents();
     theApp.m_strFontName = "Arial";
     theApp.m_nFontSize = 16;
     theApp.m_strCurScriptPath = AfxGetProgramDirectory() + "\\talk.script";
 
     // The reading view's memory for the talk: the process before the first load, after it, and
-    // after the view was asked for its last line, which lays the whole text out. Measured on the
-    // first run of each size only: the later runs start on the heap the earlier ones left.
+    // after the view was asked for its number of lines, which lays the whole text out. Measured on
+    // the first run of each size only: the later runs start on the heap the earlier ones left.
     struct Memory
     {
         double fBefore, fLoaded, fLaidOut;
@@ -84,60 +138,41 @@ void BM_LoadScriptDb(benchmark::State &state)
         m.fBefore = ResidentMiB();
         view->LoadSubtitleForMedia();
         m.fLoaded = ResidentMiB();
-        view->GetRichEditCtrl().LineIndex(nSentences - 1);
+        view->GetRichEditCtrl().GetLineCount();
         m.fLaidOut = ResidentMiB();
     }
+    std::vector<double> opens, floors, ratios;
+    int nRows = 0;
     for (auto _ : state) {
-        view->LoadSubtitleForMedia();
-        benchmark::DoNotOptimize(theApp.m_nLineCount);
+        // The toolkit's pending work of the run before (the rest of its layout, repaints) is
+        // done between the runs, as the program's idle time would.
+        afxtest::ProcessEvents();
+        const auto t0 = Clock::now();
+        nRows = ReadTalkRows(strPath);
+        const auto t1 = Clock::now();
+        OpenTalk(*view);
+        const auto t2 = Clock::now();
+        const double fFloor = std::chrono::duration<double>(t1 - t0).count();
+        const double fOpen = std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(fOpen);
+        floors.push_back(fFloor);
+        opens.push_back(fOpen);
+        ratios.push_back(fOpen / fFloor);
     }
+    state.counters["open_ms_median"] = Median(opens) * 1000;
+    state.counters["floor_ms_median"] = Median(floors) * 1000;
+    state.counters["ratio_median"] = Median(ratios);
     state.counters["rss_before_MiB"] = s_memory[nSentences].fBefore;
     state.counters["rss_loaded_MiB"] = s_memory[nSentences].fLoaded;
     state.counters["rss_laid_out_MiB"] = s_memory[nSentences].fLaidOut;
-    if (theApp.m_nLineCount != nSentences)
+    if (theApp.m_nLineCount != nSentences || nRows != nSentences)
         state.SkipWithError("the talk did not load completely");
     state.SetItemsProcessed(state.iterations() * nSentences);
     frame.DestroyWindow();
     std::filesystem::remove_all(dir);
 }
 
-void BM_LoadScriptDbFloor(benchmark::State &state)
-{
-    const int nSentences = int(state.range(0));
-    char tmpl[] = "/tmp/quill-bench-XXXXXX";
-    const char *dir = mkdtemp(tmpl);
-    if (!dir) {
-        state.SkipWithError("cannot make a temporary folder");
-        return;
-    }
-    WriteBenchTalk(dir, nSentences);
-    const std::string strPath = std::string(dir) + "/talk.script";
-    int nRows = 0;
-    for (auto _ : state) {
-        sqlite3 *pDb = nullptr;
-        if (sqlite3_open_v2(strPath.c_str(), &pDb, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-            sqlite3_close(pDb);
-            state.SkipWithError("cannot open the talk's database");
-            break;
-        }
-        char **ppResult = nullptr;
-        int nColumns = 0;
-        sqlite3_get_table(pDb,
-                          "select linecnt,starttime,endtime,fgnstartpos,fgntxtlen,chnstartpos,"
-                          "chntxtlen,fgntxt,chntxt from tablename ;",
-                          &ppResult, &nRows, &nColumns, nullptr);
-        benchmark::DoNotOptimize(ppResult);
-        sqlite3_free_table(ppResult);
-        sqlite3_close(pDb);
-    }
-    if (nRows != nSentences)
-        state.SkipWithError("the query did not read every sentence");
-    state.SetItemsProcessed(state.iterations() * nSentences);
-    std::filesystem::remove_all(dir);
-}
-
 } // namespace
 
-// The closing note of a change to the load compares each load with its floor of the same run.
-BENCHMARK(BM_LoadScriptDb)->Arg(300)->Arg(3000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadScriptDbFloor)->Arg(300)->Arg(3000)->Unit(benchmark::kMillisecond);
+// The closing note of a change to the opening of a talk gives ratio_median, with the run's spread.
+BENCHMARK(BM_OpenScript)->Arg(300)->Arg(3000)->UseManualTime()->Unit(benchmark::kMillisecond);
