@@ -79,8 +79,10 @@ private:
     // Text.
     void setText(const QString &text);
     void setTextWithFormat(const QString &text, const CHARFORMAT &cf);
-    // Gives the document back the page that setTextWithFormat took away; from then on its text
-    // is laid out as it is shown or asked about.
+    // Takes the document's page away: changes to its text are then not laid out. The page comes
+    // back with the next message or event (restorePage); from then on the text is laid out from
+    // the top as it is shown or asked about.
+    void takePage();
     void restorePage();
     QString text() const;                    // paragraph breaks as '\n'
     QString range(int start, int end) const; // paragraph breaks as '\n'

@@ -492,6 +492,23 @@ TEST_F(RichEdit, LinesLaidOutOnDemandAnswerAsTheWholeLayout)
              v.push_back(e.GetLineCount());
              return v;
          }},
+        {"a larger font for the whole text while scrolled",
+         [&](CRichEditCtrl &e) {
+             e.LineScroll(1500);
+             CHARFORMAT2 larger{};
+             larger.cbSize = sizeof larger;
+             larger.dwMask = CFM_SIZE;
+             larger.yHeight = 15 * 20;
+             e.SetSel(0, -1);
+             e.SetSelectionCharFormat(larger);
+             e.SetSel(0, 0);
+             if (wholeFirst) {
+                 e.GetLineCount();
+                 afxtest::ProcessEvents();
+             }
+             const std::vector<int> p = point(e.PosFromChar(UINT(length - 3)));
+             return std::vector<int>{e.GetFirstVisibleLine(), e.LineIndex(2900), p[0], p[1]};
+         }},
         {"the number of lines",
          [](CRichEditCtrl &e) { return std::vector<int>{e.GetLineCount()}; }},
     };
