@@ -1,9 +1,10 @@
-// BM_OpenScript/N: what a learner waits for when a talk of N sentences opens: the reading view's
-// calls of the frame's opening of the talk (text format, the subtitle database loaded into the
-// view, following started, read-only, scrolled to the top, the line height taken) and the first
-// screen drawn. Its floor, the bare database read of the same file (open, the loader's SELECT
-// through sqlite3_get_table, free, close), runs in the same run, alternating with it; the
-// counters give the medians of both and of their per-pair ratios.
+// BM_OpenScript/N/again: what a learner waits for when a talk of N sentences opens: the reading
+// view's calls of the frame's opening of the talk (text format, the subtitle database loaded into
+// the view, following started, read-only, scrolled to the top, the line height taken) and the
+// first screen drawn; in a new reading view (again = 0) or in one that shows the talk already
+// (again = 1), as when a second talk is chosen. Its floor, the bare database read of the same file
+// (open, the loader's SELECT through sqlite3_get_table, free, close), runs in the same run,
+// alternating with it; the counters give the medians of both and of their per-pair ratios.
 
 #include <algorithm>
 #include <chrono>
@@ -114,13 +115,20 @@ void BM_OpenScript(benchmark::State &state)
     WriteBenchTalk(dir, nSentences);
     const std::string strPath = std::string(dir) + "/talk.script";
 
+    const bool bAgain = state.range(1) != 0;
     CWnd frame;
     frame.CreateEx(0, nullptr, "frame", WS_POPUP, CRect(0, 0, 1000, 700), nullptr, 0);
-    auto *view = new CQuillmereReaderView; // deletes itself with its window
-    view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 700), &frame,
-                 AFX_IDW_PANE_FIRST, nullptr);
     frame.ShowWindow(SW_SHOW);
-    afxtest::ProcessEvents();
+    CQuillmereReaderView *view = nullptr;
+    const auto newView = [&] {
+        if (view)
+            view->DestroyWindow();
+        view = new CQuillmereReaderView; // deletes itself with its window
+        view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 700), &frame,
+                     AFX_IDW_PANE_FIRST, nullptr);
+        afxtest::ProcessEvents();
+    };
+    newView();
     theApp.m_strFontName = "Arial";
     theApp.m_nFontSize = 16;
     theApp.m_strCurScriptPath = AfxGetProgramDirectory() + "\\talk.script";
@@ -144,8 +152,10 @@ void BM_OpenScript(benchmark::State &state)
     std::vector<double> opens, floors, ratios;
     int nRows = 0;
     for (auto _ : state) {
-        // The toolkit's pending work of the run before (the rest of its layout, repaints) is
-        // done between the runs, as the program's idle time would.
+        // Untimed: the toolkit's pending work of the run before (the rest of its layout,
+        // repaints) is done between the runs, as the program's idle time would.
+        if (!bAgain)
+            newView();
         afxtest::ProcessEvents();
         const auto t0 = Clock::now();
         nRows = ReadTalkRows(strPath);
@@ -175,4 +185,7 @@ void BM_OpenScript(benchmark::State &state)
 } // namespace
 
 // The closing note of a change to the opening of a talk gives ratio_median, with the run's spread.
-BENCHMARK(BM_OpenScript)->Arg(300)->Arg(3000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenScript)
+    ->ArgsProduct({{300, 3000}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
