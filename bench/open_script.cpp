@@ -157,13 +157,15 @@ void BM_OpenScript(benchmark::State &state)
         if (!bAgain)
             newView();
         afxtest::ProcessEvents();
+        // The open first: a new view's set-up leaves the heap to be filled again, which the
+        // floor's allocations would pay for if it came first.
         const auto t0 = Clock::now();
-        nRows = ReadTalkRows(strPath);
-        const auto t1 = Clock::now();
         OpenTalk(*view);
+        const auto t1 = Clock::now();
+        nRows = ReadTalkRows(strPath);
         const auto t2 = Clock::now();
-        const double fFloor = std::chrono::duration<double>(t1 - t0).count();
-        const double fOpen = std::chrono::duration<double>(t2 - t1).count();
+        const double fOpen = std::chrono::duration<double>(t1 - t0).count();
+        const double fFloor = std::chrono::duration<double>(t2 - t1).count();
         state.SetIterationTime(fOpen);
         floors.push_back(fFloor);
         opens.push_back(fOpen);
