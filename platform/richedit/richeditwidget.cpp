@@ -239,11 +239,7 @@ void RichEditWidget::setTextWithFormat(const QString &text, const CHARFORMAT &cf
     ApiScope scope(this);
     m_holdPage = true; // events sent on the way (palette, cursor) leave the page taken
     QTextDocument *doc = document();
-    if (!m_pageTaken) {
-        m_takenPage = doc->pageSize();
-        m_pageTaken = true;
-        doc->setPageSize(QSizeF(0, 0));
-    }
+    takePage();
     if (text.isEmpty()) { // no text to format: the format is what is typed next
         setText(text);
         doc->setUndoRedoEnabled(false);
@@ -277,12 +273,25 @@ void RichEditWidget::setTextWithFormat(const QString &text, const CHARFORMAT &cf
     m_holdPage = false;
 }
 
+void RichEditWidget::takePage()
+{
+    if (m_pageTaken)
+        return;
+    m_takenPage = document()->pageSize();
+    m_pageTaken = true;
+    document()->setPageSize(QSizeF(0, 0));
+}
+
 void RichEditWidget::restorePage()
 {
     if (!m_pageTaken || m_holdPage)
         return;
     m_pageTaken = false;
+    // The toolkit's scroll bar shrinks to the text laid out at first; the view stays where it was.
+    const int value = verticalScrollBar()->value();
     document()->setPageSize(m_takenPage);
+    if (value > 0)
+        verticalScrollBar()->setValue(reachableScroll(value));
 }
 
 void RichEditWidget::replaceSelection(const QString &text)
@@ -316,17 +325,32 @@ void RichEditWidget::setSelection(int start, int end)
 {
     ApiScope scope(this);
     const int len = length();
+    if (start >= 0) {
+        if (end < 0 || end > len)
+            end = len;
+        start = std::min(start, len);
+    }
+    // The toolkit lays the text out down to a position the cursor is put at, and a selection of
+    // several paragraphs whole to find what to repaint. A selection of the whole text, set or
+    // cleared, comes before formatting all of it: the page is taken for it, and the text laid
+    // out again as far as needed once the page is back.
+    int oldStart = 0, oldEnd = 0;
+    selection(oldStart, oldEnd);
+    const auto whole = [len](int a, int b) { return a == 0 && b >= len && len > 0; };
+    const bool held = m_holdPage;
+    if (whole(oldStart, oldEnd) || whole(start, end)) {
+        takePage();
+        m_holdPage = true;
+    }
     QTextCursor c = textCursor();
     if (start < 0) {
         c.clearSelection();
     } else {
-        if (end < 0 || end > len)
-            end = len;
-        start = std::min(start, len);
         c.setPosition(start);
         c.setPosition(end, QTextCursor::KeepAnchor);
     }
     keepScroll([&] { setTextCursor(c); });
+    m_holdPage = held;
     viewport()->update();
 }
 

@@ -260,6 +260,10 @@ void RichEditWidget::setCharFormat(WPARAM where, const CHARFORMAT &cf)
             return;
         }
     }
+    // A format of the whole text would lay all of it out again at once; without its page the
+    // text is laid out again as far as it is shown or asked about, once the page is back.
+    if (start == 0 && end >= length())
+        takePage();
     if (clearColor || clearBack) { // back to the automatic colours: drop the properties
         struct Piece
         {

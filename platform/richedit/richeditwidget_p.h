@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -78,8 +79,10 @@ private:
     // Text.
     void setText(const QString &text);
     void setTextWithFormat(const QString &text, const CHARFORMAT &cf);
-    // Gives the document back the page that setTextWithFormat took away; from then on its text
-    // is laid out as it is shown or asked about.
+    // Takes the document's page away: changes to its text are then not laid out. The page comes
+    // back with the next message or event (restorePage); from then on the text is laid out from
+    // the top as it is shown or asked about.
+    void takePage();
     void restorePage();
     QString text() const;                    // paragraph breaks as '\n'
     QString range(int start, int end) const; // paragraph breaks as '\n'
@@ -95,15 +98,21 @@ private:
     void noteSelection();
     bool selectionShown() const;
 
-    // Lines and positions.
+    // Lines and positions. The display lines are read from the top of the text as far as a
+    // question needs them; the toolkit lays the text out that far and the rest later.
     void ensureLayout();
-    const std::vector<VisualLine> &lines();
+    void startLines();
+    bool addParagraph();                    // false at the end of the text
+    const std::vector<VisualLine> &lines(); // all of them
+    const std::vector<VisualLine> &linesToLine(int line);
+    const std::vector<VisualLine> &linesToY(double y);
     int lineOf(int pos);
     int lineAtY(double y);
     CPoint posFromChar(int pos);
     int charFromPos(CPoint pt);
     int firstVisibleLine();
     void lineScroll(int lines, int chars);
+    int reachableScroll(int value);
     void applyWrap();
     void applyInsets();
 
@@ -144,8 +153,9 @@ private:
     RECT m_inset{1, 1, 1, 1}; // formatting rectangle as distances to the client edges
     COLORREF m_background = 0xFFFFFF;
     int m_defaultCharset = GB2312_CHARSET;
-    QTextCharFormat m_defaultExtra; // default attributes that the document font cannot carry
-    std::vector<VisualLine> m_lines;
+    QTextCharFormat m_defaultExtra;  // default attributes that the document font cannot carry
+    std::vector<VisualLine> m_lines; // of the paragraphs before m_nextBlock
+    QTextBlock m_nextBlock;
     bool m_linesDirty = true;
     QSize m_hiddenSize;       // the size a hidden window was last laid out in
     bool m_pageTaken = false; // the document has no page until the next message or event

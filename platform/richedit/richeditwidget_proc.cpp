@@ -1,6 +1,7 @@
 // RichEditWidget's window procedure: the control's messages.
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "platform/richedit/richeditwidget_internal.h"
@@ -67,7 +68,7 @@ bool RichEditWidget::ControlProc(UINT message, WPARAM wParam, LPARAM lParam, LRE
     }
     case EM_GETLINE: {
         auto *buffer = static_cast<char *>(ptr);
-        const auto &all = lines();
+        const auto &all = linesToLine(int(std::min<WPARAM>(wParam, INT_MAX)));
         if (!buffer || wParam >= all.size()) {
             r = 0;
             return true;
@@ -141,21 +142,20 @@ bool RichEditWidget::ControlProc(UINT message, WPARAM wParam, LPARAM lParam, LRE
         r = LRESULT(lines().size());
         return true;
     case EM_LINEINDEX: {
-        const auto &all = lines();
         const int line = int(wParam) == -1 ? lineOf(textCursor().position()) : int(wParam);
+        const auto &all = linesToLine(line);
         r = (line < 0 || size_t(line) >= all.size()) ? -1 : all[size_t(line)].start;
         return true;
     }
     case EM_LINELENGTH: {
-        const auto &all = lines();
         if (int(wParam) == -1) { // unselected characters on the lines of the selection
             int start = 0, end = 0;
             selection(start, end);
-            const VisualLine a = all[size_t(lineOf(start))];
-            const VisualLine b = all[size_t(lineOf(end))];
+            const VisualLine a = m_lines[size_t(lineOf(start))];
+            const VisualLine b = m_lines[size_t(lineOf(end))];
             r = std::max(0, (start - a.start) + std::max(0, b.start + b.length - end));
         } else {
-            r = all[size_t(lineOf(int(wParam)))].length;
+            r = m_lines[size_t(lineOf(int(wParam)))].length;
         }
         return true;
     }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -408,6 +409,135 @@ TEST_F(RichEdit, LineScrollMovesTheFirstVisibleLine)
     edit.LineScroll(10);
     edit.SetWindowText(Lines(50));
     EXPECT_EQ(edit.GetFirstVisibleLine(), 0);
+}
+
+// A loaded text is laid out only as far as the questions asked about it reach. Each question,
+// asked first of a text just loaded or after the top was asked about, gets the answer of a
+// control that laid the whole text out and settled first; so does a resize that re-wraps.
+TEST_F(RichEdit, LinesLaidOutOnDemandAnswerAsTheWholeLayout)
+{
+    CString text; // most lines fit the control, a few wrap
+    for (int i = 0; i < 3000; ++i) {
+        CString line;
+        line.Format(i % 97 == 5 ? "Talk %d " : "Sentence %d.\n", i);
+        text += line + (i % 97 == 5 ? LongLine() + "\n" : CString());
+    }
+    CString last("The end of the talk, a sentence of its own.");
+    text += last;
+    CHARFORMAT2 cf{};
+    cf.cbSize = sizeof(CHARFORMAT2);
+    cf.dwMask = CFM_COLOR | CFM_FACE | CFM_SIZE;
+    cf.yHeight = 12 * 20;
+    std::strcpy(cf.szFaceName, "DejaVu Sans");
+    const int length = text.GetLength();
+    bool wholeFirst = false; // the control laid the whole text out and settled before it is asked
+    using Ask = std::function<std::vector<int>(CRichEditCtrl &)>;
+    const auto point = [](CPoint p) { return std::vector<int>{p.x, p.y}; };
+    struct Question
+    {
+        const char *name;
+        Ask ask;
+    };
+    const Question questions[] = {
+        {"the start of a line far down",
+         [](CRichEditCtrl &e) {
+             return std::vector<int>{e.LineIndex(2900), e.LineIndex(9000)};
+         }},
+        {"the line and position of characters far down",
+         [&](CRichEditCtrl &e) {
+             std::vector<int> v{int(e.LineFromChar(length - 3)), e.LineLength(length - 3)};
+             for (int pos : {length - 3, length, length / 2}) {
+                 const std::vector<int> p = point(e.PosFromChar(UINT(pos)));
+                 v.insert(v.end(), p.begin(), p.end());
+             }
+             return v;
+         }},
+        {"the character at a point below the text",
+         [](CRichEditCtrl &e) { return std::vector<int>{e.CharFromPos(CPoint(5, 1000000))}; }},
+        {"a line's text far down",
+         [](CRichEditCtrl &e) {
+             char buffer[300] = {};
+             *reinterpret_cast<WORD *>(buffer) = WORD(sizeof buffer - 1);
+             const int n = e.GetLine(2999, buffer, int(sizeof buffer - 1));
+             std::vector<int> v(buffer, buffer + n);
+             v.push_back(e.GetLine(99999, buffer, int(sizeof buffer - 1)));
+             return v;
+         }},
+        {"a scroll to the end",
+         [&](CRichEditCtrl &e) {
+             e.LineScroll(100000);
+             const std::vector<int> p = point(e.PosFromChar(UINT(length)));
+             return std::vector<int>{e.GetFirstVisibleLine(), p[0], p[1]};
+         }},
+        {"a scroll into the middle and back to the top",
+         [](CRichEditCtrl &e) {
+             e.LineScroll(1500);
+             std::vector<int> v{e.GetFirstVisibleLine(), e.PosFromChar(UINT(e.LineIndex(1500))).y};
+             e.LineScroll(-3000);
+             v.push_back(e.GetFirstVisibleLine());
+             v.push_back(e.PosFromChar(UINT(e.LineIndex(1))).y - e.PosFromChar(0).y);
+             return v;
+         }},
+        {"a resize that re-wraps",
+         [&](CRichEditCtrl &e) {
+             e.MoveWindow(0, 0, 120, 100);
+             if (wholeFirst) { // the answers of the new width's whole layout
+                 e.GetLineCount();
+                 afxtest::ProcessEvents();
+             }
+             const std::vector<int> p = point(e.PosFromChar(UINT(length - 3)));
+             std::vector<int> v{e.GetLineCount(), e.LineIndex(2900), int(e.LineFromChar(length))};
+             v.insert(v.end(), p.begin(), p.end());
+             e.MoveWindow(0, 0, 200, 100);
+             v.push_back(e.GetLineCount());
+             return v;
+         }},
+        {"a larger font for the whole text while scrolled",
+         [&](CRichEditCtrl &e) {
+             e.LineScroll(1500);
+             CHARFORMAT2 larger{};
+             larger.cbSize = sizeof larger;
+             larger.dwMask = CFM_SIZE;
+             larger.yHeight = 15 * 20;
+             e.SetSel(0, -1);
+             e.SetSelectionCharFormat(larger);
+             e.SetSel(0, 0);
+             if (wholeFirst) {
+                 e.GetLineCount();
+                 afxtest::ProcessEvents();
+             }
+             const std::vector<int> p = point(e.PosFromChar(UINT(length - 3)));
+             return std::vector<int>{e.GetFirstVisibleLine(), e.LineIndex(2900), p[0], p[1]};
+         }},
+        {"the number of lines",
+         [](CRichEditCtrl &e) { return std::vector<int>{e.GetLineCount()}; }},
+    };
+    const auto load = [&](bool whole) {
+        wholeFirst = whole;
+        edit.MoveWindow(0, 0, 200, 100);
+        afxtest::ProcessEvents();
+        CHARFORMAT2 f = cf;
+        EXPECT_TRUE(edit.SetTextWithFormat(text, f));
+        if (whole) {
+            edit.GetLineCount();
+            afxtest::ProcessEvents();
+        }
+    };
+    for (const Question &q : questions) {
+        SCOPED_TRACE(q.name);
+        load(true);
+        const std::vector<int> expected = q.ask(edit);
+        ASSERT_FALSE(expected.empty());
+        load(false); // asked first, no event in between
+        EXPECT_EQ(q.ask(edit), expected);
+        load(false); // after the first screen was asked about and drawn
+        edit.LineScroll(-3000);
+        EXPECT_EQ(edit.GetFirstVisibleLine(), 0);
+        edit.LineIndex(1);
+        edit.PosFromChar(0);
+        edit.UpdateWindow();
+        EXPECT_EQ(q.ask(edit), expected);
+    }
 }
 
 CHARFORMAT2 Format(DWORD mask, DWORD effects, COLORREF text = 0, COLORREF back = 0)
