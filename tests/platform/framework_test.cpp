@@ -77,6 +77,27 @@ protected:
             frame->DestroyWindow(); // deletes the frame
     }
     HWND hFrame() const { return frame->GetSafeHwnd(); }
+    // A ribbon of the font and size boxes, the size box listing the sizes, on the shown frame.
+    void ShowTextFormatBoxes(CMFCRibbonBar &ribbon, UINT nId, std::vector<const char *> sizes,
+                             CMFCRibbonFontComboBox *&font, CMFCRibbonComboBox *&size)
+    {
+        using R = AfxRibbonRow;
+        std::vector<AfxRibbonResourceRow> rows = {{R::Category, 0, "主页"},
+                                                  {R::Panel, 0, "文本格式"},
+                                                  {R::FontComboBox, 32797, ""},
+                                                  {R::ComboBox, 32798, ""}};
+        for (const char *text : sizes)
+            rows.push_back({R::SubItem, 0, text});
+        AfxRegisterRibbonResource(nId, rows);
+        ASSERT_TRUE(ribbon.Create(frame));
+        ASSERT_TRUE(ribbon.LoadFromResource(nId));
+        frame->ShowWindow(SW_SHOW);
+        afxtest::ProcessEvents();
+        font = DYNAMIC_DOWNCAST(CMFCRibbonFontComboBox, ribbon.FindByID(32797));
+        size = DYNAMIC_DOWNCAST(CMFCRibbonComboBox, ribbon.FindByID(32798));
+        ASSERT_NE(font, nullptr);
+        ASSERT_NE(size, nullptr);
+    }
     // The frame on screen with a pane docked on the side (CBRS_LEFT or CBRS_RIGHT) and a view.
     void ShowDockedPaneAndView(CDockablePane &pane, CWnd &view, DWORD dwSide)
     {
@@ -920,20 +941,10 @@ TEST(Accelerators, TheFramesTableTranslatesItsKeysBeforeTheFocusedWindow)
 // that the user is working in it.
 TEST_F(FrameBars, ComboElementsTakeTypedTextAndTheFontComboListsFamilies)
 {
-    using R = AfxRibbonRow;
-    AfxRegisterRibbonResource(kRibbonId + 5, {{R::Category, 0, "主页"},
-                                              {R::Panel, 0, "文本格式"},
-                                              {R::FontComboBox, 32797, ""},
-                                              {R::ComboBox, 32798, ""}});
     CMFCRibbonBar ribbon;
-    ASSERT_TRUE(ribbon.Create(frame));
-    ASSERT_TRUE(ribbon.LoadFromResource(kRibbonId + 5));
-    frame->ShowWindow(SW_SHOW);
-    afxtest::ProcessEvents();
-    auto *font = DYNAMIC_DOWNCAST(CMFCRibbonFontComboBox, ribbon.FindByID(32797));
-    auto *size = DYNAMIC_DOWNCAST(CMFCRibbonComboBox, ribbon.FindByID(32798));
-    ASSERT_NE(font, nullptr);
-    ASSERT_NE(size, nullptr);
+    CMFCRibbonFontComboBox *font = nullptr;
+    CMFCRibbonComboBox *size = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowTextFormatBoxes(ribbon, kRibbonId + 5, {}, font, size));
 
     ASSERT_GT(font->GetCount(), 0);
     const CString strFamily = font->GetItem(font->GetCount() - 1);
@@ -971,24 +982,14 @@ TEST_F(FrameBars, ComboElementsTakeTypedTextAndTheFontComboListsFamilies)
 // text nor sends a command.
 TEST_F(FrameBars, ComboListsOpenOnTheShownItem)
 {
-    using R = AfxRibbonRow;
-    std::vector<AfxRibbonResourceRow> rows = {{R::Category, 0, "主页"},
-                                              {R::Panel, 0, "文本格式"},
-                                              {R::FontComboBox, 32797, ""},
-                                              {R::ComboBox, 32798, ""}};
-    for (const char *size : {"8", "9", "10", "10.5", "11", "12", "14", "16", "18", "20", "22", "24",
-                             "26", "28", "36", "48", "72"})
-        rows.push_back({R::SubItem, 0, size});
-    AfxRegisterRibbonResource(kRibbonId + 7, rows);
     CMFCRibbonBar ribbon;
-    ASSERT_TRUE(ribbon.Create(frame));
-    ASSERT_TRUE(ribbon.LoadFromResource(kRibbonId + 7));
-    frame->ShowWindow(SW_SHOW);
-    afxtest::ProcessEvents();
-    auto *font = DYNAMIC_DOWNCAST(CMFCRibbonFontComboBox, ribbon.FindByID(32797));
-    auto *size = DYNAMIC_DOWNCAST(CMFCRibbonComboBox, ribbon.FindByID(32798));
-    ASSERT_NE(font, nullptr);
-    ASSERT_NE(size, nullptr);
+    CMFCRibbonFontComboBox *font = nullptr;
+    CMFCRibbonComboBox *size = nullptr;
+    ASSERT_NO_FATAL_FAILURE(
+        ShowTextFormatBoxes(ribbon, kRibbonId + 7,
+                            {"8", "9", "10", "10.5", "11", "12", "14", "16", "18", "20", "22", "24",
+                             "26", "28", "36", "48", "72"},
+                            font, size));
     ASSERT_GT(font->GetCount(), 1);
     const int nLastFamily = font->GetCount() - 1;
     CString strLastLower = font->GetItem(nLastFamily);

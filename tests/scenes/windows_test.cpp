@@ -27,6 +27,16 @@ protected:
         rc.IntersectRect(rcDlg, rcVideo);
         return rc.CenterPoint();
     }
+    // The learner clicks the "词汇管理" tab; the word-management view is then the active view.
+    void EnterWordView(CWordManagementView *&words)
+    {
+        ClickAt(Centre(TabRect(2)));
+        ASSERT_TRUE(WaitUntil([&] {
+            words = DYNAMIC_DOWNCAST(CWordManagementView, frame->GetActiveView());
+            return words != nullptr;
+        }));
+        Settle();
+    }
 };
 
 // "24" typed into the size box and Enter: the reading text at 24 points, the box showing "24".
@@ -71,13 +81,8 @@ TEST_F(Windows, APaletteColourColoursTheText)
 TEST_F(Windows, TheWordViewFillsTheCentralAreaOnItsFirstEntry)
 {
     ASSERT_NO_FATAL_FAILURE(OpenFirstTalk());
-    ClickAt(Centre(TabRect(2))); // "词汇管理"
     CWordManagementView *words = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        words = DYNAMIC_DOWNCAST(CWordManagementView, frame->GetActiveView());
-        return words != nullptr;
-    }));
-    Settle();
+    ASSERT_NO_FATAL_FAILURE(EnterWordView(words));
     CRect rcFrame, rcView, rcList;
     frame->GetClientRect(rcFrame);
     words->GetClientRect(rcView);
@@ -115,13 +120,8 @@ TEST_F(Windows, FullScreenAndBackKeepTheMainWindow)
 TEST_F(Windows, TheExampleVideoWindowStaysAboveTheMainWindow)
 {
     ASSERT_NO_FATAL_FAILURE(OpenFirstTalk());
-    ClickAt(Centre(TabRect(2))); // "词汇管理"
     CWordManagementView *words = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        words = DYNAMIC_DOWNCAST(CWordManagementView, frame->GetActiveView());
-        return words != nullptr;
-    }));
-    Settle();
+    ASSERT_NO_FATAL_FAILURE(EnterWordView(words));
     CPureWMPDialog *video = theApp.m_pPureWmpDlg;
     ASSERT_NE(video, nullptr);
     ClickAt(Centre(ElementRect(ID_OPENPLAYERWND)));
