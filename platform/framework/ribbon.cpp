@@ -152,6 +152,7 @@ public:
         layout->addWidget(m_button, 0, Qt::AlignTop);
 
         m_popup = new QFrame(this, Qt::Popup);
+        m_popup->setObjectName(QLatin1String(kFoldedPanelPopup));
         m_popup->setFrameShape(QFrame::StyledPanel);
         m_popup->setAutoFillBackground(true);
         auto *popupLayout = new QVBoxLayout(m_popup);
@@ -285,6 +286,13 @@ PanelSlot *slotOf(const CMFCRibbonPanel *panel)
 }
 
 } // namespace
+
+void afx::closeFoldedPanel(QWidget *w)
+{
+    QWidget *popup = w ? w->window() : nullptr;
+    if (popup && popup->objectName() == QLatin1String(kFoldedPanelPopup))
+        popup->hide();
+}
 
 CMFCRibbonPanel::~CMFCRibbonPanel()
 {
@@ -663,6 +671,17 @@ bool ListItemScreenRect(CMFCRibbonBaseElement *pElement, int nItem, RECT *pRect)
     const QPoint tl = view->viewport()->mapToGlobal(item.topLeft());
     *pRect = RECT{tl.x(), tl.y(), tl.x() + item.width(), tl.y() + item.height()};
     return true;
+}
+
+int ListSelection(CMFCRibbonBaseElement *pElement)
+{
+    QWidget *w = pElement ? widgetOf(pElement) : nullptr;
+    auto *c = w ? w->findChild<QComboBox *>() : nullptr;
+    QAbstractItemView *view = c ? c->view() : nullptr;
+    if (!view || !view->isVisible())
+        return -1;
+    const QModelIndexList selected = view->selectionModel()->selectedIndexes();
+    return selected.size() == 1 ? selected.front().row() : -1;
 }
 
 bool MoveSlider(CMFCRibbonSlider *pSlider, int nPos)

@@ -65,8 +65,9 @@ private:
     QPointer<QAbstractItemDelegate> m_base;
 };
 
-// A ribbon box's list opens under the box inside the screen, as the bar's other pop-ups do. Its
-// items are as wide as the box and as their longest text, beside the list's scroll bar.
+// A ribbon box's list opens under the box inside the screen, as the bar's other pop-ups do, on
+// the item the box shows (none for a text no item has), scrolled into view. Its items are as wide
+// as the box and as their longest text, beside the list's scroll bar.
 class RibbonComboBox : public QComboBox
 {
 public:
@@ -76,6 +77,15 @@ public:
     }
     void showPopup() override
     {
+        // The element sets the field's text alone, so the toolkit's current item is stale; it
+        // takes the shown text's item without a signal, and the field keeps the text as shown.
+        const QString shown = currentText();
+        {
+            const QSignalBlocker block(this);
+            setCurrentIndex(findText(shown, Qt::MatchFixedString));
+            if (lineEdit() && lineEdit()->text() != shown)
+                lineEdit()->setText(shown);
+        }
         QAbstractItemView *list = view();
         int longest = 0;
         for (int i = 0; i < count(); ++i)
@@ -120,10 +130,12 @@ void sendCommand(HWND hOwner, UINT nID)
 }
 
 // A click on an element: a disabled one sends nothing.
-void sendElementCommand(const CMFCRibbonBaseElement *pElem)
+void sendElementCommand(const CMFCRibbonBaseElement *pElem, QWidget *shown = nullptr)
 {
-    if (!pElem->IsDisabled())
-        sendCommand(pElem->m_hOwner, pElem->GetID());
+    if (pElem->IsDisabled())
+        return;
+    closeFoldedPanel(shown ? shown : widgetOf(pElem));
+    sendCommand(pElem->m_hOwner, pElem->GetID());
 }
 
 // The text field of an edit or combo element: what the learner types stays there until Enter
@@ -411,7 +423,7 @@ QWidget *makeElementWidget(CMFCRibbonBaseElement *pElem, HWND hOwner, QWidget *p
                 sub->m_hOwner = hOwner;
                 QAction *action = menu->addAction(ToQString(sub->GetText()));
                 QObject::connect(action, &QAction::triggered, ctx, [sub, shown = QPointer(b)]() {
-                    sendElementCommand(sub);
+                    sendElementCommand(sub, shown);
                     forgetPointerLeft(shown);
                 });
             }

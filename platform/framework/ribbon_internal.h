@@ -16,8 +16,14 @@ inline constexpr const char *kWidestPane = "quill_widestpane";
 // A status pane's width showing its almost large text, and the text and font it was measured for.
 inline constexpr const char *kAlmostLargeWidth = "quill_almostlargewidth";
 inline constexpr const char *kAlmostLargeKey = "quill_almostlargekey";
+// The name of a folded panel's drop-down window.
+inline constexpr const char *kFoldedPanelPopup = "quill_foldedpanelpopup";
 
 QWidget *widgetOf(const CMFCRibbonBaseElement *pElem);
+
+// Closes the dropped-down folded panel that shows the widget, if any: a command chosen there
+// closes it, as a menu closes.
+void closeFoldedPanel(QWidget *w);
 
 // Before a button's menu shows: each item's update handler runs, and its action takes the
 // item's state.

@@ -27,6 +27,9 @@ bool DropDownElement(CMFCRibbonBaseElement *pElement, bool bDown);
 // Where the item shows in the combo element's dropped-down list; FALSE when the list or the item
 // does not show.
 bool ListItemScreenRect(CMFCRibbonBaseElement *pElement, int nItem, RECT *pRect);
+// The item the combo element's dropped-down list shows selected; -1 for none, or when the list
+// does not show.
+int ListSelection(CMFCRibbonBaseElement *pElement);
 // Moves the slider to the position as the user would; FALSE when it is not shown.
 bool MoveSlider(CMFCRibbonSlider *pSlider, int nPos);
 // The edge in pixels of the square image the element shows; 0 for none, -1 for one not square.

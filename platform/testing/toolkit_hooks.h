@@ -11,11 +11,13 @@ namespace afxtest {
 
 struct ToolkitWindowRecord
 {
-    CString kind;               // "message box", "file dialog", "colour dialog" or "menu"
-    CString title;              // the window's title; empty for a menu
-    std::vector<CString> texts; // its buttons', labels' and items' texts in order, '&' removed
-    int width = 0;              // the window's width as shown
-    int titleWidth = 0;         // the title's width in the bold font of a title bar
+    CString kind;                  // "message box", "file dialog", "colour dialog" or "menu"
+    CString title;                 // the window's title; empty for a menu
+    std::vector<CString> texts;    // its buttons', labels', lists' and items' texts, '&' removed
+    std::vector<CString> cells;    // the cells of its tables of items (a file list), row by row
+    std::vector<CString> cutCells; // those of them too narrow for their text
+    int width = 0;                 // the window's width as shown
+    int titleWidth = 0;            // the title's width in the bold font of a title bar
 };
 
 // While set, a test session's message boxes, file dialogs and colour dialogs are made as outside

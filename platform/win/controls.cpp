@@ -202,8 +202,6 @@ QWidget *CreateWidgetForClass(const CREATESTRUCT &cs, QWidget *parent)
             flags |= Qt::FramelessWindowHint;
         if (cs.dwExStyle & WS_EX_TOOLWINDOW)
             flags |= Qt::Tool;
-        if (cs.dwExStyle & WS_EX_TOPMOST)
-            flags |= Qt::WindowStaysOnTopHint;
         w->setWindowFlags(flags);
     }
     if (cs.lpszName && it != factories().end())

@@ -3,7 +3,14 @@
 #include <cstdint>
 #include <deque>
 
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
+#include <QTreeView>
 
 #include "platform/core/paths.h"
 #include "platform/testing/filedialog_hooks.h"
@@ -63,6 +70,8 @@ bool IsExtension(const CString &text)
     return true;
 }
 
+// The toolkit reads the patterns from a filter's last bracketed group and, told to hide them,
+// shows what stands before it: the description as the program wrote it.
 QStringList QtFilters(const std::vector<AfxFileFilter> &filters)
 {
     QStringList list;
@@ -70,10 +79,61 @@ QStringList QtFilters(const std::vector<AfxFileFilter> &filters)
         QStringList patterns;
         for (const CString &pattern : filter.patterns)
             patterns << afx::ToQString(pattern);
-        // The toolkit reads the patterns from the last bracketed group.
+        patterns.removeDuplicates();
         list << afx::ToQString(filter.description) + " (" + patterns.join(' ') + ")";
     }
     return list;
+}
+
+// The file list's dates as the program's locale writes them; the toolkit's model writes them in
+// the system's.
+class ProgramLocaleDates : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    static constexpr int kDateColumn = 3;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        auto *files = qobject_cast<QFileSystemModel *>(sourceModel());
+        if (files && role == Qt::DisplayRole && index.column() == kDateColumn)
+            return QLocale().toString(files->lastModified(mapToSource(index)),
+                                      QLocale::ShortFormat);
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+// The name column takes the room the others leave, and they take what their texts need.
+void GiveColumnsRoom(QFileDialog &dialog)
+{
+    constexpr int kWidth = 820, kHeight = 500;
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(kWidth, kHeight)));
+    for (QTreeView *view : dialog.findChildren<QTreeView *>()) {
+        QHeaderView *header = view->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+}
+
+// A test session's dialog is recorded once the toolkit has listed its folder, which it does on
+// a thread of its own.
+void WaitForTheFileList(QFileDialog &dialog)
+{
+    auto *files = dialog.findChild<QFileSystemModel *>();
+    if (!files)
+        return;
+    const QString folder = QDir::cleanPath(dialog.directory().absolutePath());
+    bool bListed = false;
+    const QMetaObject::Connection listed =
+        QObject::connect(files, &QFileSystemModel::directoryLoaded, [&](const QString &path) {
+            bListed = bListed || QDir::cleanPath(path) == folder;
+        });
+    constexpr int kLimitMs = 5000;
+    const QDeadlineTimer deadline(kLimitMs);
+    while (!bListed && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    QObject::disconnect(listed);
+    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -125,6 +185,9 @@ INT_PTR CFileDialog::DoModal()
     const CString initialDir = m_ofn.lpstrInitialDir ? m_ofn.lpstrInitialDir : "";
     // The dialog as the learner sees it, in the program's language.
     auto prepare = [&](QFileDialog &dialog) {
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
+        dialog.setProxyModel(new ProgramLocaleDates(&dialog));
         if (m_ofn.lpstrTitle)
             dialog.setWindowTitle(afx::ToQString(m_ofn.lpstrTitle));
         dialog.setAcceptMode(m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
@@ -143,6 +206,7 @@ INT_PTR CFileDialog::DoModal()
         // names without one.
         if (IsExtension(m_strDefExt))
             dialog.setDefaultSuffix(afx::ToQString(m_strDefExt));
+        GiveColumnsRoom(dialog);
     };
     QWidget *owner = m_ofn.hwndOwner ? afx::Widget(m_ofn.hwndOwner) : nullptr;
     if (afxtest::IsTestMode()) {
@@ -150,6 +214,7 @@ INT_PTR CFileDialog::DoModal()
             QFileDialog dialog(owner);
             prepare(dialog);
             dialog.show();
+            WaitForTheFileList(dialog);
             afx::RecordToolkitWindow("file dialog", &dialog);
             dialog.hide();
         }

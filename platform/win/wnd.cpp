@@ -12,6 +12,7 @@
 #include "platform/testing/hooks.h"
 #include "platform/win/dialog.h"
 #include "platform/win/popupmenu_p.h"
+#include "platform/win/windowflags_p.h"
 #include "platform/win/wnd_internal.h"
 
 using namespace afx;
@@ -143,6 +144,9 @@ BOOL CWnd::CreateFromStruct(CREATESTRUCT &cs, UINT nID)
     m_hWnd = h;
     if (cs.style & WS_DISABLED)
         Widget(h)->setEnabled(false);
+    // Whichever class made it, a top-level window that asks to be topmost stays above the others.
+    if ((cs.dwExStyle & WS_EX_TOPMOST) && Widget(h)->isWindow())
+        SetWindowFlagInPlace(Widget(h), Qt::WindowStaysOnTopHint, true);
     if (SendMessage(WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
         DestroyWindow();
         return FALSE;

@@ -77,6 +77,27 @@ protected:
             frame->DestroyWindow(); // deletes the frame
     }
     HWND hFrame() const { return frame->GetSafeHwnd(); }
+    // A ribbon of the font and size boxes, the size box listing the sizes, on the shown frame.
+    void ShowTextFormatBoxes(CMFCRibbonBar &ribbon, UINT nId, std::vector<const char *> sizes,
+                             CMFCRibbonFontComboBox *&font, CMFCRibbonComboBox *&size)
+    {
+        using R = AfxRibbonRow;
+        std::vector<AfxRibbonResourceRow> rows = {{R::Category, 0, "主页"},
+                                                  {R::Panel, 0, "文本格式"},
+                                                  {R::FontComboBox, 32797, ""},
+                                                  {R::ComboBox, 32798, ""}};
+        for (const char *text : sizes)
+            rows.push_back({R::SubItem, 0, text});
+        AfxRegisterRibbonResource(nId, rows);
+        ASSERT_TRUE(ribbon.Create(frame));
+        ASSERT_TRUE(ribbon.LoadFromResource(nId));
+        frame->ShowWindow(SW_SHOW);
+        afxtest::ProcessEvents();
+        font = DYNAMIC_DOWNCAST(CMFCRibbonFontComboBox, ribbon.FindByID(32797));
+        size = DYNAMIC_DOWNCAST(CMFCRibbonComboBox, ribbon.FindByID(32798));
+        ASSERT_NE(font, nullptr);
+        ASSERT_NE(size, nullptr);
+    }
     // The frame on screen with a pane docked on the side (CBRS_LEFT or CBRS_RIGHT) and a view.
     void ShowDockedPaneAndView(CDockablePane &pane, CWnd &view, DWORD dwSide)
     {
@@ -405,6 +426,9 @@ TEST_F(FrameBars, NarrowRibbonFoldsPanelsFromTheRightIntoButtonsThatDropThemDown
         rows.push_back({R::Edit, 200 + 10 * p + 7, "Edit", 9901});
     }
     rows.push_back({R::Button, 290, "No picture"});
+    rows.push_back({R::ComboBox, 295, ""});
+    rows.push_back({R::SubItem, 0, "8"});
+    rows.push_back({R::SubItem, 0, "16"});
     AfxRegisterRibbonResource(kRibbonId + 3, rows);
     CMFCRibbonBar ribbon;
     ASSERT_TRUE(ribbon.Create(frame));
@@ -470,6 +494,19 @@ TEST_F(FrameBars, NarrowRibbonFoldsPanelsFromTheRightIntoButtonsThatDropThemDown
     EXPECT_EQ(frame->commands, (std::vector<UINT>{232}));
     // The chosen command closes the dropped-down panel.
     EXPECT_FALSE(afxtest::ElementScreenRect(last->GetElement(2), &rc));
+    // So does an item chosen from a box's list there.
+    CMFCRibbonBaseElement *box = ribbon.FindByID(295);
+    ASSERT_TRUE(afxtest::ClickFoldedPanel(last));
+    ASSERT_TRUE(afxtest::ElementScreenRect(box, &rc));
+    ASSERT_TRUE(afxtest::SimulateScreenClick({rc.right - 6, (rc.top + rc.bottom) / 2}));
+    afxtest::ProcessEvents();
+    ASSERT_TRUE(box->IsDroppedDown()) << "the arrow did not open the list";
+    ASSERT_TRUE(afxtest::ListItemScreenRect(box, 1, &rc));
+    ASSERT_TRUE(afxtest::SimulateScreenClick({(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}));
+    afxtest::ProcessEvents();
+    EXPECT_EQ(frame->commands, (std::vector<UINT>{232, 295}));
+    EXPECT_STREQ(afxtest::ShownText(box), "16");
+    EXPECT_FALSE(afxtest::ElementScreenRect(box, &rc)) << "the panel stays dropped down";
 
     resize(2400);
     checkLayout(folded);
@@ -904,20 +941,10 @@ TEST(Accelerators, TheFramesTableTranslatesItsKeysBeforeTheFocusedWindow)
 // that the user is working in it.
 TEST_F(FrameBars, ComboElementsTakeTypedTextAndTheFontComboListsFamilies)
 {
-    using R = AfxRibbonRow;
-    AfxRegisterRibbonResource(kRibbonId + 5, {{R::Category, 0, "主页"},
-                                              {R::Panel, 0, "文本格式"},
-                                              {R::FontComboBox, 32797, ""},
-                                              {R::ComboBox, 32798, ""}});
     CMFCRibbonBar ribbon;
-    ASSERT_TRUE(ribbon.Create(frame));
-    ASSERT_TRUE(ribbon.LoadFromResource(kRibbonId + 5));
-    frame->ShowWindow(SW_SHOW);
-    afxtest::ProcessEvents();
-    auto *font = DYNAMIC_DOWNCAST(CMFCRibbonFontComboBox, ribbon.FindByID(32797));
-    auto *size = DYNAMIC_DOWNCAST(CMFCRibbonComboBox, ribbon.FindByID(32798));
-    ASSERT_NE(font, nullptr);
-    ASSERT_NE(size, nullptr);
+    CMFCRibbonFontComboBox *font = nullptr;
+    CMFCRibbonComboBox *size = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowTextFormatBoxes(ribbon, kRibbonId + 5, {}, font, size));
 
     ASSERT_GT(font->GetCount(), 0);
     const CString strFamily = font->GetItem(font->GetCount() - 1);
@@ -948,4 +975,53 @@ TEST_F(FrameBars, ComboElementsTakeTypedTextAndTheFontComboListsFamilies)
     EXPECT_TRUE(font->IsDroppedDown());
     ASSERT_TRUE(afxtest::DropDownElement(font, false));
     EXPECT_FALSE(font->IsDroppedDown());
+}
+
+// A box's list opens on the item the box shows, scrolled into view, whichever item the list
+// showed before; a text no item has selects none. Opening the list changes neither the box's
+// text nor sends a command.
+TEST_F(FrameBars, ComboListsOpenOnTheShownItem)
+{
+    CMFCRibbonBar ribbon;
+    CMFCRibbonFontComboBox *font = nullptr;
+    CMFCRibbonComboBox *size = nullptr;
+    ASSERT_NO_FATAL_FAILURE(
+        ShowTextFormatBoxes(ribbon, kRibbonId + 7,
+                            {"8", "9", "10", "10.5", "11", "12", "14", "16", "18", "20", "22", "24",
+                             "26", "28", "36", "48", "72"},
+                            font, size));
+    ASSERT_GT(font->GetCount(), 1);
+    const int nLastFamily = font->GetCount() - 1;
+    CString strLastLower = font->GetItem(nLastFamily);
+    strLastLower.MakeLower();
+    const struct
+    {
+        CMFCRibbonComboBox *box;
+        CString text;
+        int item; // -1: none
+    } cases[] = {
+        {size, "16", 7},
+        {size, "72", 16},
+        {size, "8", 0},
+        {size, "17", -1},
+        {size, "", -1},
+        {font, font->GetItem(nLastFamily), nLastFamily},
+        {font, strLastLower, nLastFamily}, // a font name in any case
+        {font, font->GetItem(1), 1},
+        {font, "No Such Family 123", -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.GetString());
+        frame->SetFocus(); // the program sets a box's text while the learner is elsewhere
+        c.box->SetEditText(c.text);
+        ASSERT_TRUE(afxtest::DropDownElement(c.box, true));
+        EXPECT_EQ(afxtest::ListSelection(c.box), c.item);
+        RECT rc;
+        if (c.item >= 0) {
+            EXPECT_TRUE(afxtest::ListItemScreenRect(c.box, c.item, &rc)) << "not in view";
+        }
+        EXPECT_STREQ(afxtest::ShownText(c.box), c.text);
+        ASSERT_TRUE(afxtest::DropDownElement(c.box, false));
+    }
+    EXPECT_TRUE(frame->commands.empty());
 }

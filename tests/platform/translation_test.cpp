@@ -2,8 +2,11 @@
 // and a web view's menu, as shown in a test session; a missing translation changes nothing.
 
 #include <algorithm>
+#include <ctime>
 #include <string>
 #include <vector>
+
+#include <utime.h>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +115,60 @@ TEST_F(ToolkitTexts, FileAndColourDialogsReadInChinese)
     EXPECT_EQ(Last().kind, "colour dialog");
     EXPECT_EQ(Last().title, "选择颜色");
     EXPECT_TRUE(Shows(Last(), "取消")) << Texts(Last());
+}
+
+// The filters read as the program wrote their descriptions, each pattern once in use; the file
+// list's columns show their texts whole, the date as a Chinese desktop writes it.
+TEST_F(ToolkitTexts, FileDialogsShowTheFiltersAsWrittenAndTheFileListWhole)
+{
+    TempDir dir;
+    dir.WriteFile("a talk recorded in the morning.wav", std::string(123456, 'w'));
+    dir.WriteFile("notes.txt", "notes");
+    std::tm when{};
+    when.tm_year = 2026 - 1900;
+    when.tm_mon = 11;
+    when.tm_mday = 14;
+    when.tm_hour = 3;
+    when.tm_min = 58;
+    when.tm_isdst = -1;
+    const std::time_t modified = std::mktime(&when);
+    for (const char *name : {"a talk recorded in the morning.wav", "notes.txt"}) {
+        const utimbuf times{modified, modified};
+        ASSERT_EQ(utime(dir.Os(name).c_str(), &times), 0);
+    }
+    const struct
+    {
+        const char *filter;
+        std::vector<const char *> shown;
+        const char *file; // the one file the first filter lists
+    } cases[] = {
+        {"MyType Files (*.wav)|*.wav||",
+         {"MyType Files (*.wav)"},
+         "a talk recorded in the morning.wav"},
+        {"文本文件( *.txt;*.txt; )|*.txt;*.txt;||", {"文本文件( *.txt;*.txt; )"}, "notes.txt"},
+        {"文本文件|*.txt|所有文件|*.*||", {"文本文件", "所有文件"}, "notes.txt"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.filter);
+        CFileDialog dlg(TRUE, nullptr, nullptr, 0, c.filter);
+        const CString strFolder = dir.Program();
+        dlg.m_ofn.lpstrInitialDir = strFolder;
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        const afxtest::ToolkitWindowRecord &shown = Last();
+        for (const char *description : c.shown)
+            EXPECT_NE(std::find(shown.texts.begin(), shown.texts.end(), CString(description)),
+                      shown.texts.end())
+                << description << ": " << Texts(shown);
+        EXPECT_FALSE(Shows(shown, "*.txt *.txt")) << Texts(shown);
+        EXPECT_FALSE(Shows(shown, ") (")) << Texts(shown);
+        std::string cells;
+        for (const CString &t : shown.cells)
+            cells += std::string(t.GetString()) + " | ";
+        ASSERT_EQ(shown.cells.size(), 4u) << "one file, in four columns: " << cells;
+        EXPECT_EQ(shown.cells[0], c.file);
+        EXPECT_EQ(shown.cells[3], "2026/12/14 03:58");
+        EXPECT_TRUE(shown.cutCells.empty()) << shown.cutCells.front().GetString();
+    }
 }
 
 // A right click on a link of a web page shows the toolkit's menu of the page in Chinese.

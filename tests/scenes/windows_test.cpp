@@ -1,10 +1,12 @@
 // What only showed wrong in a real window: a size typed into the ribbon's size box, a colour
-// picked from a colour button's palette, the word-management view's size on its first entry, and
-// full screen and back keeping the main window's native window.
+// picked from a colour button's palette, the word-management view's size on its first entry,
+// full screen and back keeping the main window's native window, and the example video window
+// staying above the main window.
 
 #include "platform/testing/hooks.h"
 #include "platform/testing/ribbon_hooks.h"
 #include "playback/playerdlg.h"
+#include "playback/purewmpdialog.h"
 #include "resources/resource.h"
 #include "tests/scenes/scene.h"
 #include "vocabulary/wordmanagementview.h"
@@ -24,6 +26,16 @@ protected:
         dlg.m_wndVideo.GetWindowRect(rcVideo);
         rc.IntersectRect(rcDlg, rcVideo);
         return rc.CenterPoint();
+    }
+    // The learner clicks the "词汇管理" tab; the word-management view is then the active view.
+    void EnterWordView(CWordManagementView *&words)
+    {
+        ClickAt(Centre(TabRect(2)));
+        ASSERT_TRUE(WaitUntil([&] {
+            words = DYNAMIC_DOWNCAST(CWordManagementView, frame->GetActiveView());
+            return words != nullptr;
+        }));
+        Settle();
     }
 };
 
@@ -69,13 +81,8 @@ TEST_F(Windows, APaletteColourColoursTheText)
 TEST_F(Windows, TheWordViewFillsTheCentralAreaOnItsFirstEntry)
 {
     ASSERT_NO_FATAL_FAILURE(OpenFirstTalk());
-    ClickAt(Centre(TabRect(2))); // "词汇管理"
     CWordManagementView *words = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        words = DYNAMIC_DOWNCAST(CWordManagementView, frame->GetActiveView());
-        return words != nullptr;
-    }));
-    Settle();
+    ASSERT_NO_FATAL_FAILURE(EnterWordView(words));
     CRect rcFrame, rcView, rcList;
     frame->GetClientRect(rcFrame);
     words->GetClientRect(rcView);
@@ -106,6 +113,44 @@ TEST_F(Windows, FullScreenAndBackKeepTheMainWindow)
     EXPECT_EQ(afxtest::NativeWindowId(hWnd), nFrameId);
     EXPECT_EQ(afxtest::NativeWindowId(dlg.m_hWnd), nFrameId) << "the video is back inside";
     EXPECT_EQ(State(), kPlaying);
+}
+
+// The word view's "视频窗口" shows the example video window over the main window; clicks on the
+// examples and on "自动播放", which activate the main window, leave it there.
+TEST_F(Windows, TheExampleVideoWindowStaysAboveTheMainWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenFirstTalk());
+    CWordManagementView *words = nullptr;
+    ASSERT_NO_FATAL_FAILURE(EnterWordView(words));
+    CPureWMPDialog *video = theApp.m_pPureWmpDlg;
+    ASSERT_NE(video, nullptr);
+    ClickAt(Centre(ElementRect(ID_OPENPLAYERWND)));
+    ASSERT_TRUE(WaitUntil([&] { return video->IsWindowVisible() != FALSE; }));
+    const unsigned long long nVideo = afxtest::NativeWindowId(video->m_hWnd);
+    const unsigned long long nFrame = afxtest::NativeWindowId(hWnd);
+    auto above = [&] {
+        const int nVideoPlace = Input().StackingPlace(nVideo);
+        return nVideoPlace >= 0 && nVideoPlace > Input().StackingPlace(nFrame);
+    };
+    EXPECT_TRUE(WaitUntil(above)) << "shown behind the main window";
+    CRect rcExamples;
+    words->m_editExamples.GetWindowRect(rcExamples);
+    const struct
+    {
+        const char *name;
+        POINT at;
+    } clicks[] = {{"the examples", rcExamples.CenterPoint()},
+                  {"自动播放", Centre(ElementRect(ID_PLAYEXAMPLESENTENCE))}};
+    for (const auto &click : clicks) {
+        SCOPED_TRACE(click.name);
+        ClickAt(click.at);
+        ASSERT_TRUE(WaitUntil([&] { return CWnd::GetActiveWindow() == frame; }))
+            << "the click did not reach the main window";
+        Settle();
+        EXPECT_TRUE(above()) << "video window " << Input().StackingPlace(nVideo) << ", main window "
+                             << Input().StackingPlace(nFrame);
+        EXPECT_TRUE(video->IsWindowVisible());
+    }
 }
 
 } // namespace

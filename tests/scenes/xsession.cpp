@@ -233,6 +233,29 @@ void XInput::Sync()
     free(xcb_get_input_focus_reply(m_conn, xcb_get_input_focus(m_conn), nullptr));
 }
 
+int XInput::StackingPlace(unsigned long long window)
+{
+    static const char kName[] = "_NET_CLIENT_LIST_STACKING";
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> atom(
+        xcb_intern_atom_reply(m_conn, xcb_intern_atom(m_conn, 1, sizeof kName - 1, kName), nullptr),
+        &free);
+    if (!atom || atom->atom == XCB_ATOM_NONE)
+        return -1;
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> list(
+        xcb_get_property_reply(
+            m_conn, xcb_get_property(m_conn, 0, m_root, atom->atom, XCB_ATOM_WINDOW, 0, 4096),
+            nullptr),
+        &free);
+    if (!list || list->format != 32)
+        return -1;
+    const auto *ids = static_cast<const xcb_window_t *>(xcb_get_property_value(list.get()));
+    const int count = xcb_get_property_value_length(list.get()) / 4;
+    for (int i = 0; i < count; ++i)
+        if (ids[i] == window)
+            return i;
+    return -1;
+}
+
 unsigned char XInput::Keycode(unsigned keysym)
 {
     const xcb_setup_t *setup = xcb_get_setup(m_conn);

@@ -65,6 +65,9 @@ public:
     // Waits until the server has handled every request sent so far, so the events it made are
     // on their way to the program.
     void Sync();
+    // Where the client window stands in the window manager's stacking order of the screen's
+    // windows (0 the lowest); -1 when the manager does not list it.
+    int StackingPlace(unsigned long long window);
 
 private:
     void Fake(unsigned char type, unsigned char detail, int x = 0, int y = 0);
