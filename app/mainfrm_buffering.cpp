@@ -150,6 +150,15 @@ void CMainFrame::OnDownloadFailed()
     const CString strName = strPath.Mid(strPath.ReverseFind('\\') + 1);
     theApp.PostStatusMessageKind(kKindError, "下载失败：" + strName, kFailureMessageSeconds);
     EndDownloadText();
+    // The request failed before its first status stopped the talk playing: that talk goes on,
+    // and its sentences are current again.
+    if (!m_bDlTaskStarted && theApp.m_strCurScriptPath.IsEmpty()
+        && !m_strScriptBeforeRequest.IsEmpty()
+        && theApp.m_strCurMediaPath == m_strMediaBeforeRequest) {
+        theApp.m_strCurScriptPath = m_strScriptBeforeRequest;
+        m_strScriptBeforeRequest.Empty();
+        ShowSentenceCounter();
+    }
 
     if (theApp.m_strNetMedia.IsEmpty() || (m_bDlTaskStarted && strPath != theApp.m_strCurMediaPath))
         return;

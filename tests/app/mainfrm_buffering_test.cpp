@@ -521,4 +521,25 @@ TEST_F(FrameBuffering, ADownloadThatFailedForGoodEndsItsWaitAndIsToldOnce)
     EXPECT_NE(StatePane(), "正在缓冲...");
 }
 
+// A file opened while it arrives whose player has given neither a length nor a time yet (a
+// busy machine): the first progress tick already shows the new talk's sentence counter, while
+// the state still says it waits.
+TEST_F(FrameBuffering, TheFirstTickOfATalkStillStartingShowsItsSentenceCounter)
+{
+    player().Stop();
+    ASSERT_LE(player().GetLength(), 0);
+    theApp.m_strCurMediaPath = kVideo;
+    theApp.m_strCurScriptPath = "\\home\\u\\Playlist\\talk.script";
+    theApp.m_nLineCount = 3;
+    theApp.m_nCurSentence = 1;
+    theApp.m_strPlayerState = "OnPlay";
+    frame->m_bAwaitingNetStart = TRUE;
+    frame->SetStatusPaneText(ID_SENTENCE_PANE, CMainFrame::kNoSentenceCounter);
+    frame->SetTimer(300, 1000, nullptr);
+    ASSERT_TRUE(afxtest::FireTimer(hWnd, 300));
+    EXPECT_EQ(StatePane(), "缓冲");
+    EXPECT_EQ(frame->m_wndStatusBar.FindElement(ID_SENTENCE_PANE)->GetText(), "第2句/共3句");
+    frame->m_bAwaitingNetStart = FALSE;
+}
+
 } // namespace
