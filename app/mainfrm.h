@@ -390,6 +390,7 @@ public:
     BOOL PlayerHasStarted();
     CString m_strLastReadyTask;
     CString m_strLastFailedTask;
+    CString m_strLastReopenedTask;
     LONGLONG m_nBufferNeedBytes = 0;
     int m_nBufferPercent = 0;
     LONGLONG m_nDlReadyAtStall = 0;

@@ -194,9 +194,12 @@ void CMainFrame::OnDownloadDone()
         m_bNetFileArriving = FALSE;
     const bool bPlaying =
         theApp.m_strPlayerState == "OnPlay" || theApp.m_strPlayerState == "OnBuffering";
+    // A completion is reported by several statuses: the file is opened again once, however
+    // long the player then takes to start.
     if (!m_bAwaitingNetStart || !bPlaying || strPath != theApp.m_strCurMediaPath
-        || PlayerHasStarted())
+        || PlayerHasStarted() || m_strDlTaskText == m_strLastReopenedTask)
         return;
+    m_strLastReopenedTask = m_strDlTaskText;
     KillTimer(kResumeBufferTimer);
     theApp.m_strNetMedia.Empty();
     theApp.m_nSavedPlayTime = 0;

@@ -542,4 +542,24 @@ TEST_F(FrameBuffering, TheFirstTickOfATalkStillStartingShowsItsSentenceCounter)
     frame->m_bAwaitingNetStart = FALSE;
 }
 
+// A completion is reported by several statuses: a file the player could not start while it
+// arrived is opened again once per download, not at every status while the player takes its
+// time to start.
+TEST_F(FrameBuffering, ACompletedDownloadOpensAFileThatHasNotStartedAgainOnce)
+{
+    theApp.m_strCurMediaPath = kVideo; // no such file: the player never starts it
+    theApp.m_strPlayerState = "OnPlay";
+    frame->m_bAwaitingNetStart = TRUE;
+    auto reopenedBy = [&](const char *task) {
+        theApp.m_nSavedPlayTime = 4000;
+        frame->SetTimer(1500, 1000, nullptr);
+        Feed(kVideo, 1000, "100", task, 1000, "2");
+        return theApp.m_nSavedPlayTime == 0 && !Running(1500);
+    };
+    EXPECT_TRUE(reopenedBy("task-5"));
+    EXPECT_FALSE(reopenedBy("task-5"));
+    EXPECT_TRUE(reopenedBy("task-6"));
+    frame->m_bAwaitingNetStart = FALSE;
+}
+
 } // namespace
