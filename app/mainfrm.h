@@ -131,6 +131,8 @@ public:
     // The sentence counter while no talk's sentences are current.
     static constexpr const char *kNoSentenceCounter = "第0000句/共0000句";
     void ShowPlayProgress();
+    // Writes the current talk's sentence counter (none while no talk's sentences are current).
+    void ShowSentenceCounter();
     void PollSearchBox();
     void RunStartupChores();
     void OpenPendingMedia();
@@ -355,6 +357,10 @@ public:
     int m_nPlayingItemImage = 0;
     CString m_strPlayPath;
     BOOL m_bDlTaskStarted = FALSE;
+    // The talk playing when a play-while-downloading request came: its media and subtitle
+    // database, whose sentences are current again when the request fails before it is stopped.
+    CString m_strMediaBeforeRequest;
+    CString m_strScriptBeforeRequest;
 
     // Playing a file while it downloads (mainfrm_buffering.cpp): the start buffer (timer 1400),
     // the position watch of timer 300 and the stall watch of timer 1300, the resume buffer
@@ -388,6 +394,7 @@ public:
     BOOL PlayerHasStarted();
     CString m_strLastReadyTask;
     CString m_strLastFailedTask;
+    CString m_strLastReopenedTask;
     LONGLONG m_nBufferNeedBytes = 0;
     int m_nBufferPercent = 0;
     LONGLONG m_nDlReadyAtStall = 0;

@@ -150,6 +150,15 @@ void CMainFrame::OnDownloadFailed()
     const CString strName = strPath.Mid(strPath.ReverseFind('\\') + 1);
     theApp.PostStatusMessageKind(kKindError, "下载失败：" + strName, kFailureMessageSeconds);
     EndDownloadText();
+    // The request failed before its first status stopped the talk playing: that talk goes on,
+    // and its sentences are current again.
+    if (!m_bDlTaskStarted && theApp.m_strCurScriptPath.IsEmpty()
+        && !m_strScriptBeforeRequest.IsEmpty()
+        && theApp.m_strCurMediaPath == m_strMediaBeforeRequest) {
+        theApp.m_strCurScriptPath = m_strScriptBeforeRequest;
+        m_strScriptBeforeRequest.Empty();
+        ShowSentenceCounter();
+    }
 
     if (theApp.m_strNetMedia.IsEmpty() || (m_bDlTaskStarted && strPath != theApp.m_strCurMediaPath))
         return;
@@ -185,9 +194,12 @@ void CMainFrame::OnDownloadDone()
         m_bNetFileArriving = FALSE;
     const bool bPlaying =
         theApp.m_strPlayerState == "OnPlay" || theApp.m_strPlayerState == "OnBuffering";
+    // A completion is reported by several statuses: the file is opened again once, however
+    // long the player then takes to start.
     if (!m_bAwaitingNetStart || !bPlaying || strPath != theApp.m_strCurMediaPath
-        || PlayerHasStarted())
+        || PlayerHasStarted() || m_strDlTaskText == m_strLastReopenedTask)
         return;
+    m_strLastReopenedTask = m_strDlTaskText;
     KillTimer(kResumeBufferTimer);
     theApp.m_strNetMedia.Empty();
     theApp.m_nSavedPlayTime = 0;

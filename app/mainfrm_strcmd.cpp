@@ -283,9 +283,14 @@ bool CMainFrame::DownloadAndPlay()
     SetTimer(kDownloadStartTimer, 1000, nullptr);
     m_bDlTaskStarted = FALSE;
     m_nStatusRetries = 3;
+    // A request after one still waiting for its file keeps the talk noted by the first.
+    if (!theApp.m_strCurScriptPath.IsEmpty()) {
+        m_strMediaBeforeRequest = theApp.m_strCurMediaPath;
+        m_strScriptBeforeRequest = theApp.m_strCurScriptPath;
+    }
     theApp.m_strCurScriptPath.Empty();
     theApp.m_nSavedPlayTime = 0;
-    SetStatusPaneText(ID_SENTENCE_PANE, kNoSentenceCounter);
+    ShowSentenceCounter();
     return true;
 }
 

@@ -234,6 +234,9 @@ void CMainFrame::ShowPlayProgress()
     WatchDownloadPosition();
     if (theApp.m_strPlayerState != "OnPlay")
         return;
+    // The counter follows the talk's sentences from the first tick they are current, whether
+    // or not the player has started yet.
+    ShowSentenceCounter();
     // A file opened while it arrives may give the player nothing yet (its index at its end):
     // no play time is shown until it gives a length or a time.
     if (m_bAwaitingNetStart) {
@@ -263,7 +266,10 @@ void CMainFrame::ShowPlayProgress()
     const CString strTime = nTime >= 1000 ? FormatPlayTime(nTime) : CString("00:00");
     theApp.m_strPlayTimeText = strTime + "/" + theApp.m_strMediaLengthText;
     SetStatusPaneText(ID_STATUSBAR_PROGRESS_PANE, theApp.m_strPlayTimeText);
+}
 
+void CMainFrame::ShowSentenceCounter()
+{
     // While no talk's subtitles are current (a new talk is on its way) the sentences loaded
     // belong to the talk before: the counter shows none.
     CString strCounter = theApp.m_strCurScriptPath.IsEmpty() ? kNoSentenceCounter : "第0句/共0句";

@@ -14,16 +14,20 @@ namespace {
 constexpr int kMaxStatusFiles = 120;
 constexpr unsigned kStatusNumberLimit = 10000000;
 
-// A task that failed is reported by its last status this many times: the player drops the first
-// few statuses after a request and reads one only while a later one exists.
-constexpr int kFailedStatusCopies = 6;
+// A task that failed or completed is reported by its last status this many times: the player
+// drops the first few statuses after a request and reads one only while a later one exists, so a
+// download that ends within those first seconds would otherwise never be seen.
+constexpr int kEndStatusCopies = 6;
 
 } // namespace
-// The last status twice, as the player reads a status only while a later one exists; a
-// failure more often, so that it outlasts the statuses the player drops after a request.
+// The last status twice, as the player reads a status only while a later one exists; a failure
+// or a completion more often, so that it outlasts the statuses the player drops after a request.
+// A stopped task's last status is not repeated: the request that stopped it is not to mistake it
+// for its own download.
 void Engine::WriteFinalStatus(const Task &task)
 {
-    const int copies = task.state == TaskState::Failed ? kFailedStatusCopies : 2;
+    const bool ended = task.state == TaskState::Failed || task.state == TaskState::Done;
+    const int copies = ended ? kEndStatusCopies : 2;
     for (int i = 0; i < copies; ++i)
         WriteStatus(task);
 }

@@ -521,4 +521,45 @@ TEST_F(FrameBuffering, ADownloadThatFailedForGoodEndsItsWaitAndIsToldOnce)
     EXPECT_NE(StatePane(), "正在缓冲...");
 }
 
+// A file opened while it arrives whose player has given neither a length nor a time yet (a
+// busy machine): the first progress tick already shows the new talk's sentence counter, while
+// the state still says it waits.
+TEST_F(FrameBuffering, TheFirstTickOfATalkStillStartingShowsItsSentenceCounter)
+{
+    player().Stop();
+    ASSERT_LE(player().GetLength(), 0);
+    theApp.m_strCurMediaPath = kVideo;
+    theApp.m_strCurScriptPath = "\\home\\u\\Playlist\\talk.script";
+    theApp.m_nLineCount = 3;
+    theApp.m_nCurSentence = 1;
+    theApp.m_strPlayerState = "OnPlay";
+    frame->m_bAwaitingNetStart = TRUE;
+    frame->SetStatusPaneText(ID_SENTENCE_PANE, CMainFrame::kNoSentenceCounter);
+    frame->SetTimer(300, 1000, nullptr);
+    ASSERT_TRUE(afxtest::FireTimer(hWnd, 300));
+    EXPECT_EQ(StatePane(), "缓冲");
+    EXPECT_EQ(frame->m_wndStatusBar.FindElement(ID_SENTENCE_PANE)->GetText(), "第2句/共3句");
+    frame->m_bAwaitingNetStart = FALSE;
+}
+
+// A completion is reported by several statuses: a file the player could not start while it
+// arrived is opened again once per download, not at every status while the player takes its
+// time to start.
+TEST_F(FrameBuffering, ACompletedDownloadOpensAFileThatHasNotStartedAgainOnce)
+{
+    theApp.m_strCurMediaPath = kVideo; // no such file: the player never starts it
+    theApp.m_strPlayerState = "OnPlay";
+    frame->m_bAwaitingNetStart = TRUE;
+    auto reopenedBy = [&](const char *task) {
+        theApp.m_nSavedPlayTime = 4000;
+        frame->SetTimer(1500, 1000, nullptr);
+        Feed(kVideo, 1000, "100", task, 1000, "2");
+        return theApp.m_nSavedPlayTime == 0 && !Running(1500);
+    };
+    EXPECT_TRUE(reopenedBy("task-5"));
+    EXPECT_FALSE(reopenedBy("task-5"));
+    EXPECT_TRUE(reopenedBy("task-6"));
+    frame->m_bAwaitingNetStart = FALSE;
+}
+
 } // namespace

@@ -88,20 +88,48 @@ protected:
         server.Route(kServedPath, response);
     }
 
-    // The learner asks to watch talk 1 in the playlist pane, as its menu command does.
-    void WatchTalk1()
+    // The learner asks to watch talk 1 in the playlist pane, as its menu command does: in the
+    // light quality unless another command is given.
+    void WatchTalk1(UINT nCommand = ID_PLAYLIST_WATCH_DOWNLOAD_LOW)
     {
-        // The talks with subtitles and without their video: talk 1 among them.
-        frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_PLAYLIST_SCRIPT, 0), 0);
+        // The talks with subtitles and without their video, or with both once it is here.
         CTreeCtrl &tree = frame->m_wndPlaylistPane.m_wndTalkTree;
-        HTREEITEM item = tree.GetRootItem();
-        while (item && tree.GetItemText(item).Find("[talk1.mp4]") < 0)
-            item = tree.GetNextSiblingItem(item);
+        HTREEITEM item = nullptr;
+        for (UINT nFilter : {ID_PLAYLIST_SCRIPT, ID_PLAYLISTTH}) {
+            frame->SendMessage(WM_COMMAND, MAKEWPARAM(nFilter, 0), 0);
+            item = tree.GetRootItem();
+            while (item && tree.GetItemText(item).Find("[talk1.mp4]") < 0)
+                item = tree.GetNextSiblingItem(item);
+            if (item)
+                break;
+        }
         ASSERT_NE(item, nullptr) << "talk 1 is not listed";
         tree.SelectItem(item);
-        frame->m_wndPlaylistPane.SendMessage(WM_COMMAND,
-                                             MAKEWPARAM(ID_PLAYLIST_WATCH_DOWNLOAD_LOW, 0), 0);
+        frame->m_wndPlaylistPane.SendMessage(WM_COMMAND, MAKEWPARAM(nCommand, 0), 0);
         ASSERT_EQ(theApp.m_strDlAndPlayCmd, "true");
+    }
+    // Talk 1 in the light quality, served at once, playing from its complete file. The whole
+    // download ends within the seconds the program drops statuses after a request.
+    void PlayDownloadedTalk1()
+    {
+        Serve(0);
+        ASSERT_NO_FATAL_FAILURE(WatchTalk1());
+        ASSERT_TRUE(SecondsUntil([&] {
+            return theApp.m_nDlPercent == 100 && theApp.m_strPlayerState == "OnPlay"
+                   && frame->MainPlayer().GetTime() > 1000;
+        })) << "never played; state "
+            << theApp.m_strPlayerState.GetString();
+    }
+    CString ShownSentenceCounter()
+    {
+        return CString(afxtest::ShownText(frame->m_wndStatusBar.FindElement(ID_SENTENCE_PANE)));
+    }
+    // The counter of the current talk's current sentence.
+    static CString SentenceCounter()
+    {
+        CString strCounter;
+        strCounter.Format("第%d句/共%d句", theApp.m_nCurSentence + 1, theApp.m_nLineCount);
+        return strCounter;
     }
 
     // The highest number among the status files (0: none). The reader never deletes the newest.
@@ -237,11 +265,67 @@ TEST_F(WatchWhileDownloading, ANewDownloadShowsItsOwnProgressAndSentences)
                && bProgressShown;
     })) << "never played; state "
         << theApp.m_strPlayerState.GetString();
-    Second();
-    CString strCounter;
-    strCounter.Format("第%d句/共%d句", theApp.m_nCurSentence + 1, theApp.m_nLineCount);
-    EXPECT_EQ(shown(ID_SENTENCE_PANE), strCounter);
+    // The counter follows a timer that reads the player's state: waited for.
+    EXPECT_TRUE(SecondsUntil([&] { return ShownSentenceCounter() == SentenceCounter(); }, 5))
+        << ShownSentenceCounter().GetString() << " for " << SentenceCounter().GetString();
     EXPECT_NE(theApp.m_nLineCount, 17);
+}
+
+// A request for a quality the server does not have fails at once: the talk playing goes on,
+// and the zeros its counter showed while the request was pending give way to its own counter.
+TEST_F(WatchWhileDownloading, AFailedRequestGivesThePlayingTalkItsCounterBack)
+{
+    ASSERT_NO_FATAL_FAILURE(PlayDownloadedTalk1());
+    const CString playing = theApp.m_strCurMediaPath;
+    ASSERT_EQ(theApp.m_nLineCount, 3);
+
+    ASSERT_NO_FATAL_FAILURE(WatchTalk1(ID_PLAYLIST_WATCH_DOWNLOAD_HIGH));
+    Second();
+    EXPECT_EQ(ShownSentenceCounter(), CMainFrame::kNoSentenceCounter);
+    EXPECT_TRUE(SecondsUntil(
+        [&] {
+            return server.Requests().size() >= 2 && ShownSentenceCounter() == SentenceCounter()
+                   && !Running(1400);
+        },
+        20))
+        << ShownSentenceCounter().GetString() << " for " << SentenceCounter().GetString();
+    EXPECT_EQ(server.Requests().back().path, "/talks/talk1-480p.mp4");
+    EXPECT_EQ(theApp.m_nLineCount, 3);
+    EXPECT_EQ(theApp.m_strCurMediaPath, playing);
+    EXPECT_EQ(theApp.m_strPlayerState, "OnPlay");
+    EXPECT_TRUE(PlayerPlays());
+}
+
+// The talk playing asked for again in another quality, which arrives at once: its file is cut
+// and written anew while the player still holds it, and the download ends before the program
+// reads its statuses again. The new file is handed over and plays, with its own length.
+TEST_F(WatchWhileDownloading, ATalkAskedForAgainInAnotherQualityPlaysTheNewFile)
+{
+    ASSERT_NO_FATAL_FAILURE(PlayDownloadedTalk1());
+    // Forty seconds of the same talk in another version.
+    const fs::path source = folder.file("served-480p.avi");
+    sampledata::WriteRawVideo(source, 40000, 16, 16, 5, 8000);
+    TestHttpServer::Response response;
+    response.body = exchangetest::ReadFile(source);
+    response.ranges = true;
+    response.headers.push_back("ETag: \"talk1-480p-v1\"");
+    server.Route("/talks/talk1-480p.mp4", response);
+    const CString task = frame->m_strDlTaskText;
+
+    ASSERT_NO_FATAL_FAILURE(WatchTalk1(ID_PLAYLIST_WATCH_DOWNLOAD_HIGH));
+    ASSERT_TRUE(SecondsUntil([&] {
+        return frame->m_strDlTaskText != task && frame->m_strLastReadyTask == frame->m_strDlTaskText
+               && theApp.m_strPlayerState == "OnPlay";
+    })) << "the new file was never handed to the player";
+    EXPECT_TRUE(SecondsUntil(
+        [&] {
+            return theApp.m_strPlayerState == "OnPlay" && frame->MainPlayer().GetTime() > 2000
+                   && theApp.m_nMediaLength > 30000 && theApp.m_nMediaLength < 50000;
+        },
+        30))
+        << "state " << theApp.m_strPlayerState.GetString() << ", "
+        << theApp.m_strPlayTimeText.GetString() << ", player state "
+        << frame->MainPlayer().GetState();
 }
 
 // The server goes away mid-file for as long as the player takes to run out of data and wait,
