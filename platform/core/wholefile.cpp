@@ -152,7 +152,7 @@ bool IsProcessRunning(pid_t pid)
 
 // Removes the entry when it is a regular file a whole-file writer that has ended left behind:
 // a marked name, or with bOldNames an unmarked one whose target lies beside it as a regular
-// file (a learner's ".notes.2024.12.tmp" names no file beside it). 1 when removed.
+// file (a learner's ".draft.txt.2024.12.tmp" mostly names no file beside it). 1 when removed.
 int RemoveIfLeftover(const std::filesystem::directory_entry &entry, bool bOldNames)
 {
     namespace fs = std::filesystem;
