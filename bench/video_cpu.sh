@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Compares the CPU time of the program playing a video talk in a real window with libvlc alone
-# playing the same file into memory through the same callbacks (same chroma, same instance
-# options, same subtitle file) at the size the picture has in the program's window.
+# playing the same file into memory through the same callbacks (same chroma, planar YUV, same
+# instance options, same subtitle file), converted by the same scaler to the size the picture
+# has in the program's window: the difference is what the program spends putting frames on the
+# screen and running its window.
 #
 # Builds the programs into build-rel/ (or $QUILL_BUILD_DIR) as a Release build (or
 # $QUILL_BUILD_TYPE), writes a sample program folder into a temporary folder, makes a 30 s H.264

@@ -53,6 +53,15 @@ qint64 EnvMs(const char *name, qint64 fallback)
     return ms > 0 ? ms : fallback;
 }
 
+// The file and its hidden mark ".<name>.validator" must each fit in the 255 bytes a file system
+// gives a name, in the system's encoding of the name.
+bool IsNameTooLong(const QString &name)
+{
+    constexpr qsizetype kMaxNameBytes = 255;
+    constexpr qsizetype kMarkBytes = 11; // "." before the name, ".validator" after it
+    return QFile::encodeName(name).size() + kMarkBytes > kMaxNameBytes;
+}
+
 } // namespace
 QStringList CommandFolder()
 {
@@ -275,7 +284,7 @@ QString Engine::ResolveTarget(const std::string &target) const
     const QString folder = QDir::cleanPath(OsPath(target.substr(0, slash)));
     const QString name = FromGbk(target.substr(slash + 1));
     if (folder != m_downloadDir || name.startsWith('.') || name.contains('/')
-        || !(name.endsWith(".mp4") || name.endsWith(".mp3")))
+        || !(name.endsWith(".mp4") || name.endsWith(".mp3")) || IsNameTooLong(name))
         return {};
     // The folder may not exist yet: it is made when the download begins, and checked again
     // there, as is the file at every open.
@@ -343,7 +352,8 @@ void Engine::Refuse(std::unique_ptr<Task> task)
              task->targetPath.c_str());
     task->refused = true;
     task->state = TaskState::Failed;
-    task->message = LocalText("不允许的保存位置");
+    task->message =
+        IsNameTooLong(task->name) ? LocalText("文件名过长") : LocalText("不允许的保存位置");
     WriteFinalStatus(*task);
     m_tasks.push_back(std::move(task));
 }

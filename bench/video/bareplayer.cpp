@@ -1,12 +1,13 @@
 // quill-videobench-bare: libvlc alone playing a file into memory through the same video
-// callbacks, chroma and instance options as the program, as the floor of the program's cost.
+// callbacks, chroma, converter and instance options as the program, as the floor of the
+// program's cost.
 //
 // Usage: quill-videobench-bare [--window WIDTHxHEIGHT] MEDIA SECONDS [SUBTITLE_FILE]
 // Run from the program folder: the instance reads the program's player configuration. With
-// --window the frames are asked for at the size the picture has in a window of that size (the
-// video's shape kept, as the program shows it), so libvlc scales them; without, at the video's
-// own size. Once the first frame arrives it plays for SECONDS and prints "cpu SECONDS frames N":
-// the process's user and system time over that span and the frames presented in it.
+// --window each frame is converted to the size the picture has in a window of that size (the
+// video's shape kept, as the program shows it); without, at the video's own size. Once the first
+// frame arrives it plays for SECONDS and prints "cpu SECONDS frames N": the process's user and
+// system time over that span and the frames presented in it.
 
 #include <chrono>
 #include <cstdio>

@@ -1,8 +1,11 @@
 #pragma once
-// libvlc's video callbacks into plain memory, as the program's video surface takes frames: a back
-// buffer filled by libvlc and swapped with the front one on display, with the surface's pitch and
-// rows. What the benchmarks' bare players use in place of the program's window.
+// libvlc's video callbacks into plain memory, as the program's video surface takes frames: planar
+// YUV 4:2:0 ("I420") at the video's own size, converted on display with libswscale's fast
+// two-tap filter into 32-bit pixels at the size the picture has in the window, into a back
+// buffer swapped with the front one. What the benchmarks' bare players use in place of the
+// program's window: everything the program does for a frame but putting it on the screen.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -11,13 +14,27 @@
 
 #include <vlc/vlc.h>
 
+extern "C" {
+#include <libswscale/swscale.h>
+}
+
 struct MemoryFrames
 {
     unsigned windowWidth = 0, windowHeight = 0; // 0: frames at the video's own size
     libvlc_media_player_t *player = nullptr;
     std::mutex mutex;
+    // The decoder's planes one after the other, and their layout.
+    std::vector<std::uint8_t> planes;
+    int pitches[3] = {};
+    size_t offsets[3] = {};
+    unsigned videoWidth = 0, videoHeight = 0;
+    // The converted frames and their size.
     std::vector<std::uint32_t> back, front;
+    unsigned outWidth = 0, outHeight = 0, outPitch = 0;
+    SwsContext *scaler = nullptr;
     unsigned long presented = 0;
+
+    ~MemoryFrames() { sws_freeContext(scaler); }
 
     unsigned long Presented()
     {
@@ -33,7 +50,7 @@ struct MemoryFrames
         // software, as the program does.
         if (!std::memcmp(chroma, "VA", 2) || !std::memcmp(chroma, "VD", 2))
             return 0;
-        std::memcpy(chroma, "RV32", 4);
+        std::memcpy(chroma, "I420", 4);
         // The picture's own size, without the rows the decoder's buffer has to spare, as the
         // program asks for it.
         unsigned pictureWidth = 0, pictureHeight = 0;
@@ -43,24 +60,41 @@ struct MemoryFrames
             *width = pictureWidth;
             *height = pictureHeight;
         }
-        if (frames->windowWidth > 0 && frames->windowHeight > 0 && *width > 0 && *height > 0) {
-            // The largest size of the video's shape that fits the window, as the window paints it.
-            const unsigned long long wide = 1ull * frames->windowWidth * *height;
-            const unsigned long long tall = 1ull * frames->windowHeight * *width;
+        std::lock_guard lock(frames->mutex);
+        frames->videoWidth = *width;
+        frames->videoHeight = *height;
+        const unsigned lumaLines = (*height + 15) / 16 * 16;
+        size_t offset = 0;
+        for (int i = 0; i < 3; ++i) {
+            const unsigned planeWidth = i == 0 ? *width : (*width + 1) / 2;
+            pitches[i] = (planeWidth + 31) / 32 * 32;
+            lines[i] = i == 0 ? lumaLines : lumaLines / 2;
+            frames->pitches[i] = int(pitches[i]);
+            frames->offsets[i] = offset;
+            offset += size_t(pitches[i]) * lines[i];
+        }
+        frames->planes.assign(offset, 0);
+        // The largest size of the video's shape that fits the window, as the window shows it.
+        unsigned outWidth = *width, outHeight = *height;
+        if (frames->windowWidth > 0 && frames->windowHeight > 0) {
+            const unsigned long long wide = 1ull * frames->windowWidth * outHeight;
+            const unsigned long long tall = 1ull * frames->windowHeight * outWidth;
             if (wide <= tall) {
-                *height = unsigned(1ull * *height * frames->windowWidth / *width);
-                *width = frames->windowWidth;
+                outHeight =
+                    std::max(1u, unsigned(1ull * outHeight * frames->windowWidth / outWidth));
+                outWidth = frames->windowWidth;
             } else {
-                *width = unsigned(1ull * *width * frames->windowHeight / *height);
-                *height = frames->windowHeight;
+                outWidth =
+                    std::max(1u, unsigned(1ull * outWidth * frames->windowHeight / outHeight));
+                outHeight = frames->windowHeight;
             }
         }
-        const unsigned pitchPixels = (*width + 7) / 8 * 8;
-        lines[0] = (*height + 15) / 16 * 16;
-        pitches[0] = pitchPixels * 4;
-        std::lock_guard lock(frames->mutex);
-        frames->back.assign(size_t(pitchPixels) * lines[0], 0);
-        frames->front.assign(size_t(pitchPixels) * lines[0], 0);
+        frames->outWidth = outWidth;
+        frames->outHeight = outHeight;
+        frames->outPitch = (outWidth + 15) / 16 * 16;
+        const size_t outPixels = size_t(frames->outPitch) * ((outHeight + 1) / 2 * 2);
+        frames->back.assign(outPixels, 0);
+        frames->front.assign(outPixels, 0);
         return 1;
     }
 
@@ -68,13 +102,28 @@ struct MemoryFrames
     {
         auto *frames = static_cast<MemoryFrames *>(opaque);
         std::lock_guard lock(frames->mutex);
-        planes[0] = frames->back.data();
+        for (int i = 0; i < 3; ++i)
+            planes[i] = frames->planes.data() + frames->offsets[i];
         return nullptr;
     }
 
     static void Display(void *opaque, void *)
     {
         auto *frames = static_cast<MemoryFrames *>(opaque);
+        // Converted on the decoder's thread outside the lock, as the program's surface does.
+        frames->scaler =
+            sws_getCachedContext(frames->scaler, int(frames->videoWidth), int(frames->videoHeight),
+                                 AV_PIX_FMT_YUV420P, int(frames->outWidth), int(frames->outHeight),
+                                 AV_PIX_FMT_BGRA, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
+        if (frames->scaler) {
+            const std::uint8_t *const source[3] = {frames->planes.data() + frames->offsets[0],
+                                                   frames->planes.data() + frames->offsets[1],
+                                                   frames->planes.data() + frames->offsets[2]};
+            std::uint8_t *const target[1] = {reinterpret_cast<std::uint8_t *>(frames->back.data())};
+            const int targetPitch[1] = {int(frames->outPitch * 4)};
+            sws_scale(frames->scaler, source, frames->pitches, 0, int(frames->videoHeight), target,
+                      targetPitch);
+        }
         std::lock_guard lock(frames->mutex);
         std::swap(frames->back, frames->front);
         ++frames->presented;

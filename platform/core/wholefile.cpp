@@ -36,11 +36,33 @@ std::string ResolvedTarget(const std::string &strOsPath)
 // file ".<name>.quill-<pid>-<n>.tmp", so a name carrying it is one of ours.
 constexpr std::string_view kMark = ".quill-";
 constexpr std::string_view kEnding = ".tmp";
+// The longest name of one entry on the file systems the program writes to.
+constexpr size_t kMaxNameBytes = 255;
+// What a shortened target name ends in before its extension (see AfxWholeFileTemporaryName).
+constexpr std::string_view kShortened = "~";
+// The longest extension a shortened name keeps.
+constexpr size_t kMaxKeptExtension = 16;
 
-// A whole number of 1 to 10 digits.
-bool ParseNumber(std::string_view digits, long long &nValue)
+// One more than the highest process id the system gives, as it states it.
+long long ProcessIdLimit()
 {
-    if (digits.empty() || digits.size() > 10)
+    static const long long s_nLimit = [] {
+        long long nLimit = 0;
+        if (FILE *pFile = std::fopen("/proc/sys/kernel/pid_max", "r")) {
+            if (std::fscanf(pFile, "%lld", &nLimit) != 1)
+                nLimit = 0;
+            std::fclose(pFile);
+        }
+        // The kernel's own bound when the file cannot be read.
+        return nLimit > 1 ? nLimit : 4194304LL;
+    }();
+    return s_nLimit;
+}
+
+// A whole number as the program writes one: decimal digits, no leading zero, at most nMax.
+bool ParseNumber(std::string_view digits, long long nMax, long long &nValue)
+{
+    if (digits.empty() || digits.size() > 10 || (digits[0] == '0' && digits.size() > 1))
         return false;
     nValue = 0;
     for (const char ch : digits) {
@@ -48,12 +70,22 @@ bool ParseNumber(std::string_view digits, long long &nValue)
             return false;
         nValue = nValue * 10 + (ch - '0');
     }
-    return true;
+    return nValue <= nMax;
+}
+
+// Every file the program writes whole, now and in earlier versions, has an extension ("UI.data",
+// "a.ass", ".<name>.validator"; its save dialogs add one): a learner's ".notes.2024.12.tmp" or
+// ".notes.quill-2024-12.tmp" names a target without one.
+bool HasExtension(std::string_view strTarget)
+{
+    const size_t nDot = strTarget.rfind('.');
+    return nDot != std::string_view::npos && nDot > 0 && nDot + 1 < strTarget.size();
 }
 
 // What a temporary file's name tells: the name of the target beside it, the process that wrote
 // it, and whether it carries the mark. Earlier versions wrote ".<name>.<pid>.<n>.tmp", without
-// the mark; such a name alone could be a learner's.
+// the mark; such a name alone could be a learner's. Only names exactly as a writer makes them
+// count: a process id the system could give, a counter the writer's unsigned count reaches.
 struct TemporaryNameParts
 {
     std::string_view strTarget;
@@ -66,14 +98,16 @@ std::optional<TemporaryNameParts> ParseTemporaryName(std::string_view name)
     if (name.size() <= 1 + kEnding.size() || name[0] != '.' || !name.ends_with(kEnding))
         return std::nullopt;
     name = name.substr(1, name.size() - 1 - kEnding.size());
+    const long long nPidMax = ProcessIdLimit() - 1;
+    constexpr long long nCounterMax = 0xFFFFFFFFLL;
     long long nPid = 0, nCounter = 0;
     TemporaryNameParts parts;
     const size_t nMark = name.rfind(kMark);
     if (nMark != std::string_view::npos && nMark > 0) {
         const std::string_view numbers = name.substr(nMark + kMark.size());
         const size_t nDash = numbers.find('-');
-        if (nDash != std::string_view::npos && ParseNumber(numbers.substr(0, nDash), nPid)
-            && ParseNumber(numbers.substr(nDash + 1), nCounter)) {
+        if (nDash != std::string_view::npos && ParseNumber(numbers.substr(0, nDash), nPidMax, nPid)
+            && ParseNumber(numbers.substr(nDash + 1), nCounterMax, nCounter)) {
             parts.strTarget = name.substr(0, nMark);
             parts.bMarked = true;
         }
@@ -81,18 +115,34 @@ std::optional<TemporaryNameParts> ParseTemporaryName(std::string_view name)
     if (!parts.bMarked) {
         const size_t nCounterDot = name.rfind('.');
         if (nCounterDot == std::string_view::npos
-            || !ParseNumber(name.substr(nCounterDot + 1), nCounter))
+            || !ParseNumber(name.substr(nCounterDot + 1), nCounterMax, nCounter))
             return std::nullopt;
         const size_t nPidDot = name.rfind('.', nCounterDot - 1);
         if (nCounterDot == 0 || nPidDot == std::string_view::npos
-            || !ParseNumber(name.substr(nPidDot + 1, nCounterDot - nPidDot - 1), nPid))
+            || !ParseNumber(name.substr(nPidDot + 1, nCounterDot - nPidDot - 1), nPidMax, nPid))
             return std::nullopt;
         parts.strTarget = name.substr(0, nPidDot);
     }
-    if (parts.strTarget.empty() || nPid <= 0 || nPid > 0x7FFFFFFF)
+    if (nPid <= 0 || !HasExtension(parts.strTarget))
         return std::nullopt;
     parts.pid = pid_t(nPid);
     return parts;
+}
+
+// The target's name, cut so that nBytes hold it: its first bytes up to a whole character, "~"
+// and its extension (when short), so that the clean-up still knows the name for one of ours.
+std::string ShortenedName(std::string_view strName, size_t nBytes)
+{
+    const size_t nDot = strName.rfind('.');
+    std::string_view extension;
+    if (nDot != std::string_view::npos && nDot > 0 && strName.size() - nDot <= kMaxKeptExtension)
+        extension = strName.substr(nDot);
+    size_t nKeep = nBytes - kShortened.size() - extension.size();
+    // Not within a character of several bytes: its continuation bytes are 10xxxxxx.
+    while (nKeep > 0 && nKeep < strName.size()
+           && (static_cast<unsigned char>(strName[nKeep]) & 0xC0) == 0x80)
+        --nKeep;
+    return std::string(strName.substr(0, nKeep)) + std::string(kShortened) + std::string(extension);
 }
 
 bool IsProcessRunning(pid_t pid)
@@ -102,7 +152,7 @@ bool IsProcessRunning(pid_t pid)
 
 // Removes the entry when it is a regular file a whole-file writer that has ended left behind:
 // a marked name, or with bOldNames an unmarked one whose target lies beside it as a regular
-// file (a learner's ".notes.2024.12.tmp" names no file beside it). 1 when removed.
+// file (a learner's ".draft.txt.2024.12.tmp" mostly names no file beside it). 1 when removed.
 int RemoveIfLeftover(const std::filesystem::directory_entry &entry, bool bOldNames)
 {
     namespace fs = std::filesystem;
@@ -165,8 +215,12 @@ int PlaceFile(const std::string &strTemp, const std::string &strTarget, bool bEx
 std::string AfxWholeFileTemporaryName(std::string_view strName)
 {
     static std::atomic<unsigned> s_nCounter{0};
-    return "." + std::string(strName) + std::string(kMark) + std::to_string(getpid()) + "-"
-           + std::to_string(s_nCounter.fetch_add(1)) + std::string(kEnding);
+    const std::string strNumbers = std::string(kMark) + std::to_string(getpid()) + "-"
+                                   + std::to_string(s_nCounter.fetch_add(1)) + std::string(kEnding);
+    const size_t nFree = kMaxNameBytes - 1 - strNumbers.size();
+    if (strName.size() <= nFree)
+        return "." + std::string(strName) + strNumbers;
+    return "." + ShortenedName(strName, nFree) + strNumbers;
 }
 
 int AfxRemoveWholeFileLeftovers(LPCTSTR lpszFolder, BOOL bSubfolders)

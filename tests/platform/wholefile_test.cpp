@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/codepage.h"
 #include "platform/core/wholefile.h"
 #include "platform/core/wholefileleftovers.h"
 #include "tempdir.h"
@@ -57,6 +59,35 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CommitKind{"Commit", &CWholeFile::Commit},
                     CommitKind{"CommitWithoutWriteOut", &CWholeFile::CommitWithoutWriteOut}),
     [](const testing::TestParamInfo<CommitKind> &info) { return std::string(info.param.name); });
+
+// The system's bound on process ids: every id it gives lies below it.
+long long ProcessIdLimit()
+{
+    std::ifstream in("/proc/sys/kernel/pid_max");
+    long long nLimit = 0;
+    in >> nLimit;
+    return nLimit;
+}
+
+// A target name of nBytes bytes: ASCII, or 3-byte characters ("词") and ASCII after them, with
+// a short extension.
+std::string LongName(size_t nBytes, bool bWide)
+{
+    const std::string strEnding = ".txt";
+    std::string name;
+    const size_t nBody = nBytes - strEnding.size();
+    if (bWide)
+        for (size_t n = 0; n < nBody / 3; ++n)
+            name += "\xE8\xAF\x8D"; // 词, U+8BCD
+    name += std::string(nBody - name.size(), 'a');
+    return name + strEnding;
+}
+
+// Whether the bytes are UTF-8 with no character cut.
+bool IsWholeUtf8(const std::string &text)
+{
+    return GbkToUtf8(Utf8ToGbk(text).GetString()) == text;
+}
 
 } // namespace
 
@@ -200,7 +231,27 @@ TEST(CWholeFileTest, LeftoversOfEndedProcessesAreRemovedAndNothingElse)
         ".draft.99999.0.tmp",            // a learner's: no "draft" beside it
         "My talks/.notes.2024.12.tmp",   // a learner's: no "notes" beside it
         ".talk.srt." + ended + ".5.tmp", // its target lies in another folder
+        // A learner's, beside files of theirs: every file written whole has an extension.
+        "learner/.notes.2024.12.tmp",
+        "learner/.notes." + ended + ".12.tmp",
+        "learner/.notes.quill-2024-12.tmp",
+        "learner/.notes.quill-" + ended + "-12.tmp",
+        // Numbers no writer writes: a process id past the system's range or with a leading
+        // zero, a counter past the writer's count or with a leading zero.
+        "learner/.report.docx.20241213.1.tmp",
+        "learner/.a.2147483647.0.tmp",
+        "learner/.a.0000004242.0.tmp",
+        "learner/.a.txt.2147483647.0.tmp",
+        "learner/.a.txt.0" + ended + ".0.tmp",
+        "learner/.a.txt." + ended + ".4294967296.tmp",
+        "learner/.a.txt." + ended + ".01.tmp",
+        "learner/.a.txt.quill-" + std::to_string(ProcessIdLimit()) + "-0.tmp",
+        "learner/.a.txt.quill-0" + ended + "-0.tmp",
+        "learner/.a.txt.quill-" + ended + "-4294967296.tmp",
+        "learner/.a.txt.quill-" + ended + "-01.tmp",
     };
+    for (const char *target : {"notes", "report.docx", "a", "a.txt"})
+        dir.WriteFile(std::string("learner/") + target, "target");
     for (const std::string &name : removed)
         dir.WriteFile(name, "left");
     for (const std::string &name : kept)
@@ -247,4 +298,44 @@ TEST(CWholeFileTest, TheNextWriteInAFolderRemovesItsLeftovers)
     ASSERT_TRUE(file.Commit());
     EXPECT_EQ(Names(dir.Os()),
               (std::vector<std::string>{".words.txt." + ended + ".2.tmp", "words.txt"}));
+}
+
+// Temporary names fit in the 255 bytes of a name whatever the target's name: a long one is cut
+// to whole characters and keeps its extension, so a write of it works, and a killed writer's
+// leftover is still known for one and removed.
+TEST(CWholeFileTest, TemporaryNamesOfLongTargetsFitAndAreStillKnown)
+{
+    TempDir dir;
+    for (const bool bWide : {false, true}) {
+        for (size_t nBytes = 222; nBytes <= 255; ++nBytes) {
+            const std::string name = LongName(nBytes, bWide);
+            SCOPED_TRACE(std::to_string(nBytes) + (bWide ? " bytes, wide" : " bytes, ASCII"));
+            const std::string temp = AfxWholeFileTemporaryName(name);
+            EXPECT_LE(temp.size(), 255u) << temp;
+            EXPECT_TRUE(temp.starts_with("." + name.substr(0, 100))) << temp;
+            EXPECT_TRUE(IsWholeUtf8(temp)) << temp;
+
+            const CString path = dir.Program(Utf8ToGbk(name).GetString());
+            CWholeFile file;
+            ASSERT_TRUE(file.Open(path, CFile::modeCreate | CFile::modeWrite));
+            file.WriteString("whole");
+            ASSERT_TRUE(file.Commit());
+            EXPECT_EQ(dir.ReadFile(name), "whole");
+
+            // A writer killed before its commit; the clean-up takes its file and nothing else.
+            const pid_t writer = fork();
+            if (writer == 0) {
+                CWholeFile killed;
+                killed.Open(path, CFile::modeCreate | CFile::modeWrite);
+                killed.WriteString("cut");
+                killed.Flush();
+                _exit(0);
+            }
+            waitpid(writer, nullptr, 0);
+            EXPECT_EQ(Names(dir.Os()).size(), 2u);
+            EXPECT_EQ(AfxRemoveWholeFileLeftovers(dir.Program(), FALSE), 1);
+            EXPECT_EQ(Names(dir.Os()), std::vector<std::string>{name});
+            fs::remove(dir.Os(name));
+        }
+    }
 }
