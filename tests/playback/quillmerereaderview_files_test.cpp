@@ -380,8 +380,9 @@ TEST_F(SubtitleFileLoad, AFilePastTheByteBoundIsReadToIt)
         ASSERT_GE(nReadBefore, 0);
         EXPECT_LE(nRead, (long long)(kMaxSubtitleBytes + kSubtitlePieceBytes));
         ASSERT_GT(nBeforeKib, 0);
-        // The lines read and the loader's copies of them.
-        EXPECT_LT(nPeakKib - nBeforeKib, (long long)(3 * kMaxSubtitleBytes / 1024))
+        // The lines read and the loader's copies of them (which AddressSanitizer keeps a while
+        // after they are freed): a fixed multiple of the bound, whatever the file's size.
+        EXPECT_LT(nPeakKib - nBeforeKib, (long long)(5 * kMaxSubtitleBytes / 1024))
             << "peak " << nPeakKib << " KiB";
     }
 }
