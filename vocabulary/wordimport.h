@@ -80,7 +80,7 @@ private:
     bool m_bSkipLineFeed = false; // the last line ended in CR: a LF next belongs to it
     bool m_bFailed = false;
     bool m_bUtf8 = false;
-    bool m_bFirstLine = true;
+    bool m_bFirstLine = true; // the next line is the file's first: a UTF-8 mark may start it
     CWordFileCensus m_census;
 };
 
