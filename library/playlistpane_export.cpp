@@ -110,13 +110,21 @@ CString FolderFailureText(const CString &strFolder)
 }
 
 // Starts the file anew in text mode, written whole on Commit so that the previous export stays
-// until the new one is complete; on failure tells the user.
+// until the new one is complete; on failure tells the user. The exports are read by other
+// programs: they are written in UTF-8, the desktop's encoding, through WriteText.
 bool CreateTextFile(CWholeFile &file, const CString &strPath)
 {
     if (file.Open(strPath, CFile::modeCreate | CFile::modeWrite | CFile::typeText))
         return true;
     theApp.PostStatusMessage("创建文件[" + strPath + "]失败！", "error", 5000);
     return false;
+}
+
+// Program text as UTF-8 without a byte-order mark: the editors and players of the desktop take
+// it so, and a mark would stand before a lyric file's first tag for those that do not expect it.
+void WriteText(CWholeFile &file, const CString &strText)
+{
+    file.WriteString(GbkToUtf8(strText.GetString()).c_str());
 }
 
 // Puts the written file in place of the old one; a file that could not be written completely is
@@ -183,7 +191,7 @@ void ExportSrt(CPlayListPane &pane, const CString &strScriptPath, SrtTexts texts
             strEntry += strEnglish;
         if (texts != SrtTexts::English)
             strEntry += strChinese;
-        file.WriteString(strEntry + "\n");
+        WriteText(file, strEntry + "\n");
     }
     CommitTextFile(file);
 }
@@ -241,11 +249,11 @@ void CPlayListPane::ExportTextFile(const CString &strScriptPath, const CString &
         strEnglishLine.Trim();
         CString strNumber;
         strNumber.Format("%d.", nParagraph);
-        file.WriteString(strNumber + strEnglishLine + "\n");
-        file.WriteString("  " + strChineseBuffer + "\n");
+        WriteText(file, strNumber + strEnglishLine + "\n");
+        WriteText(file, "  " + strChineseBuffer + "\n");
         for (int nBannerAfter : kBannerParagraphs)
             if (nParagraph == nBannerAfter)
-                file.WriteString(strBanner);
+                WriteText(file, strBanner);
         strEnglishBuffer.Empty();
         strChineseBuffer.Empty();
         nBuffered = 0;
@@ -279,13 +287,13 @@ void CPlayListPane::ExportLrcFile(const CString &strScriptPath, const CString &s
     if (!CreateTextFile(file, strLrcPath))
         return;
     const CString strSite = AfxGetServerHost(HOST_DOMAIN_SERVER);
-    file.WriteString("[00:00.000]字幕来源于" + strSite + " 更多更全，请登录" + strSite + " \n");
+    WriteText(file, "[00:00.000]字幕来源于" + strSite + " 更多更全，请登录" + strSite + " \n");
     for (int i = 0; i < table.nRow; ++i) {
         CString strStart = StoredText(table.Cell(i, 0));
         strStart.Trim();
         // An English text without its stored line end still ends its line.
         const CString strEnglish = AsLine(StoredText(table.Cell(i, 1)));
-        file.WriteString(FormatLrcTime(strStart) + (strEnglish.IsEmpty() ? "\n" : strEnglish));
+        WriteText(file, FormatLrcTime(strStart) + (strEnglish.IsEmpty() ? "\n" : strEnglish));
     }
     CommitTextFile(file);
 }

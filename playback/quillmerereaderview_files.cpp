@@ -94,12 +94,16 @@ void CQuillmereReaderView::LoadSubtitleFile(SubtitleEntries (*pfnParse)(const CS
         strJoined += strEnglish;
     }
     theApp.m_nLineCount = int(theApp.m_arrEngLines.GetSize());
-    // A file cut at the line bound with a full model had more sentences too, as far as anyone
-    // can tell; with fewer, it was cut by its lines.
-    static_assert(MAX_SENTENCE_COUNT == 3000 && kMaxSubtitleLines == 100000);
-    if (result.bTruncated || (lines.bCut && theApp.m_nLineCount == MAX_SENTENCE_COUNT))
+    // A file cut at the line or byte bound with a full model had more sentences too, as far as
+    // anyone can tell; with fewer, it was cut by its lines or its bytes.
+    static_assert(MAX_SENTENCE_COUNT == 3000 && kMaxSubtitleLines == 100000
+                  && kMaxSubtitleBytes == 64 << 20);
+    const bool bCut = lines.bCut || lines.bBytesCut;
+    if (result.bTruncated || (bCut && theApp.m_nLineCount == MAX_SENTENCE_COUNT))
         theApp.PostStatusMessage("字幕超过3000句，只载入了前3000句！", "warning", 5000);
     else if (lines.bCut)
         theApp.PostStatusMessage("字幕文件超过100000行，只读取了前100000行！", "warning", 5000);
+    else if (lines.bBytesCut)
+        theApp.PostStatusMessage("字幕文件超过64MB，只读取了前64MB！", "warning", 5000);
     CompleteSubtitleLoad(strJoined);
 }

@@ -82,61 +82,63 @@ private:
     std::string m_held;
 };
 
-// UTF-16 without its mark, told by the NUL bytes that the ASCII characters of every subtitle
-// format's first lines bring: 1 big-endian, -1 little-endian, 0 not UTF-16. Text of the program's
-// code page or UTF-8 holds no NUL; the NULs a damaged file carries at its end are not looked at.
+// The bytes looked at to tell UTF-16 without its mark.
+constexpr size_t kUtf16Sample = 4 << 10;
+
+// UTF-16 without its mark, told by the NUL bytes of the first 4 KiB: the ASCII characters that
+// every subtitle format's lines hold (numbers, times, tags, line ends) put a NUL at one parity
+// (even: big-endian, odd: little-endian); a character U+xx00 (一, 开, Ā) puts one at the other.
+// One unit in eight must carry a NUL at the one parity, and the other parity at most a quarter
+// as many. Units of two NULs (a damaged file's padding) count only as units, so that they
+// weigh against UTF-16. 1 big-endian, -1 little-endian, 0 not UTF-16.
 int Utf16OrderWithoutMark(std::string_view bytes)
 {
-    const size_t nSample = std::min<size_t>(bytes.size(), 64) & ~size_t(1);
-    size_t anNul[2] = {}; // at even and at odd positions
-    for (size_t i = 0; i < nSample; ++i)
-        anNul[i % 2] += bytes[i] == '\0' ? 1 : 0;
-    if (nSample == 0 || (anNul[0] > 0) == (anNul[1] > 0) || anNul[0] + anNul[1] < nSample / 8)
+    const size_t nUnits = std::min(bytes.size(), kUtf16Sample) / 2;
+    size_t anNul[2] = {}; // units whose one NUL is at the even or at the odd offset
+    for (size_t k = 0; k < nUnits; ++k) {
+        const bool bEven = bytes[2 * k] == '\0', bOdd = bytes[2 * k + 1] == '\0';
+        if (bEven != bOdd)
+            ++anNul[bOdd ? 1 : 0];
+    }
+    const bool bBigEndian = anNul[0] > anNul[1];
+    const size_t nOne = anNul[bBigEndian ? 0 : 1], nOther = anNul[bBigEndian ? 1 : 0];
+    if (nOne == 0 || nOne * 8 < nUnits || nOther * 4 > nOne)
         return 0;
-    return anNul[0] > 0 ? 1 : -1;
+    return bBigEndian ? 1 : -1;
 }
 
-// The text of a file piece by piece: UTF-16 (by its mark, or by the NULs of its first 64
-// bytes) decoded to UTF-8, other bytes as they are without a leading UTF-8 mark.
+// The text of a file piece by piece, up to its first kMaxSubtitleBytes bytes: UTF-16 (by its
+// mark, or by the NULs of its first 4 KiB) decoded to UTF-8, other bytes as they are without a
+// leading UTF-8 mark.
 class TextPieces
 {
 public:
-    TextPieces(const SubtitleByteSource &source, size_t nPieceBytes)
-        : m_source(source), m_nPieceBytes(std::max<size_t>(nPieceBytes, 1))
+    TextPieces(const SubtitleByteSource &source, size_t nPieceBytes, size_t nMaxBytes)
+        : m_source(source), m_nPieceBytes(std::max<size_t>(nPieceBytes, 1)), m_nLeft(nMaxBytes)
     {}
 
     bool AtEnd() const { return m_bAtEnd; }
+    // More bytes followed the bound: the text ends inside the file.
+    bool IsCut() const { return m_bCut; }
     bool IsUtf16() const { return m_utf16.has_value(); }
 
-    // Appends the next piece to text; nothing once the source has ended.
+    // Appends the next piece to text; nothing once the source has ended. The first 4 KiB, read
+    // first to tell the encoding, are handed on in pieces as the rest is.
     void Next(std::string &text)
     {
         if (m_bAtEnd)
             return;
-        // The first piece holds the 64 bytes that tell UTF-16 without its mark.
-        const size_t nWanted = m_bStarted ? m_nPieceBytes : std::max<size_t>(m_nPieceBytes, 64);
-        m_bytes.resize(nWanted);
-        size_t nHave = 0;
-        while (nHave < nWanted) {
-            const size_t nRead = m_source(m_bytes.data() + nHave, nWanted - nHave);
-            if (nRead == 0)
-                break;
-            nHave += std::min(nRead, nWanted - nHave);
+        if (!m_bStarted)
+            Start();
+        std::string_view bytes;
+        if (m_nSamplePos < m_sample.size()) {
+            bytes = std::string_view(m_sample).substr(m_nSamplePos, m_nPieceBytes);
+            m_nSamplePos += bytes.size();
+        } else if (!m_bSourceEnded) {
+            Read(m_nPieceBytes, m_bytes);
+            bytes = m_bytes;
         }
-        m_bytes.resize(nHave);
-        m_bAtEnd = nHave < nWanted;
-        std::string_view bytes(m_bytes);
-        if (!m_bStarted) {
-            m_bStarted = true;
-            if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
-                m_utf16.emplace(bytes[0] == '\xFE');
-                bytes.remove_prefix(2);
-            } else if (const int nOrder = Utf16OrderWithoutMark(bytes); nOrder != 0) {
-                m_utf16.emplace(nOrder > 0);
-            } else if (bytes.starts_with(kUtf8Mark)) {
-                bytes.remove_prefix(kUtf8Mark.size());
-            }
-        }
+        m_bAtEnd = m_nSamplePos == m_sample.size() && m_bSourceEnded;
         if (m_utf16)
             m_utf16->Decode(bytes, m_bAtEnd, text);
         else
@@ -144,19 +146,59 @@ public:
     }
 
 private:
+    void Start()
+    {
+        m_bStarted = true;
+        Read(kUtf16Sample, m_sample);
+        const std::string_view sample(m_sample);
+        if (sample.starts_with("\xFF\xFE") || sample.starts_with("\xFE\xFF")) {
+            m_utf16.emplace(sample[0] == '\xFE');
+            m_nSamplePos = 2;
+        } else if (const int nOrder = Utf16OrderWithoutMark(sample); nOrder != 0) {
+            m_utf16.emplace(nOrder > 0);
+        } else if (sample.starts_with(kUtf8Mark)) {
+            m_nSamplePos = kUtf8Mark.size();
+        }
+    }
+
+    // Up to nSize bytes of the source, within the bound. One byte past the bound is asked for,
+    // to know whether the file goes on.
+    void Read(size_t nSize, std::string &bytes)
+    {
+        bytes.resize(std::min(nSize, m_nLeft + 1));
+        size_t nHave = 0;
+        while (nHave < bytes.size()) {
+            const size_t nRead = m_source(bytes.data() + nHave, bytes.size() - nHave);
+            if (nRead == 0)
+                break;
+            nHave += std::min(nRead, bytes.size() - nHave);
+        }
+        m_bSourceEnded = nHave < bytes.size();
+        if (nHave > m_nLeft) {
+            nHave = m_nLeft;
+            m_bSourceEnded = m_bCut = true;
+        }
+        m_nLeft -= nHave;
+        bytes.resize(nHave);
+    }
+
     const SubtitleByteSource &m_source;
     size_t m_nPieceBytes;
-    std::string m_bytes;
+    size_t m_nLeft; // the bytes the bound still allows
+    std::string m_sample, m_bytes;
+    size_t m_nSamplePos = 0; // the sample's bytes handed on (or skipped as a mark)
     std::optional<Utf16Decoder> m_utf16;
     bool m_bStarted = false;
+    bool m_bSourceEnded = false;
     bool m_bAtEnd = false;
+    bool m_bCut = false;
 };
 
 // Splits the text of the pieces into lines, up to the line bound. Lines end at LF, with the CR
 // of CR LF and one more CR before it dropped, as a text-mode read gives them. When the text's
 // first 64 KiB (further up to its first line end) hold more than ten times as many CR as LF,
 // lines end instead at CR, at LF and at CR LF as one end. A last line without a line end counts,
-// an empty remainder after the last line end does not.
+// an empty remainder after the last line end does not, nor does a line cut by the byte bound.
 class LineSplitter
 {
 public:
@@ -189,7 +231,8 @@ public:
                 m_bCrEnds ? m_text.find_first_of("\r\n", nSearch) : m_text.find('\n', nSearch);
             if (nEnd == std::string::npos) {
                 if (m_pieces.AtEnd()) {
-                    if (nPos < m_text.size())
+                    m_result.bBytesCut = m_pieces.IsCut();
+                    if (nPos < m_text.size() && !m_result.bBytesCut)
                         Take(std::string_view(m_text).substr(nPos));
                     return;
                 }
@@ -336,10 +379,10 @@ bool IsWellFormedUtf8(std::string_view bytes)
 }
 
 SubtitleLines ReadSubtitleText(const SubtitleByteSource &source, SubtitleFormat format,
-                               size_t nPieceBytes)
+                               size_t nPieceBytes, size_t nMaxBytes)
 {
     SubtitleLines result;
-    TextPieces pieces(source, nPieceBytes);
+    TextPieces pieces(source, nPieceBytes, nMaxBytes);
     LineSplitter(pieces, result).Run();
     result.bUnicode = pieces.IsUtf16() || IsUtf8(result.arrLines, format);
     if (!result.bUnicode)
@@ -356,7 +399,8 @@ SubtitleLines ReadSubtitleText(const SubtitleByteSource &source, SubtitleFormat 
     return result;
 }
 
-SubtitleLines SubtitleLinesOf(std::string_view bytes, SubtitleFormat format, size_t nPieceBytes)
+SubtitleLines SubtitleLinesOf(std::string_view bytes, SubtitleFormat format, size_t nPieceBytes,
+                              size_t nMaxBytes)
 {
     const SubtitleByteSource source = [&bytes](char *pBuffer, size_t nSize) {
         nSize = std::min(nSize, bytes.size());
@@ -364,5 +408,5 @@ SubtitleLines SubtitleLinesOf(std::string_view bytes, SubtitleFormat format, siz
         bytes.remove_prefix(nSize);
         return nSize;
     };
-    return ReadSubtitleText(source, format, nPieceBytes);
+    return ReadSubtitleText(source, format, nPieceBytes, nMaxBytes);
 }

@@ -3,8 +3,8 @@
 // encoding is found (UTF-16 by its mark or its NULs, UTF-8 by a sample or by validity, else the
 // program's code page), a leading UTF-8 mark is dropped and lines end at LF (with CR LF), or at
 // CR in a text of far more CR than LF. The bytes are read piece by piece and only up to a fixed
-// number of lines, so that no file, however large or odd, costs more than those lines. Nothing
-// here touches a window or a file, so the fuzz target links it.
+// number of lines and of bytes, so that no file, however large or odd, costs more than those.
+// Nothing here touches a window or a file, so the fuzz target links it.
 
 #include <cstddef>
 #include <functional>
@@ -23,6 +23,10 @@ constexpr int kMaxSubtitleLines = 100000;
 // refused whole.
 constexpr int kMaxSubtitleLineBytes = 1 << 20;
 
+// The bytes of a subtitle file that are read. A file of 3000 sentences is well below 1 MiB; a
+// larger one is damaged or made to stall the loader, and the rest is not read.
+constexpr size_t kMaxSubtitleBytes = 64 << 20;
+
 // Where a file's bytes come from: fills up to nSize bytes at pBuffer and answers how many it
 // gave, 0 at the end (or on an error).
 using SubtitleByteSource = std::function<size_t(char *pBuffer, size_t nSize)>;
@@ -32,6 +36,8 @@ struct SubtitleLines
     CStringArray arrLines;  // program text; Unicode lines trimmed and converted
     bool bUnicode = false;  // UTF-8 or UTF-16
     bool bCut = false;      // more than kMaxSubtitleLines lines: the rest was not read
+    bool bBytesCut = false; // more than kMaxSubtitleBytes bytes: the rest, and the line the
+                            // bound cuts, were not read
     bool bOverlong = false; // a line longer than kMaxSubtitleLineBytes: no lines are kept
 };
 
@@ -39,14 +45,16 @@ struct SubtitleLines
 constexpr size_t kSubtitlePieceBytes = 64 << 10;
 
 // Reads lines from the source until its end, a cut or an overlong line. The pieces may be chosen
-// smaller (the tests and the fuzz target do, to reach the joins of pieces); the first is at least
-// 64 bytes.
+// smaller (the tests and the fuzz target do, to reach the joins of pieces); the tests choose a
+// smaller byte bound as well.
 SubtitleLines ReadSubtitleText(const SubtitleByteSource &source, SubtitleFormat format,
-                               size_t nPieceBytes = kSubtitlePieceBytes);
+                               size_t nPieceBytes = kSubtitlePieceBytes,
+                               size_t nMaxBytes = kMaxSubtitleBytes);
 
 // The same for bytes in memory.
 SubtitleLines SubtitleLinesOf(std::string_view bytes, SubtitleFormat format,
-                              size_t nPieceBytes = kSubtitlePieceBytes);
+                              size_t nPieceBytes = kSubtitlePieceBytes,
+                              size_t nMaxBytes = kMaxSubtitleBytes);
 
 // True when every byte of 0x80 and above is part of a well-formed UTF-8 sequence (no overlong
 // form, no surrogate, nothing past U+10FFFF) and there is at least one.

@@ -27,6 +27,8 @@ const char *ImportFailureText(WordImportStatus status)
         return "打开文件失败！";
     case WordImportStatus::ReadFailed:
         return "读取文件失败，没有导入单词！";
+    case WordImportStatus::NotText:
+        return "所选文件不是文本文件，没有导入单词！";
     case WordImportStatus::BookUnopened:
         return "打开生词库失败！";
     case WordImportStatus::StoreFailed:
@@ -38,7 +40,8 @@ const char *ImportFailureText(WordImportStatus status)
 } // namespace
 
 // The file is written whole: the previous export stays until the new one is complete, and only
-// a complete file is opened.
+// a complete file is opened. It is written in UTF-8 without a byte-order mark, as the desktop's
+// editors take text; the import reads it back by its validity.
 void CWordManagementView::OnExportWord()
 {
     CFileDialog dlg(FALSE, kTextExtension, "生词库.txt", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
@@ -63,7 +66,7 @@ void CWordManagementView::OnExportWord()
     CString strText;
     for (int i = 0; i < arrWords.GetSize(); ++i)
         strText += arrWords[i] + "\n";
-    file.WriteString(strText);
+    file.WriteString(GbkToUtf8(strText.GetString()).c_str());
     if (!file.Commit()) {
         theApp.PostStatusMessageKind(1, kCreateFailed, 5);
         return;

@@ -2,9 +2,11 @@
 // its update rules, presses through the window system, every word list from real databases, the
 // random group, and the vocabulary book's export, import and emptying.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/codepage.h"
 #include "platform/core/wholefileleftovers.h"
 #include "platform/testing/filedialog_hooks.h"
 #include "platform/testing/hooks.h"
@@ -25,6 +28,7 @@
 #include "tests/support/diskfaults.h"
 #include "tests/support/killwrite.h"
 #include "tests/support/status.h"
+#include "tests/support/text.h"
 #include "tools/fixtures.h"
 #include "tools/sampledata.h"
 #include "vocabulary/wordmanagementview.h"
@@ -713,7 +717,7 @@ TEST_F(WordManagementViewTest, TheImportStreamsBoundedLinesAndSkipsHostileOnes)
         EXPECT_EQ(bookSet(), expected);
     }
 
-    // A 64 MiB line and a 1 GiB file of NULs (sparse): skipped whole, in flat memory.
+    // A 64 MiB line skipped, a 1 GiB file of NULs (sparse) refused as no text, in flat memory.
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         const std::string block(1 << 20, 'x');
@@ -729,7 +733,7 @@ TEST_F(WordManagementViewTest, TheImportStreamsBoundedLinesAndSkipsHostileOnes)
         const fs::path &file;
         const char *status;
     } large[] = {{file, "共导入了1个单词，跳过了1个过长或含控制字符的行!"},
-                 {sparse, "共导入了0个单词，跳过了1个过长或含控制字符的行!"}};
+                 {sparse, "所选文件不是文本文件，没有导入单词！"}};
     for (const auto &c : large) {
         SCOPED_TRACE(c.file.string());
         const long long nBeforeKib = PeakResidentKib(true);
@@ -760,4 +764,88 @@ TEST_F(WordManagementViewTest, TheImportStreamsBoundedLinesAndSkipsHostileOnes)
     EXPECT_EQ(TakePendingStatus(&nKind), "保存生词失败，没有导入单词！");
     EXPECT_EQ(nKind, 1);
     EXPECT_EQ(bookSet(), expected);
+}
+
+// The exported word list is UTF-8 without a mark, as a desktop editor reads it, and comes back
+// whole through the import; a list in the program's code page or in UTF-8 with its mark gives
+// the same words.
+TEST_F(WordManagementViewTest, TheWordListIsUtf8AndComesBackWhole)
+{
+    const std::string cafe = Utf8ToGbk(U8(u8"café")).GetString();
+    const std::string oneMan = Utf8ToGbk(U8(u8"一个人")).GetString();
+    fs::remove(book());
+    sampledata::WriteVocabularyBook(book(), {"ab", cafe, oneMan});
+    Command(ID_UNKOWNWORD);
+    const fs::path exported = folder.file("exported.txt");
+    ASSERT_TRUE(ChooseWithFile(ID_EXPORT_WORD, exported));
+    EXPECT_EQ(ReadBytes(exported), U8(u8"ab\r\ncafé\r\n一个人\r\n"));
+
+    const std::vector<std::string> words{"ab", cafe, oneMan};
+    const struct
+    {
+        const char *name;
+        std::string content;
+    } lists[] = {{"the export", ReadBytes(exported)},
+                 {"UTF-8 with its mark", U8(u8"\uFEFFab\ncafé\n一个人\n")},
+                 {"the program's code page", "ab\n" + cafe + "\n" + oneMan + "\n"}};
+    const fs::path file = folder.file("list.txt");
+    for (const auto &list : lists) {
+        SCOPED_TRACE(list.name);
+        fs::remove(book());
+        sampledata::WriteVocabularyBook(book(), {});
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << list.content;
+        ASSERT_TRUE(ChooseWithFile(ID_IMPORT_WORD, file));
+        EXPECT_EQ(TakePendingStatus(), "共导入了3个单词!");
+        std::vector<std::string> stored = BookWords();
+        std::sort(stored.begin(), stored.end());
+        std::vector<std::string> sorted = words;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(stored, sorted);
+    }
+}
+
+// A file that is no text (random bytes, with or without NULs, a file of NULs, UTF-16) is
+// refused whole with an error and nothing stored; a text file with a few bad lines keeps the
+// rule of skipping them.
+TEST_F(WordManagementViewTest, AFileThatIsNoTextIsRefusedWhole)
+{
+    std::mt19937 random(85);
+    std::string noise, noiseWithoutNul;
+    while (noise.size() < 300 * 1024)
+        noise += char(random() & 0xFF);
+    for (const char ch : noise)
+        if (ch != '\0')
+            noiseWithoutNul += ch;
+    std::string fewBadLines;
+    for (int i = 0; i < 40; ++i)
+        fewBadLines += "word" + std::to_string(i) + "\r\n";
+    fewBadLines += std::string("bad\0line\r\nbell\x07\r\n\xFF\xFF\r\n", 21);
+    Command(ID_UNKOWNWORD);
+    const struct
+    {
+        const char *name;
+        std::string content;
+        const char *status;
+    } cases[] = {
+        {"300 KB of random bytes", noise, "所选文件不是文本文件，没有导入单词！"},
+        {"random bytes without a NUL", noiseWithoutNul, "所选文件不是文本文件，没有导入单词！"},
+        {"UTF-16 with its mark", std::string("\xFF\xFEw\0o\0r\0d\0\r\0\n\0", 14),
+         "所选文件不是文本文件，没有导入单词！"},
+        {"one control byte", "\x01", "所选文件不是文本文件，没有导入单词！"},
+        {"a text file with a few bad lines", fewBadLines,
+         "共导入了41个单词，跳过了2个过长或含控制字符的行!"},
+    };
+    const fs::path file = folder.file("import.txt");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(book());
+        sampledata::WriteVocabularyBook(book(), {"ab"});
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.content;
+        ASSERT_TRUE(ChooseWithFile(ID_IMPORT_WORD, file));
+        int nKind = 0;
+        EXPECT_EQ(TakePendingStatus(&nKind), c.status);
+        const bool bRefused = std::string(c.status).find("共导入") == std::string::npos;
+        EXPECT_EQ(nKind, bRefused ? 1 : 3);
+        EXPECT_EQ(BookWords().size(), bRefused ? 1u : 42u);
+    }
 }

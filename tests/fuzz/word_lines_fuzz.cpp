@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the vocabulary import's line reader as a word file and checks it
 // against a plain split of the same bytes: one result per line (CR, LF and CR LF end lines),
-// every word bounded, trimmed and free of control characters, and a second reading the same.
+// every word bounded, trimmed and free of control characters, and a second reading the same; the
+// file's kind told alike from any pieces, and the words read as UTF-8 bounded and clean too.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -103,5 +105,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (!reader.Rewind() || ReadAll(reader) != results)
         std::abort();
+
+    // The file's kind is the same whatever pieces its bytes come in; read as UTF-8, every word
+    // is still bounded, trimmed and free of control characters.
+    CWordFileCensus whole, pieces;
+    whole.Add(text);
+    for (size_t i = 0; i < text.size(); i += 7)
+        pieces.Add(std::string_view(text).substr(i, 7));
+    if (pieces.Verdict() != whole.Verdict() || reader.Census().Verdict() != whole.Verdict())
+        std::abort();
+    if (!reader.Rewind())
+        std::abort();
+    reader.ReadAsUtf8();
+    for (const auto &[line, word] : ReadAll(reader)) {
+        CString strWord(word.data(), int(word.size()));
+        if (line == CWordLineReader::Line::Word
+            && (word.size() < 2 || word.size() > size_t(kMaxWordLineBytes)
+                || HasControlCharacter(strWord) || strWord != CString(strWord).Trim()))
+            std::abort();
+    }
     return 0;
 }

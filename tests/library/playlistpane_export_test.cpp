@@ -14,12 +14,16 @@
 
 #include "app/quillmerereader.h"
 #include "library/playlistpane.h"
+#include "platform/core/codepage.h"
 #include "platform/testing/hooks.h"
 #include "platform/testing/input.h"
 #include "platform/testing/menu_hooks.h"
+#include "playback/subtitlefiles.h"
+#include "playback/subtitletext.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/killwrite.h"
 #include "tests/support/status.h"
+#include "tests/support/text.h"
 #include "tools/sampledata.h"
 
 namespace fs = std::filesystem;
@@ -149,7 +153,7 @@ TEST_F(Exports, BannersFollowParagraphsThirtyAndSixty)
     const std::string text = ReadBytes(OutFile("b.txt"));
     const std::string stars = std::string(64, '*') + "\r\n";
     const std::string banner =
-        stars + "本文来源于www.example.org  更多更全，请登录www.example.org \r\n" + stars;
+        stars + U8(u8"本文来源于www.example.org  更多更全，请登录www.example.org \r\n") + stars;
     EXPECT_EQ(Count(text, banner), 2);
     EXPECT_NE(text.find("30.S30.\r\n   \r\n" + banner + "31.S31."), std::string::npos);
     EXPECT_NE(text.find("60.S60.\r\n   \r\n" + banner + "61.S61.\r\n   \r\n"), std::string::npos);
@@ -182,13 +186,54 @@ TEST_F(Exports, LyricFileHasTheSourceLineAndOneTagPerSentence)
     // A stored text without its line end still ends its line.
     Run("l.script", "update tablename set fgntxt = 'Go' where linecnt = 2;");
     pane.ExportLrcFile(script, Out("l.lrc"));
-    EXPECT_EQ(ReadBytes(OutFile("l.lrc")),
-              "[00:00.000]字幕来源于www.example.org 更多更全，请登录www.example.org \r\n"
-              "[01:05.030]Don't go\r\n[01:10.000]Go\r\n");
+    EXPECT_EQ(
+        ReadBytes(OutFile("l.lrc")),
+        std::string(U8(u8"[00:00.000]字幕来源于www.example.org 更多更全，请登录www.example.org "
+                       u8"\r\n"))
+            + "[01:05.030]Don't go\r\n[01:10.000]Go\r\n");
 
     // No sentences, no file.
     pane.ExportLrcFile(Talk("empty.script", {}), Out("empty.lrc"));
     EXPECT_FALSE(fs::exists(OutFile("empty.lrc")));
+}
+
+// The exports are UTF-8 without a byte-order mark, as a desktop editor reads them; the lyric
+// file loads back through the program's own reader with the sentences it was made from.
+TEST_F(Exports, ExportsAreUtf8AndTheLyricFileLoadsBack)
+{
+    const std::string cafe = Utf8ToGbk(U8(u8"café")).GetString();
+    const CString script =
+        Talk("u.script", {{1500, 3000, "Hello there, my friend.", "你好，朋友。"},
+                          {3500, 5250, "A cafe at noon.", "中午的咖啡馆"},
+                          {6000, 8000, "See you soon.", ""}});
+    // The kit writes English as ASCII; a stored English text may hold other letters.
+    Run("u.script",
+        ("update tablename set fgntxt = 'A " + cafe + " at noon.' where linecnt = 2;").c_str());
+    pane.ExportTextFile(script, Out("u.txt"));
+    EXPECT_EQ(ReadBytes(OutFile("u.txt")), U8(u8"1.Hello there, my friend.\r\n   你好，朋友。\r\n"
+                                              u8"2.A café at noon.\r\n   中午的咖啡馆\r\n"
+                                              u8"3.See you soon.\r\n   \r\n"));
+
+    pane.ExportLrcFile(script, Out("u.lrc"));
+    const std::string lrc = ReadBytes(OutFile("u.lrc"));
+    EXPECT_EQ(lrc.rfind(U8(u8"[00:00.000]字幕来源于"), 0), 0u) << "no mark before the first tag";
+    EXPECT_NE(lrc.find(U8(u8"[00:03.500]A café at noon.\r\n")), std::string::npos);
+    const SubtitleLines lines = SubtitleLinesOf(lrc, SubtitleFormat::Lrc);
+    EXPECT_TRUE(lines.bUnicode);
+    const SubtitleEntries loaded = ParseLrcLines(lines.arrLines, 3000);
+    ASSERT_EQ(loaded.entries.size(), 3u);
+    const struct
+    {
+        int nStart;
+        std::string english;
+    } expected[] = {{1500, "Hello there, my friend."},
+                    {3500, "A " + cafe + " at noon."},
+                    {6000, "See you soon."}};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(loaded.entries[i].nStartMs, expected[i].nStart);
+        EXPECT_EQ(loaded.entries[i].strEnglish, expected[i].english.c_str());
+    }
 }
 
 TEST_F(Exports, AMissingOrDamagedDatabaseWritesNoTranscript)

@@ -330,6 +330,63 @@ TEST_F(SubtitleFileLoad, AFileOfLineEndsStopsAtTheLineBound)
     }
 }
 
+// The bytes this process has read so far (rchar of /proc/self/io), -1 when it cannot be read.
+long long BytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    for (std::string line; std::getline(io, line);)
+        if (line.rfind("rchar:", 0) == 0)
+            return std::stoll(line.substr(6));
+    return -1;
+}
+
+// A file past the byte bound, of long lines under the line bound, is read up to the bound and no
+// further, with memory bounded by the bytes read, and the learner is told that the rest was not
+// read: an ".lrc" of 1 MiB lines of tags and an ".srt" of lines just under 1 MiB, 80 MiB each.
+TEST_F(SubtitleFileLoad, AFilePastTheByteBoundIsReadToIt)
+{
+    constexpr size_t kFileBytes = 80 << 20;
+    std::string tags;
+    while (tags.size() < size_t(kMaxSubtitleLineBytes) - 10)
+        tags += "[ar:tags.]";
+    const struct
+    {
+        const char *name;
+        std::string line;
+    } files[] = {{"tags.lrc", tags + "\n"},
+                 {"long.srt", std::string(size_t(kMaxSubtitleLineBytes) - 1, 'x') + "\r\n"}};
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.name);
+        const std::filesystem::path file = OsPath(f.name);
+        {
+            std::ofstream out(file, std::ios::binary);
+            for (size_t n = 0; n < kFileBytes; n += f.line.size())
+                out << f.line;
+            ASSERT_TRUE(out.good());
+        }
+        const long long nBeforeKib = ResidentKib("VmRSS");
+        ResidentKib("VmHWM", true);
+        const long long nReadBefore = BytesRead();
+        Load(f.name);
+        const long long nRead = BytesRead() - nReadBefore;
+        const long long nPeakKib = ResidentKib("VmHWM");
+        std::filesystem::remove(file);
+
+        EXPECT_EQ(theApp.m_nLineCount, 0);
+        int nKind = 0, nSeconds = 0;
+        EXPECT_EQ(TakePendingStatus(&nKind, &nSeconds), "字幕文件超过64MB，只读取了前64MB！");
+        EXPECT_EQ(nKind, 2);
+        EXPECT_EQ(nSeconds, 5);
+        ASSERT_GE(nReadBefore, 0);
+        EXPECT_LE(nRead, (long long)(kMaxSubtitleBytes + kSubtitlePieceBytes));
+        ASSERT_GT(nBeforeKib, 0);
+        // The lines read and the loader's copies of them (which AddressSanitizer keeps a while
+        // after they are freed): a fixed multiple of the bound, whatever the file's size.
+        EXPECT_LT(nPeakKib - nBeforeKib, (long long)(5 * kMaxSubtitleBytes / 1024))
+            << "peak " << nPeakKib << " KiB";
+    }
+}
+
 // A file cut at the line bound with a full model says that it held more sentences.
 TEST_F(SubtitleFileLoad, ACutFileWithAFullModelSaysSentences)
 {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/codepage.h"
 #include "playback/subtitletext.h"
 #include "tests/support/text.h"
 
@@ -144,7 +145,7 @@ TEST(SubtitleText, EncodingsAndLineEnds)
 // UTF-8 mark, CR LF or CR CR LF, a line) reads as it does in one piece.
 TEST(SubtitleText, PiecesJoinAsOneText)
 {
-    const std::string pad(61, 'x'); // the first piece holds at least 64 bytes
+    const std::string pad(61, 'x');
     const struct
     {
         const char *name;
@@ -154,6 +155,9 @@ TEST(SubtitleText, PiecesJoinAsOneText)
          Utf16(u"1\r\n\U0001F600\U0001F601\r\nab\U0001F602\xD800", false) + "\x01"},
         {"UTF-16 big-endian without its mark",
          Utf16(u"[00:01.00]\U0001F600\n你好\n", true).substr(2)},
+        {"UTF-16 little-endian without its mark, 一 first",
+         Utf16(u"一个人\r\n1\r\n00:00:01,000 --> 00:00:02,000\r\n\U0001F600开始\r\n", false)
+             .substr(2)},
         {"UTF-8 with its mark, CR CR LF",
          "\xEF\xBB\xBF" + pad + "\r\r\n" + U8(u8"你好，我的朋友们") + "\r\n"},
         {"CR lines with CR LF among them",
@@ -170,6 +174,71 @@ TEST(SubtitleText, PiecesJoinAsOneText)
             EXPECT_EQ(ProgramLines(t.bytes, SubtitleFormat::Srt, &bUnicodeInPieces, nPiece), whole);
             EXPECT_EQ(bUnicodeInPieces, bUnicode);
         }
+    }
+}
+
+// UTF-16 without its mark is told by the share of NULs at either parity of the first 4 KiB:
+// characters U+xx00 (一, 开, 最, Ā) put NULs at the other parity, and a long Chinese first line
+// puts none in the first bytes. Files of the program's code page and UTF-8 stay as they are.
+TEST(SubtitleText, Utf16WithoutItsMark)
+{
+    const std::u16string entries = u"1\r\n00:00:01,000 --> 00:00:02,000\r\nOne man.\r\n\r\n"
+                                   u"2\r\n00:00:03,000 --> 00:00:04,000\r\n开始最好\r\n";
+    const std::vector<std::string> entryLines = {
+        "1", "00:00:01,000 --> 00:00:02,000", "One man.", "",
+        "2", "00:00:03,000 --> 00:00:04,000", "开始最好"};
+    const auto withFirst = [&](const char *pszFirst) {
+        std::vector<std::string> lines = {pszFirst};
+        lines.insert(lines.end(), entryLines.begin(), entryLines.end());
+        return lines;
+    };
+    const std::u16string longChinese(40, u'好');
+    std::string longChineseLine; // as program text
+    for (int i = 0; i < 40; ++i)
+        longChineseLine += "好";
+    struct Case
+    {
+        const char *name;
+        std::string bytes;
+        SubtitleFormat format;
+        bool bUnicode;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"little-endian, 一 first", Utf16(u"一个人\r\n" + entries, false).substr(2),
+         SubtitleFormat::Srt, true, withFirst("一个人")},
+        {"big-endian, 一 first", Utf16(u"一个人\r\n" + entries, true).substr(2),
+         SubtitleFormat::Srt, true, withFirst("一个人")},
+        {"little-endian, Ā first", Utf16(u"Āb\r\n" + entries, false).substr(2), SubtitleFormat::Srt,
+         true, withFirst(Utf8ToGbk(U8(u8"Āb")).GetString())},
+        {"a long Chinese first line", Utf16(longChinese + u"\r\n" + entries, false).substr(2),
+         SubtitleFormat::Srt, true, withFirst(longChineseLine.c_str())},
+        {"a lyric title of 一个人",
+         Utf16(u"[ti:一个人]\n[00:01.00]One man.\n[00:02.00]开始最好\n", true).substr(2),
+         SubtitleFormat::Lrc,
+         true,
+         {"[ti:一个人]", "[00:01.00]One man.", "[00:02.00]开始最好"}},
+        {"program code page",
+         "一个人\r\n1\r\n开始最好\r\n",
+         SubtitleFormat::Srt,
+         false,
+         {"一个人", "1", "开始最好"}},
+        {"UTF-8",
+         U8(u8"一个人\n1\n开始最好，一个人\n"),
+         SubtitleFormat::Srt,
+         true,
+         {"一个人", "1", "开始最好，一个人"}},
+        {"a code-page file padded with NULs at either parity",
+         "1\r\n开始\r\n" + std::string(4000, '\0') + "\x01",
+         SubtitleFormat::Srt,
+         false,
+         {"1", "开始", ""}}, // the line as program text ends at its first NUL
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool bUnicode = false;
+        EXPECT_EQ(ProgramLines(c.bytes, c.format, &bUnicode), c.lines);
+        EXPECT_EQ(bUnicode, c.bUnicode);
     }
 }
 
@@ -204,6 +273,40 @@ TEST(SubtitleText, BoundsOfTheRead)
         EXPECT_EQ(size_t(lines.arrLines.GetSize()), c.nLines);
         EXPECT_EQ(lines.bCut, c.bCut);
         EXPECT_EQ(lines.bOverlong, c.bOverlong);
+    }
+}
+
+// A file is read up to its byte bound: the lines that end within it are kept, the line the bound
+// cuts is not, and the read says that the file went on. A file of exactly the bound is whole.
+// The bound counts the file's bytes (a UTF-16 file's, its mark among them), in any pieces.
+TEST(SubtitleText, TheByteBound)
+{
+    const struct
+    {
+        const char *name;
+        std::string bytes;
+        std::vector<std::string> lines;
+        bool bBytesCut;
+    } cases[] = {
+        {"as many bytes as allowed", "ab\ncde\r\n", {"ab", "cde"}, false},
+        {"and no last line end", "ab\ncd\nef", {"ab", "cd", "ef"}, false},
+        {"one byte more", "ab\ncde\r\n\n", {"ab", "cde"}, true},
+        {"a line cut", "ab\ncdefgh\n", {"ab"}, true},
+        {"a UTF-16 line cut", Utf16(u"ab\ncd\n", false), {"ab"}, true},
+        {"a UTF-16 line end at the bound", Utf16(u"ab\r\n\n", true).substr(2), {"ab"}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const size_t nPiece : {1, 3, 64}) {
+            SCOPED_TRACE(nPiece);
+            const SubtitleLines text = SubtitleLinesOf(c.bytes, SubtitleFormat::Srt, nPiece, 8);
+            std::vector<std::string> lines;
+            for (INT_PTR i = 0; i < text.arrLines.GetSize(); ++i)
+                lines.emplace_back(text.arrLines[i].GetString());
+            EXPECT_EQ(lines, c.lines);
+            EXPECT_EQ(text.bBytesCut, c.bBytesCut);
+            EXPECT_FALSE(text.bCut);
+        }
     }
 }
 
