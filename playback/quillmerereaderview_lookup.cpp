@@ -51,11 +51,18 @@ bool HasSentenceHighlight(int nStart, int nEnd)
 } // namespace
 
 // Timer 100, 200 ms after a double click: the control has selected the word by then. The word
-// it selected counts also when the following step has highlighted the next sentence since.
+// it selected counts also when the following step has highlighted the next sentence since; the
+// sentence highlight itself is no selection of the learner's (a double click between two words
+// selects none), so it is never looked up.
 void CQuillmereReaderView::LookUpSelection()
 {
-    CString strText =
-        m_strDblClickWord.IsEmpty() ? GetRichEditCtrl().GetSelText() : m_strDblClickWord;
+    CString strText = m_strDblClickWord;
+    if (strText.IsEmpty()) {
+        long nStart = 0, nEnd = 0;
+        GetRichEditCtrl().GetSel(nStart, nEnd);
+        if (nStart != m_nSelStart || nEnd != m_nSelEnd)
+            strText = GetRichEditCtrl().GetSelText();
+    }
     m_nDblClickChar = -1;
     m_strDblClickWord.Empty();
     strText.Trim();
@@ -80,7 +87,8 @@ void CQuillmereReaderView::NoteDoubleClickedWord()
     long nStart = 0, nEnd = 0;
     ctrl.GetSel(nStart, nEnd);
     const bool bHighlight = nStart == m_nSelStart && nEnd == m_nSelEnd;
-    if (nEnd > nStart && !bHighlight && nStart <= m_nDblClickChar && m_nDblClickChar <= nEnd)
+    // The press may have been on the blank just before the word the control selected.
+    if (nEnd > nStart && !bHighlight && nStart - 1 <= m_nDblClickChar && m_nDblClickChar <= nEnd)
         m_strDblClickWord = ctrl.GetSelText();
 }
 

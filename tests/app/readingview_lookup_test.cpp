@@ -376,6 +376,45 @@ TEST_F(ReaderLookup, ADoubleClickLooksTheWordUpInTheDockedPane)
     EXPECT_TRUE(PaneNavigations().empty());
 }
 
+// While a talk plays, the following step may highlight the next sentence between a double click
+// and timer 100: the look-up takes the word the control selected, also when the press was on the
+// blank beside it, and never the sentence highlight.
+TEST_F(ReaderLookup, ADoubleClickedWordIsLookedUpWhenTheNextSentenceIsHighlightedMeanwhile)
+{
+    theApp.m_strPlayerState = "OnPlay";
+    auto highlightNextSentence = [&] {
+        view->m_nSelStart = edit().LineIndex(1);
+        view->m_nSelEnd = view->m_nSelStart + 16;
+        edit().SetSel(view->m_nSelStart, view->m_nSelEnd);
+    };
+    // The middle of the blank between "world," and "we".
+    const int nBlank = CharOf(" we");
+    const CPoint left = edit().PosFromChar(UINT(nBlank));
+    const CPoint right = edit().PosFromChar(UINT(nBlank + 1));
+    const CPoint pt((left.x + right.x) / 2, left.y + 4);
+    afxtest::SimulateMouse(hWnd(), WM_LBUTTONDOWN, pt);
+    afxtest::SimulateMouse(hWnd(), WM_LBUTTONUP, pt);
+    afxtest::SimulateMouse(hWnd(), WM_LBUTTONDBLCLK, pt);
+    afxtest::SimulateMouse(hWnd(), WM_LBUTTONUP, pt);
+    afxtest::ProcessEvents();
+    CString strSelected = edit().GetSelText();
+    strSelected.Trim();
+    ASSERT_FALSE(strSelected.IsEmpty()) << "the control selects a word beside the blank";
+    highlightNextSentence();
+    ASSERT_TRUE(afxtest::FireTimer(hWnd(), 100));
+    EXPECT_EQ(theApp.m_strCurWord, strSelected);
+
+    // A double click that left no word of its own (the selection is the highlight) looks
+    // nothing up.
+    theApp.m_strCurWord.Empty();
+    afxtest::ClearNavigations();
+    highlightNextSentence();
+    view->SetTimer(100, 200, nullptr);
+    ASSERT_TRUE(afxtest::FireTimer(hWnd(), 100));
+    EXPECT_TRUE(theApp.m_strCurWord.IsEmpty()) << theApp.m_strCurWord.GetString();
+    EXPECT_TRUE(PaneNavigations().empty());
+}
+
 // The pane's close button only hides it: a later double-click look-up shows it again with the
 // entry, and so does "词典窗口".
 TEST_F(ReaderLookup, AClosedWordPaneComesBackForTheNextLookUp)

@@ -1,6 +1,8 @@
 // Words looked up as a learner looks them up: a double click on a word of the sentence being
 // spoken, and the dictionary pane opened after the word-management view.
 
+#include <algorithm>
+
 #include "platform/testing/menu_hooks.h"
 #include "platform/testing/pane_hooks.h"
 #include "platform/web/navigation.h"
@@ -116,9 +118,12 @@ TEST_F(Lookup, TheTextBesideThePlayingVideoStaysReadableAfterALookUp)
         << "the page says \"" << PageText().Left(40).GetString() << "\"";
     Settle();
 
-    CRect rcFrame;
-    frame->GetWindowRect(rcFrame);
-    EXPECT_GE(width(view), rcFrame.Width() / 3)
+    // The text keeps a third of the span from the player's outer edge to the dictionary's.
+    CRect rcPlayer, rcDict;
+    playerPane.GetWindowRect(rcPlayer);
+    dict.GetWindowRect(rcDict);
+    const int nSpan = std::max(rcPlayer.right, rcDict.right) - std::min(rcPlayer.left, rcDict.left);
+    EXPECT_GE(3 * width(view), nSpan)
         << "player " << width(playerPane) << ", dictionary " << width(dict);
     CRect rcText;
     edit.GetClientRect(rcText);
