@@ -93,9 +93,9 @@ Access Folder::Open(const QString &root, const QStringList &components, bool cre
     return OpenBelow(root, components, create, components.size());
 }
 
-Access Folder::OpenOwn(const QString &root, const QStringList &components)
+Access Folder::OpenOwn(const QString &root, const QStringList &components, bool create)
 {
-    return OpenBelow(root, components, true, 1);
+    return OpenBelow(root, components, create, 1);
 }
 
 Access Folder::OpenBelow(const QString &root, const QStringList &components, bool create,

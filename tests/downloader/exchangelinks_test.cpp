@@ -101,3 +101,32 @@ TEST(ExchangeLinks, EveryLinkInTheExchangeIsReplacedNeverFollowed)
 }
 
 } // namespace
+
+namespace {
+
+// The exchange's folders are made at start and when written, never by the idle downloader: a
+// removed command folder stays away, the program folder can be deleted under it, and the
+// downloader then leaves.
+TEST(ExchangeFolders, DeletedProgramFolderGoesAndTheDownloaderLeaves)
+{
+    TempProgramDir dir;
+    DownloaderProcess downloader(dir);
+    PlayerSide player(dir);
+    ASSERT_TRUE(player.Send("StopAllDownloadTask: "));
+    ASSERT_TRUE(player.WaitTaken());
+
+    const fs::path commands = dir.path() / "AppData" / "CommandExchange";
+    fs::remove_all(commands);
+    // Five polls of the idle downloader and the watch's report of the removal.
+    EXPECT_FALSE(WaitFor([&] { return fs::exists(commands); }, 1s)) << "made again";
+
+    std::error_code error;
+    fs::remove_all(dir.path(), error);
+    EXPECT_FALSE(error) << error.message();
+    EXPECT_FALSE(fs::exists(dir.path()));
+    int status = -1;
+    ASSERT_TRUE(downloader.WaitExit(10s, &status));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+} // namespace
