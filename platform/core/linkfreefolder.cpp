@@ -1,6 +1,10 @@
 #include "platform/core/linkfreefolder.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <map>
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,6 +37,24 @@ bool PlainFile(int fd)
     return false;
 }
 
+// The folders are opened on every poll: a cause is logged once, and again only after the
+// folder was reached or the cause changed.
+void LogOpenFailure(const CString &strFolder, const std::string &cause)
+{
+    static std::mutex mutex;
+    static std::map<std::string, std::string> logged;
+    std::lock_guard lock(mutex);
+    const std::string folder = strFolder.GetString();
+    if (cause.empty()) {
+        logged.erase(folder);
+        return;
+    }
+    std::string &last = logged[folder];
+    if (cause != last)
+        AfxTrace(TraceLevel::Warning, "link-free folder: %s", cause.c_str());
+    last = cause;
+}
+
 } // namespace
 
 CLinkFreeFolder::~CLinkFreeFolder()
@@ -59,19 +81,27 @@ BOOL CLinkFreeFolder::Open(const CString &strFolder, int nOwnLevels)
     }
     int fd = open(strAbove.IsEmpty() ? "/" : ToOsPath(strAbove).c_str(),
                   O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::string cause;
     for (INT_PTR i = 0; fd >= 0 && i < arrOwn.GetSize(); ++i) {
         std::string name;
+        const bool named = EntryName(arrOwn[i], name);
         const int next =
-            EntryName(arrOwn[i], name)
-                ? openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
-                : -1;
-        if (next < 0 && errno != ENOENT)
-            AfxTrace(TraceLevel::Warning, "link-free folder: %s in %s is a link or no folder",
-                     arrOwn[i].GetString(), strFolder.GetString());
+            named ? openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
+        const int error = errno;
+        if (next < 0 && (!named || error != ENOENT)) {
+            cause = std::string(arrOwn[i].GetString()) + " in " + strFolder.GetString();
+            if (!named)
+                cause += " is no folder's name";
+            else if (error == ELOOP || error == ENOTDIR)
+                cause += " is a link or no folder";
+            else
+                cause += std::string(" cannot be opened: ") + strerror(error);
+        }
         close(fd);
         fd = next;
     }
     m_fd = fd;
+    LogOpenFailure(strFolder, cause);
     return m_fd >= 0;
 }
 
@@ -83,32 +113,36 @@ BOOL CLinkFreeFolder::Exists(LPCTSTR lpszName) const
            && fstatat(m_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-BOOL CLinkFreeFolder::ReadFile(LPCTSTR lpszName, size_t nMaxBytes, std::string &content) const
+BOOL CLinkFreeFolder::ReadFile(LPCTSTR lpszName, size_t nMaxBytes, std::string &content,
+                               BOOL *pbRefused) const
 {
     content.clear();
+    if (pbRefused)
+        *pbRefused = FALSE;
     std::string name;
     if (m_fd < 0 || !EntryName(lpszName, name))
         return FALSE;
     const int fd = openat(m_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if ((fd < 0 && errno == ELOOP) || (fd >= 0 && !PlainFile(fd))) {
+    if ((fd < 0 && (errno == ELOOP || errno == ENXIO)) || (fd >= 0 && !PlainFile(fd))) {
         AfxTrace(TraceLevel::Warning, "link-free folder: %s is a link or no plain file, not read",
                  lpszName);
+        if (pbRefused)
+            *pbRefused = TRUE;
         return FALSE;
     }
     if (fd < 0)
         return FALSE;
-    content.resize(nMaxBytes);
-    size_t have = 0;
-    while (have < nMaxBytes) {
-        const ssize_t got = read(fd, content.data() + have, nMaxBytes - have);
+    // The files are small and the bound large: the text grows as it arrives.
+    char buffer[4096];
+    while (content.size() < nMaxBytes) {
+        const ssize_t got = read(fd, buffer, std::min(sizeof buffer, nMaxBytes - content.size()));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
             break;
-        have += size_t(got);
+        content.append(buffer, size_t(got));
     }
     close(fd);
-    content.resize(have);
     return TRUE;
 }
 

@@ -47,8 +47,8 @@ TEST(DownloaderTaskFile, ABadLengthBoundKeepsTheTaskWithoutOne)
     {
         const char *bound;
         qint64 expected;
-    } cases[] = {{"", -1}, {" 4096", 4096}, {" +5", -1}, {" -1", -1}, {" 12ab", -1},
-                 {" 99999999999999999999", -1}};
+    } cases[] = {{"", -1},    {" 4096", 4096}, {" +5", -1},
+                 {" -1", -1}, {" 12ab", -1},   {" 99999999999999999999", -1}};
     for (const auto &c : cases) {
         const std::vector<downloader::SavedTask> tasks =
             downloader::ParseTaskFile(QByteArray("1-1 http%3A%2F%2Fh%2Fa.mp4 a.mp4") + c.bound);
