@@ -284,6 +284,15 @@ bool Folder::List(const std::function<bool(const char *)> &visit) const
     return true;
 }
 
+bool Folder::Holds(const QByteArray &name, int fd) const
+{
+    struct stat entry;
+    struct stat open;
+    return m_fd >= 0 && IsEntryName(name)
+           && fstatat(m_fd, name.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0
+           && fstat(fd, &open) == 0 && entry.st_dev == open.st_dev && entry.st_ino == open.st_ino;
+}
+
 bool Folder::Remove(const QByteArray &name) const
 {
     return m_fd >= 0 && IsEntryName(name)

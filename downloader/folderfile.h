@@ -64,6 +64,8 @@ public:
     QList<QByteArray> Entries() const;
     // Removes the entry (a link itself, never what it points to); true when none is left.
     bool Remove(const QByteArray &name) const;
+    // The entry of that name (not followed) is the file open at fd.
+    bool Holds(const QByteArray &name, int fd) const;
 
 private:
     Access OpenBelow(const QString &root, const QStringList &components, bool create,
