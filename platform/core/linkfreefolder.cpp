@@ -1,6 +1,5 @@
 #include "platform/core/linkfreefolder.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -12,6 +11,7 @@
 
 #include "platform/core/codepage.h"
 #include "platform/core/collections.h"
+#include "platform/core/linkfreefile.h"
 #include "platform/core/paths.h"
 #include "platform/core/trace.h"
 
@@ -21,20 +21,7 @@ namespace {
 bool EntryName(LPCTSTR lpszName, std::string &name)
 {
     name = GbkToUtf8(lpszName ? lpszName : "");
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
-}
-
-// A regular file with this one name; O_NONBLOCK, which kept the open of a FIFO from waiting, is
-// taken back. Closes a file that is not.
-bool PlainFile(int fd)
-{
-    struct stat st;
-    const int flags = fcntl(fd, F_GETFL);
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && flags >= 0
-        && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
-        return true;
-    close(fd);
-    return false;
+    return IsLinkFreeEntryName(name);
 }
 
 // The folders are opened on every poll: a cause is logged once, and again only after the
@@ -123,7 +110,8 @@ BOOL CLinkFreeFolder::ReadFile(LPCTSTR lpszName, size_t nMaxBytes, std::string &
     if (m_fd < 0 || !EntryName(lpszName, name))
         return FALSE;
     const int fd = openat(m_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if ((fd < 0 && (errno == ELOOP || errno == ENXIO)) || (fd >= 0 && !PlainFile(fd))) {
+    if ((fd < 0 && IsRefusedOpenError(errno))
+        || (fd >= 0 && CheckLinkFreeFile(fd) != LinkFreeCheck::Plain)) {
         AfxTrace(TraceLevel::Warning, "link-free folder: %s is a link or no plain file, not read",
                  lpszName);
         if (pbRefused)
@@ -132,16 +120,7 @@ BOOL CLinkFreeFolder::ReadFile(LPCTSTR lpszName, size_t nMaxBytes, std::string &
     }
     if (fd < 0)
         return FALSE;
-    // The files are small and the bound large: the text grows as it arrives.
-    char buffer[4096];
-    while (content.size() < nMaxBytes) {
-        const ssize_t got = read(fd, buffer, std::min(sizeof buffer, nMaxBytes - content.size()));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        content.append(buffer, size_t(got));
-    }
+    ReadLinkFreeFile(fd, nMaxBytes, content);
     close(fd);
     return TRUE;
 }
@@ -153,8 +132,8 @@ BOOL CLinkFreeFolder::WriteFile(LPCTSTR lpszName, std::string_view content) cons
         return FALSE;
     const int fd =
         openat(m_fd, name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0 || !PlainFile(fd)) {
-        if (fd >= 0 || errno == ELOOP || errno == EISDIR || errno == ENXIO)
+    if (fd < 0 || CheckLinkFreeFile(fd) != LinkFreeCheck::Plain) {
+        if (fd >= 0 || IsRefusedOpenError(errno))
             AfxTrace(TraceLevel::Warning,
                      "link-free folder: %s is a link or no plain file, not written", lpszName);
         return FALSE;
@@ -172,9 +151,7 @@ BOOL CLinkFreeFolder::WriteFile(LPCTSTR lpszName, std::string_view content) cons
 
 BOOL CLinkFreeFolder::Remove(LPCTSTR lpszName) const
 {
-    std::string name;
-    return m_fd >= 0 && EntryName(lpszName, name)
-           && (unlinkat(m_fd, name.c_str(), 0) == 0 || errno == ENOENT);
+    return RemoveLinkFreeEntry(m_fd, GbkToUtf8(lpszName ? lpszName : ""));
 }
 
 CString CLinkFreeFolder::FolderOf(const CString &strPath)
