@@ -106,7 +106,7 @@ void CMainFrame::WriteDownloaderCommand()
     m_arrDownloaderQueue[nNext].Empty();
 }
 
-// The reply is taken and dropped: nothing on this side acts on it.
+// The reply is removed unread: nothing on this side acts on it.
 void CMainFrame::ReadDownloaderCommand()
 {
     const CString strName = CLinkFreeFolder::NameOf(theApp.m_strDl2PlayerCmdPath);
@@ -114,8 +114,6 @@ void CMainFrame::ReadDownloaderCommand()
     if (!folder.Open(CLinkFreeFolder::FolderOf(theApp.m_strDl2PlayerCmdPath), kExchangeFolderLevels)
         || !folder.Exists(strName))
         return;
-    std::string reply;
-    folder.ReadFile(strName, kMaxExchangeFileBytes, reply);
     folder.Remove(strName);
 }
 
@@ -178,9 +176,11 @@ void CMainFrame::ReadDownloaderStatus()
     std::string text;
     const BOOL bOpen = !strPath.IsEmpty()
                        && folder.Open(CLinkFreeFolder::FolderOf(strPath), kExchangeFolderLevels);
-    if (!bOpen || !folder.ReadFile(strName, kMaxExchangeFileBytes, text)) {
-        // A link or another entry where the status file should be is no status: it goes.
-        if (bOpen)
+    BOOL bRefused = FALSE;
+    if (!bOpen || !folder.ReadFile(strName, kMaxExchangeFileBytes, text, &bRefused)) {
+        // A link or another entry where the status file should be is no status: it goes. A
+        // file that cannot be read now (no handle left, no access) stays for a later poll.
+        if (bRefused)
             folder.Remove(strName);
         m_strShortStatusPath.Empty();
         m_nShortStatusPolls = 0;

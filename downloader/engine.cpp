@@ -223,12 +223,14 @@ void Engine::Poll()
 // complete once its marker exists. Both files are removed once read, which lets the player
 // write the next one. A marker without a command is removed and ignored. The folder is watched,
 // so a command is taken as soon as its marker is made; the poll takes one the watch missed.
-// A link at either name is removed, never read through.
+// A link at either name is removed, never read through. The folder is only opened here, never
+// made: the watch fires when it is removed, and making it again would keep the program folder
+// from being deleted.
 void Engine::TakeCommand()
 {
     Folder folder;
     qint64 marker = -1;
-    if (folder.OpenOwn(m_programDir, CommandFolder()) != Access::Done)
+    if (folder.OpenOwn(m_programDir, CommandFolder(), false) != Access::Done)
         return;
     const Access found = folder.Inspect(kMarkerName, false, &marker);
     if (found == Access::Failed || (found == Access::Done && marker < 0))

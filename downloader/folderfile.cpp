@@ -12,6 +12,7 @@
 
 #include <QFile>
 
+#include "platform/core/linkfreefile.h"
 #include "platform/core/textchecks.h"
 #include "platform/core/trace.h"
 #include "platform/core/wholefileleftovers.h"
@@ -20,21 +21,14 @@ namespace downloader {
 
 namespace {
 
-// A name of one entry: no folder, no way up.
 bool IsEntryName(const QByteArray &name)
 {
-    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/')
-           && !name.contains('\0');
+    return IsLinkFreeEntryName(std::string_view(name.constData(), size_t(name.size())));
 }
 
-// What the system's answer to an open tells: a link (O_NOFOLLOW), a folder or another kind of
-// entry where a file was asked for is refused; anything else is the system's failure.
 Access OpenFailure(int error)
 {
-    return error == ELOOP || error == EISDIR || error == ENOTDIR || error == ENXIO
-                   || error == ENODEV
-               ? Access::Refused
-               : Access::Failed;
+    return IsRefusedOpenError(error) ? Access::Refused : Access::Failed;
 }
 
 // A file of our own: a regular file with this one name.
@@ -43,25 +37,17 @@ bool IsPlainFile(const struct stat &st)
     return S_ISREG(st.st_mode) && st.st_nlink == 1;
 }
 
-// Checks an opened file and takes back O_NONBLOCK (which keeps the open of a FIFO from waiting);
-// closes it when it is refused.
 Access CheckOpened(int fd)
 {
-    struct stat st;
-    if (fstat(fd, &st) != 0) {
-        close(fd);
-        return Access::Failed;
-    }
-    if (!IsPlainFile(st)) {
-        close(fd);
+    switch (CheckLinkFreeFile(fd)) {
+    case LinkFreeCheck::Plain:
+        return Access::Done;
+    case LinkFreeCheck::Refused:
         return Access::Refused;
+    case LinkFreeCheck::Failed:
+        break;
     }
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        close(fd);
-        return Access::Failed;
-    }
-    return Access::Done;
+    return Access::Failed;
 }
 
 bool WriteAll(int fd, const QByteArray &content)
@@ -93,9 +79,9 @@ Access Folder::Open(const QString &root, const QStringList &components, bool cre
     return OpenBelow(root, components, create, components.size());
 }
 
-Access Folder::OpenOwn(const QString &root, const QStringList &components)
+Access Folder::OpenOwn(const QString &root, const QStringList &components, bool create)
 {
-    return OpenBelow(root, components, true, 1);
+    return OpenBelow(root, components, create, 1);
 }
 
 Access Folder::OpenBelow(const QString &root, const QStringList &components, bool create,
@@ -208,18 +194,10 @@ Access Folder::Read(const QByteArray &name, qsizetype maxBytes, QByteArray *cont
     const Access checked = CheckOpened(fd);
     if (checked != Access::Done)
         return checked;
-    content->resize(maxBytes);
-    qsizetype have = 0;
-    while (have < maxBytes) {
-        const ssize_t got = read(fd, content->data() + have, size_t(maxBytes - have));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        have += got;
-    }
+    std::string text;
+    ReadLinkFreeFile(fd, size_t(maxBytes), text);
     close(fd);
-    content->truncate(have);
+    *content = QByteArray::fromStdString(text);
     return Access::Done;
 }
 
@@ -284,10 +262,18 @@ bool Folder::List(const std::function<bool(const char *)> &visit) const
     return true;
 }
 
+bool Folder::Holds(const QByteArray &name, int fd) const
+{
+    struct stat entry;
+    struct stat open;
+    return m_fd >= 0 && IsEntryName(name)
+           && fstatat(m_fd, name.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0
+           && fstat(fd, &open) == 0 && entry.st_dev == open.st_dev && entry.st_ino == open.st_ino;
+}
+
 bool Folder::Remove(const QByteArray &name) const
 {
-    return m_fd >= 0 && IsEntryName(name)
-           && (unlinkat(m_fd, name.constData(), 0) == 0 || errno == ENOENT);
+    return RemoveLinkFreeEntry(m_fd, std::string_view(name.constData(), size_t(name.size())));
 }
 
 } // namespace downloader

@@ -35,11 +35,11 @@ public:
     // linked folder), every component below it without following a link. With create, missing
     // folders are made. Refused when a component is a link or no folder.
     Access Open(const QString &root, const QStringList &components, bool create);
-    // Opens a folder of the exchange with the player, made when missing. The first component
-    // (the program's data folder) is passed as Open does; below it the folders are the
-    // exchange's own: a link found there is logged and removed (the link, never what it points
-    // to) and the folder made anew.
-    Access OpenOwn(const QString &root, const QStringList &components);
+    // Opens a folder of the exchange with the player; with create, made when missing. The first
+    // component (the program's data folder) is passed as Open does; below it the folders are
+    // the exchange's own: a link found there is logged and removed (the link, never what it
+    // points to) and, with create, the folder made anew.
+    Access OpenOwn(const QString &root, const QStringList &components, bool create = true);
 
     // The entry's size, -1 when there is none. Refused when it is a link, anything but a
     // regular file, or a file with another name (a hard link); with caseTwins also when another
@@ -64,6 +64,8 @@ public:
     QList<QByteArray> Entries() const;
     // Removes the entry (a link itself, never what it points to); true when none is left.
     bool Remove(const QByteArray &name) const;
+    // The entry of that name (not followed) is the file open at fd.
+    bool Holds(const QByteArray &name, int fd) const;
 
 private:
     Access OpenBelow(const QString &root, const QStringList &components, bool create,

@@ -48,24 +48,32 @@ int main(int argc, char **argv)
 
     // One instance per user and program folder: a second start leaves at once. The lock is a
     // file in the program folder's exchange area held with flock, which the system lets go
-    // when the process ends however it ends. A link at its name is replaced, never opened.
+    // when the process ends however it ends. A link at its name is replaced, never opened. A
+    // lock taken on a file no longer at the name (removed and made anew by another start
+    // meanwhile) holds nothing: it is taken again on the file there now.
     downloader::Folder exchange;
     const QByteArray lockName = "Downloader-" + QByteArray::number(getuid()) + ".lock";
     int lockFd = -1;
-    downloader::Access access = exchange.OpenOwn(program, downloader::DataFolder());
-    if (access == downloader::Access::Done)
-        access = exchange.OpenFile(lockName, &lockFd);
-    if (access == downloader::Access::Refused) {
-        AfxTrace(TraceLevel::Warning, "downloader: a link or another entry at the lock, replaced");
-        exchange.Remove(lockName);
-        access = exchange.OpenFile(lockName, &lockFd);
+    for (int attempt = 0;; ++attempt) {
+        downloader::Access access = exchange.OpenOwn(program, downloader::DataFolder());
+        if (access == downloader::Access::Done)
+            access = exchange.OpenFile(lockName, &lockFd);
+        if (access == downloader::Access::Refused) {
+            AfxTrace(TraceLevel::Warning,
+                     "downloader: a link or another entry at the lock, replaced");
+            exchange.Remove(lockName);
+            access = exchange.OpenFile(lockName, &lockFd);
+        }
+        if (access != downloader::Access::Done || attempt == 3) {
+            AfxTrace(TraceLevel::Warning, "downloader: cannot make the lock, not started");
+            return 1;
+        }
+        if (flock(lockFd, LOCK_EX | LOCK_NB) != 0)
+            return 0;
+        if (exchange.Holds(lockName, lockFd))
+            break;
+        close(lockFd);
     }
-    if (access != downloader::Access::Done) {
-        AfxTrace(TraceLevel::Warning, "downloader: cannot make the lock, not started");
-        return 1;
-    }
-    if (flock(lockFd, LOCK_EX | LOCK_NB) != 0)
-        return 0;
 
     downloader::Engine engine(program);
     downloader::Window window(engine);

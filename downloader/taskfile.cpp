@@ -45,12 +45,14 @@ std::vector<SavedTask> ParseTaskFile(const QByteArray &text)
         if (task.id.empty() || task.url.empty() || task.target.empty())
             continue;
         if (fields.size() == 4) {
+            // A bound that does not read as a length leaves the task with none: its file is
+            // fetched whole.
             bool ok = false;
-            task.lengthBound = fields[3].toLongLong(&ok);
+            const qint64 bound = fields[3].toLongLong(&ok);
             const bool digits = std::all_of(fields[3].begin(), fields[3].end(),
                                             [](char c) { return c >= '0' && c <= '9'; });
-            if (!ok || !digits)
-                continue;
+            if (ok && digits)
+                task.lengthBound = bound;
         }
         tasks.push_back(std::move(task));
     }

@@ -1,6 +1,9 @@
 #include "platform/core/linkfreefolder.h"
 
 #include <cerrno>
+#include <cstring>
+#include <map>
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,6 +11,7 @@
 
 #include "platform/core/codepage.h"
 #include "platform/core/collections.h"
+#include "platform/core/linkfreefile.h"
 #include "platform/core/paths.h"
 #include "platform/core/trace.h"
 
@@ -17,20 +21,25 @@ namespace {
 bool EntryName(LPCTSTR lpszName, std::string &name)
 {
     name = GbkToUtf8(lpszName ? lpszName : "");
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+    return IsLinkFreeEntryName(name);
 }
 
-// A regular file with this one name; O_NONBLOCK, which kept the open of a FIFO from waiting, is
-// taken back. Closes a file that is not.
-bool PlainFile(int fd)
+// The folders are opened on every poll: a cause is logged once, and again only after the
+// folder was reached or the cause changed.
+void LogOpenFailure(const CString &strFolder, const std::string &cause)
 {
-    struct stat st;
-    const int flags = fcntl(fd, F_GETFL);
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && flags >= 0
-        && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
-        return true;
-    close(fd);
-    return false;
+    static std::mutex mutex;
+    static std::map<std::string, std::string> logged;
+    std::lock_guard lock(mutex);
+    const std::string folder = strFolder.GetString();
+    if (cause.empty()) {
+        logged.erase(folder);
+        return;
+    }
+    std::string &last = logged[folder];
+    if (cause != last)
+        AfxTrace(TraceLevel::Warning, "link-free folder: %s", cause.c_str());
+    last = cause;
 }
 
 } // namespace
@@ -59,19 +68,27 @@ BOOL CLinkFreeFolder::Open(const CString &strFolder, int nOwnLevels)
     }
     int fd = open(strAbove.IsEmpty() ? "/" : ToOsPath(strAbove).c_str(),
                   O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::string cause;
     for (INT_PTR i = 0; fd >= 0 && i < arrOwn.GetSize(); ++i) {
         std::string name;
+        const bool named = EntryName(arrOwn[i], name);
         const int next =
-            EntryName(arrOwn[i], name)
-                ? openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
-                : -1;
-        if (next < 0 && errno != ENOENT)
-            AfxTrace(TraceLevel::Warning, "link-free folder: %s in %s is a link or no folder",
-                     arrOwn[i].GetString(), strFolder.GetString());
+            named ? openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
+        const int error = errno;
+        if (next < 0 && (!named || error != ENOENT)) {
+            cause = std::string(arrOwn[i].GetString()) + " in " + strFolder.GetString();
+            if (!named)
+                cause += " is no folder's name";
+            else if (error == ELOOP || error == ENOTDIR)
+                cause += " is a link or no folder";
+            else
+                cause += std::string(" cannot be opened: ") + strerror(error);
+        }
         close(fd);
         fd = next;
     }
     m_fd = fd;
+    LogOpenFailure(strFolder, cause);
     return m_fd >= 0;
 }
 
@@ -83,32 +100,28 @@ BOOL CLinkFreeFolder::Exists(LPCTSTR lpszName) const
            && fstatat(m_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-BOOL CLinkFreeFolder::ReadFile(LPCTSTR lpszName, size_t nMaxBytes, std::string &content) const
+BOOL CLinkFreeFolder::ReadFile(LPCTSTR lpszName, size_t nMaxBytes, std::string &content,
+                               BOOL *pbRefused) const
 {
     content.clear();
+    if (pbRefused)
+        *pbRefused = FALSE;
     std::string name;
     if (m_fd < 0 || !EntryName(lpszName, name))
         return FALSE;
     const int fd = openat(m_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if ((fd < 0 && errno == ELOOP) || (fd >= 0 && !PlainFile(fd))) {
+    if ((fd < 0 && IsRefusedOpenError(errno))
+        || (fd >= 0 && CheckLinkFreeFile(fd) != LinkFreeCheck::Plain)) {
         AfxTrace(TraceLevel::Warning, "link-free folder: %s is a link or no plain file, not read",
                  lpszName);
+        if (pbRefused)
+            *pbRefused = TRUE;
         return FALSE;
     }
     if (fd < 0)
         return FALSE;
-    content.resize(nMaxBytes);
-    size_t have = 0;
-    while (have < nMaxBytes) {
-        const ssize_t got = read(fd, content.data() + have, nMaxBytes - have);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        have += size_t(got);
-    }
+    ReadLinkFreeFile(fd, nMaxBytes, content);
     close(fd);
-    content.resize(have);
     return TRUE;
 }
 
@@ -119,8 +132,8 @@ BOOL CLinkFreeFolder::WriteFile(LPCTSTR lpszName, std::string_view content) cons
         return FALSE;
     const int fd =
         openat(m_fd, name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0 || !PlainFile(fd)) {
-        if (fd >= 0 || errno == ELOOP || errno == EISDIR || errno == ENXIO)
+    if (fd < 0 || CheckLinkFreeFile(fd) != LinkFreeCheck::Plain) {
+        if (fd >= 0 || IsRefusedOpenError(errno))
             AfxTrace(TraceLevel::Warning,
                      "link-free folder: %s is a link or no plain file, not written", lpszName);
         return FALSE;
@@ -138,9 +151,7 @@ BOOL CLinkFreeFolder::WriteFile(LPCTSTR lpszName, std::string_view content) cons
 
 BOOL CLinkFreeFolder::Remove(LPCTSTR lpszName) const
 {
-    std::string name;
-    return m_fd >= 0 && EntryName(lpszName, name)
-           && (unlinkat(m_fd, name.c_str(), 0) == 0 || errno == ENOENT);
+    return RemoveLinkFreeEntry(m_fd, GbkToUtf8(lpszName ? lpszName : ""));
 }
 
 CString CLinkFreeFolder::FolderOf(const CString &strPath)

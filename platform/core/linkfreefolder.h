@@ -20,14 +20,17 @@ public:
 
     // Opens strFolder (program form): the part above its last nOwnLevels folders as the system
     // names it (the program folder may lie below a linked folder), those folders, the shared
-    // ones, one at a time without following a link. FALSE when one is missing; FALSE with one
-    // log line when one is a link or no folder.
+    // ones, one at a time without following a link. FALSE when one is missing; FALSE with a
+    // log line of the cause otherwise (a link, no folder, the system's error), logged once
+    // while the same cause stays.
     BOOL Open(const CString &strFolder, int nOwnLevels);
     // An entry of that name exists (a link included, never followed).
     BOOL Exists(LPCTSTR lpszName) const;
-    // At most nMaxBytes of a regular file of that one name. FALSE when there is none; FALSE with
-    // one log line when the name is a link or no plain file.
-    BOOL ReadFile(LPCTSTR lpszName, size_t nMaxBytes, std::string &content) const;
+    // At most nMaxBytes of a regular file of that one name. FALSE when there is none or it
+    // cannot be opened; FALSE with one log line, and *pbRefused set, when the name is a link or
+    // no plain file.
+    BOOL ReadFile(LPCTSTR lpszName, size_t nMaxBytes, std::string &content,
+                  BOOL *pbRefused = nullptr) const;
     // Makes the file, or empties the one there, and writes the bytes. FALSE, with nothing
     // written, when the name is a link or no plain file (logged) or a write fails.
     BOOL WriteFile(LPCTSTR lpszName, std::string_view content) const;

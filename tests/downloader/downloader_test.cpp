@@ -39,6 +39,24 @@ std::string DownloadCommand(const std::string &url, const CString &folder, const
            + name;
 }
 
+// A saved task whose length bound does not read as one is kept without a bound (fetched
+// whole), never dropped.
+TEST(DownloaderTaskFile, ABadLengthBoundKeepsTheTaskWithoutOne)
+{
+    const struct
+    {
+        const char *bound;
+        qint64 expected;
+    } cases[] = {{"", -1},    {" 4096", 4096}, {" +5", -1},
+                 {" -1", -1}, {" 12ab", -1},   {" 99999999999999999999", -1}};
+    for (const auto &c : cases) {
+        const std::vector<downloader::SavedTask> tasks =
+            downloader::ParseTaskFile(QByteArray("1-1 http%3A%2F%2Fh%2Fa.mp4 a.mp4") + c.bound);
+        ASSERT_EQ(tasks.size(), 1u) << c.bound;
+        EXPECT_EQ(tasks[0].lengthBound, c.expected) << c.bound;
+    }
+}
+
 class DownloaderTest : public ::testing::Test
 {
 protected:

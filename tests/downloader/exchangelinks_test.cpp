@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "downloader/engine.h"
+#include "downloader/folderfile.h"
 #include "tests/downloader/exchange.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/httpserver.h"
@@ -98,6 +100,60 @@ TEST(ExchangeLinks, EveryLinkInTheExchangeIsReplacedNeverFollowed)
     int status = -1;
     ASSERT_TRUE(second.WaitExit(10s, &status));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+} // namespace
+
+namespace {
+
+// The exchange's folders are made at start and when written, never by the idle downloader: a
+// removed command folder stays away, the program folder can be deleted under it, and the
+// downloader then leaves.
+TEST(ExchangeFolders, DeletedProgramFolderGoesAndTheDownloaderLeaves)
+{
+    TempProgramDir dir;
+    DownloaderProcess downloader(dir);
+    PlayerSide player(dir);
+    ASSERT_TRUE(player.Send("StopAllDownloadTask: "));
+    ASSERT_TRUE(player.WaitTaken());
+
+    const fs::path commands = dir.path() / "AppData" / "CommandExchange";
+    fs::remove_all(commands);
+    // Five polls of the idle downloader and the watch's report of the removal.
+    EXPECT_FALSE(WaitFor([&] { return fs::exists(commands); }, 1s)) << "made again";
+
+    std::error_code error;
+    fs::remove_all(dir.path(), error);
+    EXPECT_FALSE(error) << error.message();
+    EXPECT_FALSE(fs::exists(dir.path()));
+    int status = -1;
+    ASSERT_TRUE(downloader.WaitExit(10s, &status));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+} // namespace
+
+namespace {
+
+// The single-instance lock is held on the file under the lock's name: a file removed and made
+// anew there after it was opened is told apart.
+TEST(ExchangeFolders, TheLockIsKnownForTheFileUnderItsName)
+{
+    TempProgramDir dir;
+    downloader::Folder folder;
+    ASSERT_EQ(folder.OpenOwn(QString::fromStdString(dir.path().string()), downloader::DataFolder()),
+              downloader::Access::Done);
+    int first = -1;
+    ASSERT_EQ(folder.OpenFile("x.lock", &first), downloader::Access::Done);
+    EXPECT_TRUE(folder.Holds("x.lock", first));
+    ASSERT_TRUE(folder.Remove("x.lock"));
+    EXPECT_FALSE(folder.Holds("x.lock", first));
+    int second = -1;
+    ASSERT_EQ(folder.OpenFile("x.lock", &second), downloader::Access::Done);
+    EXPECT_FALSE(folder.Holds("x.lock", first));
+    EXPECT_TRUE(folder.Holds("x.lock", second));
+    close(first);
+    close(second);
 }
 
 } // namespace
