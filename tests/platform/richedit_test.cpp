@@ -509,6 +509,32 @@ TEST_F(RichEdit, LinesLaidOutOnDemandAnswerAsTheWholeLayout)
              const std::vector<int> p = point(e.PosFromChar(UINT(length - 3)));
              return std::vector<int>{e.GetFirstVisibleLine(), e.LineIndex(2900), p[0], p[1]};
          }},
+        {"the whole text's format read, set and made the default while scrolled",
+         [&](CRichEditCtrl &e) {
+             e.LineScroll(1500);
+             CHARFORMAT2 larger{};
+             larger.cbSize = sizeof larger;
+             larger.dwMask = CFM_SIZE;
+             larger.yHeight = 15 * 20;
+             e.SetSel(0, -1);
+             CHARFORMAT2 read{};
+             read.cbSize = sizeof read;
+             const DWORD same = e.GetSelectionCharFormat(read);
+             e.SetSelectionCharFormat(larger);
+             e.SetDefaultCharFormat(larger);
+             e.SetSel(0, 0);
+             if (wholeFirst) {
+                 e.GetLineCount();
+                 afxtest::ProcessEvents();
+             }
+             const std::vector<int> p = point(e.PosFromChar(UINT(length - 3)));
+             return std::vector<int>{int(same & CFM_SIZE),
+                                     int(read.yHeight),
+                                     e.GetFirstVisibleLine(),
+                                     e.LineIndex(2900),
+                                     p[0],
+                                     p[1]};
+         }},
         {"the number of lines",
          [](CRichEditCtrl &e) { return std::vector<int>{e.GetLineCount()}; }},
     };
