@@ -78,8 +78,8 @@ int ReadTalkRows(const std::string &strPath)
 }
 
 // The reading view's part of opening a talk, as the frame does it once the talk's database
-// exists, then the first screen drawn.
-void OpenTalk(CQuillmereReaderView &view)
+// exists, then the first screen drawn. Out of line, so that a profiler can collect it alone.
+[[gnu::noinline]] void OpenTalk(CQuillmereReaderView &view)
 {
     view.ApplyTextFormat();
     view.LoadSubtitleForMedia();

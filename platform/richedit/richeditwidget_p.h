@@ -84,6 +84,8 @@ private:
     // the top as it is shown or asked about.
     void takePage();
     void restorePage();
+    // A message that leaves a taken page taken: it neither shows nor measures the text.
+    bool keepsPage(UINT message, WPARAM wParam, LPARAM lParam) const;
     QString text() const;                    // paragraph breaks as '\n'
     QString range(int start, int end) const; // paragraph breaks as '\n'
     bool textUnchanged(int pos, int removed, int added) const;

@@ -9,12 +9,45 @@
 
 namespace afx {
 
+// A selection of the whole text set or cleared, and a format of the whole text or the default,
+// neither show nor measure it: setSelection and setCharFormat take the page for them.
+bool RichEditWidget::keepsPage(UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    const auto whole = [this](int a, int b) {
+        const int len = length();
+        return a == 0 && (b < 0 || b >= len) && len > 0;
+    };
+    const auto wholeSelected = [&] {
+        int start = 0, end = 0;
+        selection(start, end);
+        return whole(start, end);
+    };
+    switch (message) {
+    case EM_SETTEXTWITHFORMAT:
+    case EM_SETBKGNDCOLOR:
+    case EM_SETTARGETDEVICE:
+    case EM_GETCHARFORMAT:
+        return true;
+    case EM_SETCHARFORMAT:
+        return (wParam & SCF_ALL) || !(wParam & SCF_SELECTION) || wholeSelected();
+    case EM_SETSEL:
+        return wholeSelected() || whole(int(wParam), int(lParam));
+    case EM_EXSETSEL: {
+        const auto *cr = reinterpret_cast<const CHARRANGE *>(lParam);
+        return wholeSelected() || (cr && whole(cr->cpMin, cr->cpMax));
+    }
+    default:
+        return false;
+    }
+}
+
 bool RichEditWidget::ControlProc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT *pResult)
 {
     // Messages that neither show nor measure the text leave a taken page taken: a load sets the
-    // background and its wrapping around its text without laying out the old one.
-    if (message != EM_SETTEXTWITHFORMAT && message != EM_SETBKGNDCOLOR
-        && message != EM_SETTARGETDEVICE)
+    // background and its wrapping around its text without laying out the old one, and formatting
+    // the whole text (select all, read and set its format, make it the default) lays it out once,
+    // afterwards, instead of at each step.
+    if (!keepsPage(message, wParam, lParam))
         restorePage();
     ApiScope scope(this);
     LRESULT &r = *pResult;
@@ -239,8 +272,14 @@ bool RichEditWidget::ControlProc(UINT message, WPARAM wParam, LPARAM lParam, LRE
         r = ptr ? getCharFormat(wParam & SCF_SELECTION, *static_cast<CHARFORMAT *>(ptr)) : 0;
         return true;
     case EM_SETCHARFORMAT:
-        if (ptr)
+        if (ptr) {
+            // The events the change sends on the way (text changed, input method) leave a page
+            // taken for it taken.
+            const bool held = m_holdPage;
+            m_holdPage = held || keepsPage(message, wParam, lParam);
             setCharFormat(wParam, *static_cast<const CHARFORMAT *>(ptr));
+            m_holdPage = held;
+        }
         r = ptr != nullptr;
         return true;
     case EM_GETPARAFORMAT:

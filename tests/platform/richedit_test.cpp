@@ -438,6 +438,10 @@ TEST_F(RichEdit, LinesLaidOutOnDemandAnswerAsTheWholeLayout)
         const char *name;
         Ask ask;
     };
+    CHARFORMAT2 largerFont{};
+    largerFont.cbSize = sizeof largerFont;
+    largerFont.dwMask = CFM_SIZE;
+    largerFont.yHeight = 15 * 20;
     const Question questions[] = {
         {"the start of a line far down",
          [](CRichEditCtrl &e) {
@@ -495,11 +499,8 @@ TEST_F(RichEdit, LinesLaidOutOnDemandAnswerAsTheWholeLayout)
         {"a larger font for the whole text while scrolled",
          [&](CRichEditCtrl &e) {
              e.LineScroll(1500);
-             CHARFORMAT2 larger{};
-             larger.cbSize = sizeof larger;
-             larger.dwMask = CFM_SIZE;
-             larger.yHeight = 15 * 20;
              e.SetSel(0, -1);
+             CHARFORMAT2 larger = largerFont;
              e.SetSelectionCharFormat(larger);
              e.SetSel(0, 0);
              if (wholeFirst) {
@@ -508,6 +509,41 @@ TEST_F(RichEdit, LinesLaidOutOnDemandAnswerAsTheWholeLayout)
              }
              const std::vector<int> p = point(e.PosFromChar(UINT(length - 3)));
              return std::vector<int>{e.GetFirstVisibleLine(), e.LineIndex(2900), p[0], p[1]};
+         }},
+        {"the whole text's format read, set and made the default while scrolled",
+         [&](CRichEditCtrl &e) {
+             e.LineScroll(1500);
+             e.SetSel(0, -1);
+             CHARFORMAT2 read{};
+             read.cbSize = sizeof read;
+             const DWORD same = e.GetSelectionCharFormat(read);
+             CHARFORMAT2 larger = largerFont;
+             e.SetSelectionCharFormat(larger);
+             e.SetDefaultCharFormat(larger);
+             e.SetSel(0, 0);
+             if (wholeFirst) {
+                 e.GetLineCount();
+                 afxtest::ProcessEvents();
+             }
+             const std::vector<int> p = point(e.PosFromChar(UINT(length - 3)));
+             std::vector<int> v{int(same & CFM_SIZE),
+                                int(read.yHeight),
+                                e.GetFirstVisibleLine(),
+                                e.LineIndex(2900),
+                                p[0],
+                                p[1]};
+             // The screen drawn: its pixels of text, then the scroll bar's span of the text in
+             // the new format.
+             e.UpdateWindow();
+             CRect screen;
+             e.GetWindowRect(&screen);
+             const std::vector<COLORREF> shot = afxtest::Screenshot(e.m_hWnd, screen);
+             v.push_back(int(shot.size()));
+             v.push_back(int(std::count_if(shot.begin(), shot.end(),
+                                           [&](COLORREF c) { return c != shot.front(); })));
+             e.LineScroll(100000);
+             v.push_back(e.GetFirstVisibleLine());
+             return v;
          }},
         {"the number of lines",
          [](CRichEditCtrl &e) { return std::vector<int>{e.GetLineCount()}; }},
