@@ -26,7 +26,10 @@ LinkFreeCheck CheckLinkFreeFile(int fd)
     const int flags = fcntl(fd, F_GETFL);
     if (fstat(fd, &st) != 0)
         result = LinkFreeCheck::Failed;
-    else if (!S_ISREG(st.st_mode) || st.st_nlink != 1)
+    // No name at all is still our own file: the other side took and removed it since it was
+    // opened (the downloader removes the command marker the moment it sees it), and nothing
+    // else is reached through it.
+    else if (!S_ISREG(st.st_mode) || st.st_nlink > 1)
         result = LinkFreeCheck::Refused;
     else if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
         result = LinkFreeCheck::Failed;

@@ -7,7 +7,7 @@
 #include <string_view>
 
 enum class LinkFreeCheck {
-    Plain,   // a regular file with this one name, ready for blocking reads and writes
+    Plain,   // a regular file with no second name, ready for blocking reads and writes
     Refused, // a link, a folder, another kind of entry, or a file with a second name
     Failed,  // the system could not tell
 };

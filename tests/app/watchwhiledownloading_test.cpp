@@ -282,14 +282,18 @@ TEST_F(WatchWhileDownloading, AFailedRequestGivesThePlayingTalkItsCounterBack)
     ASSERT_NO_FATAL_FAILURE(WatchTalk1(ID_PLAYLIST_WATCH_DOWNLOAD_HIGH));
     Second();
     EXPECT_EQ(ShownSentenceCounter(), CMainFrame::kNoSentenceCounter);
+    // The first download may have asked more than once (a file it did not write is fetched
+    // whole): the failed one is told by its own request.
+    const auto asked = [&] {
+        for (const TestHttpServer::Request &request : server.Requests())
+            if (request.path == "/talks/talk1-480p.mp4")
+                return true;
+        return false;
+    };
     EXPECT_TRUE(SecondsUntil(
-        [&] {
-            return server.Requests().size() >= 2 && ShownSentenceCounter() == SentenceCounter()
-                   && !Running(1400);
-        },
+        [&] { return asked() && ShownSentenceCounter() == SentenceCounter() && !Running(1400); },
         20))
         << ShownSentenceCounter().GetString() << " for " << SentenceCounter().GetString();
-    EXPECT_EQ(server.Requests().back().path, "/talks/talk1-480p.mp4");
     EXPECT_EQ(theApp.m_nLineCount, 3);
     EXPECT_EQ(theApp.m_strCurMediaPath, playing);
     EXPECT_EQ(theApp.m_strPlayerState, "OnPlay");

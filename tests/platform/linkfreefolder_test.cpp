@@ -4,10 +4,13 @@
 #include <filesystem>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "platform/core/linkfreefile.h"
 #include "platform/core/linkfreefolder.h"
 #include "tests/platform/tempdir.h"
 #include "tests/platform/tracecapture.h"
@@ -47,6 +50,29 @@ TEST(LinkFreeFolder, OnlyALinkOrNoPlainFileIsRefusedAndReadsStopAtTheBound)
         EXPECT_EQ(refused, c.refused) << c.name;
         EXPECT_EQ(text.size(), c.size) << c.name;
     }
+}
+
+// A file the other side removed after it was opened is still our own (the downloader removes
+// the command marker the moment it sees it, perhaps before the marker's write has checked it);
+// a second name is refused.
+TEST(LinkFreeFolder, AFileRemovedSinceItsOpenIsOursAndASecondNameIsNot)
+{
+    TempDir dir;
+    dir.WriteFile("Share/marker.data", "");
+    dir.WriteFile("Share/twin.data", "");
+    fs::create_hard_link(dir.Os("Share/twin.data"), dir.Os("Share/twin2.data"));
+    const auto check = [](const std::string &path, bool bRemove) {
+        const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        EXPECT_GE(fd, 0) << path;
+        if (bRemove)
+            unlink(path.c_str());
+        const LinkFreeCheck result = CheckLinkFreeFile(fd);
+        if (result == LinkFreeCheck::Plain)
+            close(fd);
+        return result;
+    };
+    EXPECT_EQ(check(dir.Os("Share/marker.data"), true), LinkFreeCheck::Plain);
+    EXPECT_EQ(check(dir.Os("Share/twin.data"), false), LinkFreeCheck::Refused);
 }
 
 TEST(LinkFreeFolder, AFolderThatCannotBeReachedIsLoggedOnceWithItsCause)
