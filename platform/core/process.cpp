@@ -5,8 +5,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 #include <dirent.h>
@@ -51,11 +49,28 @@ std::string Basename(const std::string &path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The text of a /proc file, at most 4 KiB; "" when it cannot be read. A process that ends
+// between the open and the read answers ESRCH, which a stream would throw as an exception.
+std::string ReadProcFile(const std::string &path)
+{
+    std::string text;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return text;
+    char buffer[4096];
+    ssize_t got = 0;
+    while (text.size() < sizeof buffer
+           && ((got = read(fd, buffer, sizeof buffer - text.size())) > 0
+               || (got < 0 && errno == EINTR)))
+        text.append(buffer, size_t(std::max<ssize_t>(got, 0)));
+    close(fd);
+    return got < 0 ? std::string() : text;
+}
+
 // The state letter of /proc/<pid>/stat (after the parenthesised name), or 0.
 char ProcessState(pid_t pid)
 {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string stat = ReadProcFile("/proc/" + std::to_string(pid) + "/stat");
     size_t close = stat.rfind(')');
     return close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : 0;
 }
@@ -87,10 +102,8 @@ std::string ExecutableName(const std::string &procDir)
     const std::string path = ExecutablePath(procDir);
     if (!path.empty())
         return Basename(path);
-    std::ifstream in(procDir + "/cmdline", std::ios::binary);
-    std::string argv0;
-    std::getline(in, argv0, '\0');
-    return Basename(argv0);
+    const std::string cmdline = ReadProcFile(procDir + "/cmdline");
+    return Basename(cmdline.substr(0, cmdline.find('\0')));
 }
 
 ProcessSnapshot *SnapshotOf(HANDLE h)
