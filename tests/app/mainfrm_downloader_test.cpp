@@ -84,6 +84,11 @@ protected:
         afxtest::SetShellStartsPrograms(false);
         // Only this test's own downloader: the program folder is the test's.
         theApp.KillProcessByName(theApp.m_strDownloaderExePath);
+        // Ended before the next test: one left running would go on with this test's downloads
+        // beside it.
+        EXPECT_TRUE(WaitFor([] { return !theApp.IsProcessRunning(theApp.m_strDownloaderExePath); },
+                            std::chrono::seconds(10)))
+            << "the downloader outlived its test";
         if (theApp.m_pMainWnd)
             theApp.m_pMainWnd->DestroyWindow();
         afxtest::ClearRecords();

@@ -72,6 +72,11 @@ protected:
         afxtest::SetShellStartsPrograms(false);
         // Only this test's downloader: it runs from the test's own program folder.
         theApp.KillProcessByName(theApp.m_strDownloaderExePath);
+        // Ended before the next test: one left running would go on with this test's downloads
+        // beside it.
+        EXPECT_TRUE(WaitFor([] { return !theApp.IsProcessRunning(theApp.m_strDownloaderExePath); },
+                            std::chrono::seconds(10)))
+            << "the downloader outlived its test";
         unsetenv("QUILLMERE_HOST_MEDIASERVER");
         unsetenv("QUILLMERE_RETRY_UNIT_MS");
         StartedProgram::TearDown();

@@ -115,12 +115,14 @@ bool PlayerSide::Send(const std::string &command)
 {
     if (!WaitTaken())
         return false;
-    {
-        std::ofstream out(commandFile, std::ios::binary | std::ios::trunc);
-        out << command;
-    }
-    std::ofstream(markerFile, std::ios::binary | std::ios::trunc).close();
-    return true;
+    // A command folder that is not there (being replaced, say) fails the send, never loses the
+    // command unnoticed.
+    std::ofstream out(commandFile, std::ios::binary | std::ios::trunc);
+    out << command;
+    out.close();
+    std::ofstream marker(markerFile, std::ios::binary | std::ios::trunc);
+    marker.close();
+    return out.good() && marker.good();
 }
 
 std::vector<Status> PlayerSide::TakeStatuses()

@@ -55,7 +55,7 @@ public:
 
     // Writes one command as the main window does: only once the downloader has taken the last
     // one (both files absent), the command file first, then the empty marker. False when the
-    // previous command was not taken in time.
+    // previous command was not taken in time or a file could not be written.
     bool Send(const std::string &command);
     // Both command files are gone (the downloader took the command).
     bool Taken() const;

@@ -62,7 +62,10 @@ TEST(ExchangeLinks, EveryLinkInTheExchangeIsReplacedNeverFollowed)
 
     DownloaderProcess downloader(dir);
     PlayerSide player(dir);
-    // Taken from a folder of its own: the command files where the link led stay.
+    // Taken from a folder of its own: the command files where the link led stay. The link is
+    // removed before the folder is made, so the folder itself is awaited.
+    ASSERT_TRUE(WaitFor(
+        [&] { return fs::is_directory(fs::symlink_status(commands / "Player2Downloader")); }, 60s));
     ASSERT_TRUE(player.WaitTaken());
     ASSERT_TRUE(player.Send("DorvSoftDlAndPlay:    " + server.Url("/talk.mp4")
                             + "    Playlist    talk.mp4"));

@@ -77,7 +77,6 @@ TestHttpServer::TestHttpServer()
         throw std::runtime_error("test server: no pipe");
     if (!Listen(0))
         throw std::runtime_error("test server: cannot listen on 127.0.0.1");
-    m_deadline = Clock::now() + kLifetime;
     m_thread = std::thread(&TestHttpServer::Serve, this);
 }
 
@@ -195,7 +194,7 @@ bool TestHttpServer::Sleep(int fd, int ms)
 
 void TestHttpServer::Serve()
 {
-    while (!m_stopping.load() && Clock::now() < m_deadline) {
+    while (!m_stopping.load()) {
         if (m_down.load() && m_listenFd >= 0) {
             close(m_listenFd);
             m_listenFd = -1;

@@ -1,8 +1,9 @@
 #pragma once
 // A small HTTP/1.1 server for tests: listens on 127.0.0.1 at a port the system picks, serves
 // one connection at a time on its own thread, answers every request with "Connection: close"
-// and logs the requests. It stops with the object, or by itself after kLifetime, and every
-// wait of its own is bounded, so a test that goes wrong cannot hang on it.
+// and logs the requests. It serves until the object ends, however long the test takes (a server
+// that stopped by itself would leave a slow test's requests unanswered with no word why), and
+// every wait of its own is bounded, so a test that goes wrong cannot hang on it.
 
 #include <atomic>
 #include <chrono>
@@ -17,8 +18,6 @@
 class TestHttpServer
 {
 public:
-    static constexpr std::chrono::seconds kLifetime{60};
-
     struct Response
     {
         enum class Framing {
@@ -97,7 +96,6 @@ private:
     int m_port = 0;
     std::atomic<bool> m_stopping{false};
     std::atomic<bool> m_down{false};
-    std::chrono::steady_clock::time_point m_deadline;
     std::thread m_thread;
 
     mutable std::mutex m_mutex; // guards the routes, folders and log
