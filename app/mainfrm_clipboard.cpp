@@ -2,9 +2,9 @@
 
 #include "app/mainfrm.h"
 #include "app/quillmerereader.h"
+#include "playback/vlcplayer.h"
 
 namespace {
-constexpr int kPlayerPlaying = 3;
 constexpr UINT kResumeDelayMs = 200;
 } // namespace
 
@@ -24,7 +24,7 @@ void CMainFrame::LookupClipboardText()
     m_strLastClipText = m_strClipText;
     m_wndWordPane.ShowPane(TRUE, FALSE, FALSE);
     m_nPlayerStateRead = MainPlayer().GetState();
-    if (m_nPlayerStateRead == kPlayerPlaying) {
+    if (m_nPlayerStateRead == CVlcPlayer::kPlaying) {
         OnPause();
         SetTimer(500, kResumeDelayMs, nullptr);
     }

@@ -7,6 +7,7 @@
 #include "playback/doublelangformview.h"
 #include "playback/purewmpdialog.h"
 #include "playback/quillmerereaderview.h"
+#include "playback/vlcplayer.h"
 #include "vocabulary/dictionaryformview.h"
 #include "vocabulary/myhtmlview.h"
 #include "vocabulary/speechformview.h"
@@ -28,8 +29,6 @@ const ViewClass kCreatableViews[] = {
     {503, RUNTIME_CLASS(CMyHtmlView)},          {32892, RUNTIME_CLASS(CHelpView)},
     {32912, RUNTIME_CLASS(CEscapeDutyView)},
 };
-
-constexpr int kPlayerPlaying = 3;
 
 // The id a view carries while it is not active: its class's id, 501 for any other class.
 UINT InactiveViewId(CView *pView)
@@ -151,7 +150,7 @@ LRESULT CMainFrame::OnChangeRibbonCategory(WPARAM, LPARAM)
     if (theApp.m_strActiveViewClass == "CWordManagementView" && !bVocabulary) {
         if (theApp.m_bPlayerWndShown != 0)
             hideVideoWnd();
-        if (pVideoWnd && pVideoWnd->m_player.GetState() == kPlayerPlaying)
+        if (pVideoWnd && pVideoWnd->m_player.GetState() == CVlcPlayer::kPlaying)
             pVideoWnd->m_player.Stop();
     }
     if (!bHome && !bPlaylist && theApp.m_strPlayerState == "OnPlay" && theApp.m_bHasScript != 0

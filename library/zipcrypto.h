@@ -12,6 +12,9 @@ public:
     // Starts from the three fixed keys and feeds them the password's bytes.
     explicit ZipCrypto(const char *password);
 
+    // The encrypted header before an entry's data: random bytes and the check byte last.
+    static constexpr unsigned kHeaderSize = 12;
+
     void Encrypt(BYTE *data, size_t length);
     void Decrypt(BYTE *data, size_t length);
 

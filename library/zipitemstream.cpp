@@ -3,7 +3,6 @@
 namespace {
 
 constexpr unsigned kInputSize = 16384;
-constexpr unsigned kEncryptionHeaderSize = 12;
 
 } // namespace
 
@@ -45,17 +44,17 @@ ZipResult ZipItemStream::Open(const unz_file_info64 &info, const char *pszPasswo
     m_nExpectedCrc = info.crc;
     m_nCrc = crc32(0, nullptr, 0);
     if (m_bEncrypted) {
-        if (m_nRawLeft < kEncryptionHeaderSize)
+        if (m_nRawLeft < ZipCrypto::kHeaderSize)
             return kZipCorrupt;
         m_crypto = ZipCrypto(pszPassword);
-        unsigned char header[kEncryptionHeaderSize];
-        if (ReadRaw(header, kEncryptionHeaderSize) != int(kEncryptionHeaderSize))
+        unsigned char header[ZipCrypto::kHeaderSize];
+        if (ReadRaw(header, ZipCrypto::kHeaderSize) != int(ZipCrypto::kHeaderSize))
             return kZipCorrupt;
         // The header's last byte repeats the CRC's high byte, or the time's high byte when
         // the sizes follow the data: a wrong password shows here.
         unsigned char check = (info.flag & 8) != 0 ? (unsigned char)(info.dosDate >> 8)
                                                    : (unsigned char)(info.crc >> 24);
-        if (header[kEncryptionHeaderSize - 1] != check)
+        if (header[ZipCrypto::kHeaderSize - 1] != check)
             return kZipPassword;
     }
     if (m_nMethod == Z_DEFLATED) {

@@ -9,8 +9,7 @@
 
 namespace {
 
-constexpr unsigned kBufferSize = 16384;
-constexpr unsigned kEncryptionHeaderSize = 12;
+constexpr unsigned kWriteBufferSize = 16384;
 constexpr DWORD kLocalSignature = 0x04034B50;
 constexpr DWORD kDescriptorSignature = 0x08074B50;
 constexpr DWORD kCentralSignature = 0x02014B50;
@@ -28,11 +27,11 @@ constexpr DWORD kUnixOwnerExecute = 0x00400000;
 constexpr DWORD kFolderAttributes = 0x41C00010;
 constexpr DWORD kDosAttributeMask = 0x37;
 
-ZipResult g_lastResult = kZipOk;
+ZipResult g_lastWriteResult = kZipOk;
 
-ZipResult Keep(ZipResult result)
+ZipResult KeepWriteResult(ZipResult result)
 {
-    g_lastResult = result;
+    g_lastWriteResult = result;
     return result;
 }
 
@@ -145,7 +144,7 @@ ZipWriter *WriterOf(ZipHandle *hZip, ZipResult &result)
 
 ZipHandle *Created(std::unique_ptr<ZipWriter> writer, ZipResult result)
 {
-    Keep(result);
+    KeepWriteResult(result);
     if (result != kZipOk)
         return nullptr;
     return new ZipHandle{kZipWriterKind, writer.release()};
@@ -206,7 +205,7 @@ ZipWriter::~ZipWriter()
 ZipResult ZipWriter::SetPassword(const char *pszPassword)
 {
     m_strPassword = pszPassword != nullptr ? pszPassword : "";
-    m_buffer.resize(kBufferSize);
+    m_buffer.resize(kWriteBufferSize);
     return kZipOk;
 }
 
@@ -421,7 +420,7 @@ ZipResult ZipWriter::AddOpened(const std::string &name, bool bFolder, OpenSource
 
     DWORD announcedCompressed = 0;
     if (bStored && source.bSizeKnown)
-        announcedCompressed = DWORD(source.nSize) + (bEncrypted ? kEncryptionHeaderSize : 0);
+        announcedCompressed = DWORD(source.nSize) + (bEncrypted ? ZipCrypto::kHeaderSize : 0);
     DWORD announcedSize = source.bSizeKnown ? DWORD(source.nSize) : kUnknownSize;
 
     auto localHeader = [&](WORD flags, DWORD crc, DWORD compressed, DWORD size) {
@@ -458,11 +457,11 @@ ZipResult ZipWriter::AddOpened(const std::string &name, bool bFolder, OpenSource
     if (bEncrypted) {
         m_crypto = std::make_unique<ZipCrypto>(m_strPassword.c_str());
         SeedHeaderRandom();
-        unsigned char encryption[kEncryptionHeaderSize];
-        for (unsigned i = 0; i + 1 < kEncryptionHeaderSize; ++i)
+        unsigned char encryption[ZipCrypto::kHeaderSize];
+        for (unsigned i = 0; i + 1 < ZipCrypto::kHeaderSize; ++i)
             encryption[i] = (unsigned char)(NextHeaderRandom() >> 7);
-        encryption[kEncryptionHeaderSize - 1] = (unsigned char)(record.dosDateTime >> 8);
-        result = WriteEncrypted(encryption, kEncryptionHeaderSize);
+        encryption[ZipCrypto::kHeaderSize - 1] = (unsigned char)(record.dosDateTime >> 8);
+        result = WriteEncrypted(encryption, ZipCrypto::kHeaderSize);
         if (result != kZipOk)
             return result;
     }
@@ -473,7 +472,7 @@ ZipResult ZipWriter::AddOpened(const std::string &name, bool bFolder, OpenSource
             return result;
     }
     if (bEncrypted)
-        record.compressedSize += kEncryptionHeaderSize;
+        record.compressedSize += ZipCrypto::kHeaderSize;
     m_crypto.reset();
 
     if (bDescriptor) {
@@ -507,7 +506,7 @@ ZipResult ZipWriter::CopyStored(OpenSource &source, Record &record)
 {
     DWORD crc = crc32(0, nullptr, 0);
     for (;;) {
-        DWORD n = source.Read(m_buffer.data(), kBufferSize);
+        DWORD n = source.Read(m_buffer.data(), kWriteBufferSize);
         if (source.bReadError)
             return kZipWriteError;
         if (n == 0)
@@ -532,14 +531,14 @@ ZipResult ZipWriter::CopyDeflated(OpenSource &source, Record &record)
         if (deflateInit2(&m_zs, 8, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
             return kZipWriteError;
         m_bDeflateReady = true;
-        m_deflated.resize(kBufferSize);
+        m_deflated.resize(kWriteBufferSize);
     } else if (deflateReset(&m_zs) != Z_OK) {
         return kZipWriteError;
     }
     DWORD crc = crc32(0, nullptr, 0);
     bool bEnd = false;
     while (!bEnd) {
-        DWORD n = source.Read(m_buffer.data(), kBufferSize);
+        DWORD n = source.Read(m_buffer.data(), kWriteBufferSize);
         if (source.bReadError)
             return kZipWriteError;
         bEnd = n == 0;
@@ -552,11 +551,11 @@ ZipResult ZipWriter::CopyDeflated(OpenSource &source, Record &record)
         int z;
         do {
             m_zs.next_out = m_deflated.data();
-            m_zs.avail_out = kBufferSize;
+            m_zs.avail_out = kWriteBufferSize;
             z = deflate(&m_zs, bEnd ? Z_FINISH : Z_NO_FLUSH);
             if (z == Z_STREAM_ERROR)
                 return kZipWriteError;
-            size_t produced = kBufferSize - m_zs.avail_out;
+            size_t produced = kWriteBufferSize - m_zs.avail_out;
             record.compressedSize += produced;
             if (produced > 0) {
                 ZipResult result = WriteEncrypted(m_deflated.data(), produced);
@@ -678,7 +677,7 @@ ZipResult AddSource(ZipHandle *hZip, LPCTSTR lpszName, const ZipWriter::Source &
 {
     ZipResult result;
     ZipWriter *writer = WriterOf(hZip, result);
-    return Keep(writer != nullptr ? writer->Add(lpszName, source) : result);
+    return KeepWriteResult(writer != nullptr ? writer->Add(lpszName, source) : result);
 }
 
 } // namespace
@@ -723,7 +722,7 @@ ZipResult GetZipWriterMemory(ZipHandle *hZip, void **ppAddress, unsigned *pLengt
 {
     ZipResult result;
     ZipWriter *writer = WriterOf(hZip, result);
-    return Keep(writer != nullptr ? writer->GetMemory(ppAddress, pLength) : result);
+    return KeepWriteResult(writer != nullptr ? writer->GetMemory(ppAddress, pLength) : result);
 }
 
 ZipResult CloseZipWriter(ZipHandle *hZip)
@@ -731,11 +730,11 @@ ZipResult CloseZipWriter(ZipHandle *hZip)
     ZipResult result;
     ZipWriter *writer = WriterOf(hZip, result);
     if (writer == nullptr)
-        return Keep(result);
+        return KeepWriteResult(result);
     result = writer->Close();
     delete writer;
     delete hZip;
-    return Keep(result);
+    return KeepWriteResult(result);
 }
 
 bool IsZipWriterHandle(const ZipHandle *hZip)
@@ -746,7 +745,7 @@ bool IsZipWriterHandle(const ZipHandle *hZip)
 unsigned FormatZipWriterMessage(ZipResult code, char *pszBuffer, unsigned nSize)
 {
     if (code == kZipMostRecent)
-        code = g_lastResult;
+        code = g_lastWriteResult;
     const char *text = code == kZipPassword ? "unknown zip result code" : ZipResultText(code);
     return CopyZipResultText(text, pszBuffer, nSize);
 }

@@ -3,6 +3,8 @@
 // because they put the first text into the view (quillmerereaderview_script.cpp and
 // quillmerereaderview_files.cpp).
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -268,6 +270,13 @@ public:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The caption strip's height, in pixels.
+    static constexpr int kCaptionHeight = 30;
+    static bool IsSet(const CString &strFlag) { return !strFlag.IsEmpty(); }
+    static int ClampToInt(long long nValue)
+    {
+        return int(std::clamp<long long>(nValue, INT_MIN, INT_MAX));
+    }
     // The main frame's command (its play and pause keep the player state and status texts);
     // nothing while there is no main window.
     static void FrameCommand(UINT nID);

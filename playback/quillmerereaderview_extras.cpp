@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kCaptionHeight = 30;
 constexpr int kMaxRepeatCount = 8;
 
 // The stream callbacks: the cookie is the open file.

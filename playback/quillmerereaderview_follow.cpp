@@ -12,23 +12,6 @@
 #include "playback/vlcplayer.h"
 #include "resources/resource.h"
 
-namespace {
-
-constexpr int kPlayerPlaying = 3;
-constexpr int kCaptionHeight = 30;
-
-int ClampToInt(long long nValue)
-{
-    return int(std::clamp<long long>(nValue, INT_MIN, INT_MAX));
-}
-
-bool IsSet(const CString &strFlag)
-{
-    return !strFlag.IsEmpty();
-}
-
-} // namespace
-
 void CQuillmereReaderView::CreateChnTipWindow()
 {
     if (m_pChnTip)
@@ -135,7 +118,8 @@ void CQuillmereReaderView::RunRepeatLoop()
     CVlcPlayer *pPlayer = GetMainPlayer();
     if (!pPlayer || theApp.m_nRepeatCount <= 0 || pPlayer->GetTime() <= theApp.m_nRepeatEnd)
         return;
-    if (pPlayer->GetState() == kPlayerPlaying) // the pause toggle would resume a paused player
+    if (pPlayer->GetState()
+        == CVlcPlayer::kPlaying) // the pause toggle would resume a paused player
         pPlayer->Pause();
     pPlayer->SetTime(theApp.m_nRepeatStart);
     pPlayer->Play();

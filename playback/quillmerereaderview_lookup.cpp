@@ -16,15 +16,9 @@
 
 namespace {
 
-constexpr int kPlayerPlaying = 3;
 // The mini word window's size and its distance from the cursor.
 constexpr int kMiniWidth = 500, kMiniHeight = 350, kMiniGap = 20;
 constexpr UINT kMiniCloseMs = 2000;
-
-bool IsSet(const CString &strFlag)
-{
-    return !strFlag.IsEmpty();
-}
 
 // A hovered text as a dictionary word: only the part before a line end, tab or colon (unless the
 // text starts with one), without brackets, commas, periods, "!", quotes and "?".
@@ -306,7 +300,7 @@ void CQuillmereReaderView::TranslateSelectionOnWeb(const CString &strAddress, bo
     if (m_pChnTip && m_pChnTip->GetSafeHwnd())
         m_pChnTip->ShowWindow(SW_HIDE);
     CVlcPlayer *pPlayer = GetMainPlayer();
-    if (pPlayer && pPlayer->GetState() == kPlayerPlaying) {
+    if (pPlayer && pPlayer->GetState() == CVlcPlayer::kPlaying) {
         FrameCommand(ID_PAUSE);
         // The frame's timer 500 puts the subtitle selection and the audio track back.
         if (CWnd *pMain = AfxGetMainWnd())

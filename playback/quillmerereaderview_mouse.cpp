@@ -14,18 +14,7 @@
 
 namespace {
 
-constexpr int kPlayerPlaying = 3;
 constexpr int kMarginUnits = 5; // lead-in and lead-out, in theApp.m_nMarginUnit
-
-bool IsSet(const CString &strFlag)
-{
-    return !strFlag.IsEmpty();
-}
-
-int ClampToInt(long long nValue)
-{
-    return int(std::clamp<long long>(nValue, INT_MIN, INT_MAX));
-}
 
 long long Margin()
 {
@@ -131,7 +120,8 @@ bool CQuillmereReaderView::PlaySentenceFromLeadIn(int nSentence)
         return false;
     const SentenceRecord &record = theApp.m_SentenceTable[nSentence];
     const long long nSeekMs = record.starttime - Margin() + theApp.m_nSubtitleOffset;
-    if (pPlayer->GetState() == kPlayerPlaying) // the pause toggle would resume a paused player
+    if (pPlayer->GetState()
+        == CVlcPlayer::kPlaying) // the pause toggle would resume a paused player
         pPlayer->Pause();
     pPlayer->SetTime(nSeekMs);
     pPlayer->Play();
@@ -146,7 +136,7 @@ void CQuillmereReaderView::PauseAtClickStop()
     CVlcPlayer *pPlayer = GetMainPlayer();
     if (!pPlayer || pPlayer->GetTime() < m_nClickStopTime)
         return;
-    if (pPlayer->GetState() == kPlayerPlaying)
+    if (pPlayer->GetState() == CVlcPlayer::kPlaying)
         pPlayer->Pause();
     KillTimer(400);
 }

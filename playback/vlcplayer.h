@@ -53,6 +53,8 @@ public:
     // The position of the shown subtitle entry in the current track list; -1 while subtitles
     // are off or the entry is not in the list.
     int GetSubtitle();
+    // GetState()'s values: libvlc's player states.
+    static constexpr int kPlaying = 3, kPaused = 4, kStopped = 5, kEnded = 6, kError = 7;
     int GetState(); // libvlc's player state: 3 playing, 4 paused, 5 stopped, 7 error ...
     void SetTime(libvlc_time_t nTimeMs); // a time before 0 seeks to 0
     int GetReadBytes();

@@ -16,11 +16,6 @@ namespace sampledata {
 
 namespace {
 
-std::string U8(const char8_t *text)
-{
-    return reinterpret_cast<const char *>(text);
-}
-
 const char *kFolders[] = {
     "AppData/BasicDict",
     "AppData/UserData",

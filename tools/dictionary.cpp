@@ -6,23 +6,12 @@ namespace sampledata {
 
 namespace {
 
-std::string U8(const char8_t *text)
-{
-    return reinterpret_cast<const char *>(text);
-}
-
 std::string Lower(std::string text)
 {
     for (char &c : text)
         if (c >= 'A' && c <= 'Z')
             c = char(c - 'A' + 'a');
     return text;
-}
-
-bool EndsWith(const std::string &text, const char *tail)
-{
-    std::string t(tail);
-    return text.size() >= t.size() && text.compare(text.size() - t.size(), t.size(), t) == 0;
 }
 
 std::string Html(const std::string &text)
@@ -189,13 +178,13 @@ std::string FallbackKey(const std::string &word,
         return "";
     if (w[0] >= 'A' && w[0] <= 'Z')
         candidates.push_back(w);
-    if (EndsWith(w, "s") || EndsWith(w, "d"))
+    if (w.ends_with("s") || w.ends_with("d"))
         candidates.push_back(w.substr(0, n - 1));
-    if (EndsWith(w, "es") || EndsWith(w, "ed"))
+    if (w.ends_with("es") || w.ends_with("ed"))
         candidates.push_back(w.substr(0, n - 2));
-    if (EndsWith(w, "ies"))
+    if (w.ends_with("ies"))
         candidates.push_back(w.substr(0, n - 3) + "y");
-    if (EndsWith(w, "ing")) {
+    if (w.ends_with("ing")) {
         candidates.push_back(w.substr(0, n - 3));
         candidates.push_back(w.substr(0, n - 3) + "e");
     }

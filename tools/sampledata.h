@@ -13,6 +13,12 @@
 
 namespace sampledata {
 
+// The bytes of a UTF-8 literal.
+inline std::string U8(const char8_t *text)
+{
+    return reinterpret_cast<const char *>(text);
+}
+
 // "'" stored as "*", the form every reader of the program turns back.
 std::string StoredText(const std::string &text);
 // Number of characters of a GBK text (a lead byte of 0x81 or more starts a two-byte character).

@@ -34,12 +34,6 @@ std::string Lower(std::string text)
     return text;
 }
 
-bool EndsWith(const std::string &text, const std::string &tail)
-{
-    return text.size() >= tail.size()
-           && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 struct Token
 {
     std::string strText;
@@ -120,9 +114,9 @@ std::string Lexicon::BaseForm(const std::string &word) const
         {"ing", ""},  {"er", "e"},  {"er", ""},     {"est", "e"},   {"est", ""},
     };
     for (const auto &[ending, replacement] : rules) {
-        if (w.size() <= std::char_traits<char>::length(ending) + 1 || !EndsWith(w, ending))
+        if (w.size() <= std::char_traits<char>::length(ending) + 1 || !w.ends_with(ending))
             continue;
-        if (EndsWith(w, "ss") && std::string(ending) == "s")
+        if (w.ends_with("ss") && std::string(ending) == "s")
             continue;
         std::string stem = w.substr(0, w.size() - std::char_traits<char>::length(ending));
         if (HasLemma(stem + replacement))

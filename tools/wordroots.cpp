@@ -52,12 +52,12 @@ const Affix kRoots[] = {
     {"vid", "看"},         {"vis", "看"},       {"voc", "声音，喊"},
 };
 
-bool StartsWith(const std::string &text, const std::string &head)
+bool HasProperPrefix(const std::string &text, const std::string &head)
 {
     return text.size() > head.size() && text.compare(0, head.size(), head) == 0;
 }
 
-bool EndsWith(const std::string &text, const std::string &tail)
+bool HasProperSuffix(const std::string &text, const std::string &tail)
 {
     return text.size() > tail.size()
            && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -77,12 +77,12 @@ BuildWordRoots(const std::vector<std::string> &words, const Lexicon &lexicon)
         std::string lines;
         for (const Affix &p : kPrefixes) {
             std::string stem = word.substr(std::min(word.size(), std::string(p.text).size()));
-            if (StartsWith(word, p.text) && stem.size() >= 3 && lexicon.HasLemma(stem))
+            if (HasProperPrefix(word, p.text) && stem.size() >= 3 && lexicon.HasLemma(stem))
                 lines += std::string("<p>前缀 <b>") + p.text + "-</b>：" + p.meaning + " + <b>"
                          + stem + "</b></p>";
         }
         for (const Affix &s : kSuffixes) {
-            if (!EndsWith(word, s.text))
+            if (!HasProperSuffix(word, s.text))
                 continue;
             std::string stem = word.substr(0, word.size() - std::string(s.text).size());
             if (stem.size() < 3)

@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char *kCreateSql =
     "create table tablename( strkeyword varchar(200) primary key,  DATA blob );";
-constexpr const char *kFindSql = "select * from tablename where strkeyword = ?;";
+constexpr const char *kFindPackageSql = "select * from tablename where strkeyword = ?;";
 constexpr const char *kInsertSql = "insert into tablename values(?, ?);";
 constexpr int kDamagedMessageSeconds = 10;
 constexpr int kKeyBufferSize = 200;
@@ -38,7 +38,7 @@ void CDetailWordPane::closeDatabase()
 // 1 when the open file holds a row for the key, 0 when it does not or cannot be queried.
 int CDetailWordPane::storeHoldsKey(const CString &strKey)
 {
-    const QueryResult *pResult = GetTable(kFindSql, {strKey});
+    const QueryResult *pResult = GetTable(kFindPackageSql, {strKey});
     return pResult && pResult->nRow >= 1 ? 1 : 0;
 }
 
@@ -91,7 +91,7 @@ CString CDetailWordPane::ExtractPackageBlob(CString strStoreFile, CString strKey
     if (!openDatabase(strStoreFile, SQLITE_OPEN_READWRITE))
         return "";
     sqlite3_stmt *pStmt = nullptr;
-    if (sqlite3_prepare_v2(m_pDb, kFindSql, -1, &pStmt, nullptr) != SQLITE_OK
+    if (sqlite3_prepare_v2(m_pDb, kFindPackageSql, -1, &pStmt, nullptr) != SQLITE_OK
         || sqlite3_bind_text(pStmt, 1, strKey.GetString(), strKey.GetLength(), SQLITE_TRANSIENT)
                != SQLITE_OK) {
         sqlite3_finalize(pStmt);

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char *kFindSql = "select *  from  tablename where stroriginalword = ?;";
+constexpr const char *kFindWordSql = "select *  from  tablename where stroriginalword = ?;";
 constexpr const char *kDeleteSql = "delete  from  tablename where stroriginalword = ?;";
 constexpr int kMessageMs = 3000;
 
@@ -35,7 +35,7 @@ void CDetailWordPane::OnSaveWord()
     if (bStorable && GetTable(kVocabBookCreateSql) && GetTable(kVocabBookInsertSql, {strWord})) {
         theApp.PostStatusMessage("保存成功！", "msg", kMessageMs);
     } else {
-        const QueryResult *pFound = bStorable ? GetTable(kFindSql, {strWord}) : nullptr;
+        const QueryResult *pFound = bStorable ? GetTable(kFindWordSql, {strWord}) : nullptr;
         if (pFound && pFound->nRow >= 1)
             theApp.PostStatusMessage("保存失败，该单词已经存在于生词库中！", "warning", kMessageMs);
         else

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/quillmerereader.h"
+#include "playback/vlcplayer.h"
 #include "playback/wordlookup.h"
 
 IMPLEMENT_DYNAMIC(CExerciseDlg, CDialogEx)
@@ -29,7 +30,6 @@ constexpr int kMargin = 10;
 constexpr int kButtonSize = 30;
 constexpr int kButtonGap = 10;
 constexpr const char *kBlank = "(      )";
-constexpr int kPlayerPlaying = 3;
 
 bool handedIn()
 {
@@ -436,7 +436,7 @@ void CExerciseDlg::lookUpSilently(const CString &strWord)
 void CExerciseDlg::pausePlayer()
 {
     // Pause toggles: only a playing player is paused.
-    if (m_player.GetState() == kPlayerPlaying)
+    if (m_player.GetState() == CVlcPlayer::kPlaying)
         m_player.Pause();
 }
 

@@ -30,7 +30,6 @@ enum : UINT_PTR {
     kDubReplay = 4100,
     kRoleVoiceUp = 8000,
 };
-constexpr int kPlayerPlaying = 3, kPlayerStopped = 5, kPlayerEnded = 6, kPlayerError = 7;
 
 bool MicrophoneEnabled()
 {
@@ -69,7 +68,8 @@ CVlcPlayer *PlayTalkFrom(int nTimeMs)
 bool TalkOver(CVlcPlayer &player)
 {
     const int nState = player.GetState();
-    return nState == kPlayerStopped || nState == kPlayerEnded || nState == kPlayerError;
+    return nState == CVlcPlayer::kStopped || nState == CVlcPlayer::kEnded
+           || nState == CVlcPlayer::kError;
 }
 
 // The talk can no longer reach a time: the player stopped, ended or failed, or the media ends
@@ -87,7 +87,7 @@ bool TalkEndedBefore(CVlcPlayer &player, int nTimeMs)
 void PauseMain()
 {
     CVlcPlayer *pMain = GetMainPlayer();
-    if (pMain && pMain->GetState() == kPlayerPlaying)
+    if (pMain && pMain->GetState() == CVlcPlayer::kPlaying)
         pMain->Pause();
 }
 
@@ -559,7 +559,7 @@ void CSpeechFormView::OnTimer(UINT_PTR nIDEvent)
                 break;
             }
             ShowSentence(n);
-            if (!pSecondary || pSecondary->GetState() != kPlayerPlaying)
+            if (!pSecondary || pSecondary->GetState() != CVlcPlayer::kPlaying)
                 pMain->SetVolume(theApp.m_nVolume);
         }
         break;

@@ -8,6 +8,7 @@
 #include "playback/purewmpdialog.h"
 #include "playback/talkfilenames.h"
 #include "playback/textformat.h"
+#include "playback/vlcplayer.h"
 #include "resources/messageids.h"
 #include "vocabulary/exercisedb.h"
 #include "vocabulary/wordmanagementview.h"
@@ -18,8 +19,6 @@ constexpr const char *kSelectPhraseList = " select * from phaselist where strori
 // The margin around a played example: 5 units before its first line and after its last.
 constexpr int kMarginUnits = 5;
 // libvlc's player states after which the time no longer moves.
-constexpr int kPlayerEnded = 6;
-constexpr int kPlayerError = 7;
 
 // Line n of the loaded subtitles without its line feeds.
 CString LoadedLine(const CStringArray &arrLines, int n)
@@ -268,7 +267,8 @@ bool CWordManagementView::ExampleFinished()
     if (!pPlayer)
         return true;
     const int nState = pPlayer->GetState();
-    return pPlayer->GetTime() > m_nPlayEnd || nState == kPlayerEnded || nState == kPlayerError;
+    return pPlayer->GetTime() > m_nPlayEnd || nState == CVlcPlayer::kEnded
+           || nState == CVlcPlayer::kError;
 }
 
 void CWordManagementView::OnPlaybackWatch()

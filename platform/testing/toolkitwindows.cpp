@@ -11,15 +11,15 @@
 
 namespace {
 
-struct State
+struct ToolkitWindowsState
 {
     bool shown = false;
     std::vector<afxtest::ToolkitWindowRecord> records;
 };
 
-State &state()
+ToolkitWindowsState &toolkitWindows()
 {
-    static State s;
+    static ToolkitWindowsState s;
     return s;
 }
 
@@ -83,7 +83,7 @@ void RecordToolkitWindow(const char *kind, QWidget *window)
         }
     }
     record.width = window->width();
-    state().records.push_back(std::move(record));
+    toolkitWindows().records.push_back(std::move(record));
 }
 
 } // namespace afx
@@ -92,22 +92,22 @@ namespace afxtest {
 
 void SetToolkitWindowsShown(bool bShown)
 {
-    state().shown = bShown;
+    toolkitWindows().shown = bShown;
 }
 
 bool ToolkitWindowsShown()
 {
-    return state().shown;
+    return toolkitWindows().shown;
 }
 
 const std::vector<ToolkitWindowRecord> &ToolkitWindows()
 {
-    return state().records;
+    return toolkitWindows().records;
 }
 
 void ClearToolkitWindows()
 {
-    state().records.clear();
+    toolkitWindows().records.clear();
 }
 
 } // namespace afxtest

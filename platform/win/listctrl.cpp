@@ -63,7 +63,7 @@ QWidget *MakeListView(const CREATESTRUCT &cs, QWidget *parent)
 
 namespace {
 
-QTableWidget *listOf(HWND hWnd)
+QTableWidget *tableOf(HWND hWnd)
 {
     return qobject_cast<QTableWidget *>(Widget(hWnd));
 }
@@ -103,13 +103,13 @@ HWND CListCtrl::CreateNativeWindow(CREATESTRUCT &cs, UINT nID)
 
 DWORD CListCtrl::GetExtendedStyle() const
 {
-    QTableWidget *list = listOf(m_hWnd);
+    QTableWidget *list = tableOf(m_hWnd);
     return list ? DWORD(list->property(kExStyleProperty).toUInt()) : 0;
 }
 
 DWORD CListCtrl::SetExtendedStyle(DWORD dwNewStyle)
 {
-    QTableWidget *list = listOf(m_hWnd);
+    QTableWidget *list = tableOf(m_hWnd);
     if (!list)
         return 0;
     const DWORD previous = GetExtendedStyle();
@@ -120,7 +120,7 @@ DWORD CListCtrl::SetExtendedStyle(DWORD dwNewStyle)
 
 int CListCtrl::InsertColumn(int nCol, LPCTSTR lpszHeading, int nFormat, int nWidth)
 {
-    QTableWidget *list = listOf(m_hWnd);
+    QTableWidget *list = tableOf(m_hWnd);
     if (!list || nCol < 0)
         return -1;
     nCol = std::min(nCol, list->columnCount());
@@ -136,19 +136,19 @@ int CListCtrl::InsertColumn(int nCol, LPCTSTR lpszHeading, int nFormat, int nWid
 
 int CListCtrl::GetColumnCount() const
 {
-    QTableWidget *list = listOf(m_hWnd);
+    QTableWidget *list = tableOf(m_hWnd);
     return list ? list->columnCount() : 0;
 }
 
 int CListCtrl::GetColumnWidth(int nCol) const
 {
-    QTableWidget *list = listOf(m_hWnd);
+    QTableWidget *list = tableOf(m_hWnd);
     return list && nCol >= 0 && nCol < list->columnCount() ? list->columnWidth(nCol) : 0;
 }
 
 CString CListCtrl::GetColumnHeading(int nCol) const
 {
-    QTableWidget *list = listOf(m_hWnd);
+    QTableWidget *list = tableOf(m_hWnd);
     const QTableWidgetItem *heading = list && nCol >= 0 && nCol < list->columnCount()
                                           ? list->horizontalHeaderItem(nCol)
                                           : nullptr;
@@ -157,7 +157,7 @@ CString CListCtrl::GetColumnHeading(int nCol) const
 
 int CListCtrl::InsertItem(int nItem, LPCTSTR lpszItem)
 {
-    QTableWidget *list = listOf(m_hWnd);
+    QTableWidget *list = tableOf(m_hWnd);
     if (!list || nItem < 0 || list->columnCount() == 0)
         return -1;
     nItem = std::min(nItem, list->rowCount());
@@ -168,7 +168,7 @@ int CListCtrl::InsertItem(int nItem, LPCTSTR lpszItem)
 
 BOOL CListCtrl::SetItemText(int nItem, int nSubItem, LPCTSTR lpszText)
 {
-    QTableWidget *list = listOf(m_hWnd);
+    QTableWidget *list = tableOf(m_hWnd);
     if (!validCell(list, nItem, nSubItem))
         return FALSE;
     auto *item = new QTableWidgetItem(ToQString(lpszText));
@@ -180,7 +180,7 @@ BOOL CListCtrl::SetItemText(int nItem, int nSubItem, LPCTSTR lpszText)
 
 CString CListCtrl::GetItemText(int nItem, int nSubItem) const
 {
-    QTableWidget *list = listOf(m_hWnd);
+    QTableWidget *list = tableOf(m_hWnd);
     const QTableWidgetItem *item =
         validCell(list, nItem, nSubItem) ? list->item(nItem, nSubItem) : nullptr;
     return item ? FromQString(item->text()) : CString();
@@ -188,13 +188,13 @@ CString CListCtrl::GetItemText(int nItem, int nSubItem) const
 
 int CListCtrl::GetItemCount() const
 {
-    QTableWidget *list = listOf(m_hWnd);
+    QTableWidget *list = tableOf(m_hWnd);
     return list ? list->rowCount() : 0;
 }
 
 BOOL CListCtrl::DeleteItem(int nItem)
 {
-    QTableWidget *list = listOf(m_hWnd);
+    QTableWidget *list = tableOf(m_hWnd);
     if (!list || nItem < 0 || nItem >= list->rowCount())
         return FALSE;
     list->removeRow(nItem);
@@ -203,7 +203,7 @@ BOOL CListCtrl::DeleteItem(int nItem)
 
 BOOL CListCtrl::DeleteAllItems()
 {
-    QTableWidget *list = listOf(m_hWnd);
+    QTableWidget *list = tableOf(m_hWnd);
     if (!list)
         return FALSE;
     list->setRowCount(0);
@@ -233,19 +233,19 @@ POSITION positionOf(int row)
 
 UINT CListCtrl::GetSelectedCount() const
 {
-    return UINT(selectedRows(listOf(m_hWnd)).size());
+    return UINT(selectedRows(tableOf(m_hWnd)).size());
 }
 
 POSITION CListCtrl::GetFirstSelectedItemPosition() const
 {
-    const std::vector<int> rows = selectedRows(listOf(m_hWnd));
+    const std::vector<int> rows = selectedRows(tableOf(m_hWnd));
     return rows.empty() ? nullptr : positionOf(rows.front());
 }
 
 int CListCtrl::GetNextSelectedItem(POSITION &pos) const
 {
     const int row = int(reinterpret_cast<INT_PTR>(pos)) - 1;
-    const std::vector<int> rows = selectedRows(listOf(m_hWnd));
+    const std::vector<int> rows = selectedRows(tableOf(m_hWnd));
     const auto it = std::upper_bound(rows.begin(), rows.end(), row);
     pos = it == rows.end() ? nullptr : positionOf(*it);
     return row;
@@ -253,7 +253,7 @@ int CListCtrl::GetNextSelectedItem(POSITION &pos) const
 
 BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nStateMask)
 {
-    QTableWidget *list = listOf(m_hWnd);
+    QTableWidget *list = tableOf(m_hWnd);
     if (!list || nItem < 0 || nItem >= list->rowCount())
         return FALSE;
     if (nStateMask & LVIS_SELECTED) {
@@ -268,7 +268,7 @@ BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nStateMask)
 
 UINT CListCtrl::GetItemState(int nItem, UINT nStateMask) const
 {
-    QTableWidget *list = listOf(m_hWnd);
+    QTableWidget *list = tableOf(m_hWnd);
     if (!list || nItem < 0 || nItem >= list->rowCount())
         return 0;
     const bool selected = list->selectionModel()->isRowSelected(nItem, QModelIndex());
@@ -277,7 +277,7 @@ UINT CListCtrl::GetItemState(int nItem, UINT nStateMask) const
 
 BOOL CListCtrl::GetItemRect(int nItem, LPRECT lpRect, UINT) const
 {
-    QTableWidget *list = listOf(m_hWnd);
+    QTableWidget *list = tableOf(m_hWnd);
     if (!list || !lpRect || nItem < 0 || nItem >= list->rowCount())
         return FALSE;
     const QPoint origin = list->viewport()->mapTo(list, QPoint(0, 0));

@@ -18,6 +18,7 @@
 #include "resources/resource.h"
 #include "tests/app/startedprogram.h"
 #include "tests/playback/media.h"
+#include "tests/support/playerstates.h"
 #include "tests/support/status.h"
 #include "tests/support/wait.h"
 #include "tools/fixtures.h"
@@ -27,7 +28,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int kPlaying = 3, kPaused = 4, kEnded = 6;
 const char kRestart[] = "RestartDorvSoftDownloader: ";
 const char kDeleteTask[] = "Delete0N1DownloaderTask: ";
 const char kVideo[] = "\\home\\u\\Playlist\\talk.mp4";

@@ -12,12 +12,11 @@
 #include "platform/web/navigation.h"
 #include "resources/resource.h"
 #include "tests/app/startedprogram.h"
+#include "tests/support/playerstates.h"
 #include "tests/support/wait.h"
 #include "tools/fixtures.h"
 
 namespace {
-
-constexpr int kPlaying = 3, kPaused = 4;
 
 class ClipboardLookup : public StartedProgram
 {

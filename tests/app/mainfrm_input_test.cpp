@@ -18,6 +18,7 @@
 #include "resources/resource.h"
 #include "tests/app/startedprogram.h"
 #include "tests/playback/media.h"
+#include "tests/support/playerstates.h"
 #include "tests/support/status.h"
 #include "tests/support/wait.h"
 #include "tools/fixtures.h"
@@ -26,8 +27,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-
-constexpr int kPlaying = 3, kPaused = 4;
 
 // A child window of the frame that counts the key presses reaching it.
 class CKeyProbe : public CWnd

@@ -10,12 +10,11 @@
 #include "app/mainfrm.h"
 #include "app/quillmerereader.h"
 #include "tests/app/startedprogram.h"
+#include "tests/support/playerstates.h"
 #include "tests/support/wait.h"
 #include "tools/fixtures.h"
 
 namespace {
-
-constexpr int kPlaying = 3;
 
 class FrameTreeRoutines : public StartedProgram
 {

@@ -17,6 +17,7 @@
 #include "platform/testing/net_hooks.h"
 #include "tests/app/startedprogram.h"
 #include "tests/library/zipfixture.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/httpserver.h"
 #include "tests/support/status.h"
 #include "tests/support/wait.h"
@@ -45,12 +46,6 @@ Status TakeStatus()
     Status s;
     s.text = TakePendingStatus(&s.kind, &s.seconds);
     return s;
-}
-
-std::string ReadBytes(const fs::path &file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // A server answer whose headers say the given Content-Length (none for nullptr); the body is

@@ -16,6 +16,7 @@
 #include "playback/quillmerereaderview.h"
 #include "resources/resource.h"
 #include "tests/playback/media.h"
+#include "tests/support/playerstates.h"
 #include "tests/support/status.h"
 #include "tests/support/wait.h"
 #include "tools/fixtures.h"
@@ -23,8 +24,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr int kPlaying = 3, kPaused = 4;
 
 class FramePlayback : public testing::Test
 {

@@ -17,14 +17,13 @@
 #include "resources/resource.h"
 #include "tests/app/startedprogram.h"
 #include "tests/playback/media.h"
+#include "tests/support/playerstates.h"
 #include "tests/support/status.h"
 #include "tests/support/wait.h"
 #include "tools/fixtures.h"
 #include "vocabulary/wordonlineview.h"
 
 namespace {
-
-constexpr int kPlaying = 3;
 
 class StringCommands : public StartedProgram
 {

@@ -21,6 +21,8 @@
 #include "resources/resource.h"
 #include "tests/app/startedprogram.h"
 #include "tests/playback/media.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/playerstates.h"
 #include "tests/support/sleeper.h"
 #include "tests/support/status.h"
 #include "tests/support/wait.h"
@@ -30,14 +32,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-
-constexpr int kPaused = 4, kEnded = 6;
-
-std::string ReadBytes(const fs::path &file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 CString WindowText(const CWnd &wnd)
 {

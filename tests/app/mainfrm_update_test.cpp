@@ -19,6 +19,7 @@
 #include "resources/resource.h"
 #include "tests/app/startedprogram.h"
 #include "tests/playback/media.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/httpserver.h"
 #include "tests/support/killwrite.h"
 #include "tests/support/status.h"
@@ -29,12 +30,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kUpdatePath[] = "/update/P1/update.data";
-
-std::string ReadBytes(const fs::path &file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class FrameUpdate : public StartedProgram
 {

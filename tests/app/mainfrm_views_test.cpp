@@ -22,6 +22,7 @@
 #include "resources/resource.h"
 #include "tests/app/startedprogram.h"
 #include "tests/playback/media.h"
+#include "tests/support/playerstates.h"
 #include "tests/support/status.h"
 #include "tests/support/wait.h"
 #include "tools/fixtures.h"
@@ -32,7 +33,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kPlaying = 3, kPaused = 4;
 enum Category { kHome, kPlaylist, kVocabulary, kSpeaking, kSettings };
 
 class FrameViews : public StartedProgram

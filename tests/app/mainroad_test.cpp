@@ -26,6 +26,7 @@
 #include "playback/vlcplayer.h"
 #include "resources/resource.h"
 #include "tests/app/startedprogram.h"
+#include "tests/support/playerstates.h"
 #include "tests/support/wait.h"
 #include "tools/fixtures.h"
 
@@ -33,7 +34,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kPlaying = 3, kPaused = 4;
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
 class MainRoad : public StartedProgram

@@ -16,15 +16,10 @@
 #include "playback/quillmerereaderview.h"
 #include "resources/resource.h"
 #include "tests/playback/media.h"
+#include "tests/support/fixtures.h"
 #include "tools/fixtures.h"
 
 namespace {
-
-std::string ReadBytes(const CString &path)
-{
-    std::ifstream in(ToOsPath(path), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class PlayerLoadsScript : public testing::Test
 {
@@ -89,7 +84,7 @@ TEST_F(PlayerLoadsScript, AnotherTalksDatabaseIsLoadedBeforeItsFilesAreWritten)
     EXPECT_GE(text.Find("Rivers run to the sea."), 0);
     EXPECT_LT(text.Find("She studies words."), 0);
     EXPECT_EQ(theApp.m_nSubtitleState, SUBTITLE_STATE_ASS_BOTH);
-    const std::string both = ReadBytes(theApp.m_strAssBothPath);
+    const std::string both = ReadBytes(ToOsPath(theApp.m_strAssBothPath));
     EXPECT_NE(both.find("Birds fly south."), std::string::npos) << theApp.m_strAssBothPath;
     EXPECT_EQ(both.find("She studies words."), std::string::npos);
 }

@@ -17,12 +17,6 @@
 
 namespace {
 
-std::string ReadBytes(const std::filesystem::path &file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::string Utf8(const char8_t *text)
 {
     return reinterpret_cast<const char *>(text);

@@ -22,6 +22,7 @@
 #include "resources/resource.h"
 #include "tests/app/startedprogram.h"
 #include "tests/playback/media.h"
+#include "tests/support/playerstates.h"
 #include "tools/fixtures.h"
 #include "vocabulary/minihtmldlg.h"
 
@@ -29,7 +30,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kPlaying = 3, kPaused = 4;
 constexpr COLORREF kHoverBack = RGB(255, 153, 18);
 
 class ReaderLookup : public StartedProgram

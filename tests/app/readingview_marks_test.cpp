@@ -13,11 +13,10 @@
 #include "playback/quillmerereaderview.h"
 #include "resources/resource.h"
 #include "tests/app/startedprogram.h"
+#include "tests/support/playerstates.h"
 #include "tools/fixtures.h"
 
 namespace {
-
-constexpr int kPaused = 4;
 
 class ReaderMarks : public StartedProgram
 {

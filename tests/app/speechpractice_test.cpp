@@ -22,6 +22,8 @@
 #include "playback/purewmpdialog.h"
 #include "resources/resource.h"
 #include "tests/app/startedprogram.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/playerstates.h"
 #include "tests/support/status.h"
 #include "tests/support/wait.h"
 #include "tools/fixtures.h"
@@ -31,7 +33,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kPlaying = 3, kEnded = 6;
 // Bytes of a recording holding a second of voice after its header.
 constexpr uintmax_t kSecondOfVoice = 44 + 4 * 44100;
 
@@ -42,12 +43,6 @@ bool Played(CVlcPlayer &player)
     return nState == kPlaying || nState == kEnded;
 }
 constexpr int kSpeakingCategory = 3;
-
-std::string ReadAll(const fs::path &file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 uint32_t Le32(const std::string &bytes, size_t offset)
 {
@@ -60,7 +55,7 @@ uint32_t Le32(const std::string &bytes, size_t offset)
 // The header of a finished recording matches its file: the sizes were patched at the stop.
 void ExpectFinishedRecording(const fs::path &file)
 {
-    const std::string bytes = ReadAll(file);
+    const std::string bytes = ReadBytes(file);
     ASSERT_GT(bytes.size(), 44u) << file << " holds samples";
     EXPECT_EQ(Le32(bytes, 4), bytes.size() - 8) << file;
     EXPECT_EQ(Le32(bytes, 40), bytes.size() - 44) << file;
@@ -299,10 +294,10 @@ TEST_F(SpeechPractice, ReplayPlaysACopyAndExportSavesTheRecording)
     ASSERT_TRUE(WaitFor([&] { return fs::file_size(Temp("record.wav")) > kSecondOfVoice; }))
         << "a second recorded";
     Click(ID_RECORD_STOP);
-    const std::string recording = ReadAll(Temp("record.wav"));
+    const std::string recording = ReadBytes(Temp("record.wav"));
 
     Click(ID_RECORD_REPLAY);
-    EXPECT_TRUE(ReadAll(Temp("replay.wav")) == recording);
+    EXPECT_TRUE(ReadBytes(Temp("replay.wav")) == recording);
     ASSERT_TRUE(WaitFor([&] { return Played(secondary()); }))
         << "the secondary player playing the copy, state " << secondary().GetState() << ", "
         << recording.size() << " bytes";
@@ -321,7 +316,7 @@ TEST_F(SpeechPractice, ReplayPlaysACopyAndExportSavesTheRecording)
     EXPECT_EQ(dialog.fileName, "record.wav");
     EXPECT_EQ(dialog.flags & (OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT),
               DWORD(OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT));
-    EXPECT_TRUE(ReadAll(folder.file("Exports/mine.wave")) == recording);
+    EXPECT_TRUE(ReadBytes(folder.file("Exports/mine.wave")) == recording);
     EXPECT_EQ(TakePendingStatus(&nKind, &nSeconds), "保存完了！");
     EXPECT_EQ(nSeconds, 5);
 
@@ -590,7 +585,7 @@ TEST_F(SpeechPractice, DubbingRecordsOverTheMutedTalkAndReplaysBothTogether)
     EXPECT_EQ(theApp.m_strSpeechMode, "sentenceallfinish");
     EXPECT_FALSE(speech->m_bRecording);
     ExpectFinishedRecording(Temp("record.wav"));
-    EXPECT_TRUE(ReadAll(Temp("tmprecord.wav")) == ReadAll(Temp("record.wav")));
+    EXPECT_TRUE(ReadBytes(Temp("tmprecord.wav")) == ReadBytes(Temp("record.wav")));
     EXPECT_TRUE(frame->m_wndPlayerPane.IsVisible());
     EXPECT_EQ(speech->m_nCurSentence, 0);
     EXPECT_EQ(Translation(), speech->m_arrChnSentences[0]);

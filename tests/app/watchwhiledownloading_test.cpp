@@ -26,6 +26,7 @@
 #include "tests/app/startedprogram.h"
 #include "tests/downloader/exchange.h"
 #include "tests/support/httpserver.h"
+#include "tests/support/playerstates.h"
 #include "tests/support/wait.h"
 #include "tools/fixtures.h"
 #include "tools/speech.h"
@@ -35,7 +36,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr int kPlaying = 3;
 constexpr int kServedBytesPerSecond = 100 * 1024;
 const char kServedPath[] = "/talks/talk1-light.mp4";
 const char kETag[] = "\"talk1-light-v1\"";

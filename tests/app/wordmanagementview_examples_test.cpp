@@ -20,6 +20,7 @@
 #include "resources/resource.h"
 #include "tests/app/wordmanagementfixture.h"
 #include "tests/support/diskfaults.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/killwrite.h"
 #include "tests/support/status.h"
 #include "tests/support/wait.h"
@@ -46,12 +47,6 @@ const std::vector<sampledata::Sentence> kTalk = {
 // The tone ends before the last line's margin does.
 constexpr int kToneMs = 8200;
 constexpr COLORREF kMarkBack = 0x578B2E;
-
-std::string ReadBytes(const fs::path &file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Runs statements with text values bound in order.
 void RunSql(const fs::path &file, const char *sql, const std::vector<std::string> &values)

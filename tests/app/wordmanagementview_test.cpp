@@ -26,6 +26,7 @@
 #include "resources/resource.h"
 #include "tests/app/wordmanagementfixture.h"
 #include "tests/support/diskfaults.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/killwrite.h"
 #include "tests/support/status.h"
 #include "tests/support/text.h"
@@ -36,12 +37,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadBytes(const fs::path &file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The rows of one text column, in the table's order.
 std::vector<std::string> Column(const fs::path &file, const char *sql)

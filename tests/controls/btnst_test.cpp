@@ -62,19 +62,19 @@ void RegisterRedIcon()
 }
 
 // Draws the button into a fresh 40 x 20 colour bitmap and returns the context holding it.
-struct Canvas
+struct ButtonCanvas
 {
     CDC dc;
     CBitmap bitmap;
     CBitmap *old;
-    Canvas()
+    ButtonCanvas()
     {
         CClientDC screen(nullptr);
         dc.CreateCompatibleDC(&screen);
         bitmap.CreateCompatibleBitmap(&screen, 40, 20);
         old = dc.SelectObject(&bitmap);
     }
-    ~Canvas() { dc.SelectObject(old); }
+    ~ButtonCanvas() { dc.SelectObject(old); }
     void Draw(CButtonST &button, UINT state = 0)
     {
         DRAWITEMSTRUCT dis{
@@ -154,7 +154,7 @@ TEST(ButtonST, HoverDrawsTheFlatBorderAndTheHoverColours)
     ButtonFixture f;
     f.button.SetColor(CButtonST::SlotBackHover, RGB(0, 0, 200), FALSE);
     f.button.SetColor(CButtonST::SlotBackNormal, RGB(0, 200, 0), FALSE);
-    Canvas canvas;
+    ButtonCanvas canvas;
     canvas.Draw(f.button);
     EXPECT_EQ(canvas.dc.GetPixel(0, 0), RGB(0, 200, 0)); // no border while away
     EXPECT_EQ(canvas.dc.GetPixel(20, 10), RGB(0, 200, 0));
@@ -210,7 +210,7 @@ TEST(ButtonST, DefaultPushButtonReportsItselfAndDrawsTheBlackFrameWhenNotFlat)
     EXPECT_TRUE(plain.button.SendMessage(WM_GETDLGCODE) & DLGC_UNDEFPUSHBUTTON);
 
     f.button.SetFlat(FALSE, FALSE);
-    Canvas canvas;
+    ButtonCanvas canvas;
     canvas.Draw(f.button);
     EXPECT_EQ(canvas.dc.GetPixel(0, 0), 0u);
     EXPECT_EQ(canvas.dc.GetPixel(1, 1), GetSysColor(COLOR_BTNHIGHLIGHT));
@@ -223,7 +223,7 @@ TEST(ButtonST, GreyCopyIsDrawnWhileAwayAndTheColourIconWhileHovered)
     ASSERT_EQ(f.button.SetIcon(kIconRed, CButtonST::kGrayCopy), 0u);
     EXPECT_EQ(f.button.m_icons[0].dwWidth, 8u);
     ASSERT_NE(f.button.m_icons[1].hIcon, nullptr);
-    Canvas canvas;
+    ButtonCanvas canvas;
     canvas.Draw(f.button);
     // No caption: the 8 x 8 icon is centred at (16, 6) of the 40 x 20 item.
     const BYTE grey = BYTE(0.299 * 255);
@@ -255,7 +255,7 @@ TEST(ButtonST, BitmapsLeaveTheirTransparentColourShowingTheBackground)
     EXPECT_EQ(f.button.SetBitmapImages(9999, 0), 1u);
     EXPECT_EQ(f.button.m_bitmaps[0].hBitmap, nullptr);
     ASSERT_EQ(f.button.SetBitmapImages(9951, RGB(255, 0, 255)), 0u);
-    Canvas canvas;
+    ButtonCanvas canvas;
     canvas.Draw(f.button);
     // Centred at (17, 7).
     EXPECT_EQ(canvas.dc.GetPixel(17, 7), RGB(0, 200, 0));

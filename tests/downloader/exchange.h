@@ -15,6 +15,9 @@
 
 namespace exchangetest {
 
+// The learner's vocabulary book, as the tests that must leave it alone write it.
+inline constexpr char kBook[] = "the learner's vocabulary book";
+
 std::string ReadFile(const std::filesystem::path &file);
 
 // The downloader program, run from <program folder>/Downloader/DorvSoftDownloader.exe with the

@@ -24,8 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char kBook[] = "the learner's vocabulary book";
-
 TEST(ExchangeLinks, EveryLinkInTheExchangeIsReplacedNeverFollowed)
 {
     TempProgramDir dir;

@@ -25,9 +25,8 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 using downloader::TaskState;
+using exchangetest::kBook;
 using exchangetest::ReadFile;
-
-const char kBook[] = "the learner's vocabulary book";
 
 class LinksTest : public ::testing::Test
 {

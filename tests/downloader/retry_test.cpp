@@ -29,7 +29,7 @@ using downloader::TaskState;
 // answer: one attempt of the engine may be three requests.
 constexpr size_t kRequestsPerAttempt = 3;
 
-std::string Bytes(size_t size)
+std::string PatternedBody(size_t size)
 {
     std::string body(size, '\0');
     for (size_t i = 0; i < size; ++i)
@@ -91,7 +91,7 @@ TEST_F(RetryTest, AttemptsThatBreakWithoutMovingOnFailWithTheirReasonAfterThirty
         size_t attempts;
     };
     TestHttpServer::Response shortBody; // drops after half of its announced length
-    shortBody.body = Bytes(200 * 1024);
+    shortBody.body = PatternedBody(200 * 1024);
     shortBody.cutAfterBytes = 100 * 1024;
     TestHttpServer::Response noRanges = shortBody; // and sends the whole file to a range request
     noRanges.headers = {"ETag: \"r1\""};
@@ -130,11 +130,11 @@ TEST_F(RetryTest, AttemptsThatBreakWithoutMovingOnFailWithTheirReasonAfterThirty
 TEST_F(RetryTest, OnlyProgressRenewsTheRetryPeriod)
 {
     TestHttpServer::Response stuck;
-    stuck.body = Bytes(200 * 1024);
+    stuck.body = PatternedBody(200 * 1024);
     stuck.cutAfterBytes = 100 * 1024;
     server.Route("/stuck.mp4", stuck);
     TestHttpServer::Response moving;
-    moving.body = Bytes(1024 * 1024);
+    moving.body = PatternedBody(1024 * 1024);
     moving.ranges = true;
     moving.headers = {"ETag: \"m1\""};
     moving.cutAfterBytes = 100 * 1024;
@@ -201,7 +201,7 @@ TEST_F(RetryTest, AFileChangedBetweenTwoAnswersIsFetchedWhole)
         SCOPED_TRACE(change.name);
         const std::string path = std::string("/") + change.name;
         TestHttpServer::Response answer;
-        answer.body = Bytes(200 * 1024);
+        answer.body = PatternedBody(200 * 1024);
         answer.ranges = true;
         answer.headers = {"ETag: \"c1\""};
         answer.cutAfterBytes = 100 * 1024;

@@ -11,12 +11,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadOs(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // Bytes (i * 7 + 3) mod 256: no two neighbouring blocks alike.
 std::string Pattern(size_t n)
 {
@@ -78,8 +72,8 @@ TEST(FileSha1, KeyOfTheFirstThousandBytes)
         EXPECT_EQ(sha1.GetFileKey(dir.programPath() + name, work1, work2), c.key);
         // Work file 1 keeps the head, work file 2 the padded message.
         std::string head = Pattern(c.length < 1000 ? c.length : 1000);
-        EXPECT_EQ(ReadOs(dir.path() / "AppData/Temp/sha1hash.data"), head);
-        std::string padded = ReadOs(dir.path() / "AppData/Temp/sha1hash2.data");
+        EXPECT_EQ(ReadBytes(dir.path() / "AppData/Temp/sha1hash.data"), head);
+        std::string padded = ReadBytes(dir.path() / "AppData/Temp/sha1hash2.data");
         EXPECT_EQ(padded.size() % 64, 0u);
         EXPECT_EQ(padded.substr(0, head.size()), head);
         EXPECT_EQ(padded[head.size()], char(0x80));
@@ -110,8 +104,8 @@ TEST(FileSha1, MissingMediaFileGivesNoKeyAndLeavesWorkFiles)
     EXPECT_EQ(sha1.GetFileKey(dir.programPath() + "gone.mp4", dir.programPath() + "w1.data",
                               dir.programPath() + "w2.data"),
               "");
-    EXPECT_EQ(ReadOs(dir.path() / "w1.data"), "previous head");
-    EXPECT_EQ(ReadOs(dir.path() / "w2.data"), "previous message");
+    EXPECT_EQ(ReadBytes(dir.path() / "w1.data"), "previous head");
+    EXPECT_EQ(ReadBytes(dir.path() / "w2.data"), "previous message");
     EXPECT_EQ(sha1.CopyFileHead(dir.programPath() + "gone.mp4", dir.programPath() + "w1.data"), 0);
 
     // A work file that cannot be written gives no key either.

@@ -14,28 +14,11 @@
 #include "platform/testing/input.h"
 #include "resources/messageids.h"
 #include "resources/stringcommands.h"
+#include "tests/library/mainrecorder.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/sleeper.h"
 
 namespace {
-
-class CMainRecorder : public CWnd
-{
-public:
-    std::vector<std::string> commands;
-    LRESULT OnStringCommand(WPARAM wParam, LPARAM lParam)
-    {
-        EXPECT_STREQ(reinterpret_cast<const char *>(wParam),
-                     reinterpret_cast<const char *>(lParam));
-        commands.push_back(reinterpret_cast<const char *>(wParam));
-        return 1;
-    }
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CMainRecorder, CWnd)
-    ON_MESSAGE(WM_STRING_COMMAND, &CMainRecorder::OnStringCommand)
-END_MESSAGE_MAP()
 
 class AddressBar : public testing::Test
 {

@@ -35,12 +35,6 @@ using sampledata::Sentence;
 // The context menu's ids of the two commands.
 constexpr UINT kExportText = 33221, kExportLrc = 33222;
 
-std::string ReadBytes(const fs::path &file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 int Count(const std::string &text, const std::string &part)
 {
     int n = 0;

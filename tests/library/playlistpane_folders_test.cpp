@@ -20,6 +20,7 @@
 #include "platform/testing/input.h"
 #include "resources/messageids.h"
 #include "resources/resource.h"
+#include "tests/library/mainrecorder.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/status.h"
 #include "tools/sampledata.h"
@@ -27,25 +28,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Stands in for the main window and records the string commands posted to it.
-class CMainRecorder : public CWnd
-{
-public:
-    std::vector<std::string> commands;
-    LRESULT OnStringCommand(WPARAM wParam, LPARAM lParam)
-    {
-        EXPECT_STREQ(reinterpret_cast<const char *>(wParam),
-                     reinterpret_cast<const char *>(lParam));
-        commands.push_back(reinterpret_cast<const char *>(wParam));
-        return 1;
-    }
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CMainRecorder, CWnd)
-    ON_MESSAGE(WM_STRING_COMMAND, &CMainRecorder::OnStringCommand)
-END_MESSAGE_MAP()
 
 struct Status
 {

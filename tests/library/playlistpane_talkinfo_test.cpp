@@ -26,12 +26,6 @@ namespace {
 
 constexpr UINT_PTR kPressTimer = 100, kHideTimer = 300;
 
-std::string ReadBytes(const fs::path &file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::string Page(const std::string &talk, const std::string &speaker)
 {
     return "<html><head>"

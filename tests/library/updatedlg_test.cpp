@@ -27,12 +27,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::string ReadBytes(const fs::path &file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // Records the notices that a download worker posts.
 class CNoticeRecorder : public CWnd
 {

@@ -57,12 +57,6 @@ std::string FromHex(const char *hex)
     return out;
 }
 
-std::string ReadOs(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 ZipHandle *OpenMemory(const std::string &archive, const char *password = nullptr)
 {
     return OpenZipFromMemory(archive.data(), unsigned(archive.size()), password);
@@ -372,18 +366,18 @@ TEST(ZipReader, UnzipToFilesUnderTheBaseFolder)
     ASSERT_EQ(stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mtime, 1600000000);
     EXPECT_EQ(st.st_atime, 1500000000);
-    EXPECT_EQ(ReadOs(target), "fresh content");
+    EXPECT_EQ(ReadBytes(target), "fresh content");
 
     // A folder item makes its folder under the base, and a file its missing folders.
     EXPECT_EQ(UnzipItemToFile(h, 1, "docs/"), kZipOk);
     EXPECT_TRUE(fs::is_directory(dir.path() / "base/docs"));
     EXPECT_EQ(UnzipItemToFile(h, 0, "x\\y\\z.txt"), kZipOk);
-    EXPECT_EQ(ReadOs(dir.path() / "base/x/y/z.txt"), "fresh content");
+    EXPECT_EQ(ReadBytes(dir.path() / "base/x/y/z.txt"), "fresh content");
 
     // An absolute target is taken as it is.
     CString absolute = dir.programPath() + "abs\\ro.txt";
     EXPECT_EQ(UnzipItemToFile(h, 2, absolute), kZipOk);
-    EXPECT_EQ(ReadOs(dir.path() / "abs/ro.txt"), "locked");
+    EXPECT_EQ(ReadBytes(dir.path() / "abs/ro.txt"), "locked");
     EXPECT_EQ(GetFileAttributes(absolute) & FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_READONLY);
 
     // Through a handle.
@@ -393,7 +387,7 @@ TEST(ZipReader, UnzipToFilesUnderTheBaseFolder)
     EXPECT_EQ(UnzipItemToHandle(h, 0, out), kZipOk);
     EXPECT_EQ(UnzipItemToHandle(h, 1, out), kZipOk);
     CloseHandle(out);
-    EXPECT_EQ(ReadOs(dir.path() / "viahandle.txt"), "fresh content");
+    EXPECT_EQ(ReadBytes(dir.path() / "viahandle.txt"), "fresh content");
     CloseZipReader(h);
 }
 
@@ -447,14 +441,14 @@ TEST(ZipReader, TargetsThroughSymbolicLinksAreRefused)
         EXPECT_EQ(UnzipItemToFile(h, 0, target), kZipArguments);
     }
     EXPECT_EQ(UnzipItemToFile(h, 1, "sub/deeper/"), kZipArguments);
-    EXPECT_EQ(ReadOs(dir.path() / "outside/old.txt"), "kept");
+    EXPECT_EQ(ReadBytes(dir.path() / "outside/old.txt"), "kept");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "outside"), {}), 1);
 
     // Links above the base folder are not the archive's doing.
     fs::create_directory_symlink(dir.path() / "base", dir.path() / "baselink");
     ASSERT_EQ(SetZipBaseFolder(h, dir.programPath() + "baselink"), kZipOk);
     EXPECT_EQ(UnzipItemToFile(h, 0, "inside\\x"), kZipOk);
-    EXPECT_EQ(ReadOs(dir.path() / "base/inside/x"), "evil");
+    EXPECT_EQ(ReadBytes(dir.path() / "base/inside/x"), "evil");
     CloseZipReader(h);
 }
 

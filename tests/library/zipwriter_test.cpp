@@ -23,12 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadOs(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 void SetTimes(const fs::path &path, time_t accessed, time_t modified)
 {
     struct timespec times[2] = {{accessed, 0}, {modified, 0}};
@@ -207,12 +201,12 @@ TEST_P(ZipRoundTrip, ReadsBackWhatWasWritten)
     case OutputKind::File:
         EXPECT_EQ(GetZipWriterMemory(h, nullptr, nullptr), kZipNotMemory);
         EXPECT_EQ(CloseZipWriter(h), kZipOk);
-        archive = ReadOs(dir.path() / "out.zip");
+        archive = ReadBytes(dir.path() / "out.zip");
         break;
     case OutputKind::Handle:
         EXPECT_EQ(CloseZipWriter(h), kZipOk);
         handleFile.Close();
-        archive = ReadOs(dir.path() / "out.bin");
+        archive = ReadBytes(dir.path() / "out.bin");
         break;
     case OutputKind::CallerMemory:
     case OutputKind::Mapping:
@@ -259,7 +253,7 @@ TEST_P(ZipRoundTrip, ReadsBackWhatWasWritten)
     struct stat st;
     ASSERT_EQ(stat((dir.path() / "back/fox.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mtime, 1600000000);
-    EXPECT_EQ(ReadOs(dir.path() / "back/fox.txt"), fox);
+    EXPECT_EQ(ReadBytes(dir.path() / "back/fox.txt"), fox);
     CloseZipReader(r);
 
     if (c.password != nullptr) {

@@ -1,7 +1,6 @@
 // Shell links saved as desktop launchers, the desktop folder and the shell's change notices.
 
 #include <cstdlib>
-#include <optional>
 
 #include <sys/stat.h>
 
@@ -11,34 +10,9 @@
 #include "platform/testing/hooks.h"
 #include "platform/win/shelllink.h"
 #include "tempdir.h"
+#include "tests/support/scopedenv.h"
 
 namespace {
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char *name, const std::optional<std::string> &value) : m_name(name)
-    {
-        if (const char *old = std::getenv(name))
-            m_old = old;
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (m_old)
-            setenv(m_name, m_old->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    std::optional<std::string> m_old;
-};
 
 std::wstring Wide(const CString &gbk)
 {
@@ -128,8 +102,8 @@ TEST(DesktopFolder, FollowsUserDirsThenTheEnvironmentThenHomeDesktop)
         TempDir home;
         if (c.userDirs)
             home.WriteFile(".config/user-dirs.dirs", GbkToUtf8(c.userDirs));
-        ScopedEnv h("HOME", home.Os()), cfg("XDG_CONFIG_HOME", std::nullopt),
-            env("XDG_DESKTOP_DIR", c.env ? std::optional<std::string>(c.env) : std::nullopt);
+        const ScopedEnv h("HOME", home.Os().c_str()), cfg("XDG_CONFIG_HOME", nullptr),
+            env("XDG_DESKTOP_DIR", c.env);
         const std::string expected = c.expected.rfind("abs:", 0) == 0
                                          ? c.expected.substr(4)
                                          : home.Os() + GbkToUtf8(c.expected);

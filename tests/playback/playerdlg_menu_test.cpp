@@ -18,6 +18,7 @@
 #include "platform/testing/menu_hooks.h"
 #include "playback/playerdlg.h"
 #include "tests/playback/media.h"
+#include "tests/support/playerstates.h"
 #include "tests/support/text.h"
 #include "tools/fixtures.h"
 #include "tools/sampledata.h"
@@ -26,8 +27,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Commands = std::vector<std::string>;
-
-constexpr int kPlaying = 3;
 
 class CCommandRecorder : public CWnd
 {

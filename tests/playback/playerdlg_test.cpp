@@ -15,12 +15,11 @@
 #include "platform/video/videosurface.h"
 #include "playback/playerdlg.h"
 #include "tests/playback/media.h"
+#include "tests/support/playerstates.h"
 #include "tools/fixtures.h"
 #include "tools/sampledata.h"
 
 namespace {
-
-constexpr int kPlaying = 3;
 
 class CFrameRecorder : public CWnd
 {

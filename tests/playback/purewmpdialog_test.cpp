@@ -10,10 +10,9 @@
 #include "resources/resource.h"
 #include "tests/playback/media.h"
 #include "tests/support/httpserver.h"
+#include "tests/support/playerstates.h"
 
 namespace {
-
-constexpr int kPlaying = 3;
 
 // A subtitle file with one line over the first minute.
 std::string OneLineAss(const char *pszText)

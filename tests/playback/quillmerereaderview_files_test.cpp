@@ -23,12 +23,6 @@ namespace {
 
 using sampledata::TextEncoding;
 
-std::string ReadBytes(const std::filesystem::path &file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // Two sentences with Chinese and one without, as program text.
 std::vector<sampledata::Sentence> Talk()
 {

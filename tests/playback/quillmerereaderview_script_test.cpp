@@ -46,12 +46,6 @@ void WriteRows(const std::filesystem::path &file, const std::vector<Row> &rows)
     db.Close();
 }
 
-std::string ReadBytes(const std::filesystem::path &file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 bool TimerRunning(CWnd &wnd, UINT_PTR nId)
 {
     const auto timers = afxtest::RunningTimers(wnd.GetSafeHwnd());

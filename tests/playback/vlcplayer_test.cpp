@@ -22,13 +22,12 @@
 #include "platform/video/videosurface.h"
 #include "playback/vlcplayer.h"
 #include "tests/playback/media.h"
+#include "tests/support/playerstates.h"
 #include "tools/speech.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr int kPlaying = 3, kPaused = 4, kStopped = 5;
 
 std::vector<CString> Entries(const CStringArray &tracks)
 {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 #include "platform/core/codepage.h"
 #include "platform/core/paths.h"
@@ -33,4 +34,10 @@ void TempProgramDir::writeFile(const char *relative, const std::string &content)
     std::filesystem::path file = ToOsPath(programPath() + relative);
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << content;
+}
+
+std::string ReadBytes(const std::filesystem::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }

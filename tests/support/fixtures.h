@@ -1,5 +1,5 @@
 #pragma once
-// Shared test helpers: a temporary program folder.
+// Shared test helpers: a temporary program folder, a file's bytes.
 
 #include <filesystem>
 #include <ostream>
@@ -29,3 +29,6 @@ public:
 private:
     std::filesystem::path m_path;
 };
+
+// The whole content of a file; empty when it cannot be read.
+std::string ReadBytes(const std::filesystem::path &file);

@@ -164,16 +164,6 @@ TEST(CatalogueTest, PlaylistStatementsSortFilterAndReadByPosition)
     EXPECT_EQ(Query(file, "select * from tablename order by  wordfrq desc;")[0][0], "3");
 }
 
-// The dictionary look-up: the exact statement, the word first, then the inflection candidates.
-std::string LookUp(const std::filesystem::path &dict, const std::string &word)
-{
-    return FallbackKey(word, [&dict](const std::string &candidate) {
-        std::string key = StoredText(candidate);
-        return !Query(dict, "select detailtxt from  oxford7 where keyword = '" + key + "';")
-                    .empty();
-    });
-}
-
 TEST(DictionaryTest, InflectedFormsResolveThroughTheLookUpsFallback)
 {
     TempProgramDir dir;

@@ -14,12 +14,6 @@ using namespace sampledata;
 
 namespace {
 
-std::string ReadAll(const std::filesystem::path &file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 TEST(SmallFilesTest, TreeBlankFilesPromptAndUserDatabases)
 {
     TempProgramDir dir;
@@ -33,7 +27,7 @@ TEST(SmallFilesTest, TreeBlankFilesPromptAndUserDatabases)
         EXPECT_TRUE(std::filesystem::is_directory(dir.path() / folder));
     }
 
-    std::string ass = ReadAll(dir.path() / "AppData/CommonData/Blank.ass");
+    std::string ass = ReadBytes(dir.path() / "AppData/CommonData/Blank.ass");
     EXPECT_EQ(ass.rfind("[Script Info]\r\nTitle:DorvSoft\r\n", 0), 0u);
     EXPECT_NE(ass.find("\r\n[Events]\r\nFormat: Layer, Start, End, Style, Actor, MarginL, MarginR, "
                        "MarginV, Effect, Text\r\n"),
@@ -50,7 +44,7 @@ TEST(SmallFilesTest, TreeBlankFilesPromptAndUserDatabases)
 
     EXPECT_GT(std::filesystem::file_size(dir.path() / "AppData/CommonData/update.data"), 0u);
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "AppData/Temp/firstupstartup.data"));
-    EXPECT_NE(ReadAll(dir.path() / "AppData/Help/Help.html").find("charset=UTF-8"),
+    EXPECT_NE(ReadBytes(dir.path() / "AppData/Help/Help.html").find("charset=UTF-8"),
               std::string::npos);
 
     auto book = dir.path() / "AppData/UserData/UnKownWord.script";
@@ -76,7 +70,7 @@ TEST(SmallFilesTest, WritingTwiceGivesIdenticalDatabases)
           "AppData/BasicDict/ClissifiedWord.script", "talk.script", "QORINFO.script",
           "dict.script"}) {
         SCOPED_TRACE(file);
-        EXPECT_EQ(ReadAll(first.path() / file), ReadAll(second.path() / file));
+        EXPECT_EQ(ReadBytes(first.path() / file), ReadBytes(second.path() / file));
     }
 }
 
@@ -128,7 +122,7 @@ TEST(SpeechTest, AnEncodedVideoHasItsIndexFirst)
     EncodeVideo(wav, mp4);
 
     // The top-level boxes: a 32-bit big-endian size, then the type.
-    const std::string bytes = ReadAll(mp4);
+    const std::string bytes = ReadBytes(mp4);
     std::vector<std::string> types;
     for (size_t at = 0; at + 8 <= bytes.size();) {
         const uint32_t size = uint32_t(uint8_t(bytes[at])) << 24
@@ -160,7 +154,7 @@ TEST(RawVideoTest, AviHoldsEveryFrameWithItsSoundAndAnIndex)
     TempProgramDir dir;
     auto file = dir.path() / "clip.mp4";
     WriteRawVideo(file, 2000, 32, 24, 5, 8000);
-    std::string avi = ReadAll(file);
+    std::string avi = ReadBytes(file);
     ASSERT_GT(avi.size(), 200u);
     EXPECT_EQ(avi.substr(0, 4), "RIFF");
     EXPECT_EQ(Le32(avi, 4) + 8, avi.size());

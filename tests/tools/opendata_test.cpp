@@ -8,15 +8,6 @@ using namespace sampledata;
 
 namespace {
 
-std::string LookUp(const std::filesystem::path &dict, const std::string &word)
-{
-    return FallbackKey(word, [&dict](const std::string &candidate) {
-        return !Query(dict, "select detailtxt from  oxford7 where keyword = '"
-                                + StoredText(candidate) + "';")
-                    .empty();
-    });
-}
-
 std::string Detail(const std::filesystem::path &dict, const std::string &key)
 {
     Rows rows = Query(dict, "select detailtxt from  oxford7 where keyword = '" + key + "';");

@@ -1,12 +1,15 @@
 #pragma once
 // Runs a statement on a database the way the program does: opened read-write without create,
-// sqlite3_get_table, every cell as text (NULL as "<null>").
+// sqlite3_get_table, every cell as text (NULL as "<null>"); and the dictionary look-up.
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <sqlite3.h>
+
+#include "tools/opendata.h"
+#include "tools/sampledata.h"
 
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -36,4 +39,14 @@ inline Rows Query(const std::filesystem::path &file, const std::string &sql, boo
     if (ok)
         *ok = good;
     return rows;
+}
+
+// The dictionary look-up: the exact statement, the word first, then the inflection candidates.
+inline std::string LookUp(const std::filesystem::path &dict, const std::string &word)
+{
+    return sampledata::FallbackKey(word, [&dict](const std::string &candidate) {
+        const std::string key = sampledata::StoredText(candidate);
+        return !Query(dict, "select detailtxt from  oxford7 where keyword = '" + key + "';")
+                    .empty();
+    });
 }

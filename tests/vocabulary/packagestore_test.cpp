@@ -26,12 +26,6 @@ namespace {
 const CString kKey = "3f786850e387550fdab836ed7e6dc881de23001b";
 const CString kOtherKey = "89e6c98d92887913cadf06b2adb97f26cde4849b";
 
-std::string ReadBytes(const fs::path &file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // Rows of a store file as key -> package, and the table's creating statement.
 struct StoreContent
 {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/web/navigation.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/killwrite.h"
 #include "tests/support/text.h"
 #include "tests/vocabulary/wordpanefixture.h"
@@ -20,12 +21,6 @@ namespace {
 const std::string kPageHead =
     "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" />"
     "</head><style type=\"text/css\">\tbody{padding: 2px;margin: 2px;}</style>";
-
-std::string ReadBytes(const std::filesystem::path &file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 class ShowWord : public WordPane
 {
