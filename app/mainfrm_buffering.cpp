@@ -8,6 +8,7 @@
 
 #include "app/mainfrm.h"
 #include "app/quillmerereader.h"
+#include "playback/vlcplayer.h"
 
 namespace {
 
@@ -19,7 +20,6 @@ constexpr UINT kStartRestartPauseMs = 60000;
 constexpr UINT kResumeRestartPauseMs = 120000;
 constexpr UINT kSecondCleanupDelayMs = 2000;
 
-constexpr int kVlcPlaying = 3;
 constexpr int kKindVideo = 1, kKindAudio = 2;
 // The start buffer is this share of the file.
 constexpr ULONGLONG kStartBufferDivisor = 50;
@@ -59,7 +59,7 @@ void CMainFrame::SetBufferingState()
 {
     theApp.m_strPlayerState = "OnBuffering";
     // Pause toggles: only a playing player is paused.
-    if (MainPlayer().GetState() == kVlcPlaying)
+    if (MainPlayer().GetState() == CVlcPlayer::kPlaying)
         MainPlayer().Pause();
     SetPlayerStateText("正在缓冲...");
 }

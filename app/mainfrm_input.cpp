@@ -6,12 +6,12 @@
 
 #include "app/mainfrm.h"
 #include "app/quillmerereader.h"
+#include "playback/vlcplayer.h"
 #include "resources/resource.h"
 
 namespace {
 
 // libvlc's states.
-constexpr int kVlcPlaying = 3;
 constexpr int kVlcPaused = 4;
 
 // Ctrl+Shift+R: the virtual key in the low byte, the modifier flags in the high byte.
@@ -86,7 +86,7 @@ BOOL CMainFrame::PreTranslateMessage(MSG *pMsg)
         const bool bPlaying = theApp.m_strPlayerState == "OnPlay";
         switch (pMsg->wParam) {
         case VK_SPACE:
-            if (MainPlayer().GetState() == kVlcPlaying)
+            if (MainPlayer().GetState() == CVlcPlayer::kPlaying)
                 OnPause();
             else if (MainPlayer().GetState() == kVlcPaused)
                 OnPlay();

@@ -6,6 +6,7 @@
 #include "library/talkcatalogue.h"
 #include "playback/quillmerereaderview.h"
 #include "playback/showchndlg.h"
+#include "playback/vlcplayer.h"
 #include "resources/resource.h"
 #include "vocabulary/wordonlineview.h"
 
@@ -15,7 +16,6 @@ constexpr UINT_PTR kProgressTimer = 300;      // play progress, every second whi
 constexpr UINT_PTR kReapplyTracksTimer = 400; // one-shot: re-apply subtitle and audio tracks
 constexpr UINT_PTR kPlaybackStartTimer = 600; // waits until the opened media really plays
 constexpr UINT_PTR kDownloadBufferTimers[] = {1400, 1500};
-constexpr int kVlcPlaying = 3;
 constexpr int kScrollToTopLines = -3000;
 
 // "true" or another text of two or more bytes counts as set.
@@ -71,7 +71,7 @@ void CMainFrame::OnPlay()
 void CMainFrame::OnPause()
 {
     theApp.m_nSavedPlayTime = int(MainPlayer().GetTime());
-    if (MainPlayer().GetState() == kVlcPlaying)
+    if (MainPlayer().GetState() == CVlcPlayer::kPlaying)
         MainPlayer().Pause();
     theApp.m_strPlayerState = "OnPause";
     SetPlayerStateText("暂停");

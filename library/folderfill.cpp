@@ -11,18 +11,6 @@
 
 namespace {
 
-using FolderId = std::pair<unsigned long long, unsigned long long>;
-
-// Device and inode of a folder; false when it is none.
-bool FolderIdOf(const CString &strFolder, FolderId &id)
-{
-    struct stat st;
-    if (stat(ToOsPath(strFolder).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return false;
-    id = {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
-    return true;
-}
-
 struct Fill
 {
     CLocalViewTree &tree;
@@ -95,4 +83,13 @@ void FillFolderTree(CLocalViewTree &tree, int nDepth, const CString &strFolder, 
     if (FolderIdOf(strFolder, id))
         fill.visited.insert(id);
     fill.Level(nDepth, strFolder);
+}
+
+bool FolderIdOf(const CString &strFolder, FolderId &id)
+{
+    struct stat st;
+    if (stat(ToOsPath(strFolder).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    id = {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+    return true;
 }

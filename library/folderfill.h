@@ -4,6 +4,8 @@
 // (media kind + 2: 3 video, 4 audio); other files are left out. Entries come in the order the
 // folder lists them.
 
+#include <utility>
+
 #include "platform/platform.h"
 
 class CLocalViewTree;
@@ -32,3 +34,8 @@ void FillFolderTree(CLocalViewTree &tree, int nDepth, const CString &strFolder, 
 
 // The folder path with a backslash and "*.*" added, as a listing takes it.
 CString FolderPattern(CString strFolder);
+
+// A folder's device and inode, which tell a folder reached again through a link; false when the
+// path is no folder.
+using FolderId = std::pair<unsigned long long, unsigned long long>;
+bool FolderIdOf(const CString &strFolder, FolderId &id);

@@ -3,24 +3,13 @@
 #include <algorithm>
 #include <string_view>
 
-#include <sys/stat.h>
-
 #include "app/quillmerereader.h"
+#include "library/folderfill.h"
 #include "library/playlistpane.h"
 #include "library/talkcatalogue.h"
 #include "playback/talkfilenames.h"
 
 namespace {
-
-// Device and inode of a folder; false when it is none.
-bool FolderIdOf(const CString &strFolder, std::pair<unsigned long long, unsigned long long> &id)
-{
-    struct stat st;
-    if (stat(ToOsPath(strFolder).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return false;
-    id = {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
-    return true;
-}
 
 CString WithBackslash(CString strFolder)
 {
@@ -161,7 +150,7 @@ void CPlayListPane::ListSrtFiles(CString strFolder)
 void CPlayListPane::ScanFolderTree(int nDepth, CString strFolder)
 {
     FolderIds visited;
-    std::pair<unsigned long long, unsigned long long> id;
+    FolderId id;
     if (FolderIdOf(strFolder, id))
         visited.insert(id);
     ScanFolderLevel(nDepth, strFolder, visited);
@@ -185,7 +174,7 @@ void CPlayListPane::ScanFolderLevel(int nDepth, const CString &strFolder, Folder
         const CString strPath = finder.GetFilePath();
         if (finder.IsDirectory()) {
             // A folder reached again (through a link) is skipped, so the scan always ends.
-            std::pair<unsigned long long, unsigned long long> id;
+            FolderId id;
             if (!FolderIdOf(strPath, id) || !visited.insert(id).second)
                 continue;
             const CString strName = strPath.Mid(strPath.ReverseFind('\\') + 1);
