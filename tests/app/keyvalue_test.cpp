@@ -26,14 +26,20 @@ protected:
         theApp.m_strLocalFolderTable = "LocalMediaPlaylistTable";
         theApp.m_strPlayHistoryTable = "LocalMediaPlayHistoryTable";
         theApp.m_strPanAddressTable = "PanAdressTable";
+        // The application object outlives each test: rows an earlier one loaded are not ours.
+        ClearRows();
     }
     void TearDown() override
     {
         theApp.m_strUserDataDbPath.Empty();
+        ClearRows();
+        EXPECT_EQ(theApp.m_pUserDataDb, nullptr) << "a connection was left open";
+    }
+    static void ClearRows()
+    {
         theApp.m_arrLocalFolderRows.RemoveAll();
         theApp.m_arrPlayHistory.RemoveAll();
         theApp.m_arrPanAddress.RemoveAll();
-        EXPECT_EQ(theApp.m_pUserDataDb, nullptr) << "a connection was left open";
     }
 
     bool dbExists() const

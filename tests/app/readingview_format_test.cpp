@@ -53,6 +53,9 @@ protected:
     {
         theApp.m_strChnTipPos.Empty();
         theApp.m_nFontSize = 16;
+        // The default look: the application object still has the colours an earlier test chose.
+        theApp.m_crText = 0xF0FBFF;
+        theApp.m_crBack = 0x535353;
     }
     void TearDown() override
     {
