@@ -407,14 +407,15 @@ void Engine::Cancel(Task *task)
     }
 }
 
-// A transfer on which no byte arrived for a while (or one waiting to be tried again) is dropped
-// and started again from the bytes already in the file; one that moves keeps its connection.
-// The task keeps its id, so the player goes on treating it as the download it is playing. When
-// nothing runs, the last download that failed is tried again.
+// A transfer on which no byte arrived for a while since it began (or one waiting to be tried
+// again) is dropped and started again from the bytes already in the file; one that moves, or
+// began too lately to have been answered, keeps its connection. The task keeps its id, so the
+// player goes on treating it as the download it is playing. When nothing runs, the last
+// download that failed is tried again.
 void Engine::RestartTransfers()
 {
     if (m_current) {
-        if (m_current->sinceByte.elapsed() < m_stalledMs)
+        if (!m_current->Waiting() && m_current->sinceByte.elapsed() < m_stalledMs)
             return;
         DropTransfer(m_current);
         Begin(m_current);

@@ -72,7 +72,7 @@ struct Task
     bool refused = false;        // its file is not the download's to write: never run again
     QByteArray validator;        // ETag or Last-Modified of the version the file holds
     QElapsedTimer sinceActivity; // since the request, its headers or its last byte
-    QElapsedTimer sinceByte;     // since the task was queued or its last byte arrived
+    QElapsedTimer sinceByte;     // since the task was queued, its attempt began or its last byte
 };
 
 // The exchange's folders, below the program folder: the player's commands, and the status

@@ -143,6 +143,8 @@ void Engine::Begin(Task *task)
     task->fetched = 0;
     task->body.clear();
     task->sinceActivity.start();
+    // A new attempt has had no time to be answered: a restart waits for it as for a byte.
+    task->sinceByte.start();
 
     QNetworkRequest request(QUrl(FromGbk(task->url)));
     request.setHeader(QNetworkRequest::UserAgentHeader, kUserAgent);

@@ -501,7 +501,7 @@ TEST_F(DownloaderExchange, TwoQueuedDownloadsReachTheRealDownloaderOneAfterTheOt
     EXPECT_EQ(exchangetest::ReadFile(Os(folder + "\\one.mp4")), std::string(40000, 'a'));
     EXPECT_EQ(exchangetest::ReadFile(second), std::string(50000, 'b'));
     const std::vector<TestHttpServer::Request> requests = server.Requests();
-    ASSERT_EQ(requests.size(), 2u);
+    ASSERT_EQ(requests.size(), 2u) << testing::PrintToString(requests);
     EXPECT_EQ(requests[0].path, "/talks/one.mp4");
     EXPECT_EQ(requests[1].path, "/talks/two.mp4");
     EXPECT_EQ(theApp.m_nDlPercent, 100);

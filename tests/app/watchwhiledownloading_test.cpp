@@ -235,7 +235,7 @@ TEST_F(WatchWhileDownloading, AHealthyDownloadTakesOneRequest)
         << "the download never completed; " << OnDisk() << " bytes";
     EXPECT_TRUE(OnDisk() == served.size() && exchangetest::ReadFile(target) == served);
     const std::vector<TestHttpServer::Request> requests = server.Requests();
-    ASSERT_EQ(requests.size(), 1u);
+    ASSERT_EQ(requests.size(), 1u) << testing::PrintToString(requests);
     EXPECT_FALSE(requests[0].HasHeader("Range"));
     EXPECT_EQ(theApp.m_strPlayerState, "OnPlay");
     EXPECT_TRUE(PlayerPlays());
@@ -373,7 +373,7 @@ TEST_F(WatchWhileDownloading, AServerOutageIsOutlastedWithoutANewRequest)
 
     // The first request and the one that continued it: nothing in between asked anew.
     const std::vector<TestHttpServer::Request> requests = server.Requests();
-    ASSERT_EQ(requests.size(), 2u);
+    ASSERT_EQ(requests.size(), 2u) << testing::PrintToString(requests);
     EXPECT_FALSE(requests[0].HasHeader("Range"));
     EXPECT_EQ(requests[1].Header("Range"), "bytes=" + std::to_string(onDisk) + "-");
     EXPECT_EQ(requests[1].Header("If-Range"), kETag);
@@ -404,7 +404,7 @@ TEST_F(WatchWhileDownloading, AKilledDownloaderIsStartedAgainAndResumes)
     EXPECT_EQ(frame->m_strDlTaskText, task);
     EXPECT_TRUE(OnDisk() == served.size() && exchangetest::ReadFile(target) == served);
     const std::vector<TestHttpServer::Request> requests = server.Requests();
-    ASSERT_EQ(requests.size(), 2u);
+    ASSERT_EQ(requests.size(), 2u) << testing::PrintToString(requests);
     EXPECT_EQ(requests[1].Header("Range"), "bytes=" + std::to_string(onDisk) + "-");
     EXPECT_EQ(requests[1].Header("If-Range"), kETag);
     EXPECT_EQ(theApp.m_strPlayerState, "OnPlay");

@@ -369,7 +369,7 @@ TEST_F(DownloaderTest, AfterAKillOnlyTheSameVersionIsContinued)
         for (const auto &request : server.Requests())
             if (request.path == path)
                 requests.push_back(request);
-        ASSERT_EQ(requests.size(), 2u);
+        ASSERT_EQ(requests.size(), 2u) << testing::PrintToString(requests);
         EXPECT_EQ(requests[1].Header("Range"), "bytes=" + std::to_string(partial) + "-");
         EXPECT_EQ(requests[1].Header("If-Range"), "\"v1\"");
     }
@@ -499,7 +499,7 @@ TEST_F(DownloaderTest, RestartReopensOnlyAQuietTransferAndKeepsTheTask)
     quiet.body = body;
     quiet.bodyDelayMs = 30000; // headers, then nothing
     server.Route("/talks/quiet.mp4", quiet);
-    DownloaderProcess downloader(dir, {"QUILLMERE_STALLED_MS=1500"});
+    DownloaderProcess downloader(dir, {"QUILLMERE_STALLED_MS=3000"});
 
     ASSERT_TRUE(
         player.Send(DownloadCommand(server.Url("/talks/moving.mp4"), Folder(), "moving.mp4")));
@@ -519,17 +519,23 @@ TEST_F(DownloaderTest, RestartReopensOnlyAQuietTransferAndKeepsTheTask)
     };
     ASSERT_TRUE(WaitFor([&] { return requestsOf("/talks/quiet.mp4").size() == 1; }, 20s));
     player.TakeStatuses();
-    ASSERT_TRUE(player.Send("RestartDorvSoftDownloader: ")); // too early: still within 1.5 s
+    ASSERT_TRUE(player.Send("RestartDorvSoftDownloader: ")); // too early: still within 3 s
     ASSERT_TRUE(player.WaitTaken());
-    std::this_thread::sleep_for(2s); // the transfer grows quiet for longer than 1.5 s
-    TestHttpServer::Response prompt;
-    prompt.body = body;
-    server.Route("/talks/quiet.mp4", prompt);
+    std::this_thread::sleep_for(3500ms); // the transfer grows quiet for longer than 3 s
+    // The reopened transfer is answered after 2.5 s: a restart meanwhile finds a transfer that
+    // began too lately to have been answered, however long the task has had no byte.
+    TestHttpServer::Response slow;
+    slow.body = body;
+    slow.headerDelayMs = 2500;
+    server.Route("/talks/quiet.mp4", slow);
+    ASSERT_TRUE(player.Send("RestartDorvSoftDownloader: "));
+    ASSERT_TRUE(WaitFor([&] { return requestsOf("/talks/quiet.mp4").size() == 2; }, 20s));
     ASSERT_TRUE(player.Send("RestartDorvSoftDownloader: "));
     ASSERT_TRUE(WaitFor([&] { return ReadFile(Target("quiet.mp4")) == body; }, 30s));
 
     EXPECT_EQ(requestsOf("/talks/moving.mp4").size(), 1u) << "a moving transfer was restarted";
-    EXPECT_EQ(requestsOf("/talks/quiet.mp4").size(), 2u);
+    EXPECT_EQ(requestsOf("/talks/quiet.mp4").size(), 2u)
+        << testing::PrintToString(requestsOf("/talks/quiet.mp4"));
     std::set<std::string> ids;
     WaitFor(
         [&] {
@@ -651,7 +657,7 @@ TEST_F(DownloaderTest, AKilledDownloaderGoesOnWithItsTasksOnStart)
     EXPECT_TRUE(WaitFor([&] { return ReadFile(Target("first.mp4")) == first; }, 30s));
     EXPECT_TRUE(WaitFor([&] { return ReadFile(Target("second.mp4")) == second; }, 30s));
     const std::vector<TestHttpServer::Request> requests = server.Requests();
-    ASSERT_EQ(requests.size(), 3u);
+    ASSERT_EQ(requests.size(), 3u) << testing::PrintToString(requests);
     EXPECT_EQ(requests[1].path, "/talks/first.mp4");
     EXPECT_EQ(requests[1].Header("Range"), "bytes=" + std::to_string(partial) + "-");
     EXPECT_EQ(requests[2].path, "/talks/second.mp4");

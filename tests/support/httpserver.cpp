@@ -327,6 +327,7 @@ void TestHttpServer::Handle(int fd)
     Request request;
     if (!ReadRequest(fd, request))
         return;
+    request.at = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_started);
     {
         std::lock_guard lock(m_mutex);
         m_log.push_back(request);
@@ -380,4 +381,13 @@ void TestHttpServer::Handle(int fd)
         SendAll(fd, "0\r\n\r\n");
     // The request was read whole, so closing now cannot reset the answer on its way.
     shutdown(fd, SHUT_WR);
+}
+
+void PrintTo(const TestHttpServer::Request &request, std::ostream *os)
+{
+    *os << "+" << request.at.count() << " ms " << request.method << " " << request.path;
+    for (const char *name : {"Range", "If-Range"}) {
+        if (request.HasHeader(name))
+            *os << " " << name << ": " << request.Header(name);
+    }
 }

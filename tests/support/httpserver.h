@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -48,6 +49,8 @@ public:
         std::string method;
         std::string path; // as sent, query included
         std::vector<std::pair<std::string, std::string>> headers;
+        // When it was read whole, since the server started.
+        std::chrono::milliseconds at{0};
         // The first header of that name (ASCII case ignored), or "" when missing.
         std::string Header(const std::string &name) const;
         bool HasHeader(const std::string &name) const;
@@ -102,4 +105,8 @@ private:
     std::map<std::string, Response> m_routes;
     std::vector<std::pair<std::string, std::filesystem::path>> m_folders;
     std::vector<Request> m_log;
+    std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
 };
+
+// A logged request in a test's failure message: its time, method, path and range headers.
+void PrintTo(const TestHttpServer::Request &request, std::ostream *os);
