@@ -30,9 +30,7 @@ protected:
     }
     void TearDown() override
     {
-        if (player().GetState() == kPlaying)
-            player().Pause();
-        ASSERT_TRUE(WaitFor([] { return player().GetState() == kPaused; }));
+        ASSERT_NO_FATAL_FAILURE(PauseSettled());
         ReadingViewTest::TearDown();
     }
     HWND hWnd() const { return view->GetSafeHwnd(); }

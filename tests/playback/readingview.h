@@ -38,12 +38,23 @@ protected:
         s_folder.reset();
     }
 
+    // The shared player paused again after a test that played. Pause() turns a pause into
+    // play, so the player is first let settle (no longer opening or buffering).
+    static void PauseSettled()
+    {
+        ASSERT_TRUE(WaitFor([] {
+            const int nState = s_player->GetState();
+            return nState == kPlaying || nState == kPaused;
+        })) << "state "
+            << s_player->GetState();
+        if (s_player->GetState() == kPlaying)
+            s_player->Pause();
+        ASSERT_TRUE(WaitFor([] { return s_player->GetState() == kPaused; }));
+    }
+
     void SetUp() override
     {
-        if (player().GetState() != kPaused) { // a test that played leaves it paused again
-            player().Pause();
-            ASSERT_TRUE(WaitFor([] { return s_player->GetState() == kPaused; }));
-        }
+        ASSERT_NO_FATAL_FAILURE(PauseSettled());
         SetMainPlayer(&player());
         ASSERT_TRUE(
             frame.CreateEx(0, nullptr, "frame", WS_POPUP, CRect(0, 0, 600, 400), nullptr, 0));

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -100,20 +101,28 @@ bool ManagerRunning(const std::string &display)
 bool XSession::Start(const std::filesystem::path &folder, std::string &error)
 {
     // A window manager that cannot take the display (a program of someone else's that took a
-    // display just freed for its own) ends at once: the next display is tried.
+    // display just freed for its own, or another server's socket in the way as it ends) ends
+    // at once: the next display is tried. The server of a failed try runs on until the end, so
+    // that the next try's server takes another display number instead of the same one.
     const auto start = std::chrono::steady_clock::now();
-    for (int nTry = 1; nTry <= 3; ++nTry) {
-        if (StartOnce(folder, error)) {
+    std::vector<pid_t> failed;
+    bool started = false;
+    for (int nTry = 1; nTry <= 3 && !started; ++nTry) {
+        started = StartOnce(folder, error);
+        if (started) {
             const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                 std::chrono::steady_clock::now() - start);
             std::fprintf(stderr, "scenes: Xvfb %s with openbox ready in %lld ms (try %d)\n",
                          m_display.c_str(), static_cast<long long>(ms.count()), nTry);
-            return true;
+        } else {
+            std::fprintf(stderr, "scenes: %s\n", error.c_str());
+            End(m_manager);
+            failed.push_back(std::exchange(m_server, -1));
         }
-        std::fprintf(stderr, "scenes: %s\n", error.c_str());
-        Stop();
     }
-    return false;
+    for (pid_t &server : failed)
+        End(server);
+    return started;
 }
 
 bool XSession::StartOnce(const std::filesystem::path &folder, std::string &error)
