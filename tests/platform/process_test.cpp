@@ -1,7 +1,10 @@
 // Process snapshots, termination and detached starts, on copies of a real program.
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -46,14 +49,19 @@ std::vector<DWORD> FindByName(const char *name)
 TEST(Process, DetachedProgramIsFoundByItsFullFileNameAndTerminated)
 {
     TempDir dir;
-    const std::string name = "QuillSnapshotProbe.exe"; // longer than the kernel's 15-byte name
+    // Longer than the kernel's 15-byte name, and this run's own: the snapshot lists every
+    // process of the user, other runs of this test among them.
+    const std::string name = "QuillSnapshotProbe-" + std::to_string(getpid()) + ".exe";
     SleeperProcess sleeper(dir.Os(), name);
     const DWORD pid = sleeper.pid();
     ASSERT_NE(pid, 0u);
 
     EXPECT_EQ(FindByName(name.c_str()), std::vector<DWORD>{pid});
-    EXPECT_TRUE(FindByName("quillsnapshotprobe.exe").empty());
-    EXPECT_TRUE(FindByName("QuillSnapshotPr").empty());
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    EXPECT_TRUE(FindByName(lower.c_str()).empty());
+    EXPECT_TRUE(FindByName(name.substr(0, 15).c_str()).empty());
 
     HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, pid);
     ASSERT_NE(process, nullptr);
