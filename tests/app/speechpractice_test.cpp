@@ -188,11 +188,15 @@ protected:
         afxtest::SimulateMouse(list, WM_LBUTTONDOWN, PointOnLine(nLine, 4));
         afxtest::SimulateMouse(list, WM_LBUTTONUP, PointOnLine(nLine, 4));
     }
-    // Lets the main player play to the end of the talk.
+    // Lets the main player play to the end of the talk. A sentence near the end may play out
+    // before a busy machine's first look: ended counts as played.
     void PlayToTheEnd()
     {
-        ASSERT_TRUE(WaitFor([&] { return main().GetState() == kPlaying; })) << "the talk plays";
-        main().Seek(main().GetLength() - 200);
+        ASSERT_TRUE(WaitFor([&] {
+            return main().GetState() == kPlaying || main().GetState() == kEnded;
+        })) << "the talk plays";
+        if (main().GetState() == kPlaying)
+            main().Seek(main().GetLength() - 200);
         ASSERT_TRUE(WaitFor([&] { return main().GetState() == kEnded; }))
             << "the talk ended, state " << main().GetState();
     }
