@@ -1,4 +1,7 @@
 #pragma once
-// The player's states as its GetState() reports them.
+// The player's states as its GetState() reports them, by the names the tests use.
 
-inline constexpr int kPlaying = 3, kPaused = 4, kStopped = 5, kEnded = 6;
+#include "playback/vlcplayer.h"
+
+inline constexpr int kPlaying = CVlcPlayer::kPlaying, kPaused = CVlcPlayer::kPaused,
+                     kStopped = CVlcPlayer::kStopped, kEnded = CVlcPlayer::kEnded;
