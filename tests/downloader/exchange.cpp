@@ -23,10 +23,7 @@ using Clock = std::chrono::steady_clock;
 
 std::string ReadFile(const fs::path &file)
 {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return ReadBytes(file);
 }
 
 fs::path DownloaderProcess::Install(const TempProgramDir &dir)
