@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr const char *kCurrentPlaylistNode = "当前播放列表";
-constexpr const char *kPlayHistoryNode = "播放历史";
-
 // The first play-list entry that names the file: its file name equal to the text, or else (as
 // entries of other folders may be listed) the first entry holding the text; -1 when none does.
 int PlaylistIndexOf(const CString &strName)

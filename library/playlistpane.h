@@ -11,6 +11,10 @@
 #include "library/multiseltree.h"
 #include "platform/platform.h"
 
+// The texts of the local tree's play list and play history items.
+constexpr const char *kCurrentPlaylistNode = "当前播放列表";
+constexpr const char *kPlayHistoryNode = "播放历史";
+
 // The tree of talks, with the multiple selection of CMultiSelTree. Its image list holds five
 // 16 x 16 pictures: 0 folder, 1 open folder, 2 video, 3 audio, 4 the item that plays. A plain
 // click acts on the caret item 300 ms later (timer 100), a double-click likewise (timer 200).

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr const char *kCurrentPlaylistNode = "当前播放列表";
-constexpr const char *kPlayHistoryNode = "播放历史";
 constexpr const char *kNoTargetFile = "目标文件不存在！";
 
 bool IsVirtualNode(const CString &strText)

@@ -17,12 +17,6 @@ constexpr UINT kHideCheckMs = 2000;
 constexpr int kNearBottom = 100;
 constexpr int kAboveCursor = 170, kBelowCursor = 20;
 
-CString CellText(const SqlTable &table, int nRow, int nColumn)
-{
-    const char *pszCell = table.Cell(nRow, nColumn);
-    return pszCell ? CString(pszCell) : CString();
-}
-
 // The page as the browser shows it: GBK bytes declared as GB2312, the summaries unescaped.
 CString TalkInfoPage(const CString &strTalkSummary, const CString &strSpeakerSummary)
 {

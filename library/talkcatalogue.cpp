@@ -19,13 +19,13 @@ bool IsExistingFile(const CString &strPath)
     return stat(ToOsPath(strPath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+} // namespace
+
 CString CellText(const SqlTable &table, int nRow, int nColumn)
 {
     const char *pszCell = table.Cell(nRow, nColumn);
     return pszCell ? CString(pszCell) : CString();
 }
-
-} // namespace
 
 bool IsTalkCategory(const CString &strCategory)
 {

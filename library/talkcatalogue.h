@@ -57,6 +57,9 @@ struct TalkRow
 // system.
 using TalkFileTest = std::function<bool(const CString &strName)>;
 
+// Cell nColumn of row nRow of a result; a NULL cell reads as empty text.
+CString CellText(const SqlTable &table, int nRow, int nColumn);
+
 // Row nRow of a "select *" result; strLang "eng" takes columns 4 and 6, anything else 5 and 7.
 // strPlaylistDir ends in a backslash. A NULL cell reads as empty text.
 TalkRow ReadTalkRow(const SqlTable &table, int nRow, const CString &strPlaylistDir,

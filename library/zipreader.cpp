@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr unsigned kBufferSize = 16384;
+constexpr unsigned kReadBufferSize = 16384;
 
 ZipResult g_lastResult = kZipOk;
 
@@ -387,11 +387,11 @@ ZipResult ZipReader::CopyItemTo(HANDLE hFile)
     if (result != kZipOk)
         return result;
     if (m_buffer.empty())
-        m_buffer.resize(kBufferSize);
+        m_buffer.resize(kReadBufferSize);
     for (;;) {
         unsigned nRead = 0;
         bool bEnd = false;
-        result = item->Read(m_buffer.data(), kBufferSize, nRead, bEnd);
+        result = item->Read(m_buffer.data(), kReadBufferSize, nRead, bEnd);
         if (result != kZipOk)
             return result;
         if (nRead > 0) {

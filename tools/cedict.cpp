@@ -163,14 +163,6 @@ private:
     size_t m_at;
 };
 
-std::string Trim(const std::string &text)
-{
-    size_t b = text.find_first_not_of(" \t");
-    if (b == std::string::npos)
-        return "";
-    return text.substr(b, text.find_last_not_of(" \t") - b + 1);
-}
-
 // "to study (at school)" -> "study"; a definition with capitals or other marks gives "".
 std::string EnglishKey(std::string definition)
 {
@@ -184,9 +176,9 @@ std::string EnglishKey(std::string definition)
         else if (depth == 0)
             plain += c;
     }
-    plain = Trim(plain);
+    plain = Trim(plain, " \t");
     if (plain.rfind("to ", 0) == 0)
-        plain = Trim(plain.substr(3));
+        plain = Trim(plain.substr(3), " \t");
     if (plain.empty() || !std::all_of(plain.begin(), plain.end(), [](char c) {
             return (c >= 'a' && c <= 'z') || c == ' ' || c == '-';
         }))

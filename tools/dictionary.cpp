@@ -6,14 +6,6 @@ namespace sampledata {
 
 namespace {
 
-std::string Lower(std::string text)
-{
-    for (char &c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return text;
-}
-
 std::string Html(const std::string &text)
 {
     std::string out;

@@ -19,6 +19,11 @@ inline std::string U8(const char8_t *text)
     return reinterpret_cast<const char *>(text);
 }
 
+// ASCII letters lower-cased.
+std::string Lower(std::string text);
+// The text without the given blanks at its ends.
+std::string Trim(const std::string &text, const char *pszBlanks = " \t\r\n");
+
 // "'" stored as "*", the form every reader of the program turns back.
 std::string StoredText(const std::string &text);
 // Number of characters of a GBK text (a lead byte of 0x81 or more starts a two-byte character).

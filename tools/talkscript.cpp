@@ -26,14 +26,6 @@ bool IsAsciiLetter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-std::string Lower(std::string text)
-{
-    for (char &c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return text;
-}
-
 struct Token
 {
     std::string strText;
@@ -69,6 +61,22 @@ std::string Group(const std::string &form, size_t line, int pos)
 }
 
 } // namespace
+
+std::string Lower(std::string text)
+{
+    for (char &c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return text;
+}
+
+std::string Trim(const std::string &text, const char *pszBlanks)
+{
+    const size_t b = text.find_first_not_of(pszBlanks);
+    if (b == std::string::npos)
+        return "";
+    return text.substr(b, text.find_last_not_of(pszBlanks) - b + 1);
+}
 
 std::string StoredText(const std::string &text)
 {

@@ -16,15 +16,6 @@ struct Gloss
     std::vector<std::string> examples;
 };
 
-std::string Trim(const std::string &text)
-{
-    size_t b = text.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos)
-        return "";
-    size_t e = text.find_last_not_of(" \t\r\n");
-    return text.substr(b, e - b + 1);
-}
-
 // "definition; \"example\"; \"example\"": the definition and the quoted examples.
 Gloss ParseGloss(const std::string &text)
 {

@@ -7,7 +7,7 @@ BEGIN_MESSAGE_MAP(CDictionaryFormView, CFormView)
 END_MESSAGE_MAP()
 
 namespace {
-constexpr int kMargin = 10;
+constexpr int kSideMargin = 10;
 constexpr int kWordBoxHeight = 50;
 constexpr int kBottomGap = 50;
 } // namespace
@@ -26,15 +26,15 @@ void CDictionaryFormView::DoDataExchange(CDataExchange *pDX)
 void CDictionaryFormView::OnSize(UINT nType, int cx, int cy)
 {
     if (::IsWindow(m_comboWord.GetSafeHwnd()))
-        m_comboWord.MoveWindow(kMargin, 0, cx - 2 * kMargin, kWordBoxHeight, TRUE);
+        m_comboWord.MoveWindow(kSideMargin, 0, cx - 2 * kSideMargin, kWordBoxHeight, TRUE);
     if (::IsWindow(m_browserFirst.GetSafeHwnd()) && ::IsWindow(m_browserSecond.GetSafeHwnd())) {
         if (m_nSplit) {
-            m_browserFirst.MoveWindow(kMargin, 0, cx - 2 * kMargin, cy / 2, TRUE);
-            m_browserSecond.MoveWindow(kMargin, cy / 2, cx - 2 * kMargin, cy / 2 - kBottomGap,
-                                       TRUE);
+            m_browserFirst.MoveWindow(kSideMargin, 0, cx - 2 * kSideMargin, cy / 2, TRUE);
+            m_browserSecond.MoveWindow(kSideMargin, cy / 2, cx - 2 * kSideMargin,
+                                       cy / 2 - kBottomGap, TRUE);
         } else {
-            m_browserFirst.MoveWindow(kMargin, 0, cx - 2 * kMargin, cy - kBottomGap, TRUE);
-            m_browserSecond.MoveWindow(kMargin, 0, 1, 1, TRUE);
+            m_browserFirst.MoveWindow(kSideMargin, 0, cx - 2 * kSideMargin, cy - kBottomGap, TRUE);
+            m_browserSecond.MoveWindow(kSideMargin, 0, 1, 1, TRUE);
         }
     }
     CFormView::OnSize(nType, cx, cy);

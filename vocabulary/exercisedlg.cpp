@@ -26,7 +26,7 @@ constexpr UINT_PTR kLookupTimer = 100;
 constexpr UINT kLookupMs = 200;
 constexpr UINT_PTR kPlaybackTimer = 300;
 constexpr UINT kPlaybackMs = 100;
-constexpr int kMargin = 10;
+constexpr int kDialogMargin = 10;
 constexpr int kButtonSize = 30;
 constexpr int kButtonGap = 10;
 constexpr const char *kBlank = "(      )";
@@ -165,7 +165,7 @@ void CExerciseDlg::LayoutQuestionView()
     GetClientRect(&rcClient);
     const int W = rcClient.Width();
     const int H = rcClient.Height();
-    const int L = kMargin;
+    const int L = kDialogMargin;
 
     m_player.OpenMedia(theApp.FilePathToUtf8(theApp.m_strCurMediaPath));
     pausePlayer();
@@ -200,9 +200,9 @@ void CExerciseDlg::LayoutQuestionView()
             button.ShowWindow(SW_HIDE);
             continue;
         }
-        button.MoveWindow(kMargin + (k % kButtonsPerRow) * (kButtonSize + kButtonGap),
-                          kMargin + (k / kButtonsPerRow) * (kButtonSize + kButtonGap), kButtonSize,
-                          kButtonSize);
+        button.MoveWindow(kDialogMargin + (k % kButtonsPerRow) * (kButtonSize + kButtonGap),
+                          kDialogMargin + (k / kButtonsPerRow) * (kButtonSize + kButtonGap),
+                          kButtonSize, kButtonSize);
         button.ShowWindow(SW_SHOW);
     }
     m_btnPrev.ShowWindow(SW_SHOW);

@@ -103,6 +103,8 @@ protected:
     void DoDataExchange(CDataExchange *pDX) override;
 
 private:
+    // Whether the user turned on the microphone for the practice ("true").
+    static bool MicrophoneEnabled();
     void PlaceControls(int cx, int cy);
     // Character range of line n of the list, through its line break.
     void LineRange(int nLine, long &nStart, long &nEnd);

@@ -31,11 +31,6 @@ enum : UINT_PTR {
     kRoleVoiceUp = 8000,
 };
 
-bool MicrophoneEnabled()
-{
-    return theApp.m_strSpeechEnabled == "true";
-}
-
 bool ModeIs(const char *pszMode)
 {
     return theApp.m_strSpeechMode == pszMode;

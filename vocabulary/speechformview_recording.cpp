@@ -13,12 +13,12 @@ constexpr int kSamplesPerSec = 44100;
 constexpr uint16_t kBitsPerSample = 16;
 constexpr int16_t kChannels = 2;
 
-bool MicrophoneEnabled()
+} // namespace
+
+bool CSpeechFormView::MicrophoneEnabled()
 {
     return theApp.m_strSpeechEnabled == "true";
 }
-
-} // namespace
 
 CString CSpeechFormView::RolePlayWavPath(int nSentence)
 {

@@ -304,13 +304,13 @@ struct Device
 };
 
 std::mutex handlesMutex;
-std::map<void *, std::shared_ptr<Device>> handles;
+std::map<void *, std::shared_ptr<Device>> devicesByHandle;
 
 std::shared_ptr<Device> find(void *handle)
 {
     std::lock_guard<std::mutex> lock(handlesMutex);
-    auto it = handles.find(handle);
-    return it == handles.end() ? nullptr : it->second;
+    auto it = devicesByHandle.find(handle);
+    return it == devicesByHandle.end() ? nullptr : it->second;
 }
 
 bool readWavSamples(const std::string &programPath, std::vector<char> &samples)
@@ -401,7 +401,7 @@ MMRESULT openDevice(bool input, void **phandle, UINT deviceId, const WAVEFORMATE
     device->dispatcher.post(input ? WIM_OPEN : WOM_OPEN, 0);
     {
         std::lock_guard<std::mutex> lock(handlesMutex);
-        handles[handle] = device;
+        devicesByHandle[handle] = device;
     }
     *phandle = handle;
     return MMSYSERR_NOERROR;
@@ -492,11 +492,11 @@ MMRESULT closeDevice(void *handle)
     std::shared_ptr<Device> device;
     {
         std::lock_guard<std::mutex> lock(handlesMutex);
-        auto it = handles.find(handle);
-        if (it == handles.end())
+        auto it = devicesByHandle.find(handle);
+        if (it == devicesByHandle.end())
             return MMSYSERR_INVALHANDLE;
         device = it->second;
-        handles.erase(it);
+        devicesByHandle.erase(it);
     }
     if (device->stream) {
         Pa_AbortStream(device->stream);
@@ -537,7 +537,7 @@ bool AfxDeliverWaveBuffers(int nBuffers, unsigned nTimeoutMs)
     std::shared_ptr<Device> device;
     {
         std::lock_guard<std::mutex> lock(handlesMutex);
-        for (auto &[handle, open] : handles)
+        for (auto &[handle, open] : devicesByHandle)
             if (open->test && open->test->pacing == WaveTestDeviceConfig::Pacing::OnDemand)
                 device = open;
     }

@@ -36,7 +36,7 @@ std::string Lower(std::string text)
     return text;
 }
 
-std::string Trimmed(const std::string &text)
+std::string TrimmedField(const std::string &text)
 {
     size_t start = text.find_first_not_of(" \t\r\n");
     if (start == std::string::npos)
@@ -80,13 +80,13 @@ bool ReadFromFile(const std::string &name, std::string &value)
     std::string line;
     const std::string key = Lower(name);
     while (std::getline(file, line)) {
-        line = Trimmed(line);
+        line = TrimmedField(line);
         if (line.empty() || line[0] == ';' || line[0] == '#' || line[0] == '[')
             continue;
         size_t eq = line.find('=');
-        if (eq == std::string::npos || Lower(Trimmed(line.substr(0, eq))) != key)
+        if (eq == std::string::npos || Lower(TrimmedField(line.substr(0, eq))) != key)
             continue;
-        value = Trimmed(line.substr(eq + 1));
+        value = TrimmedField(line.substr(eq + 1));
         return true;
     }
     return false;
@@ -103,7 +103,7 @@ CString AfxGetServerHost(LPCTSTR lpszName)
             c = char(c - 32);
     std::string value;
     if (const char *env = std::getenv(("QUILLMERE_HOST_" + upper).c_str())) {
-        value = Trimmed(env);
+        value = TrimmedField(env);
         if (IsValidSetting(value))
             return CString(value.c_str());
         AfxTrace(TraceLevel::Warning, "hosts: QUILLMERE_HOST_%s=\"%s\" is not host[:port]",

@@ -23,7 +23,7 @@ constexpr int kMaxPendingLookups = 8;
 std::atomic<int> g_pendingLookups{0};
 
 // Shared by a look-up thread and its caller, who may have stopped waiting.
-struct Lookup
+struct HostLookup
 {
     std::mutex mutex;
     std::condition_variable done;
@@ -43,7 +43,7 @@ struct HostResult
 };
 thread_local HostResult t_result;
 
-void Resolve(std::shared_ptr<Lookup> lookup, std::string name)
+void Resolve(std::shared_ptr<HostLookup> lookup, std::string name)
 {
     addrinfo hints{};
     hints.ai_family = AF_INET;
@@ -103,7 +103,7 @@ hostent *AfxGetHostByName(const char *name)
         AfxTrace(TraceLevel::Warning, "gethostbyname: too many look-ups pending, %s refused", name);
         return nullptr;
     }
-    auto lookup = std::make_shared<Lookup>();
+    auto lookup = std::make_shared<HostLookup>();
     ++g_pendingLookups;
     try {
         std::thread(Resolve, lookup, std::string(name)).detach();

@@ -13,13 +13,13 @@
 
 namespace {
 
-std::deque<COLORREF> &answers()
+std::deque<COLORREF> &colorAnswers()
 {
     static std::deque<COLORREF> queue;
     return queue;
 }
 
-std::vector<afxtest::ColorDialogRecord> &records()
+std::vector<afxtest::ColorDialogRecord> &colorRecords()
 {
     static std::vector<afxtest::ColorDialogRecord> list;
     return list;
@@ -44,11 +44,11 @@ INT_PTR CColorDialog::DoModal()
             afx::RecordToolkitWindow("colour dialog", &dialog);
             dialog.hide();
         }
-        records().push_back({m_color, m_hOwner});
-        if (answers().empty())
+        colorRecords().push_back({m_color, m_hOwner});
+        if (colorAnswers().empty())
             return IDCANCEL;
-        const COLORREF chosen = answers().front();
-        answers().pop_front();
+        const COLORREF chosen = colorAnswers().front();
+        colorAnswers().pop_front();
         if (chosen == CLR_INVALID)
             return IDCANCEL;
         m_color = chosen;
@@ -63,16 +63,16 @@ INT_PTR CColorDialog::DoModal()
 
 void afxtest::QueueColorDialogAnswer(COLORREF color)
 {
-    answers().push_back(color);
+    colorAnswers().push_back(color);
 }
 
 const std::vector<afxtest::ColorDialogRecord> &afxtest::ColorDialogs()
 {
-    return records();
+    return colorRecords();
 }
 
 void afxtest::ClearColorDialogs()
 {
-    records().clear();
-    answers().clear();
+    colorRecords().clear();
+    colorAnswers().clear();
 }

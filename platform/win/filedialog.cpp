@@ -23,13 +23,13 @@
 
 namespace {
 
-std::deque<std::vector<CString>> &answers()
+std::deque<std::vector<CString>> &fileAnswers()
 {
     static std::deque<std::vector<CString>> queue;
     return queue;
 }
 
-std::vector<afxtest::FileDialogRecord> &records()
+std::vector<afxtest::FileDialogRecord> &fileRecords()
 {
     static std::vector<afxtest::FileDialogRecord> list;
     return list;
@@ -218,12 +218,12 @@ INT_PTR CFileDialog::DoModal()
             afx::RecordToolkitWindow("file dialog", &dialog);
             dialog.hide();
         }
-        records().push_back({m_bOpenFileDialog, m_ofn.Flags, m_strDefExt, m_strFileName, initialDir,
-                             filters, m_ofn.hwndOwner});
-        if (answers().empty())
+        fileRecords().push_back({m_bOpenFileDialog, m_ofn.Flags, m_strDefExt, m_strFileName,
+                                 initialDir, filters, m_ofn.hwndOwner});
+        if (fileAnswers().empty())
             return IDCANCEL;
-        std::vector<CString> paths = std::move(answers().front());
-        answers().pop_front();
+        std::vector<CString> paths = std::move(fileAnswers().front());
+        fileAnswers().pop_front();
         if (!multi && paths.size() > 1)
             paths.resize(1);
         m_arrChosen = std::move(paths);
@@ -283,16 +283,16 @@ CString CFileDialog::GetNextPathName(POSITION &pos) const
 
 void afxtest::QueueFileDialogAnswer(std::vector<CString> paths)
 {
-    answers().push_back(std::move(paths));
+    fileAnswers().push_back(std::move(paths));
 }
 
 const std::vector<afxtest::FileDialogRecord> &afxtest::FileDialogs()
 {
-    return records();
+    return fileRecords();
 }
 
 void afxtest::ClearFileDialogs()
 {
-    records().clear();
-    answers().clear();
+    fileRecords().clear();
+    fileAnswers().clear();
 }

@@ -25,13 +25,13 @@ namespace {
 
 HMENU g_measuredMenu = nullptr;
 
-std::deque<std::function<UINT(const afxtest::PopupMenuRecord &)>> &answers()
+std::deque<std::function<UINT(const afxtest::PopupMenuRecord &)>> &menuAnswers()
 {
     static std::deque<std::function<UINT(const afxtest::PopupMenuRecord &)>> queue;
     return queue;
 }
 
-std::vector<afxtest::PopupMenuRecord> &records()
+std::vector<afxtest::PopupMenuRecord> &menuRecords()
 {
     static std::vector<afxtest::PopupMenuRecord> list;
     return list;
@@ -242,11 +242,11 @@ UINT AnswerInTest(HMENU hMenu, UINT nFlags, int x, int y, HWND owner)
                 record.ownerDrawnSizes.push_back(MeasureItem(owner, hMenu, item));
         }
     }
-    records().push_back(record);
-    if (answers().empty())
+    menuRecords().push_back(record);
+    if (menuAnswers().empty())
         return 0;
-    auto answer = std::move(answers().front());
-    answers().pop_front();
+    auto answer = std::move(menuAnswers().front());
+    menuAnswers().pop_front();
     afxtest::ProcessEvents(); // an open menu runs the event loop: windows repaint meanwhile
     const UINT chosen = answer(record);
     return Selectable(hMenu, chosen) ? chosen : 0;
@@ -286,16 +286,16 @@ BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd *pWnd, LPCRECT)
 
 void afxtest::QueuePopupMenuAnswer(std::function<UINT(const PopupMenuRecord &)> answer)
 {
-    answers().push_back(std::move(answer));
+    menuAnswers().push_back(std::move(answer));
 }
 
 const std::vector<afxtest::PopupMenuRecord> &afxtest::PopupMenus()
 {
-    return records();
+    return menuRecords();
 }
 
 void afxtest::ClearPopupMenus()
 {
-    records().clear();
-    answers().clear();
+    menuRecords().clear();
+    menuAnswers().clear();
 }

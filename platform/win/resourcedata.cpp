@@ -22,7 +22,7 @@ namespace {
 constexpr UINT kBitmap = 2, kMenu = 4, kToolBar = 241;
 constexpr WORD kPopup = 0x10, kEnd = 0x80;
 
-std::map<std::pair<UINT, UINT>, HRSRC__> &handles()
+std::map<std::pair<UINT, UINT>, HRSRC__> &resourceHandles()
 {
     static std::map<std::pair<UINT, UINT>, HRSRC__> map;
     return map;
@@ -237,7 +237,7 @@ HRSRC FindResource(HMODULE hModule, LPCTSTR lpName, LPCTSTR lpType)
     UINT id = 0, type = 0;
     if (!ourModule(hModule) || !idOf(lpName, id) || !idOf(lpType, type) || !exists(type, id))
         return nullptr;
-    HRSRC__ &res = handles()[{type, id}];
+    HRSRC__ &res = resourceHandles()[{type, id}];
     res.type = type;
     res.id = id;
     return &res;

@@ -32,18 +32,10 @@ using namespace std::chrono_literals;
 const char kIdleText[] = "速度:0000 KB/s 进度:0000%";
 const char kDoneText[] = "速度:0 KB/s 进度:100%";
 
-std::vector<CString> Items(const CStringArray &arr)
-{
-    std::vector<CString> items;
-    for (INT_PTR i = 0; i < arr.GetSize(); ++i)
-        items.push_back(arr[i]);
-    return items;
-}
-
 // A listing in name order (the walk's order follows the folders).
 std::vector<CString> Sorted(const CStringArray &arr)
 {
-    std::vector<CString> items = Items(arr);
+    std::vector<CString> items = ArrayItems(arr);
     std::sort(items.begin(), items.end());
     return items;
 }
@@ -164,7 +156,7 @@ TEST_F(DownloaderExchange, QueueStartsAMissingDownloaderHiddenAfterDroppingAStal
     EXPECT_EQ(afxtest::ShellOpens().size(), 1u);
     EXPECT_TRUE(fs::exists(command));
     EXPECT_TRUE(fs::exists(marker));
-    EXPECT_EQ(Items(frame->m_arrDownloaderQueue),
+    EXPECT_EQ(ArrayItems(frame->m_arrDownloaderQueue),
               (std::vector<CString>{"ShowDorvSoftDownloader: ", "StopAllDownloadTask: "}));
 }
 
@@ -551,7 +543,7 @@ TEST_F(DownloaderExchange, ABatchQueuesOnlyTheRequestsTheDownloaderReadsAsMeant)
     frame->PollCommandMailboxes();
     EXPECT_EQ(frame->m_wndCaptionBar.GetText(), kUnusableDownloadText);
     EXPECT_EQ(
-        Items(frame->m_arrDownloaderQueue),
+        ArrayItems(frame->m_arrDownloaderQueue),
         (std::vector<CString>{request(one, folder, "one.mp4"), request(two, folder, "two.mp4")}));
 
     ASSERT_TRUE(WaitFor(

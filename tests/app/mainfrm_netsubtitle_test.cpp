@@ -28,22 +28,22 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct Status
+struct PostedStatus
 {
     CString text;
     int kind = 0;
     int seconds = 0;
-    bool operator==(const Status &) const = default;
+    bool operator==(const PostedStatus &) const = default;
 };
 
-void PrintTo(const Status &s, std::ostream *os)
+void PrintTo(const PostedStatus &s, std::ostream *os)
 {
     *os << ::testing::PrintToString(s.text) << " kind " << s.kind << ", " << s.seconds << " s";
 }
 
-Status TakeStatus()
+PostedStatus TakeStatus()
 {
-    Status s;
+    PostedStatus s;
     s.text = TakePendingStatus(&s.kind, &s.seconds);
     return s;
 }
@@ -146,7 +146,7 @@ TEST_F(NetSubtitles, TheProbesCountOnlyALengthOf26808OrNoAnswerAsMissing)
     afxtest::SetInternetConnected(0);
     EXPECT_EQ(CMainFrame::CheckSubtitleAvailableQuiet(server.Url("/p").c_str()), 0);
     afxtest::SetInternetConnected(1);
-    EXPECT_EQ(TakeStatus(), Status{});
+    EXPECT_EQ(TakeStatus(), PostedStatus{});
 
     // The loud probe falls back to the blank database when the server has nothing ...
     server.Route("/none", LengthAnswer("26808"));
@@ -155,7 +155,7 @@ TEST_F(NetSubtitles, TheProbesCountOnlyALengthOf26808OrNoAnswerAsMissing)
     theApp.m_strCurScriptPath = "some.script";
     theApp.m_bHasScript = 1;
     EXPECT_EQ(frame->CheckSubtitleAvailable(), 0);
-    EXPECT_EQ(TakeStatus(), (Status{"没有匹配到字幕文件！", 1, 3}));
+    EXPECT_EQ(TakeStatus(), (PostedStatus{"没有匹配到字幕文件！", 1, 3}));
     EXPECT_EQ(theApp.m_strCurScriptPath, theApp.m_strBlankScriptPath);
     EXPECT_EQ(theApp.m_strCurMediaPath, "pending.mp4");
     EXPECT_EQ(theApp.m_nSubtitleState, 1);
@@ -165,7 +165,7 @@ TEST_F(NetSubtitles, TheProbesCountOnlyALengthOf26808OrNoAnswerAsMissing)
     theApp.m_strCurScriptPath = "some.script";
     theApp.m_bHasScript = 1;
     EXPECT_EQ(frame->CheckSubtitleAvailable(), 0);
-    EXPECT_EQ(TakeStatus(), Status{});
+    EXPECT_EQ(TakeStatus(), PostedStatus{});
     EXPECT_EQ(theApp.m_strCurScriptPath, "some.script");
     EXPECT_EQ(theApp.m_bHasScript, 0);
 }
@@ -185,14 +185,14 @@ TEST_F(NetSubtitles, ABatchStepsThroughItsMediaAndStoresWhatItDownloaded)
 
     theApp.m_strNetSubtitleCmd = "DorvEnglishGetNetSubtitles:";
     frame->PollCommandMailboxes();
-    EXPECT_EQ(TakeStatus(), (Status{"有5个视频需要获取字幕......", 3, 5}));
+    EXPECT_EQ(TakeStatus(), (PostedStatus{"有5个视频需要获取字幕......", 3, 5}));
     const auto step = [&](int n) {
         SCOPED_TRACE(n);
         ASSERT_EQ(afxtest::TimerPeriod(hWnd, CMainFrame::TIMER_NET_SUBTITLE_STEP), 1000u);
         afxtest::FireTimer(hWnd, CMainFrame::TIMER_NET_SUBTITLE_STEP);
         CString strText;
         strText.Format("正在处理第%d个视频/共5个视频。", n);
-        EXPECT_EQ(TakeStatus(), (Status{strText, 3, 5}));
+        EXPECT_EQ(TakeStatus(), (PostedStatus{strText, 3, 5}));
     };
 
     step(1); // stored: the server is not asked
@@ -216,7 +216,7 @@ TEST_F(NetSubtitles, ABatchStepsThroughItsMediaAndStoresWhatItDownloaded)
     TakePendingStatus();
 
     afxtest::FireTimer(hWnd, CMainFrame::TIMER_NET_SUBTITLE_STEP);
-    EXPECT_EQ(TakeStatus(), (Status{"全部字幕下载完成。", 3, 5}));
+    EXPECT_EQ(TakeStatus(), (PostedStatus{"全部字幕下载完成。", 3, 5}));
     EXPECT_FALSE(Running(CMainFrame::TIMER_NET_SUBTITLE_STEP));
     EXPECT_FALSE(Running(CMainFrame::TIMER_NET_SUBTITLE_STORE));
 
@@ -277,7 +277,7 @@ TEST_F(NetSubtitles, TheSingleFetchTakesTheScriptBesideThenTheStoreThenTheServer
     theApp.m_strCurScriptPath.Empty();
     TakePendingStatus();
     frame->GetNetSubtitle();
-    EXPECT_EQ(TakeStatus(), (Status{"没有匹配到字幕文件！", 1, 3}));
+    EXPECT_EQ(TakeStatus(), (PostedStatus{"没有匹配到字幕文件！", 1, 3}));
     EXPECT_EQ(theApp.m_strCurScriptPath, theApp.m_strBlankScriptPath);
     EXPECT_FALSE(Running(CMainFrame::TIMER_NET_SUBTITLE_SINGLE_STORE));
 }

@@ -16,14 +16,6 @@
 
 namespace {
 
-std::vector<CString> Items(const CStringArray &arr)
-{
-    std::vector<CString> items;
-    for (INT_PTR i = 0; i < arr.GetSize(); ++i)
-        items.push_back(arr[i]);
-    return items;
-}
-
 class AppFiles : public testing::Test
 {
 protected:
@@ -94,9 +86,9 @@ TEST_F(AppFiles, ScansListFilesByTheirEndingRecursivelyAndAppend)
     theApp.FindScriptFiles(list);
     const std::vector<CString> scripts{list + "a.script", list + "sub\\b.script",
                                        list + "sub\\deep\\第二课.script"};
-    EXPECT_EQ(Items(theApp.m_arrScriptFiles), scripts);
+    EXPECT_EQ(ArrayItems(theApp.m_arrScriptFiles), scripts);
     theApp.FindDataFiles(list);
-    EXPECT_EQ(Items(theApp.m_arrDataFiles), std::vector<CString>{list + "sub\\deep\\c.data"});
+    EXPECT_EQ(ArrayItems(theApp.m_arrDataFiles), std::vector<CString>{list + "sub\\deep\\c.data"});
 
     // A second scan appends; a folder that cannot be listed changes nothing.
     theApp.FindScriptFiles(list + "sub\\");

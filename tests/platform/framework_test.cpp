@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr UINT kRibbonId = 9307;
+constexpr UINT kFrameRibbonId = 9307;
 
 // A frame that records the commands and category changes it receives.
 class RecordingFrame : public CFrameWndEx
@@ -52,21 +52,21 @@ protected:
     void SetUp() override
     {
         using R = AfxRibbonRow;
-        AfxRegisterRibbonResource(kRibbonId, {
-                                                 {R::MainButton, 0, "App"},
-                                                 {R::TabElement, 0, "Looks"},
-                                                 {R::SubItem, 205, "Plain"},
-                                                 {R::SubItem, 216, "Dark"},
-                                                 {R::Category, 0, "主页"},
-                                                 {R::Panel, 0, "常用"},
-                                                 {R::Button, 100, "打开"},
-                                                 {R::SubItem, 101, "本地"},
-                                                 {R::SubItem, 102, "网络"},
-                                                 {R::Edit, 110, "偏移"},
-                                                 {R::Category, 0, "配置"},
-                                                 {R::Panel, 0, "软件"},
-                                                 {R::CheckBox, 120, "自动"},
-                                             });
+        AfxRegisterRibbonResource(kFrameRibbonId, {
+                                                      {R::MainButton, 0, "App"},
+                                                      {R::TabElement, 0, "Looks"},
+                                                      {R::SubItem, 205, "Plain"},
+                                                      {R::SubItem, 216, "Dark"},
+                                                      {R::Category, 0, "主页"},
+                                                      {R::Panel, 0, "常用"},
+                                                      {R::Button, 100, "打开"},
+                                                      {R::SubItem, 101, "本地"},
+                                                      {R::SubItem, 102, "网络"},
+                                                      {R::Edit, 110, "偏移"},
+                                                      {R::Category, 0, "配置"},
+                                                      {R::Panel, 0, "软件"},
+                                                      {R::CheckBox, 120, "自动"},
+                                                  });
         frame = new RecordingFrame;
         ASSERT_TRUE(frame->CreateEx(0, nullptr, "frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600),
                                     nullptr, 0));
@@ -118,8 +118,8 @@ TEST_F(FrameBars, RibbonIsBuiltFromItsTableAndSendsItsCommandsToTheFrame)
     CMFCRibbonBar ribbon;
     ASSERT_TRUE(ribbon.Create(frame));
     EXPECT_EQ(frame->GetRibbonBar(), &ribbon);
-    EXPECT_FALSE(ribbon.LoadFromResource(kRibbonId + 1));
-    ASSERT_TRUE(ribbon.LoadFromResource(kRibbonId));
+    EXPECT_FALSE(ribbon.LoadFromResource(kFrameRibbonId + 1));
+    ASSERT_TRUE(ribbon.LoadFromResource(kFrameRibbonId));
 
     ASSERT_EQ(ribbon.GetCategoryCount(), 2);
     EXPECT_EQ(ribbon.GetCategory(0)->GetName(), "主页");
@@ -162,17 +162,17 @@ TEST_F(FrameBars, RibbonIsBuiltFromItsTableAndSendsItsCommandsToTheFrame)
 TEST_F(FrameBars, APanelSeparatorStartsANewGroupOfSmallElements)
 {
     using R = AfxRibbonRow;
-    AfxRegisterRibbonResource(kRibbonId + 4, {
-                                                 {R::Category, 0, "词汇"},
-                                                 {R::Panel, 0, "我的"},
-                                                 {R::Button, 130, "甲"},
-                                                 {R::Button, 131, "乙"},
-                                                 {R::Separator, 0, ""},
-                                                 {R::Button, 132, "丙"},
-                                             });
+    AfxRegisterRibbonResource(kFrameRibbonId + 4, {
+                                                      {R::Category, 0, "词汇"},
+                                                      {R::Panel, 0, "我的"},
+                                                      {R::Button, 130, "甲"},
+                                                      {R::Button, 131, "乙"},
+                                                      {R::Separator, 0, ""},
+                                                      {R::Button, 132, "丙"},
+                                                  });
     CMFCRibbonBar ribbon;
     ASSERT_TRUE(ribbon.Create(frame));
-    ASSERT_TRUE(ribbon.LoadFromResource(kRibbonId + 4));
+    ASSERT_TRUE(ribbon.LoadFromResource(kFrameRibbonId + 4));
     frame->ShowWindow(SW_SHOW);
     afxtest::ProcessEvents();
     CMFCRibbonPanel *panel = ribbon.GetCategory(0)->GetPanel(0);
@@ -201,7 +201,7 @@ TEST_F(FrameBars, HiddenElementsFoldTheRibbonToItsTabsWhileTheirCategoryIsActive
 {
     CMFCRibbonBar ribbon;
     ASSERT_TRUE(ribbon.Create(frame));
-    ASSERT_TRUE(ribbon.LoadFromResource(kRibbonId));
+    ASSERT_TRUE(ribbon.LoadFromResource(kFrameRibbonId));
     frame->ShowWindow(SW_SHOW);
     afxtest::ProcessEvents();
     CRect shown;
@@ -258,16 +258,16 @@ END_MESSAGE_MAP()
 TEST(BarUpdates, IdleUpdatesSetTheElementsStateAndDisabledElementsIgnoreTheUser)
 {
     using R = AfxRibbonRow;
-    AfxRegisterRibbonResource(kRibbonId + 2, {
-                                                 {R::TabElement, 0, "Looks"},
-                                                 {R::SubItem, 205, "Plain"},
-                                                 {R::SubItem, 216, "Dark"},
-                                                 {R::Category, 0, "主页"},
-                                                 {R::Panel, 0, "常用"},
-                                                 {R::Button, 100, "打开"},
-                                                 {R::Edit, 110, "偏移"},
-                                                 {R::CheckBox, 120, "自动"},
-                                             });
+    AfxRegisterRibbonResource(kFrameRibbonId + 2, {
+                                                      {R::TabElement, 0, "Looks"},
+                                                      {R::SubItem, 205, "Plain"},
+                                                      {R::SubItem, 216, "Dark"},
+                                                      {R::Category, 0, "主页"},
+                                                      {R::Panel, 0, "常用"},
+                                                      {R::Button, 100, "打开"},
+                                                      {R::Edit, 110, "偏移"},
+                                                      {R::CheckBox, 120, "自动"},
+                                                  });
     CWinApp app("QuillTestApp");
     auto *frame = new UpdatingFrame; // deletes itself with its window
     ASSERT_TRUE(frame->CreateEx(0, nullptr, "frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600),
@@ -275,7 +275,7 @@ TEST(BarUpdates, IdleUpdatesSetTheElementsStateAndDisabledElementsIgnoreTheUser)
     app.m_pMainWnd = frame;
     CMFCRibbonBar ribbon;
     ASSERT_TRUE(ribbon.Create(frame));
-    ASSERT_TRUE(ribbon.LoadFromResource(kRibbonId + 2));
+    ASSERT_TRUE(ribbon.LoadFromResource(kFrameRibbonId + 2));
     CMFCRibbonStatusBar bar;
     ASSERT_TRUE(bar.Create(frame));
     auto *play = new CMFCRibbonStatusBarPane(32804, "Play", FALSE);
@@ -359,7 +359,7 @@ TEST(BarUpdates, AnUpdateHandlerThatOnlyChecksLeavesEnablingToTheCommandRoute)
 {
     using R = AfxRibbonRow;
     AfxRegisterRibbonResource(
-        kRibbonId + 6,
+        kFrameRibbonId + 6,
         {{R::Category, 0, "词汇管理"}, {R::Panel, 0, "我的词汇"}, {R::Button, 140, "生词库"}});
     CWinApp app("QuillTestApp");
     auto *frame = new UpdatingFrame; // deletes itself with its window
@@ -368,7 +368,7 @@ TEST(BarUpdates, AnUpdateHandlerThatOnlyChecksLeavesEnablingToTheCommandRoute)
     app.m_pMainWnd = frame;
     CMFCRibbonBar ribbon;
     ASSERT_TRUE(ribbon.Create(frame));
-    ASSERT_TRUE(ribbon.LoadFromResource(kRibbonId + 6));
+    ASSERT_TRUE(ribbon.LoadFromResource(kFrameRibbonId + 6));
     auto *without = new CheckingView(false); // views delete themselves with their windows
     auto *with = new CheckingView(true);
     ASSERT_TRUE(without->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), frame,
@@ -429,10 +429,10 @@ TEST_F(FrameBars, NarrowRibbonFoldsPanelsFromTheRightIntoButtonsThatDropThemDown
     rows.push_back({R::ComboBox, 295, ""});
     rows.push_back({R::SubItem, 0, "8"});
     rows.push_back({R::SubItem, 0, "16"});
-    AfxRegisterRibbonResource(kRibbonId + 3, rows);
+    AfxRegisterRibbonResource(kFrameRibbonId + 3, rows);
     CMFCRibbonBar ribbon;
     ASSERT_TRUE(ribbon.Create(frame));
-    ASSERT_TRUE(ribbon.LoadFromResource(kRibbonId + 3));
+    ASSERT_TRUE(ribbon.LoadFromResource(kFrameRibbonId + 3));
     frame->ShowWindow(SW_SHOW);
     CMFCRibbonCategory *home = ribbon.GetCategory(0);
     ASSERT_EQ(home->GetPanelCount(), 4);
@@ -742,7 +742,7 @@ TEST_F(FrameBars, CaptionBarIsDockedAcrossTheFrameUnderTheRibbon)
 {
     CMFCRibbonBar ribbon;
     ASSERT_TRUE(ribbon.Create(frame));
-    ASSERT_TRUE(ribbon.LoadFromResource(kRibbonId));
+    ASSERT_TRUE(ribbon.LoadFromResource(kFrameRibbonId));
     CMFCCaptionBar caption;
     ASSERT_TRUE(caption.Create(WS_CHILD | WS_VISIBLE, frame, 2014, -1, TRUE));
     caption.SetPaneAlignment(CBRS_ALIGN_BOTTOM);
@@ -944,7 +944,7 @@ TEST_F(FrameBars, ComboElementsTakeTypedTextAndTheFontComboListsFamilies)
     CMFCRibbonBar ribbon;
     CMFCRibbonFontComboBox *font = nullptr;
     CMFCRibbonComboBox *size = nullptr;
-    ASSERT_NO_FATAL_FAILURE(ShowTextFormatBoxes(ribbon, kRibbonId + 5, {}, font, size));
+    ASSERT_NO_FATAL_FAILURE(ShowTextFormatBoxes(ribbon, kFrameRibbonId + 5, {}, font, size));
 
     ASSERT_GT(font->GetCount(), 0);
     const CString strFamily = font->GetItem(font->GetCount() - 1);
@@ -986,7 +986,7 @@ TEST_F(FrameBars, ComboListsOpenOnTheShownItem)
     CMFCRibbonFontComboBox *font = nullptr;
     CMFCRibbonComboBox *size = nullptr;
     ASSERT_NO_FATAL_FAILURE(
-        ShowTextFormatBoxes(ribbon, kRibbonId + 7,
+        ShowTextFormatBoxes(ribbon, kFrameRibbonId + 7,
                             {"8", "9", "10", "10.5", "11", "12", "14", "16", "18", "20", "22", "24",
                              "26", "28", "36", "48", "72"},
                             font, size));

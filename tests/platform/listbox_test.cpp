@@ -11,14 +11,14 @@
 
 namespace {
 
-constexpr UINT kTemplate = 9601;
+constexpr UINT kListTemplate = 9601;
 constexpr UINT kList = 1012;
 constexpr UINT kIcon = 1013;
 
 class ListDialog : public CDialog
 {
 public:
-    ListDialog() : CDialog(kTemplate) {}
+    ListDialog() : CDialog(kListTemplate) {}
     BOOL m_bColour = FALSE;
     UINT m_nLastCtlColor = 99;
     HBRUSH OnCtlColor(CDC *pDC, CWnd *pWnd, UINT nCtlColor)
@@ -59,7 +59,7 @@ ListColours ColoursOf(HWND hList)
 TEST(ListBox, ParentColoursTheListBeforeItPaints)
 {
     AfxRegisterDialogTemplate(
-        {kTemplate,
+        {kListTemplate,
          nullptr,
          WS_POPUP,
          0,
@@ -73,7 +73,7 @@ TEST(ListBox, ParentColoursTheListBeforeItPaints)
          {{kList, "ListBox", "", 0, 0, 100, 80, WS_CHILD | WS_VISIBLE, 0},
           {kIcon, "Static", "#128", 120, 10, 20, 20, WS_CHILD | WS_VISIBLE | SS_ICON, 0}}});
     ListDialog dialog;
-    ASSERT_TRUE(dialog.Create(kTemplate, nullptr));
+    ASSERT_TRUE(dialog.Create(kListTemplate, nullptr));
     dialog.ShowWindow(SW_SHOW);
     CListBox list;
     ASSERT_TRUE(list.Attach(dialog.GetDlgItem(kList)->GetSafeHwnd()));

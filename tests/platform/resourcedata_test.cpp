@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr UINT kMenu = 9461, kToolBar = 9462, kBitmap16 = 9463, kBitmap256 = 9464;
+constexpr UINT kMenu = 9461, kToolBarId = 9462, kBitmap16 = 9463, kBitmap256 = 9464;
 
 std::vector<WORD> Words(HRSRC res)
 {
@@ -45,7 +45,7 @@ protected:
     {
         AfxRegisterMenuTemplate(
             {kMenu, {{0, "中A", {{5, "b", {}}, {0, nullptr, {}}}}, {7, "C", {}}}});
-        AfxRegisterToolBarTemplate({kToolBar, 24, 22, {31, 0, 32}});
+        AfxRegisterToolBarTemplate({kToolBarId, 24, 22, {31, 0, 32}});
         AfxRegisterBitmapResource(kBitmap16, 5, 2, DrawButtonColours, 4);
         AfxRegisterBitmapResource(kBitmap256, 5, 2, DrawButtonColours, 8);
     }
@@ -66,7 +66,7 @@ TEST_F(ResourceDataTest, MenuTemplateBytes)
 
 TEST_F(ResourceDataTest, ToolBarBytes)
 {
-    HRSRC res = FindResource(nullptr, MAKEINTRESOURCE(kToolBar), RT_TOOLBAR);
+    HRSRC res = FindResource(nullptr, MAKEINTRESOURCE(kToolBarId), RT_TOOLBAR);
     EXPECT_EQ(Words(res), (std::vector<WORD>{1, 24, 22, 3, 31, 0, 32}));
 }
 

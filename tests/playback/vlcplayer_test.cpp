@@ -29,14 +29,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::vector<CString> Entries(const CStringArray &tracks)
-{
-    std::vector<CString> out;
-    for (INT_PTR i = 0; i < tracks.GetSize(); ++i)
-        out.push_back(tracks[i]);
-    return out;
-}
-
 bool Near(libvlc_time_t value, libvlc_time_t target, libvlc_time_t tolerance)
 {
     return value >= target - tolerance && value <= target + tolerance;
@@ -68,7 +60,7 @@ TEST(VlcPlayer, PlaysAWavPausesSeeksAndStops)
     EXPECT_GT(player.GetPosition(), 0.0f);
     player.ListAudioTracks();
     const std::vector<CString> audio = {"Disable::-1", "Track 1::0"};
-    EXPECT_EQ(Entries(theApp.m_arrAudioTracks), audio);
+    EXPECT_EQ(ArrayItems(theApp.m_arrAudioTracks), audio);
 
     player.Pause();
     ASSERT_TRUE(WaitFor([&] { return player.GetState() == kPaused; })) << "state 4";
@@ -245,7 +237,7 @@ TEST(VlcPlayer, SubtitleFilesAreListedAndChosenByPosition)
     ASSERT_TRUE(WaitFor([&] { return player.GetSubtitleCount() == 3; }));
     player.ListSubtitleTracks();
     const std::vector<CString> tracks = {"Disable::-1", "Track 1::1", "Track 2::2"};
-    EXPECT_EQ(Entries(theApp.m_arrSubtitleTracks), tracks);
+    EXPECT_EQ(ArrayItems(theApp.m_arrSubtitleTracks), tracks);
     EXPECT_TRUE(WaitFor([&] { return video.CentreIs(1); })) << "the file added last shows";
 
     struct Step

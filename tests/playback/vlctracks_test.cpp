@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "playback/vlctracks.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
@@ -34,14 +35,6 @@ private:
     std::vector<libvlc_track_description_t> m_nodes;
 };
 
-std::vector<CString> Entries(const CStringArray &tracks)
-{
-    std::vector<CString> out;
-    for (INT_PTR i = 0; i < tracks.GetSize(); ++i)
-        out.push_back(tracks[i]);
-    return out;
-}
-
 TEST(TrackList, EntriesAreTrimmedNamesAndDecimalIds)
 {
     // UTF-8 names as libvlc gives them; "中" is one character, "中文" two.
@@ -53,7 +46,7 @@ TEST(TrackList, EntriesAreTrimmedNamesAndDecimalIds)
     FillTrackList(list, 7, kMaxSubtitleTracks, tracks.list());
     const std::vector<CString> want = {"Disable::-1", "Track 1 - [English]::3",
                                        "\xE4\xB8\xAD\xE6\x96\x87::12"};
-    EXPECT_EQ(Entries(list), want);
+    EXPECT_EQ(ArrayItems(list), want);
 }
 
 TEST(TrackList, CountDecidesHowManyNodesAndWhetherAnyAreListed)

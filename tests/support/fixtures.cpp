@@ -41,3 +41,11 @@ std::string ReadBytes(const std::filesystem::path &file)
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
+
+std::vector<CString> ArrayItems(const CStringArray &items)
+{
+    std::vector<CString> out;
+    for (INT_PTR i = 0; i < items.GetSize(); ++i)
+        out.push_back(items[i]);
+    return out;
+}

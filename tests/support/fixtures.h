@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/core/collections.h"
 #include "platform/core/cstring.h"
 
 // A fresh program folder under /tmp that the layer uses as the program directory for the test's
@@ -32,3 +34,6 @@ private:
 
 // The whole content of a file; empty when it cannot be read.
 std::string ReadBytes(const std::filesystem::path &file);
+
+// The items of an array, in order, for comparing with a list.
+std::vector<CString> ArrayItems(const CStringArray &items);
