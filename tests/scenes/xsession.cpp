@@ -100,33 +100,7 @@ bool ManagerRunning(const std::string &display)
 
 bool XSession::Start(const std::filesystem::path &folder, std::string &error)
 {
-    // A window manager that cannot take the display (a program of someone else's that took a
-    // display just freed for its own, or another server's socket in the way as it ends) ends
-    // at once: the next display is tried. The server of a failed try runs on until the end, so
-    // that the next try's server takes another display number instead of the same one.
     const auto start = std::chrono::steady_clock::now();
-    std::vector<pid_t> failed;
-    bool started = false;
-    for (int nTry = 1; nTry <= 3 && !started; ++nTry) {
-        started = StartOnce(folder, error);
-        if (started) {
-            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::steady_clock::now() - start);
-            std::fprintf(stderr, "scenes: Xvfb %s with openbox ready in %lld ms (try %d)\n",
-                         m_display.c_str(), static_cast<long long>(ms.count()), nTry);
-        } else {
-            std::fprintf(stderr, "scenes: %s\n", error.c_str());
-            End(m_manager);
-            failed.push_back(std::exchange(m_server, -1));
-        }
-    }
-    for (pid_t &server : failed)
-        End(server);
-    return started;
-}
-
-bool XSession::StartOnce(const std::filesystem::path &folder, std::string &error)
-{
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
         error = "no pipe";
@@ -134,8 +108,11 @@ bool XSession::StartOnce(const std::filesystem::path &folder, std::string &error
     }
     // The server's end of the pipe must survive exec: it writes its display number there.
     const int serverFd = fcntl(fds[1], F_DUPFD, 10);
+    // Without -noreset the server resets whenever its last client leaves and drops, unanswered,
+    // the connections it accepted meanwhile: each poll below for the window manager is such a
+    // last client, and the window manager's first connection could be dropped so.
     m_server = Spawn({"Xvfb", "-displayfd", std::to_string(serverFd), "-screen", "0", "1280x800x24",
-                      "-nolisten", "tcp"},
+                      "-nolisten", "tcp", "-noreset"},
                      folder / "xvfb.log", {}, serverFd);
     close(serverFd);
     close(fds[1]);
@@ -175,11 +152,19 @@ bool XSession::StartOnce(const std::filesystem::path &folder, std::string &error
         std::ifstream log(folder / "openbox.log");
         const std::string said((std::istreambuf_iterator<char>(log)),
                                std::istreambuf_iterator<char>());
+        const bool serverEnded = waitpid(m_server, nullptr, WNOHANG) == m_server;
+        if (serverEnded)
+            m_server = -1;
         error = "openbox did not manage " + m_display
                 + (ended ? ": it ended with status " + std::to_string(status) : " within 10 s")
+                + (serverEnded ? " (Xvfb had ended)" : "")
                 + (said.empty() ? "" : ", saying: " + said);
         return false;
     }
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    std::fprintf(stderr, "scenes: Xvfb %s with openbox ready in %lld ms\n", m_display.c_str(),
+                 static_cast<long long>(ms.count()));
     return true;
 }
 

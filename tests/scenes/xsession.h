@@ -31,8 +31,6 @@ public:
     const std::string &Display() const { return m_display; }
 
 private:
-    bool StartOnce(const std::filesystem::path &folder, std::string &error);
-
     pid_t m_server = -1;
     pid_t m_manager = -1;
     std::string m_display;
