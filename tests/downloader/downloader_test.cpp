@@ -86,7 +86,7 @@ TEST_F(DownloaderTest, DownloadsTheRequestedFileAndRunsOncePerUser)
     ASSERT_TRUE(player.WaitTaken());
     DownloaderProcess second(dir);
     int status = -1;
-    ASSERT_TRUE(second.WaitExit(5s, &status));
+    ASSERT_TRUE(second.WaitExit(DownloaderProcess::kLeaveLimit, &status));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 
     ASSERT_TRUE(player.Send("ShowDorvSoftDownloader: "));

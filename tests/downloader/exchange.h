@@ -31,6 +31,10 @@ public:
     DownloaderProcess &operator=(const DownloaderProcess &) = delete;
 
     pid_t Pid() const { return m_pid; }
+    // A downloader that leaves by itself (a second start, its folder gone) has ended within this
+    // much: a sanitized start on a loaded machine takes seconds, one that never leaves is caught
+    // all the same.
+    static constexpr std::chrono::seconds kLeaveLimit{30};
     // True when the process ended within the limit; its exit status in *status.
     bool WaitExit(std::chrono::milliseconds limit, int *status);
 

@@ -99,7 +99,7 @@ TEST(ExchangeLinks, EveryLinkInTheExchangeIsReplacedNeverFollowed)
     // It still runs once per user: a second start leaves at once.
     DownloaderProcess second(dir);
     int status = -1;
-    ASSERT_TRUE(second.WaitExit(10s, &status));
+    ASSERT_TRUE(second.WaitExit(DownloaderProcess::kLeaveLimit, &status));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
@@ -128,7 +128,7 @@ TEST(ExchangeFolders, DeletedProgramFolderGoesAndTheDownloaderLeaves)
     EXPECT_FALSE(error) << error.message();
     EXPECT_FALSE(fs::exists(dir.path()));
     int status = -1;
-    ASSERT_TRUE(downloader.WaitExit(10s, &status));
+    ASSERT_TRUE(downloader.WaitExit(DownloaderProcess::kLeaveLimit, &status));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
