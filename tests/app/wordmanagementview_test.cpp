@@ -356,6 +356,7 @@ TEST_F(WordManagementViewTest, PressesPickALineLookItUpAndTheJudgementFillsTheBo
     afxtest::SimulateMouse(list.GetSafeHwnd(), WM_LBUTTONDOWN, {20, 5});
     afxtest::SimulateMouse(list.GetSafeHwnd(), WM_LBUTTONUP, {20, 5});
     afxtest::SimulateMouse(list.GetSafeHwnd(), WM_LBUTTONDBLCLK, {20, 5});
+    afxtest::SimulateMouse(list.GetSafeHwnd(), WM_LBUTTONUP, {20, 5});
     EXPECT_EQ(afxtest::TimerPeriod(view->GetSafeHwnd(), 300), 200u);
 }
 

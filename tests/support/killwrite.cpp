@@ -2,15 +2,21 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern char **environ;
 
 #include <gtest/gtest.h>
 
@@ -34,6 +40,60 @@ bool ReadProgress(int fd)
     return false;
 }
 
+// Set in a process started to run one test alone.
+constexpr char kAloneVariable[] = "QUILL_KILLWRITE_ALONE";
+
+int ThreadCount()
+{
+    std::error_code ec;
+    return int(std::distance(std::filesystem::directory_iterator("/proc/self/task", ec),
+                             std::filesystem::directory_iterator()));
+}
+
+// Runs the current test again, alone, in a new process of this program; its output becomes
+// part of the failure message when it fails.
+void RunCurrentTestAlone()
+{
+    const testing::TestInfo *info = testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter =
+        std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name();
+    std::string exe = "/proc/self/exe";
+    char *argv[] = {exe.data(), const_cast<char *>(filter.c_str()), nullptr};
+    std::vector<char *> env;
+    for (char **e = environ; *e; ++e)
+        env.push_back(*e);
+    std::string alone = std::string(kAloneVariable) + "=1";
+    env.push_back(alone.data());
+    env.push_back(nullptr);
+
+    int fds[2];
+    ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+    pid_t pid = -1;
+    const int nSpawn = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string output;
+    if (nSpawn == 0) {
+        char buffer[4096];
+        for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) != 0;)
+            if (n > 0)
+                output.append(buffer, size_t(n));
+            else if (errno != EINTR)
+                break;
+    }
+    close(fds[0]);
+    ASSERT_EQ(nSpawn, 0) << "cannot start the test alone";
+    int nStatus = 0;
+    waitpid(pid, &nStatus, 0);
+    EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0)
+        << "the test run alone failed (status " << nStatus << "):\n"
+        << output;
+}
+
 } // namespace
 
 std::string FileBytes(const std::string &strOsPath)
@@ -55,6 +115,14 @@ void ExpectKilledWritesLeaveOldOrNew(const std::function<void(int nRound)> &writ
     ASSERT_NE(strFirst, strSecond) << "the two writes must leave different results";
     const long long nOneWriteUs = std::max<long long>(
         std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count() / 2, 1);
+    // A child forked from a process with other threads may find a lock (the allocator's, a
+    // logger's) held by a thread that does not exist in it, and never get past it. In a process
+    // with threads left by earlier tests (a whole suite run in one) the test runs again alone in
+    // a new one, and this one goes on from the second complete write.
+    if (ThreadCount() > 1 && std::getenv(kAloneVariable) == nullptr) {
+        RunCurrentTestAlone();
+        return;
+    }
 
     const unsigned nSeed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(nSeed));

@@ -10,6 +10,8 @@
 // calls write(n) for n = 0, 1, 2, ... without end (even n writes the first content, odd n the
 // second) and is killed at a random moment of its second or third write; state() must then
 // equal one of the two complete results. Failures name the kill and its delay, with the seed.
+// The forks need a process without other threads: in one that has them, the current test runs
+// again alone in a new process, which must pass, and this one goes on after the two writes.
 void ExpectKilledWritesLeaveOldOrNew(const std::function<void(int nRound)> &write,
                                      const std::function<std::string()> &state, int nKills = 20);
 
