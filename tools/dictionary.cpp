@@ -155,12 +155,7 @@ std::string FallbackKey(const std::string &word, const std::set<std::string> &ke
 std::string FallbackKey(const std::string &word,
                         const std::function<bool(const std::string &)> &isKey)
 {
-    auto trimmed = [](const std::string &t) {
-        size_t b = t.find_first_not_of(" \t\r\n");
-        return b == std::string::npos ? std::string()
-                                      : t.substr(b, t.find_last_not_of(" \t\r\n") - b + 1);
-    };
-    std::string key = trimmed(word);
+    std::string key = Trim(word);
     if (isKey(key))
         return key;
     std::vector<std::string> candidates;
@@ -181,7 +176,7 @@ std::string FallbackKey(const std::string &word,
         candidates.push_back(w.substr(0, n - 3) + "e");
     }
     for (const std::string &c : candidates) {
-        std::string candidate = trimmed(Lower(c));
+        std::string candidate = Trim(Lower(c));
         if (isKey(candidate))
             return candidate;
     }

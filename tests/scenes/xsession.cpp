@@ -10,7 +10,6 @@
 #include <iterator>
 #include <memory>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include <fcntl.h>

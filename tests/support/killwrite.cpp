@@ -16,9 +16,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char **environ;
-
 #include <gtest/gtest.h>
+
+extern char **environ;
 
 namespace {
 
